@@ -1,0 +1,18 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// A name taken from data (form file, zip entry, configuration) is one plain file name:
+// not empty, not "." or "..", no "/" or "\\", no NUL and no control characters.
+bool isSafeFileName(const QString& name);
+// The path of `name` inside `folder`, matched without regard to letter case (exact match first).
+// Nothing when the name is unsafe or no entry matches.
+std::optional<QString> findFileIgnoringCase(const QString& folder, const QString& name);
+// Writes the whole file or nothing (QSaveFile). On failure `error` gets the reason.
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
+std::optional<QByteArray> readWholeFile(const QString& path, QString* error = nullptr);
+
+} // namespace platform
