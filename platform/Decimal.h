@@ -1,5 +1,6 @@
 #pragma once
-// Exact decimal value for all money arithmetic, on IEEE 754 decimal128.
+// Exact decimal value for all money arithmetic, on IEEE 754 decimal128: 34 significant digits,
+// results past that round halves away from zero; values out of its range become not-a-number.
 #include <QString>
 #include <QStringView>
 #include <compare>
@@ -59,12 +60,17 @@ public:
     // Whole part, towards zero; saturates at the 64-bit limits; 0 for not-a-number.
     std::int64_t toInt64() const;
 
-    // Raw decimal128 bits, for hashing and storage.
+    // Raw decimal128 bits, for storage. Equal values may differ here (1.50 and 1.5): hash with qHash.
     struct Bits { std::uint64_t w[2]; };
     Bits bits() const { return m_bits; }
+    // Back from stored bits; anything not finite comes back as not-a-number.
+    static Decimal fromBits(Bits bits);
 
 private:
     Bits m_bits;
 };
+
+// Equal values hash equally (1.50 and 1.5, 0 and -0).
+size_t qHash(const Decimal& value, size_t seed = 0);
 
 } // namespace platform

@@ -1,0 +1,232 @@
+#include "platform/Decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+namespace platform {
+// Readable failures: gtest shows the value, not its bytes.
+void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString().toStdString(); }
+} // namespace platform
+
+using platform::Decimal;
+
+namespace {
+
+Decimal dec(const char* text) { return Decimal::fromString(QString::fromLatin1(text)); }
+std::string str(const Decimal& d) { return d.toString().toStdString(); }
+
+TEST(Decimal, ParsesPlainTextAndFormatsWithoutExponent)
+{
+    const struct { const char* text; const char* shown; } cases[] = {
+        { "0", "0" },
+        { "  12.50 ", "12.5" },
+        { "\t-3\r\n", "-3" },
+        { "+101E-2", "1.01" },
+        { "1E+3", "1000" },
+        { "1.5e3", "1500" },
+        { "2.5E-3", "0.0025" },
+        { "-0", "0" },
+        { "-0.000", "0" },
+        { "-0.010", "-0.01" },
+        { ".5", "0.5" },
+        { "5.", "5" },
+        { "007.50", "7.5" },
+        { "1234567890123456789012345678901234", "1234567890123456789012345678901234" },
+        { "0.1234567890123456789012345678901234", "0.1234567890123456789012345678901234" },
+        { "123456789012345678", "123456789012345678" },
+        { "-1234567890.123456789", "-1234567890.123456789" },
+        { "0E+99999999999999999999", "0" },
+        { "1E-99999999999999999999", "0" },
+        // Past 34 digits the last one rounds, halves away from zero.
+        { "12345678901234567890123456789012345", "12345678901234567890123456789012350" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = Decimal::parse(QString::fromLatin1(c.text));
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(str(*parsed), c.shown);
+    }
+}
+
+TEST(Decimal, RejectsAnythingButPlainNumbers)
+{
+    const char* const bad[] = { "", "   ", "1,000", "$5", "5$", "1.2.3", "abc", "NaN", "Inf", "-Infinity",
+                                "1e", "e5", "+", ".", "-.", "- 5", "5-", "1.5e+", "0x10", "1 2", "1e7000",
+                                "1E99999999999999999999" };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Decimal::parse(QString::fromLatin1(text)).has_value());
+        EXPECT_TRUE(dec(text).isNaN());
+    }
+    EXPECT_FALSE(Decimal::parse(QStringLiteral("\uFF11")).has_value()); // a digit, but not an ASCII one
+    EXPECT_FALSE(Decimal::parse(QStringLiteral("1\u00A0")).has_value());
+}
+
+TEST(Decimal, RoundsHalvesAwayFromZeroAndTruncatesTowardsZero)
+{
+    const struct { const char* value; int places; const char* rounded; const char* truncated; } cases[] = {
+        { "1.005", 2, "1.01", "1" },
+        { "2.345", 2, "2.35", "2.34" },
+        { "2.344", 2, "2.34", "2.34" },
+        { "-2.345", 2, "-2.35", "-2.34" },
+        { "2.5", 0, "3", "2" },
+        { "-2.5", 0, "-3", "-2" },
+        { "0.5", 0, "1", "0" },
+        { "-0.001", 2, "0", "0" },
+        { "1.999", 0, "2", "1" },
+        { "1.5", 2, "1.5", "1.5" },
+        { "0.12345678905", 10, "0.1234567891", "0.123456789" },
+        { "15", -1, "20", "10" },
+        { "123456789012345678901234567890.5", 0, "123456789012345678901234567891", "123456789012345678901234567890" },
+        // Whole values with no room for more digits must come back as they are, not as not-a-number.
+        { "1E30", 10, "1000000000000000000000000000000", "1000000000000000000000000000000" },
+        { "9999999999999999999999999999999999", 2, "9999999999999999999999999999999999",
+          "9999999999999999999999999999999999" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " at " + std::to_string(c.places));
+        EXPECT_EQ(str(dec(c.value).rounded(c.places)), c.rounded);
+        EXPECT_EQ(str(dec(c.value).truncated(c.places)), c.truncated);
+    }
+}
+
+TEST(Decimal, FixedTextRoundsThenPads)
+{
+    const struct { const char* value; int places; const char* text; } cases[] = {
+        { "12.5", 2, "12.50" },   { "1.005", 2, "1.01" }, { "-0.001", 2, "0.00" }, { "7", 0, "7" },
+        { "-2.5", 0, "-3" },      { "1E3", 2, "1000.00" }, { "0.0001", 3, "0.000" }, { "1234.5678", 2, "1234.57" },
+        { "-0.05", 1, "-0.1" },   { "x", 2, "NaN" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(dec(c.value).toFixed(c.places).toStdString(), c.text);
+    }
+}
+
+TEST(Decimal, MoneyArithmeticIsExact)
+{
+    EXPECT_EQ(dec("0.1") + dec("0.2"), dec("0.3"));
+    EXPECT_EQ(Decimal::fromDouble(0.1) + Decimal::fromDouble(0.2), dec("0.3"));
+    EXPECT_EQ(str(dec("19.99") * dec("3")), "59.97");
+    EXPECT_EQ(str(dec("10") / dec("4")), "2.5");
+    EXPECT_EQ(str(dec("100.10") - dec("0.1")), "100");
+    EXPECT_EQ(str(Decimal() + dec("1.25")), "1.25");
+    EXPECT_EQ(str(Decimal::one() / dec("3") * dec("3")), "0.9999999999999999999999999999999999");
+    EXPECT_EQ(str((Decimal::one() / dec("3") * dec("3")).rounded(2)), "1");
+
+    // Every amount from 0.01 to 100.00 as typed text: the sum is the exact total, as in cents.
+    Decimal sum;
+    std::int64_t cents = 0;
+    for (int i = 1; i <= 10000; ++i) {
+        sum += Decimal::fromString(QString::asprintf("%d.%02d", i / 100, i % 100));
+        cents += i;
+    }
+    EXPECT_EQ(cents, 50005000);
+    EXPECT_EQ(str(sum), "500050");
+    EXPECT_EQ(sum, Decimal::fromInt(cents) / Decimal::fromInt(100));
+}
+
+TEST(Decimal, DivisionByZeroAndNotANumberSpread)
+{
+    EXPECT_TRUE((dec("1") / Decimal::zero()).isNaN());
+    EXPECT_TRUE((dec("-1") / dec("0.00")).isNaN());
+    EXPECT_TRUE((Decimal::zero() / Decimal::zero()).isNaN());
+
+    const Decimal nan = Decimal::notANumber();
+    for (const Decimal& d : { nan + Decimal::one(), Decimal::one() - nan, nan * Decimal::zero(), nan / Decimal::one(),
+                              -nan, nan.abs(), nan.rounded(2), nan.truncated(0) })
+        EXPECT_TRUE(d.isNaN());
+    EXPECT_EQ(str(nan), "NaN");
+    EXPECT_EQ(nan.toInt64(), 0);
+    EXPECT_TRUE(std::isnan(nan.toDouble()));
+    EXPECT_FALSE(nan.isZero());
+    EXPECT_FALSE(nan.isNegative());
+    // A value past the range of decimal128 is not-a-number, not an infinity.
+    EXPECT_TRUE((dec("1E6000") * dec("1E6000")).isNaN());
+}
+
+TEST(Decimal, NotANumberEqualsOnlyItselfAndSortsFirst)
+{
+    const Decimal nan = Decimal::notANumber();
+    EXPECT_EQ(nan, -nan);
+    EXPECT_NE(nan, Decimal::zero());
+    EXPECT_LT(nan, dec("-1E100"));
+    EXPECT_GT(dec("-1E100"), nan);
+    EXPECT_FALSE(nan < nan);
+
+    std::vector<Decimal> values = { dec("2"), nan, dec("-0.5"), dec("10"), dec("1.50"), nan };
+    std::sort(values.begin(), values.end());
+    std::vector<std::string> shown;
+    for (const Decimal& d : values)
+        shown.push_back(str(d));
+    EXPECT_EQ(shown, (std::vector<std::string>{ "NaN", "NaN", "-0.5", "1.5", "2", "10" }));
+}
+
+TEST(Decimal, ComparesNumericallyAndHashesEqualValuesAlike)
+{
+    EXPECT_EQ(dec("1.50"), dec("1.5"));
+    EXPECT_EQ(dec("1E3"), Decimal::fromInt(1000));
+    EXPECT_EQ(dec("-0"), Decimal::zero());
+    EXPECT_LT(dec("-1"), dec("0.5"));
+    EXPECT_LT(dec("0.09"), dec("0.1"));
+    EXPECT_GT(dec("1.01"), dec("1.0099999999"));
+    EXPECT_EQ(dec("1.50") <=> dec("1.5"), std::strong_ordering::equal);
+
+    EXPECT_EQ(qHash(dec("1.50")), qHash(dec("1.5")));
+    EXPECT_EQ(qHash(dec("-0")), qHash(dec("0.00")));
+    const QSet<Decimal> set = { dec("100"), dec("1E2"), dec("100.000") };
+    EXPECT_EQ(set.size(), 1);
+
+    EXPECT_TRUE(dec("-0").isZero());
+    EXPECT_FALSE(dec("-0").isNegative());
+    EXPECT_TRUE(dec("-0.01").isNegative());
+    EXPECT_EQ(str(dec("-0.01").abs()), "0.01");
+}
+
+TEST(Decimal, StoredBitsComeBack)
+{
+    const Decimal value = dec("-1234.5600");
+    EXPECT_EQ(str(Decimal::fromBits(value.bits())), "-1234.56");
+    // An infinity from outside comes back as not-a-number.
+    EXPECT_TRUE(Decimal::fromBits(Decimal::Bits{ { 0, 0x7800000000000000ULL } }).isNaN());
+}
+
+TEST(Decimal, BinaryNumbersEnterAsTheirShortestText)
+{
+    const struct { double value; const char* shown; } doubles[] = {
+        { 0.1, "0.1" }, { -2.5, "-2.5" }, { 1e22, "10000000000000000000000" }, { 1e-7, "0.0000001" },
+        { 1234.5678, "1234.5678" }, { 0.0, "0" }, { -0.0, "0" },
+    };
+    for (const auto& c : doubles)
+        EXPECT_EQ(str(Decimal::fromDouble(c.value)), c.shown);
+    EXPECT_EQ(str(Decimal::fromFloat(0.1f)), "0.1");
+    EXPECT_EQ(str(Decimal::fromFloat(123.456f)), "123.456");
+    EXPECT_EQ(str(Decimal::fromFloat(16777216.0f)), "16777216");
+    EXPECT_TRUE(Decimal::fromDouble(std::numeric_limits<double>::infinity()).isNaN());
+    EXPECT_TRUE(Decimal::fromDouble(std::nan("")).isNaN());
+    EXPECT_TRUE(Decimal::fromFloat(-std::numeric_limits<float>::infinity()).isNaN());
+    EXPECT_EQ(dec("0.1").toDouble(), 0.1);
+}
+
+TEST(Decimal, WholePartTruncatesAndSaturates)
+{
+    constexpr auto max = std::numeric_limits<std::int64_t>::max();
+    constexpr auto min = std::numeric_limits<std::int64_t>::min();
+    const struct { const char* value; std::int64_t whole; } cases[] = {
+        { "12.9", 12 }, { "-12.9", -12 }, { "0.99", 0 }, { "9223372036854775807", max },
+        { "9223372036854775808", max }, { "-9223372036854775808", min }, { "1E30", max }, { "-1E30", min },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(dec(c.value).toInt64(), c.whole);
+    }
+    EXPECT_EQ(Decimal::fromInt(min).toInt64(), min);
+}
+
+} // namespace
