@@ -102,8 +102,15 @@ public:
         enum Kind { AlertKind, OpenPanelKind, SavePanelKind, PromptKind, DialogKind, WindowKind } kind;
         QString title;
         QString text;
-        QStringList buttons;
+        QStringList buttons;    // a panel's prompt; a prompt's OK and Cancel titles
         bool sheet = false;
+        AlertStyle style = AlertStyle::Warning;   // alerts
+        bool showSuppression = false;             // alerts
+        QString directory;                        // panels
+        QString fileName;                         // the save panel's suggested name
+        QStringList fileTypes;                    // panels
+        QString initial;                          // a prompt's initial text
+        bool secret = false;                      // a password prompt
     };
 
     ScriptedPresenter();                 // installs itself as the shared presenter
@@ -120,6 +127,7 @@ public:
     const std::vector<Record>& records() const { return m_records; }
     std::vector<Record> alerts() const;
     QStringList alertTitles() const;
+    // Forgets the records; answers still queued stay.
     void clear();
 
     AlertAnswer runAlert(const Alert& alert) override;

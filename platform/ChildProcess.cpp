@@ -1,0 +1,149 @@
+#include "platform/ChildProcess.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#if __has_include(<linux/close_range.h>)
+#include <linux/close_range.h>
+#endif
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+bool passedToChild(const char* entry)
+{
+    static const char* const names[] = {"HOME", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM"};
+    const char* equals = std::strchr(entry, '=');
+    if (!equals)
+        return false;
+    const std::string_view name(entry, size_t(equals - entry));
+    for (const char* allowed : names) {
+        if (name == allowed)
+            return true;
+    }
+    return name.size() > 9 && name.starts_with("XDG_") && name.ends_with("_HOME");
+}
+
+// Null-terminated pointer list over `strings`, which must outlive it.
+std::vector<char*> pointers(std::vector<QByteArray>& strings)
+{
+    std::vector<char*> list;
+    for (QByteArray& s : strings)
+        list.push_back(s.data());
+    list.push_back(nullptr);
+    return list;
+}
+
+ssize_t readRetrying(int fd, void* buffer, size_t size)
+{
+    ssize_t n;
+    do
+        n = read(fd, buffer, size);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+int waitForExit(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// In the forked child: only async-signal-safe calls from here to exec.
+[[noreturn]] void execChild(const char* path, char* const* argv, char* const* envp, int input, int output,
+                            int failure, bool detach)
+{
+    // A child that is not waited for is handed to init at once, so it leaves no zombie behind.
+    if (detach) {
+        const pid_t grandchild = fork();
+        if (grandchild != 0)
+            _exit(grandchild < 0 ? 127 : 0);
+    }
+    dup2(input, STDIN_FILENO);
+    if (output >= 0) {
+        dup2(output, STDOUT_FILENO);
+        dup2(output, STDERR_FILENO);
+    }
+#ifdef CLOSE_RANGE_CLOEXEC
+    // No other descriptor of ours survives the exec.
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+#endif
+    execve(path, argv, envp);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = write(failure, &error, sizeof error);
+    _exit(127);
+}
+
+} // namespace
+
+ChildResult runChildProcess(const QString& program, const QStringList& args, bool wait)
+{
+    ChildResult result;
+    std::vector<QByteArray> argStrings{QFile::encodeName(program)};
+    for (const QString& arg : args)
+        argStrings.push_back(arg.toUtf8());
+    std::vector<QByteArray> envStrings;
+    for (char** entry = environ; *entry; ++entry) {
+        if (passedToChild(*entry))
+            envStrings.emplace_back(*entry);
+    }
+    const std::vector<char*> argv = pointers(argStrings);
+    const std::vector<char*> envp = pointers(envStrings);
+
+    int output[2] = {-1, -1};
+    int failure[2] = {-1, -1};  // carries errno when the exec fails; closed by a successful exec
+    const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devNull < 0 || pipe2(failure, O_CLOEXEC) != 0 || (wait && pipe2(output, O_CLOEXEC) != 0)) {
+        for (int fd : {devNull, failure[0], failure[1], output[0], output[1]})
+            if (fd >= 0)
+                close(fd);
+        return result;
+    }
+    const pid_t pid = fork();
+    if (pid == 0)
+        execChild(argStrings[0].constData(), argv.data(), envp.data(), devNull, output[1], failure[1], !wait);
+    for (int fd : {devNull, failure[1], output[1]})
+        if (fd >= 0)
+            close(fd);
+    if (pid < 0) {
+        close(failure[0]);
+        if (output[0] >= 0)
+            close(output[0]);
+        return result;
+    }
+
+    int execError = 0;
+    result.started = readRetrying(failure[0], &execError, sizeof execError) != ssize_t(sizeof execError);
+    close(failure[0]);
+    if (wait) {
+        char buffer[65536];
+        for (ssize_t n; (n = readRetrying(output[0], buffer, sizeof buffer)) > 0;)
+            result.output.append(buffer, n);
+        close(output[0]);
+    }
+    const int exitCode = waitForExit(pid);
+    if (!wait) {
+        // What we waited for is the first child, which only starts the real one and exits.
+        result.started = result.started && exitCode == 0;
+        result.exitCode = result.started ? 0 : -1;
+    } else if (result.started) {
+        result.exitCode = exitCode;
+    }
+    return result;
+}
+
+} // namespace platform

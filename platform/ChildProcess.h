@@ -1,0 +1,22 @@
+#pragma once
+// Starting a helper program of the program's own (the decryption tool, the upload client).
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+struct ChildResult {
+    bool started = false;   // the program was found and executed
+    int exitCode = -1;      // its exit status; -1 when it was not started or ended by a signal
+    QByteArray output;      // its standard output and standard error, interleaved (when waited for)
+};
+
+// Runs `program` (a path; no search) with `args`. The child gets only the environment a desktop
+// program needs to reach the display and its home: HOME, DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR,
+// the XDG_*_HOME variables and QT_QPA_PLATFORM, those of them that are set here. Its standard
+// input is empty. With `wait` the call collects the output and the exit status; without, the child
+// runs on by itself (its output goes where ours goes) and `started` is all the answer.
+ChildResult runChildProcess(const QString& program, const QStringList& args, bool wait = true);
+
+} // namespace platform

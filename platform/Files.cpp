@@ -1,0 +1,83 @@
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+
+namespace {
+bool failWith(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+} // namespace
+
+bool isSafeFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == '/' || c == '\\' || c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> findFileIgnoringCase(const QString& folder, const QString& name)
+{
+    if (!isSafeFileName(name))
+        return std::nullopt;
+    const QDir dir(folder);
+    const QString exact = dir.filePath(name);
+    if (QFileInfo::exists(exact))
+        return exact;
+    // Sorted by name, so that of two entries differing only in case the same one always wins.
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return std::nullopt;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return failWith(error, QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failWith(error, file.errorString());
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failWith(error, reason);
+    }
+    if (!file.commit())
+        return failWith(error, file.errorString());
+    return true;
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path, QString* error)
+{
+    if (QFileInfo(path).isDir()) {
+        failWith(error, QStringLiteral("\"%1\" is a folder.").arg(path));
+        return std::nullopt;
+    }
+    QFile file(path);
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        failWith(error, file.errorString());
+        return std::nullopt;
+    }
+    return data;
+}
+
+} // namespace platform

@@ -1,0 +1,170 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/Folders.h"
+
+#include <QLocale>
+#include <QSettings>
+
+#include <cmath>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+// One QSettings object is shared by every thread, so every access to it goes through here.
+std::recursive_mutex g_defaultsMutex;
+std::unique_ptr<UserDefaults> g_standard;
+
+// The reading of a stored text as a flag that the program's settings have always had:
+// "Y"/"y"/"T"/"t" or a digit 1-9 after blanks, a sign and leading zeros.
+bool textIsTrue(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    while (i < text.size() && text[i] == '0')
+        ++i;
+    if (i == text.size())
+        return false;
+    const QChar c = text[i];
+    return QStringLiteral("YyTt123456789").contains(c);
+}
+
+} // namespace
+
+UserDefaults::UserDefaults()
+    : m_settings(std::make_unique<QSettings>(configFolder() + "/defaults.ini", QSettings::IniFormat))
+{
+}
+
+UserDefaults::~UserDefaults() = default;
+
+UserDefaults& UserDefaults::standard()
+{
+    std::lock_guard lock(g_defaultsMutex);
+    if (!g_standard)
+        g_standard.reset(new UserDefaults);
+    return *g_standard;
+}
+
+void UserDefaults::resetStandard()
+{
+    std::lock_guard lock(g_defaultsMutex);
+    g_standard.reset();
+}
+
+bool UserDefaults::contains(const QString& key) const
+{
+    std::lock_guard lock(g_defaultsMutex);
+    return m_settings->contains(key);
+}
+
+QVariant UserDefaults::value(const QString& key) const
+{
+    std::lock_guard lock(g_defaultsMutex);
+    return m_settings->value(key);
+}
+
+void UserDefaults::setValue(const QString& key, const QVariant& value)
+{
+    std::lock_guard lock(g_defaultsMutex);
+    m_settings->setValue(key, value);
+    // Written at once, so a crash later loses no setting.
+    m_settings->sync();
+}
+
+void UserDefaults::remove(const QString& key)
+{
+    std::lock_guard lock(g_defaultsMutex);
+    m_settings->remove(key);
+    m_settings->sync();
+}
+
+std::optional<QString> UserDefaults::string(const QString& key) const
+{
+    const QVariant v = value(key);
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+QString UserDefaults::stringOr(const QString& key, const QString& fallback) const
+{
+    return string(key).value_or(fallback);
+}
+
+void UserDefaults::setString(const QString& key, const QString& value) { setValue(key, value); }
+
+bool UserDefaults::boolValue(const QString& key, bool fallback) const
+{
+    const std::optional<QString> text = string(key);
+    return text ? textIsTrue(*text) : fallback;
+}
+
+void UserDefaults::setBoolValue(const QString& key, bool value)
+{
+    setString(key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+std::optional<long long> UserDefaults::integer(const QString& key) const
+{
+    const std::optional<QString> text = string(key);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const long long whole = text->trimmed().toLongLong(&ok);
+    if (ok)
+        return whole;
+    // A number stored with a fraction reads as its whole part.
+    const double number = text->trimmed().toDouble(&ok);
+    if (ok && std::isfinite(number) && std::fabs(number) < 9.2e18)
+        return static_cast<long long>(number);
+    return std::nullopt;
+}
+
+void UserDefaults::setInteger(const QString& key, long long value) { setString(key, QString::number(value)); }
+
+std::optional<double> UserDefaults::real(const QString& key) const
+{
+    const std::optional<QString> text = string(key);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const double number = text->trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+void UserDefaults::setReal(const QString& key, double value)
+{
+    setString(key, QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+QStringList UserDefaults::stringList(const QString& key) const
+{
+    // The settings file reads a one-element list back as a plain text.
+    const QVariant v = value(key);
+    if (!v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::QStringList || v.typeId() == QMetaType::QVariantList)
+        return v.toStringList();
+    return {v.toString()};
+}
+
+void UserDefaults::setStringList(const QString& key, const QStringList& value) { setValue(key, value); }
+
+void UserDefaults::sync()
+{
+    std::lock_guard lock(g_defaultsMutex);
+    m_settings->sync();
+}
+
+QString UserDefaults::filePath() const
+{
+    std::lock_guard lock(g_defaultsMutex);
+    return m_settings->fileName();
+}
+
+} // namespace platform

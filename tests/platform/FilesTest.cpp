@@ -1,0 +1,114 @@
+#include "platform/Files.h"
+
+#include "tests/common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace platform;
+
+namespace {
+void touch(const QString& path, const QByteArray& data = "x")
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(data);
+}
+} // namespace
+
+TEST(FilesTest, SafeFileNames)
+{
+    for (const QString name : {"941.YDL", ".hidden", "W-2 copy A.pdf", "..x", "a..b", "über.txt"})
+        EXPECT_TRUE(isSafeFileName(name)) << name.toStdString();
+    for (const QString name : {"", ".", "..", "../x", "a/b", "/abs", "a\\b", "tab\there", "new\nline", "del\x7F"})
+        EXPECT_FALSE(isSafeFileName(name)) << name.toStdString();
+    EXPECT_FALSE(isSafeFileName(QString("nul") + QChar(0) + "x"));
+    EXPECT_FALSE(isSafeFileName(QString("c1") + QChar(0x85)));
+}
+
+TEST(FilesTest, FindsANameWithoutRegardToCaseExactMatchFirst)
+{
+    const QString folder = testing_support::makeTempFolder("case");
+    touch(folder + "/Form941.YDL");
+    touch(folder + "/copy.txt");
+    touch(folder + "/COPY.TXT");
+    QDir().mkpath(folder + "/Sub");
+
+    EXPECT_EQ(findFileIgnoringCase(folder, "form941.ydl"), folder + "/Form941.YDL");
+    EXPECT_EQ(findFileIgnoringCase(folder, "FORM941.YDL"), folder + "/Form941.YDL");
+    EXPECT_EQ(findFileIgnoringCase(folder, "COPY.TXT"), folder + "/COPY.TXT");
+    EXPECT_EQ(findFileIgnoringCase(folder, "copy.txt"), folder + "/copy.txt");
+    EXPECT_EQ(findFileIgnoringCase(folder, "sub"), folder + "/Sub");
+    EXPECT_EQ(findFileIgnoringCase(folder, "missing.ydl"), std::nullopt);
+    EXPECT_EQ(findFileIgnoringCase(folder + "/nowhere", "form941.ydl"), std::nullopt);
+}
+
+TEST(FilesTest, UnsafeNamesAreRefusedEvenWhenTheyWouldResolve)
+{
+    const QString folder = testing_support::makeTempFolder("unsafe");
+    QDir().mkpath(folder + "/inner/a");
+    touch(folder + "/x");
+    touch(folder + "/inner/a/b");
+    for (const QString name : {"../x", "a/b", "A/B", "", ".", ".."})
+        EXPECT_EQ(findFileIgnoringCase(folder + "/inner", name), std::nullopt) << name.toStdString();
+}
+
+TEST(FilesTest, AtomicWriteReplacesTheWholeFile)
+{
+    const QString path = testing_support::makeTempFolder("atomic") + "/Companies.plist";
+    QString error;
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray(5000, 'a'), &error)) << error.toStdString();
+    ASSERT_TRUE(writeFileAtomically(path, "short", &error)) << error.toStdString();
+    EXPECT_EQ(readWholeFile(path), QByteArray("short"));
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"Companies.plist"});
+}
+
+TEST(FilesTest, AtomicWriteIntoAMissingFolderFailsClearlyAndMakesNothing)
+{
+    const QString folder = testing_support::makeTempFolder("missing") + "/not here";
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(folder + "/file.txt", "data", &error));
+    EXPECT_TRUE(error.contains("not here")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST(FilesTest, AFailedWriteLeavesTheOldFileAsItWas)
+{
+    const QString folder = testing_support::makeTempFolder("full");
+    const QString path = folder + "/settings.xml";
+    touch(path, "old contents");
+    // A file size limit makes the write fail half way, as a full disk would.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString error;
+    const bool written = writeFileAtomically(path, QByteArray(1 << 20, 'n'), &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readWholeFile(path), QByteArray("old contents"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.xml"});
+}
+
+TEST(FilesTest, ReadingWhatIsNoFileFails)
+{
+    const QString folder = testing_support::makeTempFolder("read");
+    QString error;
+    EXPECT_EQ(readWholeFile(folder + "/absent", &error), std::nullopt);
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_EQ(readWholeFile(folder, &error), std::nullopt);
+    EXPECT_FALSE(error.isEmpty());
+    touch(folder + "/empty", {});
+    EXPECT_EQ(readWholeFile(folder + "/empty"), QByteArray());
+}
