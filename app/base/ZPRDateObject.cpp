@@ -1,0 +1,133 @@
+#include "app/base/ZPRDateObject.h"
+
+#include "app/base/DateAdditions.h"
+
+using namespace SameDayAdditions;
+
+namespace {
+
+qint64 firstMonthOfQuarter(qint64 quarter) { return 3 * quarter - 2; }
+
+} // namespace
+
+ZPRDateObject& ZPRDateObject::initWithNSDate(const QDateTime& date)
+{
+    m_month = monthOfYear(date);
+    m_day = dayOfMonth(date);
+    m_year = yearOfDate(date);
+    m_quarter = m_month >= 1 && m_month <= 12 ? (m_month - 1) / 3 + 1 : 0;
+    m_shortYear = shortYearOf(m_year);
+    m_dateRangeStart.reset();
+    m_dateRangeEnd.reset();
+    return *this;
+}
+
+ZPRDateObject& ZPRDateObject::initWithDate(qint64 month, qint64 day, qint64 quarter, qint64 year,
+                                           const std::optional<QDateTime>& start,
+                                           const std::optional<QDateTime>& end)
+{
+    m_month = month;
+    m_day = day;
+    m_quarter = quarter;
+    m_year = year;
+    m_shortYear = shortYearOf(year);
+    m_dateRangeStart = start;
+    m_dateRangeEnd = end;
+    return *this;
+}
+
+ZPRDateObject ZPRDateObject::copy() const
+{
+    ZPRDateObject other;
+    other.m_month = m_month;
+    other.m_day = m_day;
+    other.m_quarter = m_quarter;
+    other.m_year = m_year;
+    other.m_shortYear = m_shortYear;
+    return other;
+}
+
+ZPRDateObject ZPRDateObject::makeYTD() const
+{
+    ZPRDateObject whole = copy();
+    whole.m_day = whole.m_month = whole.m_quarter = 0;
+    return whole;
+}
+
+qint64 ZPRDateObject::shortYearOf(qint64 year)
+{
+    if (year < 2000)
+        return year - 1900;
+    if (year < 2100)
+        return year - 2000;
+    if (year < 2200)
+        return year - 2100;
+    return year - 2200;
+}
+
+bool ZPRDateObject::isRange() const
+{
+    return m_quarter == 0 && m_month == 0 && m_dateRangeStart && m_dateRangeEnd;
+}
+
+bool ZPRDateObject::inYear(const QDateTime& date) const
+{
+    const qint64 year = yearOfDate(date);
+    return year == m_year || year == m_shortYear;
+}
+
+bool ZPRDateObject::dateEqualsObject(const QDateTime& date) const
+{
+    return inYear(date) && monthOfYear(date) == m_month && dayOfMonth(date) == m_day;
+}
+
+bool ZPRDateObject::dateAppearsInObject(const QDateTime& date) const
+{
+    if (isRange())
+        return !afterThisDay(date, *m_dateRangeEnd) && !beforeThisDay(date, *m_dateRangeStart);
+    if (!inYear(date))
+        return false;
+    const qint64 month = monthOfYear(date);
+    if (m_quarter >= 1 && m_quarter <= 4)
+        return month >= firstMonthOfQuarter(m_quarter) && month <= firstMonthOfQuarter(m_quarter) + 2;
+    if (m_quarter > 4)
+        return true;
+    if (m_month == 0)
+        return true;
+    if (m_month != month)
+        return false;
+    return m_day == 0 || m_day == dayOfMonth(date);
+}
+
+bool ZPRDateObject::objectAppearsInDateRange(const QDateTime& rangeStart,
+                                             const QDateTime& rangeEnd) const
+{
+    const qint64 startYear = yearOfDate(rangeStart);
+    const qint64 endYear = yearOfDate(rangeEnd);
+    if (m_year < startYear || m_year > endYear)
+        return false;
+    if (m_quarter == 0 && m_month == 0)
+        return startYear == m_year || endYear == m_year;
+    if (m_quarter == 0) {
+        const QDateTime day = convertToNSDate();
+        return !afterThisDay(day, rangeEnd) && !beforeThisDay(day, rangeStart);
+    }
+    if (m_quarter < 1 || m_quarter > 4)
+        return false;
+    // Months are compared without their years; a first quarter also takes a range that
+    // starts in the December before.
+    const qint64 first = firstMonthOfQuarter(m_quarter);
+    const qint64 last = first + 2;
+    const qint64 startMonth = monthOfYear(rangeStart);
+    const qint64 endMonth = monthOfYear(rangeEnd);
+    if (m_quarter == 1 && startMonth == 12 && endMonth >= 1 && endMonth <= 3)
+        return true;
+    return startMonth <= last && endMonth >= first;
+}
+
+QDateTime ZPRDateObject::convertToNSDate() const
+{
+    if (m_quarter >= 1 && m_quarter <= 4)
+        return dateWithValues(1, firstMonthOfQuarter(m_quarter), m_year);
+    return dateWithValues(m_day, m_month, m_year);
+}
