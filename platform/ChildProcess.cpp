@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,14 @@ std::vector<char*> pointers(std::vector<QByteArray>& strings)
         list.push_back(s.data());
     list.push_back(nullptr);
     return list;
+}
+
+void closeAll(std::initializer_list<int> fds)
+{
+    for (int fd : fds) {
+        if (fd >= 0)
+            close(fd);
+    }
 }
 
 ssize_t readRetrying(int fd, void* buffer, size_t size)
@@ -108,21 +117,15 @@ ChildResult runChildProcess(const QString& program, const QStringList& args, boo
     int failure[2] = {-1, -1};  // carries errno when the exec fails; closed by a successful exec
     const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (devNull < 0 || pipe2(failure, O_CLOEXEC) != 0 || (wait && pipe2(output, O_CLOEXEC) != 0)) {
-        for (int fd : {devNull, failure[0], failure[1], output[0], output[1]})
-            if (fd >= 0)
-                close(fd);
+        closeAll({devNull, failure[0], failure[1], output[0], output[1]});
         return result;
     }
     const pid_t pid = fork();
     if (pid == 0)
         execChild(argStrings[0].constData(), argv.data(), envp.data(), devNull, output[1], failure[1], !wait);
-    for (int fd : {devNull, failure[1], output[1]})
-        if (fd >= 0)
-            close(fd);
+    closeAll({devNull, failure[1], output[1]});
     if (pid < 0) {
-        close(failure[0]);
-        if (output[0] >= 0)
-            close(output[0]);
+        closeAll({failure[0], output[0]});
         return result;
     }
 

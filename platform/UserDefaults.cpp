@@ -1,7 +1,9 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/Folders.h"
+#include "platform/SystemLog.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
 
@@ -38,6 +40,14 @@ bool textIsTrue(const QString& text)
 UserDefaults::UserDefaults()
     : m_settings(std::make_unique<QSettings>(configFolder() + "/defaults.ini", QSettings::IniFormat))
 {
+    // The next write keeps only what could be read; the damaged file is kept beside it first.
+    if (m_settings->status() == QSettings::FormatError) {
+        const QString copy = m_settings->fileName() + ".damaged";
+        QFile::remove(copy);
+        QFile::copy(m_settings->fileName(), copy);
+        systemLog(QStringLiteral("The user defaults file %1 is damaged; it is kept as %2.")
+                      .arg(m_settings->fileName(), copy));
+    }
 }
 
 UserDefaults::~UserDefaults() = default;

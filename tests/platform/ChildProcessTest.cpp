@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -44,6 +46,15 @@ TEST(ChildProcessTest, ExitCodeOutputAndArgumentsCarryOver)
     EXPECT_EQ(QString::fromUtf8(r.output), "two words||ünï|err\n");
 }
 
+TEST(ChildProcessTest, NoOtherDescriptorOfOursReachesTheChild)
+{
+    const int leaky = open("/dev/null", O_RDONLY);  // deliberately without O_CLOEXEC
+    ASSERT_GE(leaky, 3);
+    const ChildResult r = runChildProcess("/bin/sh", {"-c", "ls /proc/$$/fd"});
+    close(leaky);
+    EXPECT_EQ(QString::fromUtf8(r.output).split('\n', Qt::SkipEmptyParts), QStringList({"0", "1", "2"}));
+}
+
 TEST(ChildProcessTest, LargeOutputIsReadWhole)
 {
     const ChildResult r = runChildProcess("/usr/bin/head", {"-c", "3000000", "/dev/zero"});
@@ -52,7 +63,7 @@ TEST(ChildProcessTest, LargeOutputIsReadWhole)
     EXPECT_EQ(r.output.size(), 3000000);
 }
 
-TEST(ChildProcessTest, AProgramThatCannotRunIsNotStarted)
+TEST(ChildProcessTest, AProgramThatCannotRunIsNotStartedAndASignalGivesNoExitCode)
 {
     for (bool wait : {true, false}) {
         const ChildResult r = runChildProcess(testing_support::tempHome() + "/no-such-tool", {}, wait);
@@ -66,12 +77,16 @@ TEST(ChildProcessTest, AProgramThatCannotRunIsNotStarted)
 
 TEST(ChildProcessTest, WithoutWaitingTheChildRunsOnByItself)
 {
-    const QString marker = testing_support::makeTempFolder("child") + "/done";
-    const ChildResult r = runChildProcess("/bin/sh", {"-c", "sleep 0.2; echo ok > \"$1\"", "sh", marker}, false);
+    // The child waits for our signal file, so the call can only return if it does not wait.
+    const QString folder = testing_support::makeTempFolder("child");
+    const ChildResult r = runChildProcess(
+        "/bin/sh", {"-c", "while [ ! -e \"$1/go\" ]; do sleep 0.05; done; echo ok > \"$1/done\"", "sh", folder}, false);
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_FALSE(QFile::exists(marker));  // the call did not wait for it
-    for (int i = 0; i < 200 && QFile(marker).size() == 0; ++i)
+    QFile go(folder + "/go");
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    for (int i = 0; i < 400 && QFile(folder + "/done").size() == 0; ++i)
         QThread::msleep(50);
-    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_TRUE(QFile::exists(folder + "/done"));
 }

@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 #include "tests/common/TestSupport.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -81,4 +82,20 @@ TEST_F(UserDefaultsTest, StoredTextsReadAsFlagsAndNumbers)
         EXPECT_EQ(d.boolValue("k", !c.flag), c.flag) << c.text;
         EXPECT_EQ(d.integer("k"), c.integer) << c.text;
     }
+}
+
+TEST_F(UserDefaultsTest, ADamagedFileIsKeptBeforeItIsWrittenAgain)
+{
+    const QByteArray damaged("[General]\nkeep=1\n[broken\n\x01garbage\nother=2\n");
+    {
+        QFile file(configFolder() + "/defaults.ini");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    UserDefaults& d = UserDefaults::standard();
+    EXPECT_EQ(d.string("keep"), QString("1"));
+    d.setString("new", "x");
+    QFile copy(configFolder() + "/defaults.ini.damaged");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
 }
