@@ -1,13 +1,38 @@
+// Tallisk starts through its application delegate. Files given to it are open-document
+// requests; when Tallisk already runs they go to the running one.
+#include "app/QuitSignals.h"
+#include "app/SingleInstance.h"
+#include "app/ZPRAppDelegate.h"
+
 #include <QApplication>
-#include <QMainWindow>
-#include <QTimer>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tallisk"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tallisk"));
-    window.show();
+    QCoreApplication::setApplicationVersion(QStringLiteral(TALLISK_VERSION));
+
+    QStringList files;
+    for (const QString& argument : QCoreApplication::arguments().mid(1))
+        files << QDir::current().absoluteFilePath(argument);
+
+    SingleInstance instance;
+    if (instance.handOff(files))
+        return 0;
+    instance.listen();
+
+    ZPRAppDelegate delegate;
+    QObject::connect(&instance, &SingleInstance::filesReceived, &delegate, [&delegate](const QStringList& paths) {
+        for (const QString& path : paths)
+            delegate.openFile(path);
+    });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &ZPRAppDelegate::activate);
+    QuitSignals::install([&delegate] { delegate.requestQuit(); });
+
+    if (!delegate.applicationDidFinishLaunching())
+        return 0;
+    for (const QString& path : files)
+        delegate.openFile(path);
     return app.exec();
 }

@@ -1,0 +1,82 @@
+#include "app/FontInstaller.h"
+
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/SystemLog.h"
+#include "platform/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QStandardPaths>
+
+namespace FontInstaller {
+
+namespace {
+
+const QString kAliasesFile = QStringLiteral("fonts.conf");
+
+// Form font names and the shipped family that stands for each.
+const std::pair<const char*, const char*> kSubstitutes[] = {
+    {"Helvetica", "Liberation Sans"},       {"Arial", "Liberation Sans"},
+    {"Helvetica Neue", "Liberation Sans"},  {"Times", "Liberation Serif"},
+    {"Times New Roman", "Liberation Serif"}, {"Times-Roman", "Liberation Serif"},
+    {"Courier", "Liberation Mono"},         {"Courier New", "Liberation Mono"},
+};
+
+QStringList fontFiles()
+{
+    return QDir(bundledFontsFolder()).entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
+}
+
+bool copyReplacing(const QString& from, const QString& to)
+{
+    const auto bytes = platform::readWholeFile(from);
+    QString error;
+    if (bytes && platform::writeFileAtomically(to, *bytes, &error))
+        return true;
+    platform::systemLog(QStringLiteral("%1 File Error:  %2").arg(QFileInfo(to).fileName(), error));
+    return false;
+}
+
+} // namespace
+
+QString bundledFontsFolder() { return platform::bundleResource(QStringLiteral("fonts")); }
+
+int registerBundledFonts()
+{
+    int registered = 0;
+    for (const QString& name : fontFiles())
+        if (QFontDatabase::addApplicationFont(bundledFontsFolder() + "/" + name) >= 0)
+            ++registered;
+    if (registered > 0)
+        for (const auto& [name, family] : kSubstitutes)
+            QFont::insertSubstitution(QString::fromLatin1(name), QString::fromLatin1(family));
+    return registered;
+}
+
+QString fontCacheProgram()
+{
+    return platform::UserDefaults::standard().stringOr(QStringLiteral("fontInstallerPath"),
+                                                       QStringLiteral("/usr/bin/fc-cache"));
+}
+
+std::optional<QString> copyToUserFonts()
+{
+    const QString fonts = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                          + QStringLiteral("/fonts/Tallisk");
+    const QString aliases = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                            + QStringLiteral("/fontconfig/conf.d");
+    const QStringList files = fontFiles();
+    if (files.isEmpty() || !QDir().mkpath(fonts) || !QDir().mkpath(aliases))
+        return std::nullopt;
+    for (const QString& name : files)
+        if (!copyReplacing(bundledFontsFolder() + "/" + name, fonts + "/" + name))
+            return std::nullopt;
+    if (!copyReplacing(bundledFontsFolder() + "/" + kAliasesFile, aliases + "/30-tallisk-fonts.conf"))
+        return std::nullopt;
+    return fonts;
+}
+
+} // namespace FontInstaller

@@ -1,0 +1,62 @@
+#pragma once
+// The program's one main menu. On this desktop a menu bar belongs to a window, so every window
+// of the program that carries the menu gets a menu bar that mirrors this model: the same menus
+// and actions, so titles, enabling and shortcuts are the same everywhere.
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+
+class MainMenu : public QObject {
+    Q_OBJECT
+public:
+    MainMenu();             // becomes the program's main menu
+    ~MainMenu() override;   // and deletes its menus
+
+    // The program's main menu; null when none is made.
+    static MainMenu* mainMenu();
+
+    // A new top-level menu at the end; the model owns it.
+    QMenu* addMenu(const QString& title);
+    // A command in `menu`; its object name is the action's name, by which tests find it.
+    QAction* addCommand(QMenu* menu, const QString& title, const QString& name,
+                        std::function<void()> handler, const QKeySequence& shortcut = {});
+    // The action is enabled exactly when `available` answers true, checked whenever a menu opens.
+    void setEnabler(QAction* action, std::function<bool()> available);
+    void refreshEnabling();
+
+    // Top-level items: the menus' own actions, in menu-bar order.
+    QList<QAction*> items() const { return m_items; }
+    QMenu* menuAt(int index) const;
+    QMenu* menuTitled(const QString& title) const;
+    QAction* findAction(const QString& name) const;
+    void removeItemAt(int index);
+    void insertItem(QAction* item, int index);
+    bool removeItemWithSubmenu(QMenu* menu);
+
+    // Gives the window a menu bar of this menu.
+    void attach(QMainWindow* window);
+    // Every menu the model owns, in or out of the bar.
+    const std::vector<QMenu*>& menus() const { return m_menus; }
+
+signals:
+    void itemsChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void mirror();
+
+    std::vector<QMenu*> m_menus;
+    QList<QAction*> m_items;
+    std::vector<QPointer<QMenuBar>> m_bars;
+    std::vector<std::pair<QPointer<QAction>, std::function<bool()>>> m_enablers;
+};

@@ -1,0 +1,102 @@
+#include "app/SingleInstance.h"
+
+#include "platform/Folders.h"
+#include "platform/SystemLog.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace {
+
+// A message is each path in UTF-8 followed by a NUL, then one more NUL.
+constexpr char kReceived = 'K';
+constexpr qsizetype kMaxMessage = 1 << 20;
+
+} // namespace
+
+QString SingleInstance::defaultName()
+{
+    // Keyed by the data folder, so a run with folders of its own (the sample run, a test) does
+    // not hand its files to the user's everyday Tallisk.
+    const QByteArray key = QCryptographicHash::hash(platform::applicationSupportRoot().toUtf8(),
+                                                    QCryptographicHash::Sha256).toHex().left(16);
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+           + QStringLiteral("/tallisk-") + QString::fromLatin1(key);
+}
+
+SingleInstance::SingleInstance(QString name, QObject* parent)
+    : QObject(parent), m_name(std::move(name))
+{
+}
+
+bool SingleInstance::handOff(const QStringList& paths, int timeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    QByteArray message;
+    for (const QString& path : paths)
+        if (!path.isEmpty())
+            message += path.toUtf8() + '\0';
+    socket.write(message + '\0');
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    while (socket.bytesAvailable() == 0)
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    char answer = 0;
+    return socket.getChar(&answer) && answer == kReceived;
+}
+
+bool SingleInstance::listen()
+{
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_name)) {
+        // Nobody answered handOff, so a socket left there belongs to an ended run.
+        QLocalServer::removeServer(m_name);
+        if (!m_server->listen(m_name)) {
+            platform::systemLog(QStringLiteral("Cannot listen at %1: %2").arg(m_name, m_server->errorString()));
+            return false;
+        }
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::receive);
+    return true;
+}
+
+void SingleInstance::receive()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            if (buffer->size() > kMaxMessage) {
+                socket->abort();
+                return;
+            }
+            const bool complete = *buffer == QByteArray(1, '\0') || buffer->endsWith(QByteArray(2, '\0'));
+            if (!complete)
+                return;   // the rest has not arrived yet
+            QStringList files;
+            for (const QByteArray& part : buffer->split('\0')) {
+                const QFileInfo info(QString::fromUtf8(part));
+                if (!part.isEmpty() && info.isAbsolute() && info.isFile())
+                    files << info.filePath();
+            }
+            socket->putChar(kReceived);
+            socket->flush();
+            socket->disconnectFromServer();
+            if (files.isEmpty())
+                emit activationRequested();
+            else
+                emit filesReceived(files);
+        });
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The application delegate: the launch sequence, open-document requests, the menu commands,
+// the quit decision, the font installer and the update item's title while Alt is held.
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class MainMenu;
+class QAction;
+class QMainWindow;
+class QMenu;
+class QTimer;
+
+class ZPRAppDelegate : public QObject {
+    Q_OBJECT
+public:
+    ZPRAppDelegate();
+    ~ZPRAppDelegate() override;
+
+    // The delegate of the running program; null when there is none.
+    static ZPRAppDelegate* shared();
+
+    // The launch sequence. False when the program is to end at once (licence declined).
+    bool applicationDidFinishLaunching();
+    bool launchFinished() const { return m_launchFinished; }
+
+    // An open-document request (a file given to the program); always true.
+    bool openFile(const QString& path);
+    // Brings the program to the front: its key form window, else its main window.
+    void activate();
+
+    // The quit decision: stores the open forms. False would cancel the quit.
+    bool applicationShouldTerminate();
+    // Quit command, closing the main window, the end of the session: decides, then quits.
+    void requestQuit();
+    bool isQuitting() const { return m_quitting; }
+
+    bool showFormsDuringOpen() const { return m_showFormsDuringOpen; }
+    void setShowFormsDuringOpen(bool show) { m_showFormsDuringOpen = show; }
+    // Opens the form the launch configuration names, or the previous run's forms.
+    void checkFormsToLaunch();
+    // Installs the program's fonts for the user; quits when the font cache took them.
+    void installFonts();
+
+    QMainWindow* window() const;
+    MainMenu& mainMenu() const { return *m_mainMenu; }
+    QMenu* fieldTypeMenu() const { return m_fieldTypeMenu; }
+    QAction* fieldTypeMenuItem() const { return m_fieldTypeMenuItem; }
+
+    // Menu actions.
+    void handlePrint();
+    void openPreferences();
+    void reloadForm();
+    void openForm();
+    void saveForm();
+    void handleMergeDatafile();
+    void changeEditMode();
+    void editDocumentInformation();
+    void handleCompanyInfoMenuItem();
+    void handleArchivalHistoryMenuItem();
+    void handleZoomInMenuItem();
+    void handleZoomOutMenuItem();
+    void handleSaveToArchiveMenuItem();
+    void handleSaveToPortableMenuItem();
+    void handleHelpMenuItem();
+    void handleOpenPortableFileMenuItem();
+    void handlePrintOverrides();
+    void handleAboutMenuItem();
+    void handleRecalculate();
+    void handleForceRedraw();
+    void handleUnlockFields();
+    void handleRunOptionalFormsCheck();
+    void handleJumpToPage();
+    void handleInsertPage() {}
+    void handleTurnOffRules();
+    void handleTurnOffCalculations();
+    void revealInFinder();
+    void openTestingWindow();
+    // The update item: starts the program's self-updater (a setting), forced while Alt is held.
+    void checkForProgramUpdates();
+    // The self-updater's path (user default "selfUpdaterPath"); empty when none is set.
+    static QString selfUpdaterProgram();
+
+    // Where the Alt key is read; tests hold it by a function of their own.
+    void setModifierSource(std::function<Qt::KeyboardModifiers()> source);
+    // One tick of the update-menu timer.
+    void updateMenu();
+    QTimer* updateMenuTimer() const { return m_updateMenuTimer; }
+
+private:
+    void buildMainMenu();
+    bool checkFirstTimeRun();
+    void setupUpdateMenuTimer();
+    void showMainWindowWhenAlone();
+    bool altHeld() const;
+
+    std::unique_ptr<MainMenu> m_mainMenu;
+    std::unique_ptr<QMainWindow> m_window;
+    QMenu* m_fieldTypeMenu = nullptr;
+    QAction* m_fieldTypeMenuItem = nullptr;
+    QAction* m_updateItem = nullptr;
+    bool m_showFormsDuringOpen = false;
+    bool m_launchFinished = false;
+    bool m_formsMayOpen = false;
+    bool m_quitting = false;
+    QStringList m_pendingForms;
+
+    QTimer* m_updateMenuTimer = nullptr;
+    QPointer<QMenu> m_timerMenu;
+    QPointer<QAction> m_rememberedItem;
+    bool m_checkTitleShown = false;
+    int m_menusOpen = 0;
+    std::function<Qt::KeyboardModifiers()> m_modifiers;
+};

@@ -1,0 +1,235 @@
+#include "app/ZPRMainLoops.h"
+
+#include "app/MainMenu.h"
+#include "app/ShellServices.h"
+#include "app/base/ZPRUtilities.h"
+#include "platform/Presenter.h"
+#include "window/ZPRFormWindowController.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QWindow>
+
+namespace {
+
+std::unique_ptr<ZPRMainLoops>& sharedSlot()
+{
+    static std::unique_ptr<ZPRMainLoops> instance;
+    return instance;
+}
+
+} // namespace
+
+ZPRMainLoops& ZPRMainLoops::sharedInstance()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot.reset(new ZPRMainLoops);
+    return *slot;
+}
+
+void ZPRMainLoops::resetSharedInstance() { sharedSlot().reset(); }
+
+ZPRMainLoops::ZPRMainLoops()
+{
+    m_formWindows.reserve(1);
+    // The window-did-become-key notification: any window of the program gaining focus.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (window)
+            windowDidBecomeKey();
+    });
+}
+
+ZPRMainLoops::~ZPRMainLoops() = default;
+
+void ZPRMainLoops::setControllerFactory(ControllerFactory factory) { m_factory = std::move(factory); }
+
+std::unique_ptr<ZPRFormWindowController> ZPRMainLoops::makeController() const
+{
+    return m_factory ? m_factory() : std::make_unique<ZPRFormWindowController>();
+}
+
+ZPRFormWindowController* ZPRMainLoops::keep(std::unique_ptr<ZPRFormWindowController> controller, bool opened)
+{
+    if (!opened) {
+        controller->closeCleanup();
+        return nullptr;
+    }
+    ZPRFormWindowController* kept = controller.get();
+    connect(kept, &ZPRFormWindowController::windowClosed, this, &ZPRMainLoops::removeFormWindow);
+    m_formWindows.push_back(std::move(controller));
+    emit formWindowsChanged();
+    return kept;
+}
+
+ZPRFormWindowController* ZPRMainLoops::newFormWindowFromPath(const QString& path, const QString& wqd)
+{
+    const QString formPath = ZPRUtilities::formNameToFileName(path);
+    auto controller = makeController();
+    const bool opened = controller->openWindowWithPath(formPath, wqd, true, qsizetype(m_formWindows.size()));
+    return keep(std::move(controller), opened);
+}
+
+ZPRFormWindowController* ZPRMainLoops::openForm(const QString& path, const QString& wqd)
+{
+    if (openInWebForms(path))
+        return nullptr;
+    return newFormWindowFromPath(path, wqd);
+}
+
+// The web-forms window is switched off.
+bool ZPRMainLoops::openInWebForms(const QString&) const { return false; }
+
+ZPRFormWindowController* ZPRMainLoops::openForm(const QString& path)
+{
+    if (!path.isEmpty())
+        return newFormWindowFromPath(path, QString());
+    platform::OpenPanel panel;
+    panel.title = QStringLiteral("Select the form to open");
+    panel.prompt = QStringLiteral("Select");
+    panel.message = QStringLiteral("Select the form to open.");
+    panel.fileTypes = {QStringLiteral("ydl"), QStringLiteral("YDL")};
+    const QStringList chosen = platform::Presenter::shared().runOpenPanel(panel);
+    if (chosen.isEmpty())
+        return nullptr;
+    return newFormWindowFromPath(chosen.first(), QString());
+}
+
+ZPRFormWindowController* ZPRMainLoops::openFormFromArchive(const QString& path, bool readOnly,
+                                                           const QString& archiveName)
+{
+    auto controller = makeController();
+    const bool opened = controller->openFromArchive(path, readOnly, qsizetype(m_formWindows.size()), archiveName);
+    return keep(std::move(controller), opened);
+}
+
+void ZPRMainLoops::removeFormWindow(ZPRFormWindowController* controller)
+{
+    for (auto it = m_formWindows.begin(); it != m_formWindows.end(); ++it) {
+        if (it->get() != controller)
+            continue;
+        // The controller may be inside its own close handler; it goes once that has returned.
+        it->release()->deleteLater();
+        m_formWindows.erase(it);
+        emit formWindowsChanged();
+        return;
+    }
+}
+
+void ZPRMainLoops::closeFrontWindow()
+{
+    for (const auto& controller : keyControllers())
+        if (controller)
+            removeFormWindow(controller);
+}
+
+void ZPRMainLoops::lookForConfig()
+{
+    const auto& restoreForms = ShellServices::shared().restoreForms;
+    const std::optional<QStringList> list = restoreForms ? restoreForms() : std::nullopt;
+    if (!list)
+        return;
+    for (const QString& path : *list)
+        if (QFileInfo::exists(path))
+            newFormWindowFromPath(path, QString());
+}
+
+bool ZPRMainLoops::applicationShouldTerminate()
+{
+    QStringList paths;
+    for (const auto& controller : m_formWindows)
+        paths << controller->returnPathToForm();
+    if (const auto& save = ShellServices::shared().saveFormsForRestore)
+        save(paths);
+    return true;
+}
+
+void ZPRMainLoops::setFieldTypeMenu(QMenu* menu)
+{
+    m_fieldTypeMenu = menu;
+    m_editMenusInserted = false;
+    if (MainMenu* mainMenu = MainMenu::mainMenu())
+        mainMenu->removeItemWithSubmenu(menu);
+}
+
+void ZPRMainLoops::setFieldTypeMenuItem(QAction* item) { m_fieldTypeMenuItem = item; }
+
+void ZPRMainLoops::windowDidBecomeKey()
+{
+    MainMenu* mainMenu = MainMenu::mainMenu();
+    const bool editMode = frontWindowInEditMode();
+    if (editMode && !m_editMenusInserted) {
+        m_editMenusInserted = true;
+        if (mainMenu && m_fieldTypeMenuItem)
+            mainMenu->insertItem(m_fieldTypeMenuItem, 4);
+    } else if (!editMode && m_editMenusInserted) {
+        m_editMenusInserted = false;
+        if (mainMenu)
+            mainMenu->removeItemWithSubmenu(m_fieldTypeMenu);
+    }
+}
+
+std::vector<QPointer<ZPRFormWindowController>> ZPRMainLoops::keyControllers() const
+{
+    std::vector<QPointer<ZPRFormWindowController>> key;
+    for (const auto& controller : m_formWindows) {
+        const QMainWindow* window = controller->returnFormWindow();
+        if (window && window->isActiveWindow())
+            key.emplace_back(controller.get());
+    }
+    return key;
+}
+
+void ZPRMainLoops::forKeyWindow(const std::function<void(ZPRFormWindowController&)>& message)
+{
+    for (const auto& controller : keyControllers())
+        if (controller)
+            message(*controller);
+}
+
+bool ZPRMainLoops::frontWindowInEditMode() const
+{
+    const auto key = keyControllers();
+    return !key.empty() && key.front() && key.front()->inEditMode();
+}
+
+void ZPRMainLoops::printForm() { forKeyWindow([](auto& c) { c.handlePrint(); }); }
+void ZPRMainLoops::revealInFinder() { forKeyWindow([](auto& c) { c.revealInFinder(); }); }
+void ZPRMainLoops::editDocumentInformation() { forKeyWindow([](auto& c) { c.editDocumentInformation(); }); }
+void ZPRMainLoops::handleMergeDatafile() { forKeyWindow([](auto& c) { c.handleMergeDatafile(); }); }
+// Stored in the history as "Not processed".
+void ZPRMainLoops::saveToArchive() { forKeyWindow([](auto& c) { c.saveToArchive(false); }); }
+void ZPRMainLoops::forceRecalculation() { forKeyWindow([](auto& c) { c.forceRecalculation(); }); }
+void ZPRMainLoops::forceRedraw() { forKeyWindow([](auto& c) { c.forceRedraw(); }); }
+void ZPRMainLoops::unlockFieldsFromMenu() { forKeyWindow([](auto& c) { c.unlockFieldsFromMenu(); }); }
+void ZPRMainLoops::handleJumpToPage() { forKeyWindow([](auto& c) { c.showJumpToPage(); }); }
+void ZPRMainLoops::turnOffCalculations() { forKeyWindow([](auto& c) { c.turnOffCalculations(); }); }
+void ZPRMainLoops::turnOffRules() { forKeyWindow([](auto& c) { c.turnOffRules(); }); }
+void ZPRMainLoops::handleRunOptionalFormsCheck() { forKeyWindow([](auto& c) { c.handleRunOptionalFormsCheck(); }); }
+void ZPRMainLoops::saveToPortable() { forKeyWindow([](auto& c) { c.saveToPortable(); }); }
+
+void ZPRMainLoops::changeEditMode()
+{
+    forKeyWindow([](auto& c) { c.changeEditMode(); });
+    windowDidBecomeKey();
+}
+
+bool ZPRMainLoops::saveForm()
+{
+    bool saved = false;
+    forKeyWindow([&saved](auto& c) { saved = c.saveForm(); });
+    return saved;
+}
+
+void ZPRMainLoops::zoom(bool zoomIn)
+{
+    forKeyWindow([this, zoomIn](auto& c) {
+        if (zoomIn)
+            c.handleZoomIn(this);
+        else
+            c.handleZoomOut(this);
+    });
+}

@@ -1,0 +1,418 @@
+// The application delegate: the launch sequence, open-document requests, the menu and its
+// routing, the update item's Alt title, quitting and the font installer.
+#include "tests/app/ShellFakes.h"
+
+#include "app/FontInstaller.h"
+#include "app/MainMenu.h"
+#include "app/ShellServices.h"
+#include "app/ZPRAppDelegate.h"
+#include "app/base/DirectoryLocations.h"
+#include "platform/Presenter.h"
+#include "platform/UserDefaults.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QThread>
+#include <QTimer>
+
+using namespace shell_test;
+
+namespace {
+
+class ShellDelegate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing_support::resetUserFolders();
+        ShellServices::resetShared();
+        ZPRMainLoops::resetSharedInstance();
+        delegate = std::make_unique<ZPRAppDelegate>();
+        useFakeControllers([this](QMainWindow* window) { delegate->mainMenu().attach(window); });
+        folder = testing_support::makeTempFolder(QStringLiteral("forms"));
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        deliverDeferredDeletes();
+        ShellServices::resetShared();
+    }
+
+    // Every launch hook notes its name in `calls`.
+    void recordLaunch()
+    {
+        ShellServices& s = ShellServices::shared();
+        const auto note = [this](const char* name) { return [this, name] { calls << name; }; };
+        s.referenceDatabaseSmokeTest = note("smokeTest");
+        s.licenceAccepted = [this] { calls << "licenceAccepted"; return licenceAccepted; };
+        s.displayEULA = [this] { calls << "displayEULA"; return eulaAnswer; };
+        s.loadPrintOffsets = note("printOffsets");
+        s.checkForUpdates = [this] {
+            calls << "checkForUpdates";
+            if (updateHoldsForms)
+                delegate->setShowFormsDuringOpen(false);
+        };
+        s.loadAliasMap = [this] { calls << QStringLiteral("aliasMap(%1 menus)").arg(delegate->mainMenu().items().size()); };
+        s.loadCompanyStore = note("companyStore");
+        s.loadDataDictionary = note("dataDictionary");
+        s.readConfigFile = [this] {
+            calls << QStringLiteral("readConfigFile(%1 menus)").arg(delegate->mainMenu().items().size());
+            return true;
+        };
+        s.loadStateList = note("stateList");
+        s.historyMode = [this] { calls << "historyMode"; return history; };
+        s.configuredForm = [this]() -> std::optional<ShellServices::FormToOpen> {
+            calls << "configuredForm";
+            if (configured.isEmpty())
+                return std::nullopt;
+            return ShellServices::FormToOpen{configured, QStringLiteral("/cache/payroll.wqd")};
+        };
+    }
+    QStringList openPaths() const
+    {
+        QStringList paths;
+        for (const auto& controller : ZPRMainLoops::sharedInstance().formWindows())
+            paths << QFileInfo(controller->returnPathToForm()).fileName();
+        return paths;
+    }
+    QStringList barTitles() const
+    {
+        QStringList titles;
+        for (QAction* item : delegate->mainMenu().items())
+            titles << item->text();
+        return titles;
+    }
+    QAction* action(const char* name) const { return delegate->mainMenu().findAction(QString::fromLatin1(name)); }
+    QString form(const QString& name) { return writeFile(folder + "/" + name); }
+    QString formsFolder() const { return *DirectoryLocations::applicationSupportDirectory() + "/Forms"; }
+
+    platform::ScriptedPresenter presenter;
+    std::unique_ptr<ZPRAppDelegate> delegate;
+    QString folder;
+    QStringList calls;
+    bool licenceAccepted = true;
+    bool eulaAnswer = true;
+    bool updateHoldsForms = false;
+    bool history = false;
+    QString configured;
+};
+
+TEST_F(ShellDelegate, TheLaunchRunsItsStepsInOrderAndLeavesTheMenuBarInShape)
+{
+    recordLaunch();
+    licenceAccepted = false;   // first run: the agreement is shown and accepted
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    EXPECT_EQ(calls, (QStringList{"smokeTest", "licenceAccepted", "displayEULA", "printOffsets",
+                                  "checkForUpdates", "aliasMap(7 menus)", "companyStore", "dataDictionary",
+                                  "readConfigFile(6 menus)", "stateList", "historyMode", "configuredForm"}));
+    EXPECT_EQ(barTitles(), (QStringList{"Tallisk", "File", "Edit", "Form", "Company", "Help"}));
+    EXPECT_TRUE(delegate->showFormsDuringOpen());
+    EXPECT_TRUE(delegate->window()->isVisible());
+    EXPECT_TRUE(QFileInfo(formsFolder()).isDir());
+}
+
+TEST_F(ShellDelegate, DecliningTheLicenceEndsTheLaunchBeforeAnythingElse)
+{
+    recordLaunch();
+    licenceAccepted = false;
+    eulaAnswer = false;
+    QDir(formsFolder()).removeRecursively();
+    EXPECT_FALSE(delegate->applicationDidFinishLaunching());
+    EXPECT_EQ(calls, (QStringList{"smokeTest", "licenceAccepted", "displayEULA"}));
+    EXPECT_FALSE(QFileInfo::exists(formsFolder()));
+    EXPECT_FALSE(delegate->window()->isVisible());
+    EXPECT_TRUE(ZPRMainLoops::sharedInstance().formWindows().empty());
+}
+
+TEST_F(ShellDelegate, AnAcceptedLicenceIsNotShownAgainAndAMissingFormsFolderIsMadeAtEveryLaunch)
+{
+    recordLaunch();
+    QDir(formsFolder()).removeRecursively();
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    EXPECT_FALSE(calls.contains("displayEULA"));
+    EXPECT_TRUE(QFileInfo(formsFolder()).isDir());
+}
+
+TEST_F(ShellDelegate, TheLaunchOpensTheConfiguredFormOrElseThePreviousRunsFormsWhenThePreferenceAsks)
+{
+    recordLaunch();
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setStringList("listOfForms", {form("a.ydl"), folder + "/deleted.ydl", form("b.ydl")});
+
+    struct Case { const char* name; int restore; bool history; QString configured; QStringList opened; };
+    const Case cases[] = {
+        {"preference off", 0, false, {}, {}},
+        {"preference on", 1, false, {}, {"a.ydl", "b.ydl"}},
+        {"configured form", 1, false, form("941.ydl"), {"941.ydl"}},
+        {"history mode", 1, true, form("941.ydl"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults.setInteger("restoreFormsFromPreviousSession", c.restore);
+        history = c.history;
+        configured = c.configured;
+        delegate.reset();
+        delegate = std::make_unique<ZPRAppDelegate>();
+        useFakeControllers();
+        ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+        EXPECT_EQ(openPaths(), c.opened);
+        EXPECT_EQ(delegate->window()->isVisible(), c.opened.isEmpty());
+        if (!c.configured.isEmpty() && !c.history) {
+            EXPECT_EQ(ZPRMainLoops::sharedInstance().formWindows().front()->returnPathToWQD(), "/cache/payroll.wqd");
+        }
+    }
+}
+
+TEST_F(ShellDelegate, FormsHeldBackByAnUpdateOpenOnceWhenItEnds)
+{
+    recordLaunch();
+    configured = form("941.ydl");
+    updateHoldsForms = true;
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    EXPECT_TRUE(openPaths().isEmpty());
+    delegate->setShowFormsDuringOpen(true);   // the update's end
+    delegate->checkFormsToLaunch();
+    EXPECT_EQ(openPaths(), QStringList{"941.ydl"});
+}
+
+TEST_F(ShellDelegate, AnUpdateEndingBeforeTheConfigurationIsReadLeavesTheOpeningToTheLaunch)
+{
+    recordLaunch();
+    configured = form("941.ydl");
+    ShellServices::shared().checkForUpdates = [this] {
+        delegate->setShowFormsDuringOpen(true);
+        delegate->checkFormsToLaunch();
+    };
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    EXPECT_EQ(openPaths(), QStringList{"941.ydl"});
+}
+
+TEST_F(ShellDelegate, OpenDocumentRequestsOpenFormsAndRereadTheFixedConfiguration)
+{
+    recordLaunch();
+    const QString early = form("early.YDL");
+    EXPECT_TRUE(delegate->openFile(early));                     // before the launch: waits for it
+    EXPECT_TRUE(delegate->openFile(folder + "/other.ini"));    // the launch reads it anyway
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    EXPECT_EQ(openPaths(), QStringList{"early.YDL"});
+    EXPECT_EQ(calls.filter("readConfigFile").size(), 1);
+
+    calls.clear();
+    configured = form("941.ydl");
+    history = true;
+    EXPECT_TRUE(delegate->openFile(folder + "/anything.INI"));
+    EXPECT_EQ(calls, (QStringList{"readConfigFile(6 menus)", "configuredForm"}));
+    EXPECT_TRUE(delegate->openFile(form("w2.ydl")));
+    EXPECT_TRUE(delegate->openFile(form("notes.txt")));
+    EXPECT_EQ(openPaths(), (QStringList{"early.YDL", "941.ydl", "w2.ydl"}));
+}
+
+TEST_F(ShellDelegate, EveryFormCommandOfTheMenuGoesToTheKeyFormWindowOnly)
+{
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    auto& loops = ZPRMainLoops::sharedInstance();
+    loops.openForm(form("one.ydl"));
+    auto* two = loops.openForm(form("two.ydl"));
+    const std::pair<const char*, const char*> routes[] = {
+        {"handlePrint", "handlePrint"},
+        {"revealInFinder", "revealInFinder"},
+        {"editDocumentInformation", "editDocumentInformation"},
+        {"saveForm", "saveForm"},
+        {"handleMergeDatafile", "handleMergeDatafile"},
+        {"handleSaveToArchiveMenuItem", "saveToArchive:NO"},
+        {"handleRecalculate", "forceRecalculation"},
+        {"handleForceRedraw", "forceRedraw"},
+        {"handleUnlockFields", "unlockFieldsFromMenu"},
+        {"handleJumpToPage", "showJumpToPage"},
+        {"handleTurnOffCalculations", "turnOffCalculations"},
+        {"handleTurnOffRules", "turnOffRules"},
+        {"handleRunOptionalFormsCheck", "handleRunOptionalFormsCheck"},
+        {"handleSaveToPortableMenuItem", "saveToPortable"},
+        {"handleZoomInMenuItem", "handleZoomIn"},
+        {"handleZoomOutMenuItem", "handleZoomOut"},
+        {"reloadForm", nullptr},
+        {"handleInsertPage", nullptr},
+    };
+    QWidget other;   // a window of the program that is no form window
+    for (bool formKey : {false, true}) {
+        ASSERT_TRUE(makeKey(formKey ? static_cast<QWidget*>(two->returnFormWindow()) : &other));
+        for (const auto& [name, call] : routes) {
+            SCOPED_TRACE(name);
+            journal().clear();
+            QAction* item = action(name);
+            ASSERT_NE(item, nullptr);
+            item->activate(QAction::Trigger);
+            const QStringList expected = formKey && call ? QStringList{QStringLiteral("two.ydl:") + call} : QStringList{};
+            EXPECT_EQ(journal(), expected);
+        }
+    }
+}
+
+TEST_F(ShellDelegate, TheFieldTypeMenuJoinsTheBarOnlyWhileTheKeyFormWindowIsInEditMode)
+{
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    auto* controller = static_cast<FakeController*>(ZPRMainLoops::sharedInstance().openForm(form("one.ydl")));
+    ASSERT_TRUE(makeKey(controller->returnFormWindow()));
+    action("changeEditMode")->trigger();   // the fake turns edit mode on
+    EXPECT_EQ(barTitles(), (QStringList{"Tallisk", "File", "Edit", "Form", "Field Types", "Company", "Help"}));
+    action("changeEditMode")->trigger();
+    EXPECT_EQ(barTitles(), (QStringList{"Tallisk", "File", "Edit", "Form", "Company", "Help"}));
+}
+
+TEST_F(ShellDelegate, ItemsOfSubsystemsNotPluggedInAreDisabledAndOthersReachTheirService)
+{
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    for (const char* name : {"openPreferences", "handleArchivalHistoryMenuItem", "handleHelpMenuItem",
+                             "checkForProgramUpdates", "handleInsertPage"})
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    EXPECT_TRUE(action("openForm")->isEnabled());
+
+    int shown = 0;
+    ShellServices::shared().showArchiveWindow = [&shown] { ++shown; };
+    ShellServices::shared().selectPortableFile = [] {
+        return std::optional<ShellServices::PortableFile>({"/tmp/f.zip", "pw"});
+    };
+    QStringList opened;
+    ShellServices::shared().openPortableFile = [&opened](const QString& p, const QString& pw) { opened << p << pw; };
+    delegate->mainMenu().refreshEnabling();
+    ASSERT_TRUE(action("handleArchivalHistoryMenuItem")->isEnabled());
+    action("handleArchivalHistoryMenuItem")->trigger();
+    action("handleOpenPortableFileMenuItem")->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(opened, (QStringList{"/tmp/f.zip", "pw"}));
+}
+
+TEST_F(ShellDelegate, EveryWindowCarriesTheSameMenuBar)
+{
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    auto* controller = ZPRMainLoops::sharedInstance().openForm(form("one.ydl"));
+    ASSERT_NE(controller, nullptr);
+    const QList<QAction*> mainBar = delegate->window()->menuBar()->actions();
+    EXPECT_EQ(controller->returnFormWindow()->menuBar()->actions(), mainBar);
+    EXPECT_EQ(mainBar, delegate->mainMenu().items());
+    QApplication::processEvents();
+    EXPECT_FALSE(delegate->window()->isVisible());   // the form window carries the menu now
+    controller->returnFormWindow()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(delegate->window()->isVisible());
+}
+
+TEST_F(ShellDelegate, HoldingAltWhileAMenuIsOpenRetitlesTheUpdateItem)
+{
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    bool alt = true;
+    delegate->setModifierSource([&alt] { return alt ? Qt::AltModifier : Qt::NoModifier; });
+    QMenu* appMenu = delegate->mainMenu().menuAt(0);
+    QAction* item = appMenu->actions().at(3);
+    ASSERT_EQ(item, action("checkForProgramUpdates"));
+
+    EXPECT_FALSE(delegate->updateMenuTimer()->isActive());
+    appMenu->popup(QPoint(10, 10));
+    EXPECT_TRUE(delegate->updateMenuTimer()->isActive());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(appMenu, &press);
+    EXPECT_TRUE(appMenu->isVisible());   // pressing Alt leaves the menu open
+
+    // Alt held from the start keeps the first title until it is released once.
+    const std::pair<bool, const char*> ticks[] = {
+        {true, "Check for updates..."}, {false, "Check for updates..."},
+        {true, "Force update download..."}, {true, "Force update download..."},
+        {false, "Check for updates..."},
+    };
+    for (const auto& [held, title] : ticks) {
+        alt = held;
+        delegate->updateMenu();
+        EXPECT_EQ(item->text(), title);
+    }
+    appMenu->hide();
+    EXPECT_FALSE(delegate->updateMenuTimer()->isActive());
+}
+
+TEST_F(ShellDelegate, TheUpdateItemStartsTheSelfUpdaterForcedWhileAltIsHeld)
+{
+    const QString log = folder + "/updater.log";
+    const QString updater = writeFile(folder + "/updater", "#!/bin/sh\necho \"$@\" >> '" + log.toUtf8() + "'\n");
+    QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::UserDefaults::standard().setString("selfUpdaterPath", updater);
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    ASSERT_TRUE(action("checkForProgramUpdates")->isEnabled());
+    delegate->setModifierSource([] { return Qt::AltModifier; });
+    action("checkForProgramUpdates")->trigger();
+
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(log) && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    QThread::msleep(50);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().trimmed(), "--current-version " + QCoreApplication::applicationVersion().toUtf8() + " --force");
+}
+
+TEST_F(ShellDelegate, QuittingStoresTheOpenFormsInOpeningOrder)
+{
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    const QString a = form("a.ydl");
+    const QString b = form("b.ydl");
+    ZPRMainLoops::sharedInstance().openForm(a);
+    ZPRMainLoops::sharedInstance().openForm(b);
+    delegate->requestQuit();
+    EXPECT_TRUE(delegate->isQuitting());
+    EXPECT_EQ(platform::UserDefaults::standard().stringList("listOfForms"), (QStringList{a, b}));
+    EXPECT_EQ(journal().filter("closeCleanup"), QStringList{});   // quitting is no close
+}
+
+TEST_F(ShellDelegate, TheShippedFontsStandForTheFormsFontNames)
+{
+    EXPECT_EQ(FontInstaller::registerBundledFonts(), 12);
+    EXPECT_EQ(QFontInfo(QFont("Helvetica")).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(QFont("Times")).family(), "Liberation Serif");
+    EXPECT_EQ(QFontInfo(QFont("Courier New")).family(), "Liberation Mono");
+}
+
+TEST_F(ShellDelegate, TheFontInstallerCopiesTheFontsRunsTheFontCacheAndQuitsWhenItSucceeds)
+{
+    const QString home = testing_support::tempHome();
+    const auto installer = [this](int status) {
+        const QString path = writeFile(folder + QStringLiteral("/fc-cache-%1").arg(status),
+                                       QStringLiteral("#!/bin/sh\nexit %1\n").arg(status).toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        platform::UserDefaults::standard().setString("fontInstallerPath", path);
+    };
+    struct Case { const char* name; int status; QString error; bool quits; };
+    const Case cases[] = {
+        {"missing", -1, "The font installer could not be found, please contact technical support.", false},
+        {"fails", 1, "The fonts were not installed, please contact technical support.", false},
+        {"succeeds", 0, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        if (c.status < 0)
+            platform::UserDefaults::standard().setString("fontInstallerPath", folder + "/none");
+        else
+            installer(c.status);
+        delegate->installFonts();
+        const auto alerts = presenter.alerts();
+        ASSERT_EQ(alerts.size(), c.error.isEmpty() ? 1u : 2u);
+        EXPECT_EQ(alerts[0].title, "Install fonts");
+        EXPECT_EQ(alerts[0].text, "The font installer will now be launched to install your fonts. When complete, "
+                                  "quit and restart the Tallisk application.");
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(alerts[1].title, "Install fonts error");
+            EXPECT_EQ(alerts[1].text, c.error);
+        }
+        EXPECT_EQ(delegate->isQuitting(), c.quits);
+    }
+    EXPECT_TRUE(QFileInfo::exists(home + "/.local/share/fonts/Tallisk/LiberationSans-Regular.ttf"));
+    EXPECT_TRUE(QFileInfo::exists(home + "/.config/fontconfig/conf.d/30-tallisk-fonts.conf"));
+}
+
+} // namespace

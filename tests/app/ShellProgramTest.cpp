@@ -1,0 +1,98 @@
+// The program as a whole: one running Tallisk per user takes the files of a later start, and
+// the built program starts offscreen, takes a file and quits cleanly at the end of a session.
+#include "app/SingleInstance.h"
+#include "app/base/DirectoryLocations.h"
+#include "platform/UserDefaults.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <future>
+
+namespace {
+
+QString makeFile(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("form");
+    return path;
+}
+
+template <typename Done>
+bool waitUntil(Done done, int timeoutMs = 15000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+TEST(ShellSingleInstance, ALaterStartHandsOverItsExistingFilesAndALoneStartFindsNobody)
+{
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("instance"));
+    const QString name = folder + "/socket";
+    const QString form = makeFile(folder + "/941 copy.ydl");
+
+    EXPECT_FALSE(SingleInstance(name).handOff({form}, 500));
+
+    SingleInstance running(name);
+    ASSERT_TRUE(running.listen());
+    QStringList received;
+    int activations = 0;
+    QObject::connect(&running, &SingleInstance::filesReceived, [&](const QStringList& p) { received += p; });
+    QObject::connect(&running, &SingleInstance::activationRequested, [&] { ++activations; });
+
+    const auto handOff = [&](QStringList paths) {
+        auto answer = std::async(std::launch::async, [&name, paths] { return SingleInstance(name).handOff(paths); });
+        EXPECT_TRUE(waitUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        return answer.get();
+    };
+    EXPECT_TRUE(handOff({form, folder + "/missing.ydl", QStringLiteral("relative.ydl")}));
+    EXPECT_EQ(received, QStringList{form});
+    EXPECT_TRUE(handOff({}));
+    EXPECT_EQ(activations, 1);
+}
+
+TEST(ShellProgram, StartsOffscreenTakesAFileFromASecondStartAndQuitsCleanlyAtTheSessionsEnd)
+{
+    const QString program = QStringLiteral(TALLISK_BINARY_DIR "/app/tallisk");
+    if (!QFileInfo(program).isExecutable())
+        GTEST_SKIP() << "the tallisk program is not built";
+    testing_support::resetUserFolders();
+    const QString form = makeFile(testing_support::makeTempFolder(QStringLiteral("program")) + "/941.ydl");
+
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(program, {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(SingleInstance::defaultName()); }));
+
+    QProcess second;
+    second.start(program, {form});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    // The running program opened the form before it answered; the end of the session quits it
+    // as its Quit command does, storing the open form for the next launch.
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    platform::UserDefaults::resetStandard();
+    EXPECT_EQ(platform::UserDefaults::standard().stringList("listOfForms"), QStringList{form});
+    EXPECT_TRUE(QFileInfo(*DirectoryLocations::applicationSupportDirectory() + "/Forms").isDir());
+}
+
+} // namespace
