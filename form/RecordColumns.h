@@ -1,0 +1,29 @@
+#pragma once
+// How every record reader of form-definition files turns a column's text into a value, and how
+// every writer turns it back. Page, element and field records all go through these, so a column
+// reads the same wherever it appears.
+#include <QString>
+#include <QStringView>
+
+namespace RecordColumns {
+
+// Some columns carry grouping commas ("1,0"); those are removed before the conversion.
+enum class Commas { Keep, Remove };
+
+// The leading decimal integer after leading blanks and an optional sign; 0 when there is none.
+// Saturates at the 32-bit limits.
+qint32 toInt(QStringView text, Commas commas = Commas::Keep);
+// The low 16 bits (two's complement) of toInt().
+qint16 toInt16(QStringView text, Commas commas = Commas::Keep);
+// The leading decimal number (sign, fraction, exponent) after leading blanks; 0 when none.
+float toFloat(QStringView text, Commas commas = Commas::Keep);
+// True when, after leading blanks, an optional sign and leading zeros, the text begins with
+// "Y", "y", "T", "t" or a digit 1-9.
+bool toFlag(QStringView text);
+
+// Written values: integers and flags in decimal ("%d", "%ld"), floats with two decimals ("%.02f").
+QString fromInt(qint64 value);
+QString fromFloat(double value);
+QString fromFlag(bool value);
+
+} // namespace RecordColumns

@@ -1,0 +1,242 @@
+#pragma once
+// One page of a form: what its form-definition file says (titles, dates, options, value records),
+// the elements it is drawn and filled with (fields, texts, lines, boxes, pictures, rules, ...),
+// its run-time state, and the links to the form window and payroll-data reader that hold it.
+//
+// The class is spread over files by concern: ZPRForm.cpp (set-up, accessors, form types),
+// ZPRForm_records.cpp (the record handlers and their dispatch by tag), ZPRForm_write.cpp (the
+// record writers and saveFormFile). Later concerns (drawing, filling, e-file output, calculation,
+// rules, lookups, view set-up) add files of their own.
+#include "field/DecimalHandler.h"
+#include "field/ZPRFormField.h"
+#include "field/ZPRRule.h"
+#include "form/PageRecords.h"
+#include "form/ZPRErrorCheck.h"
+#include "form/ZPRFileObject.h"
+#include "form/ZPRFormAlias.h"
+#include "form/ZPRFormButton.h"
+#include "form/ZPRFormLine.h"
+#include "form/ZPRFormRect.h"
+#include "form/ZPRFormText.h"
+#include "form/ZPRGraphicMatrix.h"
+#include "form/ZPROldGraphics.h"
+#include "form/ZPROptionalForm.h"
+#include "form/ZPRPNGGraphic.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class ZPRFormHost;
+class ZPRWQDSupport;
+
+template <class T>
+using OwnedList = std::vector<std::unique_ptr<T>>;
+
+class ZPRForm {
+public:
+    ZPRForm();
+    ~ZPRForm();
+    ZPRForm(const ZPRForm&) = delete;
+    ZPRForm& operator=(const ZPRForm&) = delete;
+
+    // Makes the page empty and ready for its records; keeps what the reader set before
+    // (windowController, pathToForm, fileName, includeInXMLHeader, addedAfterTheFact).
+    void initFormVariables(ZPRFormHost* formWindow);
+
+    // ---- Records (ZPRForm_records.cpp) ----
+    // Hands one record to the handler of its tag (compared without regard to case). Unknown tags
+    // are ignored; OPF only reaches its handler when the reader follows the chain of pages.
+    // False only when the record stops the file (a VER record of a version above 10).
+    bool handleRecord(QStringList record, bool followChain = true);
+
+    bool handleVER(QStringList record);
+    void handleKVB(QStringList record);
+    void handleCRT(QStringList record);
+    void handlePGP(QStringList record);
+    void handlePGV(QStringList record);
+    void handleDAT(QStringList record);
+    void handleMMF(QStringList record);
+    void handleDCN(QStringList record);
+    void handleEVI(QStringList record);
+    void handleNTS(QStringList record);
+    void handleCRY(QStringList record);
+    void handleLNS(QStringList record);
+    void handleBXS(QStringList record);
+    void handlePNG(QStringList record);
+    void handleGFX(QStringList record);
+    void handleMTX(QStringList record);
+    void handleTXT(QStringList record);
+    void handleERR(QStringList record);
+    void handleOPF(QStringList record);
+    void handleBTN(QStringList record);
+    void handleFMA(QStringList record);
+    void handleFLD(QStringList record);
+    void handleAFS(QStringList record);
+    void handleCMB(QStringList record);
+    void handleSPC(QStringList record);
+    void handleSHP(QStringList record);
+    void handleHLP(QStringList record);
+    void handleINT(QStringList record);
+    void handleOPL(QStringList record);
+    void handleFAI(QStringList record);
+    void handleRLZ(QStringList record);   // RLZ and RLO
+
+    // ---- Writing (ZPRForm_write.cpp) ----
+    // Writes the page as a plain form-definition text. The old file at the path is replaced only
+    // when the whole text was written; on any failure the line "Error creating file during save."
+    // is logged, the old file stays as it was and the answer is false.
+    bool saveFormFile(const QString& path);
+    // Every record of the page in the order of a saved file.
+    void writeFormDefinition(ZPRFileObject& file) const;
+
+    void writeVER(ZPRFileObject& file) const;
+    void writeKVB(ZPRFileObject& file) const;
+    void writeCRT(ZPRFileObject& file) const;
+    void writePGP(ZPRFileObject& file) const;
+    void writePGV(ZPRFileObject& file) const;
+    void writeDAT(ZPRFileObject& file) const;
+    void writeMMF(ZPRFileObject& file) const;
+    void writeCRY(ZPRFileObject& file) const;
+    void writeDCN(ZPRFileObject& file) const;
+    void writeEVI(ZPRFileObject& file) const;   // EVI records are kept, but a save never writes them
+    void writeERR(ZPRFileObject& file) const;
+    void writeNTS(ZPRFileObject& file) const;
+
+    // ---- Answers about the records (ZPRForm.cpp) ----
+    PGVData returnPGVData() const { return pgvData; }
+    void returnPGVData(PGVData& into) const { into = pgvData; }
+    DCNData returnDCNData() const { return dcnData; }
+    DATData returnDATData() const { return datData; }
+    QString returnFormTitle() const { return secondaryTitle; }
+    // The form type whose text equals `text` without regard to case; 0 ("Federal") otherwise.
+    static qint32 formTypeFromString(const QString& text);
+    // The text of form types 1-15; "Federal" for 0 and anything outside.
+    static QString stringFromFormType(qint32 formType);
+    // The page's size in points: its PGP inches times its dots per inch.
+    float pageHeightInPoints() const { return pageHeight * float(verticalDPI); }
+    float pageWidthInPoints() const { return pageWidth * float(horizontalDPI); }
+
+    // Plain accessors (the fields below are public; these are the setters other code calls).
+    void setInternalTitle(const QString& value) { internalTitle = value; }
+    void setFileNameOfNextPage(const QString& value) { fileNameOfNextPage = value; }
+    void setStateName(const QString& value) { stateName = value; }
+    void setPathToForm(const QString& value) { pathToForm = value; }
+    void setFileName(const QString& value) { fileName = value; }
+    void setReportStart(const QDate& value) { reportStart = value; }
+    void setReportEnd(const QDate& value) { reportEnd = value; }
+    void setPageWidth(float value) { pageWidth = value; }
+    void setPageHeight(float value) { pageHeight = value; }
+    void setGlobalsDisabled(bool value) { globalsDisabled = value; }
+    void setIsVisible(bool value) { isVisible = value; }
+    void setLoading(bool value) { loading = value; }
+    void setWindowController(ZPRFormHost* value) { windowController = value; }
+    void setFormContainsEmployeeData(bool value) { formContainsEmployeeData = value; }
+    void setFormCannotBePrinted(bool value) { formCannotBePrinted = value; }
+    void setEfileInNewDocument(bool value) { efileInNewDocument = value; }
+    void setIncludeInXMLHeader(bool value) { includeInXMLHeader = value; }
+    void setAddedAfterTheFact(bool value) { addedAfterTheFact = value; }
+    void setRuleRunFromCheckbox(bool value) { ruleRunFromCheckbox = value; }
+    void setCalculationsOn(bool value) { calculationsOn = value; }
+    void setWqdSupportLink(ZPRWQDSupport* value) { wqdSupportLink = value; }
+
+    // ---- Fields ----
+    // Files and links (the links are not owned).
+    QString pathToForm;
+    QString fileName;                       // the form name followed by ".ydl"
+    ZPRFormHost* formSet = nullptr;         // the form window given at set-up
+    ZPRFormHost* windowController = nullptr;// the same window, as set by the reader before set-up
+    ZPRWQDSupport* wqdSupportLink = nullptr;
+    std::unique_ptr<ZPRFileObject> fileObject;   // line writer of the last save
+
+    // VER, KVB, CRT, PGP
+    qint16 zprVersionNumber = 0;
+    float formDesignVersion = 0;
+    QString formDesignerBuild;
+    bool formIsCertified = false;
+    QString crtName1, crtName2, crtName3;
+    float pageWidth = 0, pageHeight = 0;    // inches
+    qint16 horizontalDPI = 0, verticalDPI = 0;
+    qint16 formsPerPage = 0;
+
+    // PGV, DAT, MMF
+    PGVData pgvData;
+    QString fileNameOfNextPage, fileNameOfPreviousPage;   // without extension; empty when none
+    QString defintionOfMostRecentUpdate;
+    DATData datData;
+    QString descriptionFileName, transmittalLetterFileName, transmittalInstructionsFileName, outputFileName;
+
+    // DCN
+    DCNData dcnData;
+    QString internalTitle;
+    QString secondaryTitle;                 // the report title shown to the user
+    QString printTemplatesMustMatch;
+    QString designerName;
+    QString formNotes;
+    QString createdDate, modifiedDate, expiresDate, distributionDate;   // "MM/dd/yyyy" or "N/A"
+    QString stateName;                      // two letters, "FE" for federal forms
+    bool isEFTPSVoucher = false;
+
+    // Elements, in record order (the fields are sorted after loading).
+    OwnedList<ZPRFormLine> formLines;
+    OwnedList<ZPRFormRect> formRects;
+    OwnedList<ZPRFormButton> formButtons;
+    OwnedList<ZPRFormText> formTexts;
+    OwnedList<ZPRFormField> formFields;
+    OwnedList<ZPRRule> formRules;
+    OwnedList<ZPRFormAlias> formAliases;
+    OwnedList<ZPROldGraphics> oldGraphics;
+    OwnedList<ZPRErrorCheck> errorChecks;
+    OwnedList<ZPRGraphicMatrix> graphicMatrix;
+    OwnedList<ZPROptionalForm> optionalForms;
+    OwnedList<ZPROptionalForm> preservedOptionalForms;
+    OwnedList<ZPRPNGGraphic> pngGraphics;
+    QStringList carryFields;
+    QStringList designerNotes;
+
+    // EVI
+    bool eviValid = false;
+    QString evi_VersionID, evi_UserName, evi_CheckInDate;
+
+    // Reading state: the field and text that follow-on records apply to.
+    ZPRFormField* lastFormField = nullptr;
+    ZPRFormText* lastFormText = nullptr;
+    qint64 fieldCounter = 0;
+
+    // Run-time state.
+    bool matrixFull = false;
+    bool rulesInMatrix = false;
+    bool noGlobalAddition = false;
+    bool loading = false;
+    bool calculationsOn = false;
+    bool rulesOn = false;
+    bool globalsDisabled = false;
+    bool isVisible = false;
+    bool readOnly = false;
+    bool viewed = false;
+    bool formContainsEmployeeData = false;
+    bool formCannotBePrinted = false;
+    bool efileInNewDocument = false;
+    bool includeInXMLHeader = false;
+    bool addedAfterTheFact = false;
+    bool ruleRunFromCheckbox = false;
+    bool printMode = false;
+    qint64 printStage = 0;
+    QDate reportStart, reportEnd;
+    qint32 savedFormType = 0;
+    QString body;
+    qint64 indent = 0;
+    DecimalHandler decimalHandler;
+    bool editMode = false;
+    bool showingHRMenu = false;
+
+private:
+    // initFormVariables starts the page over from a fresh one.
+    ZPRForm& operator=(ZPRForm&&) = default;
+
+    // The follow-on record goes to the current field, and, for a matrix, to the other rows too.
+    template <class Apply>
+    void toCurrentFieldAndRows(Apply apply);
+};

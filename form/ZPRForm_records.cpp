@@ -1,0 +1,437 @@
+// The record handlers of a page: each record of a form-definition file reaches the handler of
+// its tag, which reads its columns into the page or makes the element the record describes.
+#include "form/ZPRForm.h"
+
+#include "app/base/ZPRUtilities.h"
+#include "form/FormHooks.h"
+#include "form/RecordColumns.h"
+#include "platform/Clock.h"
+#include "platform/SystemLog.h"
+
+#include <QHash>
+
+using RecordColumns::Commas;
+using RecordColumns::toFlag;
+using RecordColumns::toFloat;
+using RecordColumns::toInt;
+using RecordColumns::toInt16;
+
+namespace {
+
+constexpr qint16 kHighestVersion = 10;
+// A matrix never has more rows than this; a larger count in a record is taken as this many, so
+// that a broken record cannot make the page build an unbounded number of fields.
+constexpr qint64 kMostMatrixRows = 999;
+
+QStringList padded(QStringList record, qsizetype count)
+{
+    ZPRUtilities::validateArray(record, count);
+    return record;
+}
+
+// A neighbouring page's name; "None" stands for no page.
+QString pageName(const QString& column)
+{
+    return column.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0 ? QString() : column;
+}
+
+// A DCN date column ("MMddyy", "XXXXXX" for none) as the page keeps it ("MM/dd/yyyy" or "N/A").
+// Two-digit years fall into the 100 years that start 80 years before this year.
+QString dcnDate(const QString& column)
+{
+    static const QString none = QStringLiteral("N/A");
+    if (column.size() != 6)
+        return none;
+    for (QChar c : column)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return none;
+    const int firstYear = platform::today().year() - 80;
+    int year = firstYear - firstYear % 100 + column.mid(4, 2).toInt();
+    if (year < firstYear)
+        year += 100;
+    const QDate date(year, column.mid(0, 2).toInt(), column.mid(2, 2).toInt());
+    return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : none;
+}
+
+template <class Element>
+Element* appendNew(OwnedList<Element>& list)
+{
+    list.push_back(std::make_unique<Element>());
+    return list.back().get();
+}
+
+using Handler = bool (*)(ZPRForm&, QStringList);
+
+template <void (ZPRForm::*Handle)(QStringList)>
+bool handle(ZPRForm& page, QStringList record)
+{
+    (page.*Handle)(std::move(record));
+    return true;
+}
+
+const QHash<QString, Handler>& handlers()
+{
+    static const QHash<QString, Handler> table = {
+        {QStringLiteral("VER"), [](ZPRForm& page, QStringList record) { return page.handleVER(std::move(record)); }},
+        {QStringLiteral("KVB"), handle<&ZPRForm::handleKVB>},
+        {QStringLiteral("CRT"), handle<&ZPRForm::handleCRT>},
+        {QStringLiteral("PGP"), handle<&ZPRForm::handlePGP>},
+        {QStringLiteral("PGV"), handle<&ZPRForm::handlePGV>},
+        {QStringLiteral("DAT"), handle<&ZPRForm::handleDAT>},
+        {QStringLiteral("MMF"), handle<&ZPRForm::handleMMF>},
+        {QStringLiteral("DCN"), handle<&ZPRForm::handleDCN>},
+        {QStringLiteral("EVI"), handle<&ZPRForm::handleEVI>},
+        {QStringLiteral("NTS"), handle<&ZPRForm::handleNTS>},
+        {QStringLiteral("CRY"), handle<&ZPRForm::handleCRY>},
+        {QStringLiteral("LNS"), handle<&ZPRForm::handleLNS>},
+        {QStringLiteral("BXS"), handle<&ZPRForm::handleBXS>},
+        {QStringLiteral("PNG"), handle<&ZPRForm::handlePNG>},
+        {QStringLiteral("GFX"), handle<&ZPRForm::handleGFX>},
+        {QStringLiteral("MTX"), handle<&ZPRForm::handleMTX>},
+        {QStringLiteral("TXT"), handle<&ZPRForm::handleTXT>},
+        {QStringLiteral("ERR"), handle<&ZPRForm::handleERR>},
+        {QStringLiteral("OPF"), handle<&ZPRForm::handleOPF>},
+        {QStringLiteral("BTN"), handle<&ZPRForm::handleBTN>},
+        {QStringLiteral("FMA"), handle<&ZPRForm::handleFMA>},
+        {QStringLiteral("FLD"), handle<&ZPRForm::handleFLD>},
+        {QStringLiteral("AFS"), handle<&ZPRForm::handleAFS>},
+        {QStringLiteral("CMB"), handle<&ZPRForm::handleCMB>},
+        {QStringLiteral("SPC"), handle<&ZPRForm::handleSPC>},
+        {QStringLiteral("SHP"), handle<&ZPRForm::handleSHP>},
+        {QStringLiteral("HLP"), handle<&ZPRForm::handleHLP>},
+        {QStringLiteral("INT"), handle<&ZPRForm::handleINT>},
+        {QStringLiteral("OPL"), handle<&ZPRForm::handleOPL>},
+        {QStringLiteral("FAI"), handle<&ZPRForm::handleFAI>},
+        {QStringLiteral("RLZ"), handle<&ZPRForm::handleRLZ>},
+        {QStringLiteral("RLO"), handle<&ZPRForm::handleRLZ>},
+    };
+    return table;
+}
+
+} // namespace
+
+bool ZPRForm::handleRecord(QStringList record, bool followChain)
+{
+    const QString tag = record.value(0).toUpper();
+    if (tag == QLatin1String("OPF") && !followChain)
+        return true;
+    const Handler handler = handlers().value(tag);
+    return handler ? handler(*this, std::move(record)) : true;
+}
+
+// ---- Page-level records ----
+
+bool ZPRForm::handleVER(QStringList record)
+{
+    record = padded(std::move(record), 3);
+    zprVersionNumber = toInt16(record[1], Commas::Remove);
+    return zprVersionNumber <= kHighestVersion;
+}
+
+void ZPRForm::handleKVB(QStringList record)
+{
+    record = padded(std::move(record), 3);
+    formDesignVersion = toFloat(record[1], Commas::Remove);
+    formDesignerBuild = record[2];
+}
+
+void ZPRForm::handleCRT(QStringList record)
+{
+    record = padded(std::move(record), 4);
+    crtName1 = record[1];
+    crtName2 = record[2];
+    crtName3 = record[3];
+    formIsCertified = true;
+}
+
+void ZPRForm::handlePGP(QStringList record)
+{
+    record = padded(std::move(record), 6);
+    pageWidth = toFloat(record[1], Commas::Remove);
+    pageHeight = toFloat(record[2], Commas::Remove);
+    horizontalDPI = toInt16(record[3], Commas::Remove);
+    verticalDPI = toInt16(record[4], Commas::Remove);
+    formsPerPage = toInt16(record[5], Commas::Remove);
+}
+
+void ZPRForm::handlePGV(QStringList record)
+{
+    record = padded(std::move(record), 39);
+    PGVData& p = pgvData;
+    p.queueableReport = toFlag(record[1]);
+    p.numberOfEmployeesPerPage = toInt16(record[2]);
+    p.lengthOfPageInInches = toFloat(record[3], Commas::Remove);
+    p.subtotalAfter = toInt16(record[4]);
+    p.monthlyBreakout = toFlag(record[5]);
+    p.dontReorderVertically = toFlag(record[6]);
+    p.printWarning = toFlag(record[7]);
+    p.skipUnpaidEmployees = toFlag(record[8]);
+    p.nextPageIsContinuation = toFlag(record[9]);
+    p.numberOfEmployeesOnNextPage = toInt16(record[10]);
+    p.supressCommasInNumbers = toFlag(record[11]);
+    p.requestNewPrintingTemplateOnFirstPage = toFlag(record[12]);
+    p.dontDisplayInList = toFlag(record[13]);
+    p.paymentCoupon = toFlag(record[14]);
+    p.formType = toInt16(record[15]);
+    fileNameOfNextPage = pageName(record[16]);
+    fileNameOfPreviousPage = pageName(record[17]);
+    p.upperCaseAllFields = toFlag(record[18]);
+    p.formIsNOTCertified = toFlag(record[19]);
+    p.certificationLevel = toInt16(record[20]);
+    p.pauseBeforePrintingThisPage = toFlag(record[21]);
+    p.checkForm = toInt16(record[22]);
+    p.formIsntEfileable = toFlag(record[23]);
+    p.dueDateIsReceivedDate = toFlag(record[24]);
+    p.alwaysDisplayThisPage = toFlag(record[25]);
+    p.verticalGridSpace = toInt16(record[26]);
+    p.horizontalGridSpace = toInt16(record[27]);
+    p.verticalGridOffset = toInt16(record[28]);
+    p.horizontalGridOffset = toInt16(record[29]);
+    p.employeesAreSortedBySSN = toFlag(record[30]);
+    p.offSetForAligningFieldsAboveLines = toInt16(record[31]);
+    p.maximumPagesForReport = toInt16(record[32]);
+    p.formUsesSSNMasking = toFlag(record[33]);
+    defintionOfMostRecentUpdate = record[34];
+    p.onlyIncludeEmployeesWithUI = toFlag(record[35]);
+    p.allowITINs = toFlag(record[36]);
+    p.hasMixedQuarterlyAnnualData = toFlag(record[37]);
+    p.promptForQuarterNumber = toFlag(record[38]);
+}
+
+void ZPRForm::handleDAT(QStringList record)
+{
+    record = padded(std::move(record), 7);
+    datData.payrollDateLimiter = toInt(record[1]);
+    datData.quorvaneDateLimiter = toInt(record[2]);
+    datData.requiresQuarterly = toFlag(record[3]);
+    datData.requiresMonthly = toFlag(record[4]);
+    datData.requiresDaily = toFlag(record[5]);
+    datData.requiresMixedAnnual = toFlag(record[6]);
+}
+
+void ZPRForm::handleMMF(QStringList record)
+{
+    record = padded(std::move(record), 5);
+    descriptionFileName = record[1];
+    transmittalLetterFileName = record[2];
+    transmittalInstructionsFileName = record[3];
+    outputFileName = record[4];
+}
+
+void ZPRForm::handleDCN(QStringList record)
+{
+    record = padded(std::move(record), 18);
+    internalTitle = record[1];
+    if (internalTitle.compare(QLatin1String("Federal Tax Deposit (EFTPS)"), Qt::CaseInsensitive) == 0)
+        isEFTPSVoucher = true;
+    secondaryTitle = record[2];
+    printTemplatesMustMatch = record[3];
+    designerName = record[4];
+    formNotes = record[5];
+    dcnData.formVersion = toInt16(record[6]);
+    dcnData.formRevision = toInt16(record[7]);
+    createdDate = dcnDate(record[8]);
+    modifiedDate = dcnDate(record[9]);
+    expiresDate = dcnDate(record[10]);
+    dcnData.formType = formTypeFromString(record[11]);
+    FormHooks::setIs1099(dcnData.formType == c_FormType_1099);
+
+    const bool federal = dcnData.formType == c_FormType_Federal || dcnData.formType == c_FormType_FUTA;
+    stateName = federal ? QStringLiteral("FE") : record[12];
+    std::fill(std::begin(dcnData.stateAbbreviation), std::end(dcnData.stateAbbreviation), '\0');
+    if (stateName.size() <= 2)
+        for (qsizetype i = 0; i < stateName.size(); ++i)
+            dcnData.stateAbbreviation[i] = stateName[i].unicode() < 128 ? char(stateName[i].unicode()) : '?';
+
+    dcnData.category = toInt(record[13]);
+    distributionDate = dcnDate(record[14]);
+    dcnData.priceClass = toInt(record[15]);
+    dcnData.totalUIWagesAlternative = toInt(record[16]);
+    dcnData.hrType = toInt(record[17]);
+}
+
+void ZPRForm::handleEVI(QStringList record)
+{
+    record = padded(std::move(record), 4);
+    evi_VersionID = record[1];
+    evi_UserName = record[2];
+    evi_CheckInDate = record[3];
+    eviValid = true;
+}
+
+void ZPRForm::handleNTS(QStringList record)
+{
+    designerNotes.append(padded(std::move(record), 2)[1]);
+}
+
+void ZPRForm::handleCRY(QStringList record)
+{
+    carryFields = record.mid(1);
+}
+
+// ---- Elements ----
+
+void ZPRForm::handleLNS(QStringList record)
+{
+    appendNew(formLines)->load(padded(std::move(record), 13));
+}
+
+void ZPRForm::handleBXS(QStringList record)
+{
+    appendNew(formRects)->load(padded(std::move(record), 14));
+}
+
+void ZPRForm::handlePNG(QStringList record)
+{
+    appendNew(pngGraphics)->load(record);
+}
+
+void ZPRForm::handleGFX(QStringList record)
+{
+    appendNew(oldGraphics)->load(record);
+}
+
+void ZPRForm::handleMTX(QStringList record)
+{
+    appendNew(graphicMatrix)->load(record);
+}
+
+void ZPRForm::handleERR(QStringList record)
+{
+    appendNew(errorChecks)->load(record);
+}
+
+void ZPRForm::handleFMA(QStringList record)
+{
+    appendNew(formAliases)->load(record);
+}
+
+void ZPRForm::handleOPF(QStringList record)
+{
+    appendNew(optionalForms)->load(record, this);
+    appendNew(preservedOptionalForms)->load(record, this);
+}
+
+void ZPRForm::handleTXT(QStringList record)
+{
+    ZPRUtilities::validateTXTArray(record, 28);
+    lastFormText = appendNew(formTexts);
+    lastFormText->load(record, pageHeightInPoints());
+}
+
+void ZPRForm::handleBTN(QStringList record)
+{
+    ZPRUtilities::validateTXTArray(record, 12);
+    appendNew(formButtons)->load(record);
+}
+
+// ---- Fields and their follow-on records ----
+
+void ZPRForm::handleFLD(QStringList record)
+{
+    ++fieldCounter;
+    lastFormText = nullptr;
+    record = padded(std::move(record), 79);
+    qint64 rows = toInt(record[22]);
+    if (rows > kMostMatrixRows) {
+        platform::systemLog(QStringLiteral("Field \"%1\" asks for %2 matrix rows; %3 rows are made.")
+                                .arg(record[1]).arg(rows).arg(kMostMatrixRows));
+        rows = kMostMatrixRows;
+        record[22] = RecordColumns::fromInt(rows);
+    }
+    const float height = pageHeightInPoints();
+    ZPRFormField* head = nullptr;
+    for (qint64 row = 0; row < std::max<qint64>(rows, 1); ++row) {
+        ZPRFormField* field = appendNew(formFields);
+        if (pgvData.upperCaseAllFields)
+            field->setUpperCase(true);
+        if (rows >= 2 && row == 0)
+            head = field;
+        field->load(record, height, this, row, head, fieldCounter);
+        if (row == 0)
+            lastFormField = field;
+    }
+}
+
+void ZPRForm::handleAFS(QStringList record)
+{
+    if (lastFormField)
+        lastFormField->addAssociatedFields(record, QStringLiteral("AFS"));
+}
+
+void ZPRForm::handleCMB(QStringList record)
+{
+    if (lastFormField)
+        lastFormField->addAssociatedFields(record, QStringLiteral("CMB"));
+}
+
+void ZPRForm::handleSHP(QStringList record)
+{
+    if (lastFormField)
+        lastFormField->addFieldHelp(record);
+}
+
+void ZPRForm::handleHLP(QStringList record)
+{
+    if (lastFormField)
+        lastFormField->loadLongFieldHelp(record);
+}
+
+void ZPRForm::handleINT(QStringList record)
+{
+    if (lastFormField)
+        lastFormField->addInterviewQuestion(record);
+}
+
+void ZPRForm::handleSPC(QStringList record)
+{
+    if (!lastFormField)
+        return;
+    lastFormField->loadSpacing(record);
+    if (!lastFormField->isMatrix())
+        return;
+    for (const auto& field : formFields)
+        if (field.get() != lastFormField && field->fieldID == lastFormField->fieldID)
+            field->copySpacing(*lastFormField);
+}
+
+template <class Apply>
+void ZPRForm::toCurrentFieldAndRows(Apply apply)
+{
+    if (!lastFormField)
+        return;
+    apply(*lastFormField);
+    if (!lastFormField->isMatrix())
+        return;
+    // The head of a matrix is a child of itself; it has taken the record already.
+    for (const auto& field : formFields)
+        if (field.get() != lastFormField && field->isChildOfField(lastFormField))
+            apply(*field);
+}
+
+void ZPRForm::handleOPL(QStringList record)
+{
+    toCurrentFieldAndRows([&](ZPRFormField& field) { field.handleOPL(record); });
+}
+
+void ZPRForm::handleFAI(QStringList record)
+{
+    toCurrentFieldAndRows([&](ZPRFormField& field) { field.handleFAI(record); });
+}
+
+void ZPRForm::handleRLZ(QStringList record)
+{
+    record = padded(std::move(record), 9);
+    constexpr qsizetype groupSize = 7;
+    for (qsizetype start = 1; start + groupSize <= record.size(); start += groupSize) {
+        const QStringList columns = QStringList{QStringLiteral("RLZ")} + record.mid(start, groupSize);
+        ZPRRule* rule = appendNew(formRules);
+        if (lastFormField) {
+            rule->load(columns, lastFormField);
+            if (lastFormField->isMatrix())
+                rulesInMatrix = true;
+        } else if (lastFormText) {
+            rule->load(columns, lastFormText);
+        }
+    }
+}
