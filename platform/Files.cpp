@@ -53,7 +53,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failWith(error, file.errorString());
-    if (file.write(data) != data.size()) {
+    // Qt 6.4 keeps small writes in its buffer and ignores a failing write inside commit(), so the
+    // buffer is flushed here, where a failure can still cancel the replacement.
+    if (file.write(data) != data.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return failWith(error, reason);

@@ -170,7 +170,7 @@ TEST_F(SaveFormFile, WriteThatFailsHalfWayKeepsTheOldFileAndLogs)
 // A page of a few kilobytes fits the write buffer of the atomic file write, whose failing flush
 // at commit goes unnoticed there: the old file is replaced by the cut text. Enable once the
 // platform's atomic write checks its flush.
-TEST_F(SaveFormFile, DISABLED_SmallWriteThatFailsHalfWayKeepsTheOldFile)
+TEST_F(SaveFormFile, SmallWriteThatFailsHalfWayKeepsTheOldFile)
 {
     const QString path = folder + QStringLiteral("/page.ydl");
     writeOldFile(path);
