@@ -66,6 +66,11 @@ QString bundleResources()
         if (QFileInfo(installed).isDir())
             return installed;
     }
+    // Run from the build tree: the build's resources folder holds the generated files (reference
+    // database, scrambled forms) beside links to every entry of the source tree's resources.
+    const QString built = QStringLiteral(TALLISK_BUILD_RESOURCES);
+    if (QFileInfo(built).isDir())
+        return built;
     return QStringLiteral(TALLISK_SOURCE_RESOURCES);
 }
 
