@@ -48,13 +48,16 @@ TEST_F(FoldersTest, SupportFolderFailsWithAnEmptyPath)
     EXPECT_FALSE(QFileInfo::exists(home + "/.local/Elsewhere"));
 }
 
-TEST_F(FoldersTest, BundleResourcesComeFromTheSourceTreeUnlessATestPointsThemElsewhere)
+TEST_F(FoldersTest, BundleResourcesComeFromTheBuildTreeUnlessATestPointsThemElsewhere)
 {
-    EXPECT_EQ(bundleResources(), testing_support::sourceDir() + "/resources");
+    const QString built = QStringLiteral(TALLISK_BINARY_DIR) + "/resources";
+    EXPECT_EQ(bundleResources(), built);
+    // The build's folder links every entry of the source resources.
+    EXPECT_TRUE(QFileInfo(built + "/fonts").isDir());
     const QString mine = testing_support::makeTempFolder("res");
     setBundleResourcesForTests(mine);
     EXPECT_EQ(bundleResources(), mine);
     EXPECT_EQ(bundleResource("Interface.strings"), mine + "/Interface.strings");
     setBundleResourcesForTests({});
-    EXPECT_EQ(bundleResources(), testing_support::sourceDir() + "/resources");
+    EXPECT_EQ(bundleResources(), built);
 }
