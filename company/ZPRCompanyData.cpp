@@ -104,7 +104,7 @@ void ZPRCompanyData::setAside(const QString& path, const QString& reason)
     }
 }
 
-bool ZPRCompanyData::writeCompanies()
+bool ZPRCompanyData::writeCompanies(QString* error)
 {
     const QString path = companiesPath();
     QString reason;
@@ -117,7 +117,10 @@ bool ZPRCompanyData::writeCompanies()
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return true;
     }
-    platform::systemLog(QStringLiteral("Companies.plist was not written: %1").arg(reason));
+    const QString message = QStringLiteral("Companies.plist was not written: %1").arg(reason);
+    platform::systemLog(message);
+    if (error)
+        *error = message;
     return false;
 }
 

@@ -18,9 +18,9 @@ public:
     // that does not read as a list of companies is moved aside under a dated name first, so
     // the next write cannot overwrite it.
     void initialize();
-    // Writes the whole list at once, atomically. False, with a log line, when it failed; the
-    // earlier file is then still in place.
-    bool writeCompanies();
+    // Writes the whole list at once, atomically. False, with a log line and the reason in
+    // `error`, when it failed; the earlier file is then still in place.
+    bool writeCompanies(QString* error = nullptr);
 
     const std::vector<std::unique_ptr<CompanyRecord>>& companies() const { return m_companies; }
     // The current record: a record of the list (changes through it change the store), or none.
