@@ -5,6 +5,7 @@
 
 struct ZPRStateList;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 
 class ZPRSelectStateListWindowController : public QDialog {

@@ -74,6 +74,9 @@ bool ZPRStateListDATSupport::loadStateListDAT()
 
 QString ZPRStateListDATSupport::addForm(const QString& state, bool* notify)
 {
+    bool unused = false;
+    if (!notify)
+        notify = &unused;
     *notify = false;
     for (ZPRStateList& row : m_stateList) {
         if (row.formState.compare(state, Qt::CaseInsensitive) != 0 || row.formA.isEmpty())

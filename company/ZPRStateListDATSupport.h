@@ -26,9 +26,9 @@ public:
 
     // The form to add for the state (compared ignoring case), or "" when there is none. The
     // first row of the state with a form A answers; a state with two forms shows the choice
-    // window. `notify` becomes true when the caller is to tell the user the form was added.
-    // The answer is a name from data: the caller resolves it through the platform's
-    // single-file-name lookup.
+    // window. `notify` (may be null) becomes true when the caller is to tell the user the form
+    // was added. The answer is a name from data: the caller resolves it through the
+    // platform's single-file-name lookup.
     QString addForm(const QString& state, bool* notify);
 
     // What the caller does with the answer: "" and "None" (any case) add nothing.
