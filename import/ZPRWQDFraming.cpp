@@ -1,0 +1,126 @@
+#include "import/ZPRWQDFraming.h"
+
+#include "app/base/ZPRUtilities.h"
+
+namespace wqd {
+
+namespace {
+
+// Counts the separators of a text, stopping at two: two are all the line-end choice needs.
+int countUpToTwo(QByteArrayView text, char separator, bool followedByLF = false)
+{
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    int count = 0;
+    while (count < 2 && from < end) {
+        const void* hit = std::memchr(from, separator, size_t(end - from));
+        if (!hit)
+            break;
+        const char* at = static_cast<const char*>(hit);
+        from = at + 1;
+        if (!followedByLF || (from < end && *from == '\n')) {
+            ++count;
+            from += followedByLF ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+bool isUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        // Runs of ASCII, most of a payroll file, are checked eight bytes at a time.
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (!(word & 0x8080808080808080ull)) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        qsizetype length = 0;
+        unsigned char low = 0x80, high = 0xBF;   // the allowed range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;    // no overlong forms
+            high = lead == 0xED ? 0x9F : 0xBF;   // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;   // nothing above U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - p < length || p[1] < low || p[1] > high)
+            return false;
+        for (qsizetype i = 2; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        }
+        p += length;
+    }
+    return true;
+}
+
+LineEnd lineEndOf(QByteArrayView text)
+{
+    const int crlf = countUpToTwo(text, '\r', true);
+    if (crlf == 2)
+        return LineEnd::CRLF;
+    const int lf = countUpToTwo(text, '\n');
+    if (lf == 2)
+        return LineEnd::LF;
+    if (countUpToTwo(text, '\r') == 2)
+        return LineEnd::CR;
+    return crlf ? LineEnd::CRLF : lf ? LineEnd::LF : LineEnd::CR;
+}
+
+QByteArrayView firstColumn(QByteArrayView line)
+{
+    const qsizetype tab = line.indexOf('\t');
+    return tab < 0 ? line : line.first(tab);
+}
+
+QStringList columns(QByteArrayView line, qsizetype minimumCount)
+{
+    QStringList result;
+    result.reserve(minimumCount);
+    const char* from = line.data();
+    const char* const end = from + line.size();
+    for (;;) {
+        const void* hit = from < end ? std::memchr(from, '\t', size_t(end - from)) : nullptr;
+        const char* stop = hit ? static_cast<const char*>(hit) : end;
+        result.append(QString::fromUtf8(from, stop - from));
+        if (!hit)
+            break;
+        from = stop + 1;
+    }
+    ZPRUtilities::validateArray(result, minimumCount);
+    return result;
+}
+
+QString column(QByteArrayView line, qsizetype index)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < index; ++i) {
+        const qsizetype tab = line.indexOf('\t', start);
+        if (tab < 0)
+            return QString();
+        start = tab + 1;
+    }
+    const qsizetype tab = line.indexOf('\t', start);
+    return QString::fromUtf8(line.sliced(start, (tab < 0 ? line.size() : tab) - start));
+}
+
+} // namespace wqd

@@ -1,0 +1,88 @@
+#pragma once
+// How a payroll-data (WQD) file is cut into records and columns. The file is UTF-8 text and each
+// separator (CR, LF, TAB) is one ASCII byte, which never occurs inside a multi-byte character, so
+// the text is framed as bytes and a column becomes text only when a handler asks for it.
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <cstring>
+
+// The 19 record tags of the format, in the order of the reader's tag table.
+enum class ZPRWQDTag : quint8 {
+    VER, CMP, DAT, PIM, CSI, CLI, GTO, FFD, CLP, CSP, EMP, GEN, ESI, ELI, PYR, RCP, RMG, RNG, RNS
+};
+inline constexpr int ZPRWQDTagCount = 19;
+
+namespace wqd {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut-off sequence.
+bool isUtf8(QByteArrayView bytes);
+
+enum class LineEnd { CRLF, LF, CR };
+// The line end a text is split at: the first of CR LF, LF and CR that cuts it into three lines
+// or more. A text that none of them cuts that far is split at the first of them that it holds,
+// so two lines joined by any one line end stay two lines.
+LineEnd lineEndOf(QByteArrayView text);
+
+// Calls visit(line) for each line of the text in order, without its separator, until a call
+// answers false. What follows the last separator is a line too (empty when the text ends with
+// one). Split at LF, a CR before the LF stays at the end of its line.
+template <class Visit>
+void forEachLine(QByteArrayView text, Visit&& visit)
+{
+    const LineEnd lineEnd = lineEndOf(text);
+    const char separator = lineEnd == LineEnd::CR ? '\r' : '\n';
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* start = begin;
+    const char* from = begin;
+    for (;;) {
+        const void* hit = from < end ? std::memchr(from, separator, size_t(end - from)) : nullptr;
+        if (!hit) {
+            visit(QByteArrayView(start, end - start));
+            return;
+        }
+        const char* at = static_cast<const char*>(hit);
+        from = at + 1;
+        if (lineEnd == LineEnd::CRLF) {
+            // A lone LF is part of its line; only a CR LF pair ends one.
+            if (at == start || at[-1] != '\r')
+                continue;
+            --at;
+        }
+        if (!visit(QByteArrayView(start, at - start)))
+            return;
+        start = from;
+    }
+}
+
+// The bytes before the first TAB of a line: its tag.
+QByteArrayView firstColumn(QByteArrayView line);
+// The columns of a line split at every TAB (nothing quoted, escaped or trimmed; two TABs in a row
+// give an empty column), extended with empty texts to at least minimumCount.
+QStringList columns(QByteArrayView line, qsizetype minimumCount = 0);
+// One column of a line; "" past its last column.
+QString column(QByteArrayView line, qsizetype index);
+
+} // namespace wqd
+
+// One record of a file: its tag, its line, and the column count its tag pads it to.
+class ZPRWQDRecord {
+public:
+    ZPRWQDRecord(ZPRWQDTag tag, qsizetype minimumColumns, QByteArrayView line)
+        : m_tag(tag), m_minimumColumns(minimumColumns), m_line(line) {}
+
+    ZPRWQDTag tag() const { return m_tag; }
+    qsizetype minimumColumns() const { return m_minimumColumns; }
+    QByteArrayView line() const { return m_line; }
+    // The column array a handler reads: column 0 is the tag, short lines read as if their
+    // missing columns were empty, columns past the minimum are there as written.
+    QStringList columns() const { return wqd::columns(m_line, m_minimumColumns); }
+    QString column(qsizetype index) const { return wqd::column(m_line, index); }
+
+private:
+    ZPRWQDTag m_tag;
+    qsizetype m_minimumColumns;
+    QByteArrayView m_line;
+};

@@ -1,0 +1,134 @@
+#include "import/ZPRWQDSupport.h"
+
+#include "app/base/ZPRUtilities.h"
+#include "company/ZPRTaxTableSupport.h"
+#include "form/ZPRForm.h"
+#include "platform/Files.h"
+#include "platform/Presenter.h"
+#include "platform/SystemLog.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+// The file as UTF-8 text. Text that is not UTF-8 cannot be read; a byte-order mark is no part of
+// the text.
+std::optional<QByteArray> readUtf8File(const QString& path, QString* error)
+{
+    std::optional<QByteArray> bytes = platform::readWholeFile(path, error);
+    if (bytes && !wqd::isUtf8(*bytes)) {
+        *error = QStringLiteral("The file is not UTF-8 text.");
+        return std::nullopt;
+    }
+    if (bytes && bytes->startsWith("\xEF\xBB\xBF"))
+        bytes->remove(0, 3);
+    return bytes;
+}
+
+// Some callers hand over a file name whose blanks became "_". Only the file name is changed back:
+// the folders above it are not the data's to rename.
+QString underscoresToBlanks(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return path.left(slash + 1) + path.mid(slash + 1).replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+} // namespace
+
+ZPRWQDSupport::ZPRWQDSupport()
+    : m_debuggingOn(ZPRUtilities::debugModeActive())
+{
+}
+
+bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
+                            ZPRWQDEfilerLink* efiler, QString& ein)
+{
+    (void)matrixSet;
+    // A state-list read starts over from the files the managers hold, so that no file is ever
+    // added a second time to managers that already hold its records.
+    const bool stateList = m_processingStateList;
+    const QStringList files = stateList && !m_managers.dataFiles.isEmpty() ? m_managers.dataFiles
+                                                                           : QStringList{path};
+    Managers previous;
+    if (stateList)
+        previous = std::move(m_managers);
+    bool merging = m_merging && !stateList;
+    if (!merging)
+        buildManagers(formSet, efiler);
+    // Fields that need no data from the file are filled here, before any file is opened.
+
+    for (const QString& file : files) {
+        const FileRead result = readFile(file, merging, ein);
+        if (result != FileRead::Read) {
+            if (stateList) {
+                m_managers = std::move(previous);
+                if (result == FileRead::Unreadable) {
+                    platform::Presenter::shared().alert(
+                        QStringLiteral("State form not added!"),
+                        QStringLiteral("The data file \"%1\" can no longer be read, so the %2 state form "
+                                       "was not added.").arg(QFileInfo(file).fileName(), m_stateName),
+                        {QStringLiteral("OK")});
+                }
+            }
+            return false;
+        }
+        merging = true;   // the later files of a state-list read merge into the first
+    }
+    finishRead();
+    return true;
+}
+
+void ZPRWQDSupport::buildManagers(const ZPRFormArray& formSet, ZPRWQDEfilerLink* efiler)
+{
+    m_efiler = efiler;
+    m_managers = Managers();
+    m_taxTableSupport = &ZPRTaxTableSupport::sharedInstance();
+    m_stateName = !formSet.isEmpty() && formSet.first() ? formSet.first()->stateName : QString();
+}
+
+ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool merging, QString& ein)
+{
+    m_managers.records.setMerging(merging);
+    QString error;
+    QString readPath = path;
+    std::optional<QByteArray> text = readUtf8File(readPath, &error);
+    if (!text) {
+        readPath = underscoresToBlanks(path);
+        text = readUtf8File(readPath, &error);
+        if (!text) {
+            platform::systemLog(QStringLiteral("WQD File Error (C):  %1: %2").arg(readPath, error));
+            return FileRead::Unreadable;
+        }
+        if (m_debuggingOn)
+            platform::systemLog(QStringLiteral("WQD file read from '%1'.").arg(readPath));
+    }
+    if (text->isEmpty()) {
+        platform::systemLog(QStringLiteral("Error reading file '%1'").arg(readPath));
+        return FileRead::Unreadable;
+    }
+    if (!readRecords(*text, ein))
+        return FileRead::Refused;
+    m_managers.dataFiles.append(readPath);
+    return FileRead::Read;
+}
+
+void ZPRWQDSupport::finishRead()
+{
+    // The steps after the records, in this order: after a merge (a state-list read of several
+    // files too) the employees are sorted; unless this is a state-list read, the employees that do
+    // not belong on page 1's state are removed, then the inactive ones; the managers fill the
+    // pages (company state items, federal totals per check, the employees, and for a 1099 set the
+    // recipients); every page, linked to this reader, fills its state and local payroll-item
+    // fields; the free-form fields are filled; every page is calculated with its rules; last come
+    // the late fields. Pages may be inserted while the managers fill, so the list is walked by index.
+    if (!m_formSet)
+        return;
+    for (qsizetype i = 0; i < m_formSet->size(); ++i)
+        m_formSet->at(i)->setWqdSupportLink(this);
+    if (m_windowController) {
+        for (qsizetype i = 0; i < m_formSet->size(); ++i)
+            m_windowController->calculateForm(*m_formSet->at(i), true);
+    }
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The payroll-data reader of one form window. It reads a WQD file (tab-separated tagged records
+// written by accounting programs) whole, hands every record to the handler of its tag through one
+// table, and then fills and calculates the pages. The same reader reads again when the user merges
+// a second data file into the set and when a state W-2 is added from the state list.
+//
+// ZPRWQDSupport.cpp holds the read sequence (files, merge, state-list read, the page steps);
+// ZPRWQDSupport_records.cpp the tag table, the dispatch and the record handlers.
+#include "import/ZPRWQDFormSetHost.h"
+#include "import/ZPRWQDFraming.h"
+#include "import/ZPRWQDRecordStore.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+class ZPRTaxTableSupport;
+
+class ZPRWQDSupport {
+public:
+    ZPRWQDSupport();
+    ZPRWQDSupport(const ZPRWQDSupport&) = delete;
+    ZPRWQDSupport& operator=(const ZPRWQDSupport&) = delete;
+
+    // Reads the file into the managers and fills formSet, the same list the caller gave with
+    // setFormSet. True when the file was read to its end; false when it was unreadable, empty or
+    // refused by its VER record. ein becomes the identification number of the last CMP or PYR
+    // record and is left alone when there is neither. Matrix pages are found in the window's set,
+    // so matrixSet is not read.
+    //
+    // Unless merging, the managers are built afresh. A state-list read (processingStateList)
+    // always starts afresh and reads again every file that went into the managers, in order, the
+    // later ones as merges; when one of them can no longer be read, an alert says so, the
+    // managers stay as they were and the answer is false, so the caller does not add the state
+    // form.
+    bool readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
+                 ZPRWQDEfilerLink* efiler, QString& ein);
+
+    // The records of one text, once it is in memory as UTF-8: every line whose tag is one of the
+    // format's goes to that tag's handler, in file order. False when a VER record stopped the
+    // text; no later line is then handled.
+    bool readRecords(const QByteArray& text, QString& ein);
+
+    // VER: version, maker and program of the file. False (after the version alert) for a format
+    // version this program cannot read.
+    bool handleVER(QStringList columns);
+    // Has the reference data of the year loaded, with its state-to-local conversion list.
+    void loadESIToELIConvertions(qint64 year);
+    // The ELI record read in place of an ESI record whose payroll item the year's conversion list
+    // makes local: the same columns 1 to 15 (state, check date, item, amounts, pay period,
+    // commissions, allowances, account number) and an empty column 16.
+    static QStringList eliColumnsFromESI(QStringList esiColumns);
+
+    // The tag table: a tag of the format written in any case, and its minimum column count.
+    static std::optional<ZPRWQDTag> tagOf(QByteArrayView column);
+    static qsizetype minimumColumns(ZPRWQDTag tag);
+    // The highest format version this program reads.
+    static constexpr float highestVersion = 3.02f;
+
+    // What the read keeps: the records of tags whose managers have not joined yet, and the data
+    // files that went into the managers, in the order they were read.
+    const ZPRWQDRecordStore& records() const { return m_managers.records; }
+    const QStringList& dataFiles() const { return m_managers.dataFiles; }
+
+    // Read by the records.
+    bool debuggingOn() const { return m_debuggingOn; }
+    QString versionString() const { return m_versionString; }
+    QString sourceVendor() const { return m_sourceVendor; }
+    QString sourceProgram() const { return m_sourceProgram; }
+    ZPRTaxTableSupport* taxTableSupport() const { return m_taxTableSupport; }
+    ZPRWQDEfilerLink* efiler() const { return m_efiler; }
+
+    // Set by the form window; each setter stores the value and does nothing else.
+    QWidget* formWindow() const { return m_formWindow; }
+    void setFormWindow(QWidget* window) { m_formWindow = window; }
+    std::optional<QDateTime> firstDate() const { return m_firstDate; }
+    void setFirstDate(const std::optional<QDateTime>& date) { m_firstDate = date; }
+    std::optional<QDateTime> lastDate() const { return m_lastDate; }
+    void setLastDate(const std::optional<QDateTime>& date) { m_lastDate = date; }
+    bool employeesAreSortedBySSN() const { return m_employeesAreSortedBySSN; }
+    void setEmployeesAreSortedBySSN(bool sorted) { m_employeesAreSortedBySSN = sorted; }
+    QString vendorCode() const { return m_vendorCode; }
+    void setVendorCode(const QString& code) { m_vendorCode = code; }
+    qint32 UIWagesFrom() const { return m_UIWagesFrom; }
+    void setUIWagesFrom(qint32 source) { m_UIWagesFrom = source; }
+    ZPRFormArray* formSet() const { return m_formSet; }
+    void setFormSet(ZPRFormArray* pages) { m_formSet = pages; }
+    qint64 annualReportQuarterNumber() const { return m_annualReportQuarterNumber; }
+    void setAnnualReportQuarterNumber(qint64 quarter) { m_annualReportQuarterNumber = quarter; }
+    bool includeAll() const { return m_includeAll; }
+    void setIncludeAll(bool includeAll) { m_includeAll = includeAll; }
+    QString stateName() const { return m_stateName; }
+    void setStateName(const QString& state) { m_stateName = state; }
+    bool fillingOutStateW2() const { return m_fillingOutStateW2; }
+    void setFillingOutStateW2(bool filling) { m_fillingOutStateW2 = filling; }
+    bool merging() const { return m_merging; }
+    void setMerging(bool merging) { m_merging = merging; }
+    bool processingStateList() const { return m_processingStateList; }
+    void setProcessingStateList(bool processing) { m_processingStateList = processing; }
+    const QStringList* stateStrings() const { return m_stateStrings; }
+    void setStateStrings(const QStringList* states) { m_stateStrings = states; }
+    ZPRWQDFormSetHost* windowController() const { return m_windowController; }
+    void setWindowController(ZPRWQDFormSetHost* controller) { m_windowController = controller; }
+
+private:
+    // One row of the tag table: the tag, its name, the column count its records are padded to,
+    // and its handler, which answers false only to stop the read.
+    struct RecordKind {
+        ZPRWQDTag tag;
+        char name[4];
+        qsizetype minimumColumns;
+        bool (*handler)(ZPRWQDSupport& reader, const ZPRWQDRecord& record);
+    };
+    static const RecordKind s_recordKinds[ZPRWQDTagCount];
+    static const RecordKind* kindOf(QByteArrayView column);
+    static bool keepRecord(ZPRWQDSupport& reader, const ZPRWQDRecord& record);
+
+    // Everything a read that is not a merge builds afresh. The managers of the record kinds join
+    // here as they come; until then the store keeps their records.
+    struct Managers {
+        ZPRWQDRecordStore records;
+        QStringList dataFiles;
+    };
+
+    enum class FileRead { Read, Unreadable, Refused };
+    void buildManagers(const ZPRFormArray& formSet, ZPRWQDEfilerLink* efiler);
+    FileRead readFile(const QString& path, bool merging, QString& ein);
+    void finishRead();
+
+    QWidget* m_formWindow = nullptr;
+    bool m_debuggingOn = false;
+    QString m_vendorCode;
+    QString m_versionString;
+    QString m_sourceVendor;
+    QString m_sourceProgram;
+    QString m_stateName;
+    std::optional<QDateTime> m_firstDate;
+    std::optional<QDateTime> m_lastDate;
+    ZPRTaxTableSupport* m_taxTableSupport = nullptr;
+    Managers m_managers;
+    bool m_employeesAreSortedBySSN = false;
+    ZPRWQDEfilerLink* m_efiler = nullptr;
+    qint32 m_UIWagesFrom = 0;
+    ZPRFormArray* m_formSet = nullptr;
+    const QStringList* m_stateStrings = nullptr;
+    qint64 m_annualReportQuarterNumber = 0;
+    bool m_includeAll = false;
+    bool m_fillingOutStateW2 = false;
+    bool m_merging = false;
+    bool m_processingStateList = false;
+    ZPRWQDFormSetHost* m_windowController = nullptr;
+    QString* m_ein = nullptr;   // the ein of the read under way, for the CMP and PYR records
+};

@@ -1,0 +1,165 @@
+#include "import/ZPRWQDSupport.h"
+
+#include "app/base/ZPRUtilities.h"
+#include "company/ZPRSQLSupport.h"
+#include "platform/Presenter.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+// The leading number of a text as a single-precision value: leading blanks are skipped, then a
+// sign, digits with one ".", and an exponent are taken as far as they go; a text that does not
+// begin with a number reads 0. Read without the user's locale, so "3.02" is always 3.02.
+float leadingFloat(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    const char* const start = p;
+    const auto skipDigits = [&](const char* q) { while (q < end && *q >= '0' && *q <= '9') ++q; return q; };
+    p = skipDigits(p);
+    bool digits = p > start;
+    if (p < end && *p == '.') {
+        const char* fraction = skipDigits(p + 1);
+        digits = digits || fraction > p + 1;
+        p = fraction;
+    }
+    if (!digits)
+        return 0;
+    bool negativeExponent = false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        negativeExponent = q < end && *q == '-';
+        if (q < end && (*q == '-' || *q == '+'))
+            ++q;
+        const char* exponent = skipDigits(q);
+        if (exponent > q)
+            p = exponent;
+    }
+    double value = 0;
+    if (std::from_chars(start, p, value).ec == std::errc::result_out_of_range)
+        value = negativeExponent ? 0 : std::numeric_limits<double>::infinity();
+    return float(negative ? -value : value);
+}
+
+} // namespace
+
+// Every tag of the format, its minimum column count (the tag included) and its handler. A tag
+// whose manager has not joined the reader yet has its records kept until it does.
+const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
+    {ZPRWQDTag::VER, "VER", 4, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         return reader.handleVER(record.columns());
+     }},
+    {ZPRWQDTag::CMP, "CMP", 38, &keepRecord},
+    {ZPRWQDTag::DAT, "DAT", 6, &keepRecord},
+    {ZPRWQDTag::PIM, "PIM", 8, &keepRecord},
+    {ZPRWQDTag::CSI, "CSI", 15, &keepRecord},
+    {ZPRWQDTag::CLI, "CLI", 15, &keepRecord},
+    {ZPRWQDTag::GTO, "GTO", 35, &keepRecord},
+    {ZPRWQDTag::FFD, "FFD", 7, &keepRecord},
+    {ZPRWQDTag::CLP, "CLP", 6, &keepRecord},
+    {ZPRWQDTag::CSP, "CSP", 6, &keepRecord},
+    {ZPRWQDTag::EMP, "EMP", 66, &keepRecord},
+    {ZPRWQDTag::GEN, "GEN", 27, &keepRecord},
+    {ZPRWQDTag::ESI, "ESI", 18, &keepRecord},
+    {ZPRWQDTag::ELI, "ELI", 16, &keepRecord},
+    {ZPRWQDTag::PYR, "PYR", 25, &keepRecord},
+    {ZPRWQDTag::RCP, "RCP", 28, &keepRecord},
+    {ZPRWQDTag::RMG, "RMG", 19, &keepRecord},
+    {ZPRWQDTag::RNG, "RNG", 5, &keepRecord},
+    {ZPRWQDTag::RNS, "RNS", 7, &keepRecord},
+};
+
+const ZPRWQDSupport::RecordKind* ZPRWQDSupport::kindOf(QByteArrayView column)
+{
+    // A tag matches whole, in any case of its three letters: " EMP" or ";;EMP" match nothing.
+    if (column.size() != 3)
+        return nullptr;
+    char upper[3];
+    for (int i = 0; i < 3; ++i) {
+        const char c = column[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return nullptr;
+        upper[i] = char(c & ~0x20);
+    }
+    for (const RecordKind& kind : s_recordKinds) {
+        if (kind.name[0] == upper[0] && kind.name[1] == upper[1] && kind.name[2] == upper[2])
+            return &kind;
+    }
+    return nullptr;
+}
+
+std::optional<ZPRWQDTag> ZPRWQDSupport::tagOf(QByteArrayView column)
+{
+    const RecordKind* kind = kindOf(column);
+    return kind ? std::optional(kind->tag) : std::nullopt;
+}
+
+qsizetype ZPRWQDSupport::minimumColumns(ZPRWQDTag tag)
+{
+    return s_recordKinds[size_t(tag)].minimumColumns;
+}
+
+bool ZPRWQDSupport::keepRecord(ZPRWQDSupport& reader, const ZPRWQDRecord& record)
+{
+    reader.m_managers.records.keep(record);
+    return true;
+}
+
+bool ZPRWQDSupport::readRecords(const QByteArray& text, QString& ein)
+{
+    m_managers.records.addText(text);
+    m_ein = &ein;
+    bool goOn = true;
+    // Records are handled one by one in file order, with no look-ahead: what a record can see is
+    // what the lines before it left.
+    wqd::forEachLine(text, [&](QByteArrayView line) {
+        if (const RecordKind* kind = kindOf(wqd::firstColumn(line)))
+            goOn = kind->handler(*this, ZPRWQDRecord(kind->tag, kind->minimumColumns, line));
+        return goOn;
+    });
+    m_ein = nullptr;
+    return goOn;
+}
+
+bool ZPRWQDSupport::handleVER(QStringList columns)
+{
+    ZPRUtilities::validateArray(columns, 4);
+    m_versionString = columns[1];
+    m_sourceVendor = columns[2];
+    if (m_sourceVendor.compare(QLatin1String("Hollowmere"), Qt::CaseInsensitive) == 0)
+        m_vendorCode = QStringLiteral("PWB563");
+    m_sourceProgram = columns[3];
+    if (m_efiler)
+        m_efiler->setSourceProgram(m_sourceProgram);
+    if (leadingFloat(m_versionString) <= highestVersion)
+        return true;
+    platform::Presenter::shared().alert(
+        QStringLiteral("WQD file version conflict!"),
+        QStringLiteral("Found %1, can understand up to %2; skipping WQD merge. Please select the "
+                       "\"Check for updates\" command in the Tallisk menu.")
+            .arg(m_versionString, QString::asprintf("%.2f", double(highestVersion))),
+        {QStringLiteral("OK")});
+    return false;
+}
+
+void ZPRWQDSupport::loadESIToELIConvertions(qint64 year)
+{
+    ZPRSQLSupport::sharedInstance().loadKestrinDatabase(year);
+}
+
+QStringList ZPRWQDSupport::eliColumnsFromESI(QStringList esiColumns)
+{
+    ZPRUtilities::validateArray(esiColumns, minimumColumns(ZPRWQDTag::ESI));
+    QStringList eli = esiColumns.first(16);
+    eli[0] = QStringLiteral("ELI");
+    eli.append(QString());
+    return eli;
+}

@@ -1,0 +1,382 @@
+// The payroll-data reader on real files: framing fixtures, the VER check, the read sequence, the
+// "_" retry, unreadable input, merges and the state-list read.
+#include "form/ZPRForm.h"
+#include "import/ZPRWQDSupport.h"
+#include "platform/Files.h"
+#include "platform/Presenter.h"
+#include "platform/SystemLog.h"
+#include "tests/common/TestSupport.h"
+#include "tests/import/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class RecordingHost : public ZPRWQDFormSetHost {
+public:
+    void calculateForm(ZPRForm& page, bool runRules) override { calculated.append({&page, runRules}); }
+    QList<std::pair<ZPRForm*, bool>> calculated;
+};
+
+class RecordingEfiler : public ZPRWQDEfilerLink {
+public:
+    void setSourceProgram(const QString& sourceProgram) override { programs.append(sourceProgram); }
+    QStringList programs;
+};
+
+// What the system log got since the watch was made.
+class LogWatch {
+public:
+    LogWatch() : m_start(QFileInfo(platform::systemLogPath()).size()) {}
+    QString text() const
+    {
+        return QString::fromUtf8(platform::readWholeFile(platform::systemLogPath()).value_or(QByteArray()).mid(m_start));
+    }
+
+private:
+    qint64 m_start;
+};
+
+QString fixture(const char* name) { return QStringLiteral(TALLISK_FIXTURES "/") + name; }
+
+QStringList column(const QList<QStringList>& records, qsizetype index)
+{
+    QStringList values;
+    for (const QStringList& record : records)
+        values.append(record.value(index));
+    return values;
+}
+
+const QByteArray ver = "VER\t3.02\tBrightledger\tBrightledger Payroll 7\r\n";
+
+class Reader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = testing_support::makeTempFolder(QStringLiteral("wqd"));
+        firstPage.stateName = QStringLiteral("FE");
+        pages = {&firstPage, &secondPage};
+        reader.setFormSet(&pages);
+        reader.setWindowController(&host);
+        reader.setStateStrings(&states);
+        reader.setVendorCode(QStringLiteral("ZEL318"));
+    }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(folder).filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(platform::writeFileAtomically(path, bytes));
+        return path;
+    }
+    bool read(const QString& path)
+    {
+        ein = QString();
+        return reader.readWQD(path, *reader.formSet(), nullptr, &efiler, ein);
+    }
+    QStringList employeeNames() const { return column(reader.records().records(ZPRWQDTag::EMP), 1); }
+    qsizetype checksOf(qsizetype employee) const { return reader.records().records(ZPRWQDTag::GEN, employee).size(); }
+
+    platform::ScriptedPresenter presenter;
+    QString folder;
+    ZPRForm firstPage, secondPage;
+    ZPRFormArray pages;
+    QStringList states;
+    RecordingHost host;
+    RecordingEfiler efiler;
+    ZPRWQDSupport reader;
+    QString ein;
+};
+
+} // namespace
+
+TEST_F(Reader, FramingFixtures)
+{
+    const struct {
+        const char* file;
+        QString program;
+        QStringList employees;
+        qsizetype dates, checks;
+        std::function<void(const ZPRWQDRecordStore&)> more;
+    } cases[] = {
+        {"lineends_crlf.wqd", "Brightledger Payroll 7", {"Marisol"}, 1, 1, {}},
+        // Split at LF: the CR of the only CR LF stays in the last column of its line.
+        {"lineends_lf.wqd", "Brightledger Payroll 7\r", {"Marisol"}, 1, 1, {}},
+        {"lineends_cr.wqd", "Brightledger Payroll 7", {"Marisol"}, 1, 1, {}},
+        // Two lines joined by one line end, none after the second: both records are read.
+        {"two_lines_crlf.wqd", "Brightledger Payroll 7", {}, 1, 0,
+         [](const ZPRWQDRecordStore& s) { EXPECT_EQ(s.records(ZPRWQDTag::DAT)[0][5], "09/30/2026"); }},
+        {"two_lines_lf.wqd", "Brightledger Payroll 7", {}, 1, 0, {}},
+        // EMP, Emp and emp make employees; " EMP", ";;EMP", unknown tags and empty lines do not.
+        {"tags_any_case.wqd", "Brightledger Payroll 7", {"Marisol", "Tobias", "Ada"}, 0, 1,
+         [](const ZPRWQDRecordStore& s) {
+             EXPECT_EQ(s.records(ZPRWQDTag::GEN, 2).size(), 1);
+             EXPECT_EQ(s.size(), 4);
+         }},
+        // A 10-column EMP reads as 66 columns; a GEN of 31 columns keeps all of them.
+        {"short_and_long.wqd", "Brightledger Payroll 7", {"Rosa"}, 0, 1,
+         [](const ZPRWQDRecordStore& s) {
+             const QStringList emp = s.records(ZPRWQDTag::EMP)[0];
+             EXPECT_EQ(emp.size(), 66);
+             EXPECT_EQ(emp[9], "051");
+             EXPECT_EQ(emp.mid(10), QStringList(56, QString()));
+             const QStringList gen = s.records(ZPRWQDTag::GEN)[0];
+             EXPECT_EQ(gen.size(), 31);
+             EXPECT_EQ(gen[4], "1987.45");
+             EXPECT_EQ(gen.last(), "extra");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(read(fixture(c.file)));
+        EXPECT_EQ(reader.sourceProgram(), c.program);
+        EXPECT_EQ(reader.versionString(), "3.02");
+        EXPECT_EQ(employeeNames(), c.employees);
+        EXPECT_EQ(reader.records().count(ZPRWQDTag::DAT), c.dates);
+        EXPECT_EQ(reader.records().count(ZPRWQDTag::GEN), c.checks);
+        if (c.more)
+            c.more(reader.records());
+    }
+    EXPECT_TRUE(presenter.records().empty());
+}
+
+TEST_F(Reader, VersionCheck)
+{
+    const struct {
+        QByteArray version, vendor;
+        bool accepted;
+        QString vendorCode;
+    } cases[] = {
+        {"3.02", "Brightledger", true, "ZEL318"},
+        {"3.03", "Brightledger", false, "ZEL318"},
+        {"3.1", "Brightledger", false, "ZEL318"},
+        {"1e3", "Brightledger", false, "ZEL318"},
+        {"", "Brightledger", true, "ZEL318"},
+        {"abc", "Brightledger", true, "ZEL318"},
+        {" 3.02 beta", "Brightledger", true, "ZEL318"},
+        {"3.02000001", "Brightledger", true, "ZEL318"},  // the same single-precision value
+        {"-7", "Brightledger", true, "ZEL318"},
+        {"3.02", "hOLLOWMERE", true, "PWB563"},
+        {"3.5", "Hollowmere", false, "PWB563"},
+        {"3.02", "Hollowmere Software", true, "ZEL318"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version.toStdString() + " " + c.vendor.toStdString());
+        reader.setVendorCode(QStringLiteral("ZEL318"));
+        presenter.clear();
+        const QString path = write("ver.wqd", "VER\t" + c.version + "\t" + c.vendor + "\tLedgerly 4\r\nEMP\tAna\r\n\r\n");
+        EXPECT_EQ(read(path), c.accepted);
+        EXPECT_EQ(reader.vendorCode(), c.vendorCode);
+        EXPECT_EQ(reader.sourceVendor(), QString::fromUtf8(c.vendor));
+        EXPECT_EQ(efiler.programs.last(), "Ledgerly 4");
+        EXPECT_EQ(reader.records().count(ZPRWQDTag::EMP), c.accepted ? 1 : 0);
+        ASSERT_EQ(presenter.alerts().size(), c.accepted ? 0u : 1u);
+    }
+    read(write("ver.wqd", "VER\t3.03\tBrightledger\tLedgerly 4\r\n"));
+    const auto alert = presenter.alerts().back();
+    EXPECT_EQ(alert.title, "WQD file version conflict!");
+    EXPECT_EQ(alert.text, "Found 3.03, can understand up to 3.02; skipping WQD merge. Please select the "
+                          "\"Check for updates\" command in the Tallisk menu.");
+    EXPECT_EQ(alert.buttons, QStringList{"OK"});
+}
+
+TEST_F(Reader, VersionCheckWhereTheRecordStands)
+{
+    const QString refused = write("mid.wqd", "EMP\tAna\r\nGEN\t07/15/2026\r\nVER\t3.10\r\nEMP\tBen\r\n");
+    EXPECT_FALSE(read(refused));
+    EXPECT_EQ(employeeNames(), QStringList{"Ana"});
+    EXPECT_EQ(checksOf(0), 1);
+    // No page is filled or calculated from what came before the refusal.
+    EXPECT_TRUE(host.calculated.isEmpty());
+    EXPECT_EQ(firstPage.wqdSupportLink, nullptr);
+
+    EXPECT_TRUE(read(write("mid.wqd", "EMP\tAna\r\nVER\t3.02\r\nEMP\tBen\r\n")));
+    EXPECT_EQ(employeeNames(), QStringList({"Ana", "Ben"}));
+}
+
+TEST_F(Reader, ReadSequenceLinksAndCalculatesEveryPage)
+{
+    firstPage.stateName = QStringLiteral("OR");
+    const QString path = write("q3.wqd", ver + "EMP\tAna\r\n");
+    ASSERT_TRUE(read(path));
+    EXPECT_EQ(reader.stateName(), "OR");
+    EXPECT_EQ(reader.efiler(), &efiler);
+    EXPECT_EQ(reader.dataFiles(), QStringList{path});
+    EXPECT_EQ(firstPage.wqdSupportLink, &reader);
+    EXPECT_EQ(secondPage.wqdSupportLink, &reader);
+    const QList<std::pair<ZPRForm*, bool>> expected = {{&firstPage, true}, {&secondPage, true}};
+    EXPECT_EQ(host.calculated, expected);
+    EXPECT_TRUE(ein.isNull());   // no CMP or PYR record
+}
+
+TEST_F(Reader, UnderscoresOfTheFileNameReadAsBlanks)
+{
+    const QString real = write("Harrow Pine Q3.wqd", ver + "EMP\tAna\r\n");
+    LogWatch log;
+    ASSERT_TRUE(read(QDir(folder).filePath("Harrow_Pine_Q3.wqd")));
+    EXPECT_EQ(reader.dataFiles(), QStringList{real});
+    EXPECT_EQ(employeeNames(), QStringList{"Ana"});
+    EXPECT_TRUE(log.text().contains("WQD file read from '" + real + "'."));
+
+    // The folders above the file keep their names.
+    write("payroll data/Q3.wqd", ver + "EMP\tAna\r\n");
+    EXPECT_FALSE(read(QDir(folder).filePath("payroll_data/Q3.wqd")));
+}
+
+TEST_F(Reader, UnreadableInput)
+{
+    const struct {
+        const char* name;
+        std::optional<QByteArray> bytes;   // none: no file at all
+        QString logLine;
+    } cases[] = {
+        {"missing.wqd", std::nullopt, "WQD File Error (C):  "},
+        {"empty.wqd", QByteArray(), "Error reading file '"},
+        {"bomonly.wqd", QByteArray("\xEF\xBB\xBF"), "Error reading file '"},
+        {"binary.wqd", QByteArray::fromHex("89504e470d0a1a0a0000000d49484452ff00"), "WQD File Error (C):  "},
+        {"cutcharacter.wqd", ver + "EMP\tZ\xC3", "WQD File Error (C):  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.bytes ? write(c.name, *c.bytes) : QDir(folder).filePath(c.name);
+        host.calculated.clear();
+        LogWatch log;
+        EXPECT_FALSE(read(path));
+        EXPECT_TRUE(log.text().contains(c.logLine + path)) << log.text().toStdString();
+        EXPECT_TRUE(host.calculated.isEmpty());
+        EXPECT_EQ(reader.records().size(), 0);
+        EXPECT_TRUE(reader.dataFiles().isEmpty());
+    }
+}
+
+TEST_F(Reader, OddButReadableInput)
+{
+    // Bytes that are UTF-8 but no records, a byte-order mark, and a file cut off inside a record.
+    ASSERT_TRUE(read(write("nul.wqd", QByteArray("\0\0\x01\x02\tEMP\n\0\n", 8))));
+    EXPECT_EQ(reader.records().size(), 0);
+
+    ASSERT_TRUE(read(write("bom.wqd", "\xEF\xBB\xBF" + ver + "EMP\tAna\r\n")));
+    EXPECT_EQ(reader.versionString(), "3.02");
+
+    ASSERT_TRUE(read(write("cut.wqd", ver + "EMP\tAna\r\nEMP\tBen\tQ\tOka")));
+    const QStringList last = reader.records().records(ZPRWQDTag::EMP).last();
+    EXPECT_EQ(last.mid(0, 5), QStringList({"EMP", "Ben", "Q", "Oka", ""}));
+    EXPECT_EQ(last.size(), 66);
+}
+
+TEST_F(Reader, RecordsBelongToTheirEmployeeOrRecipient)
+{
+    LogWatch log;
+    ASSERT_TRUE(read(write("order.wqd", ver + "GEN\t07/15/2026\r\nESI\tOR\r\nELI\tOR\r\nRMG\t1\r\nRNG\t2\r\nRNS\t3\r\n"
+                                              "EMP\tAna\r\nGEN\t07/15/2026\r\nEMP\tBen\r\nESI\tOR\r\nELI\tOR\r\n"
+                                              "RCP\t987-65-4322\r\nRNG\t12500.00\r\nRNS\t1037\r\n")));
+    EXPECT_EQ(checksOf(0), 1);
+    EXPECT_EQ(reader.records().records(ZPRWQDTag::ESI, 1).size(), 1);
+    EXPECT_EQ(reader.records().count(ZPRWQDTag::ESI), 1);
+    EXPECT_EQ(reader.records().count(ZPRWQDTag::ELI), 1);
+    EXPECT_EQ(reader.records().count(ZPRWQDTag::RMG), 0);
+    EXPECT_EQ(column(reader.records().records(ZPRWQDTag::RNG, 0), 1), QStringList{"12500.00"});
+    EXPECT_EQ(reader.records().records(ZPRWQDTag::RNS, 0).size(), 1);
+    for (const char* tag : {"RMG", "RNG", "RNS"})
+        EXPECT_TRUE(log.text().contains(QStringLiteral("Invalid %1 line detected, skipping record.").arg(tag)));
+}
+
+TEST_F(Reader, MergeAddsChecksToEmployeesWithTheSameSSN)
+{
+    const QString first = write("first.wqd", ver + "EMP\tMarisol\t\tVega\t\t541220187\r\nGEN\t07/15/2026\r\nGEN\t07/31/2026\r\n"
+                                                   "EMP\tTobias\t\tLindqvist\t\t541-22-0188\r\nGEN\t07/15/2026\r\n");
+    const QString second = write("second.wqd", ver + "EMP\tMarisol\t\tVega\t\t541-22-0187\r\nGEN\t08/14/2026\r\n"
+                                                     "EMP\tPriya\t\tRaman\t\t541220191\r\nGEN\t08/14/2026\r\n"
+                                                     "EMP\tTobias\t\tLindqvist\t\t541 22 0188\r\nGEN\t08/14/2026\r\n");
+    ASSERT_TRUE(read(first));
+    reader.setMerging(true);
+    ASSERT_TRUE(read(second));
+    // The same SSN once formatted finds the employee; the same digits with blanks do not.
+    EXPECT_EQ(employeeNames(), QStringList({"Marisol", "Tobias", "Priya", "Tobias"}));
+    EXPECT_EQ(column(reader.records().records(ZPRWQDTag::GEN, 0), 1),
+              QStringList({"07/15/2026", "07/31/2026", "08/14/2026"}));
+    EXPECT_EQ(checksOf(1), 1);
+    EXPECT_EQ(reader.dataFiles(), QStringList({first, second}));
+
+    // A merge that cannot be read leaves the managers as they were.
+    EXPECT_FALSE(read(QDir(folder).filePath("third.wqd")));
+    EXPECT_EQ(reader.records().count(ZPRWQDTag::GEN), 6);
+
+    // Outside a merge the same SSN twice in a file makes two employees, and a read starts afresh.
+    reader.setMerging(false);
+    ASSERT_TRUE(read(write("twice.wqd", ver + "EMP\tAna\t\t\t\t541220187\r\nEMP\tAnna\t\t\t\t541220187\r\n")));
+    EXPECT_EQ(employeeNames(), QStringList({"Ana", "Anna"}));
+}
+
+TEST_F(Reader, StateListReadAfterAMergeReadsEachFileOnce)
+{
+    const QString first = write("first.wqd", ver + "EMP\tMarisol\t\tVega\t\t541220187\r\nGEN\t07/15/2026\r\n");
+    const QString second = write("second.wqd", ver + "EMP\tMarisol\t\tVega\t\t541220187\r\nGEN\t08/14/2026\r\n");
+    ASSERT_TRUE(read(first));
+    reader.setMerging(true);
+    ASSERT_TRUE(read(second));
+
+    ZPRForm statePage;
+    statePage.stateName = QStringLiteral("OR");
+    ZPRFormArray statePages{&statePage};
+    reader.setFormSet(&statePages);
+    reader.setStateName(QStringLiteral("OR"));
+    reader.setProcessingStateList(true);
+    reader.setFillingOutStateW2(true);
+    host.calculated.clear();
+    ASSERT_TRUE(read(first));
+    EXPECT_EQ(employeeNames(), QStringList{"Marisol"});
+    EXPECT_EQ(checksOf(0), 2);
+    EXPECT_EQ(reader.dataFiles(), QStringList({first, second}));
+    EXPECT_EQ(reader.stateName(), "OR");
+    EXPECT_EQ(host.calculated.size(), 1);
+    EXPECT_EQ(statePage.wqdSupportLink, &reader);
+
+    // A file that went into the managers is gone: the state form is not added, the managers stay.
+    ASSERT_TRUE(QFile::remove(second));
+    EXPECT_FALSE(read(first));
+    ASSERT_EQ(presenter.alerts().size(), 1u);
+    EXPECT_EQ(presenter.alerts()[0].title, "State form not added!");
+    EXPECT_EQ(presenter.alerts()[0].text,
+              "The data file \"second.wqd\" can no longer be read, so the OR state form was not added.");
+    EXPECT_EQ(checksOf(0), 2);
+    EXPECT_EQ(reader.dataFiles(), QStringList({first, second}));
+}
+
+TEST(ReaderRecords, StateItemReadAsLocalItem)
+{
+    QStringList esi{"ESI"};
+    for (int i = 1; i <= 17; ++i)
+        esi.append(QStringLiteral("c%1").arg(i));
+    QStringList eli{"ELI"};
+    for (int i = 1; i <= 15; ++i)
+        eli.append(QStringLiteral("c%1").arg(i));
+    eli.append(QString());
+    EXPECT_EQ(ZPRWQDSupport::eliColumnsFromESI(esi), eli);
+    // A short ESI record is padded first.
+    EXPECT_EQ(ZPRWQDSupport::eliColumnsFromESI({"ESI", "OR", "07/15/2026", "23"}),
+              QStringList({"ELI", "OR", "07/15/2026", "23", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
+}
+
+TEST_F(Reader, SampleFileReadsToItsEnd)
+{
+    // Every line of the shipped sample is a record of the format, each check of an employee.
+    const QString path = QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_941.wqd");
+    ASSERT_TRUE(read(path));
+    EXPECT_TRUE(presenter.records().empty());
+    const QByteArray text = platform::readWholeFile(path).value_or(QByteArray());
+    EXPECT_EQ(reader.records().size() + 1, text.count("\r\n"));   // all but VER are kept
+    const qsizetype employees = reader.records().count(ZPRWQDTag::EMP);
+    EXPECT_GE(employees, 3);
+    for (qsizetype employee = 0; employee < employees; ++employee)
+        EXPECT_GT(checksOf(employee), 0);
+    for (ZPRWQDTag tag : {ZPRWQDTag::DAT, ZPRWQDTag::PIM, ZPRWQDTag::CMP, ZPRWQDTag::CSI, ZPRWQDTag::CLI,
+                          ZPRWQDTag::GTO, ZPRWQDTag::ESI, ZPRWQDTag::ELI, ZPRWQDTag::CSP, ZPRWQDTag::FFD})
+        EXPECT_GT(reader.records().count(tag), 0) << int(tag);
+}
