@@ -1,5 +1,10 @@
 #include "app/ShellServices.h"
 
+#include "company/CompanyWizard.h"
+#include "company/ZPRCompanyData.h"
+#include "company/ZPRDBManager.h"
+#include "company/ZPRStateListDATSupport.h"
+#include "form/FormHooks.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -7,6 +12,12 @@ namespace {
 ShellServices builtIn()
 {
     ShellServices s;
+    s.referenceDatabaseSmokeTest = [] { ZPRDBManager::testDB(); };
+    s.loadCompanyStore = [] { ZPRCompanyData::sharedInstance().initialize(); };
+    s.loadStateList = [] { ZPRStateListDATSupport::sharedInstance().loadStateListDB(); };
+    s.openCompanyWizard = [] { CompanyWizard::open(); };
+    // The pages tell the company wizard, as they are read, whether the form is a 1099.
+    FormHooks::setIs1099Handler(&CompanyWizard::setIs1099);
     s.restoreForms = []() -> std::optional<QStringList> {
         auto& defaults = platform::UserDefaults::standard();
         if (defaults.integer(QStringLiteral("restoreFormsFromPreviousSession")).value_or(0) == 0)
