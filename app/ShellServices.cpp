@@ -1,5 +1,6 @@
 #include "app/ShellServices.h"
 
+#include "app/ZPRFormUpdater.h"
 #include "company/CompanyWizard.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRDBManager.h"
@@ -12,6 +13,7 @@ namespace {
 ShellServices builtIn()
 {
     ShellServices s;
+    s.checkForUpdates = [] { ZPRFormUpdater::sharedInstance().checkForUpdates(false, false); };
     s.referenceDatabaseSmokeTest = [] { ZPRDBManager::testDB(); };
     s.loadCompanyStore = [] { ZPRCompanyData::sharedInstance().initialize(); };
     s.loadStateList = [] { ZPRStateListDATSupport::sharedInstance().loadStateListDB(); };

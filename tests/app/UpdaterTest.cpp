@@ -1,0 +1,416 @@
+// Form-release updates against a local HTTPS update server: releases published by the test from
+// form texts, in password-protected zips.
+#include "tests/app/ShellFakes.h"
+
+#include "app/ShellServices.h"
+#include "app/ZPRAppDelegate.h"
+#include "app/ZPRFormUpdater.h"
+#include "app/base/DirectoryLocations.h"
+#include "form/FormDefinitionText.h"
+#include "form/FormFileCodec.h"
+#include "form/ZPRForm.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Presenter.h"
+#include "platform/SystemLog.h"
+#include "platform/UserDefaults.h"
+#include "platform/Zip.h"
+#include "tests/common/TestSupport.h"
+#include "tests/servers/TestHttpsServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+
+using platform::ZipEncryption;
+using Outcome = ZPRFormUpdater::Outcome;
+
+namespace {
+
+const QString kBase = QStringLiteral("/KestrinReleases/ZEL318.0/");
+
+// A page of a form set: its title, the page that follows, and a byte that Mac Roman and
+// Latin-1 read differently.
+QByteArray pageText(const QString& title, const QString& next, const char* edition)
+{
+    return ("VER\t10\rPGV" + QString("\t0").repeated(15) + "\t" + next + "\tNone\rDCN\t" + title + "\rNTS\t").toLatin1()
+           + edition + " caf\xe9\r";
+}
+
+struct Form {
+    QString name;
+    QByteArray text;
+    QString type = QStringLiteral("3");
+};
+
+class Updater : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing_support::resetUserFolders();
+        ZPRFormUpdater::resetSharedInstance();
+        ShellServices::resetShared();
+        platform::setNowForTests(QDateTime(QDate(2024, 4, 2), QTime(9, 30)));
+        const auto* certificate = test_servers::TestCertificate::shared();
+        ASSERT_TRUE(certificate) << "openssl could not make a test certificate";
+        server = std::make_unique<test_servers::TestHttpsServer>(*certificate);
+        ASSERT_TRUE(server->start());
+        defaults().setString(ZPRFormUpdater::baseAddressKey, server->baseUrl() + kBase);
+        defaults().setString(platform::UrlLoader::caBundleKey, certificate->certPath);
+        formsDir = *DirectoryLocations::applicationSupportDirectory() + "/Forms";
+        ASSERT_TRUE(QDir().mkpath(formsDir));
+        key = FormFileCodec::scrambleKey();
+    }
+    void TearDown() override
+    {
+        ZPRFormUpdater::resetSharedInstance();
+        server->stop();
+        ShellServices::resetShared();
+    }
+
+    static platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+    static QString zipPath(qint64 release, const QString& name)
+    {
+        return kBase + QStringLiteral("ZEL318.0.%1/%2.ZIP").arg(release).arg(name);
+    }
+    static QByteArray zipOf(const std::vector<platform::ZipItem>& items, const QString& password,
+                            ZipEncryption encryption = ZipEncryption::Aes256)
+    {
+        const QString path = testing_support::makeTempFolder(QStringLiteral("zip")) + "/release.zip";
+        EXPECT_TRUE(platform::writeZip(path, items, password, encryption));
+        return platform::readWholeFile(path).value_or(QByteArray());
+    }
+    static QString passwordOf(const QString& date, qsizetype files)
+    {
+        return *ZPRReleaseData::buildPassword(ZPRReleaseData::passwordPrefix(), date, QString::number(files));
+    }
+
+    // Adds a release to the index and serves its zips and its list file.
+    void publish(qint64 release, const QString& date, const QList<Form>& forms,
+                 ZipEncryption encryption = ZipEncryption::Aes256)
+    {
+        const QString password = passwordOf(date, forms.size());
+        index += QStringLiteral("<Release ReleaseID=\"%1\" FileCount=\"%2\" ReleaseDate=\"%3\">\n").arg(release).arg(forms.size()).arg(date);
+        for (const Form& form : forms) {
+            index += QStringLiteral("  <File Filename=\"%1\" Description=\"\" FileType=\"%2\" Destination=\"Forms\" "
+                                    "UpdateAction=\"Replace\" Signature=\"\"/>\n").arg(form.name.toHtmlEscaped(), form.type);
+            server->serve(zipPath(release, form.name), zipOf({{form.name, form.text}}, password, encryption));
+        }
+        index += "</Release>\n";
+        server->serve(zipPath(release, "FORMS.TXT"), zipOf({{"FORMS.TXT", "list"}}, password, encryption));
+    }
+    ZPRFormUpdater& updater()
+    {
+        server->serve(kBase + "releaseindex.xml", ("<Releases>\n" + index + "</Releases>\n").toUtf8());
+        return ZPRFormUpdater::sharedInstance();
+    }
+    std::optional<Outcome> waitForEnd(ZPRFormUpdater& u)
+    {
+        std::optional<Outcome> outcome;
+        const auto connection = QObject::connect(&u, &ZPRFormUpdater::updateEnded, [&outcome](Outcome o) { outcome = o; });
+        QElapsedTimer clock;
+        clock.start();
+        while (!outcome && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QObject::disconnect(connection);
+        return outcome;
+    }
+    void install(const QString& name, const QByteArray& text)
+    {
+        ASSERT_TRUE(platform::writeFileAtomically(formsDir + "/" + name, ZPRFormUpdater::convertTXTtoYDL(text, key)));
+    }
+    // The Forms folder, every file unscrambled.
+    QMap<QString, QByteArray> installed() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(formsDir).entryList(QDir::Files | QDir::Hidden)) {
+            QByteArray bytes = platform::readWholeFile(formsDir + "/" + name).value_or(QByteArray());
+            FormFileCodec::scramble(bytes, key);
+            files[name] = bytes;
+        }
+        return files;
+    }
+    static QString log() { return QString::fromUtf8(platform::readWholeFile(platform::systemLogPath()).value_or(QByteArray())); }
+    QStringList releaseRequests() const { return server->requests().filter("/ZEL318.0."); }
+
+    platform::ScriptedPresenter presenter;
+    std::unique_ptr<test_servers::TestHttpsServer> server;
+    QString index;
+    QString formsDir;
+    QByteArray key;
+};
+
+TEST_F(Updater, AnAutomaticUpdateInstallsEveryNewerReleaseOldestFirstAndTheSetOpens)
+{
+    defaults().setString("formsRelease", "4");
+    defaults().setString("autoUpdateOn", "1");
+    install("OTHER.YDL", pageText("Other", "None", "kept"));
+    const QByteArray first = pageText("Updated 941", "UPD_941_P2", "release 6");
+    const QByteArray second = pageText("Updated 941 page 2", "None", "release 6");
+    // The index lists the newest release first; release 4 is installed already.
+    publish(6, "04-01-2024", {{"UPD_941.YDL", first}, {"UPD_941_P2.YDL", second}}, ZipEncryption::TraditionalPkware);
+    publish(5, "03-15-2024", {{"UPD_941.YDL", pageText("Old 941", "UPD_941_P2", "release 5")},
+                              {"NOTES.TXT", "notes", "2"}, {"1099-NEC PAYER.YDL", pageText("Payer", "None", "5")}});
+    publish(4, "02-01-2024", {{"UPD_941.YDL", pageText("Older 941", "None", "release 4")}});
+
+    ZPRFormUpdater& u = updater();
+    EXPECT_TRUE(u.checkForUpdates(false, false));
+    EXPECT_TRUE(u.isUpdating());
+    ASSERT_NE(u.progressPanel(), nullptr);
+    EXPECT_EQ(waitForEnd(u), Outcome::Completed);
+
+    EXPECT_EQ(u.progressPanel(), nullptr);
+    EXPECT_TRUE(presenter.alerts().empty());
+    const auto forms = installed();
+    EXPECT_EQ(forms.keys(), (QStringList{"1099-NEC PAYER.YDL", "OTHER.YDL", "UPD_941.YDL", "UPD_941_P2.YDL"}));
+    EXPECT_EQ(forms["UPD_941.YDL"], first);   // release 5's copy did not overwrite release 6's
+    EXPECT_EQ(forms["UPD_941_P2.YDL"], second);
+    EXPECT_EQ(forms["OTHER.YDL"], pageText("Other", "None", "kept"));
+
+    EXPECT_EQ(releaseRequests(), (QStringList{
+        "GET " + kBase + "ZEL318.0.5/FORMS.TXT.ZIP", "GET " + kBase + "ZEL318.0.5/UPD_941.YDL.ZIP",
+        "GET " + kBase + "ZEL318.0.5/1099-NEC%20PAYER.YDL.ZIP",
+        "GET " + kBase + "ZEL318.0.6/FORMS.TXT.ZIP", "GET " + kBase + "ZEL318.0.6/UPD_941.YDL.ZIP",
+        "GET " + kBase + "ZEL318.0.6/UPD_941_P2.YDL.ZIP"}));
+    EXPECT_EQ(defaults().string("formsRelease"), "6");
+    EXPECT_EQ(defaults().string("formsReleaseDate"), "04/02/2024");
+    EXPECT_EQ(defaults().string("autoUpdateOn"), "1");
+    EXPECT_EQ(u.lastReleaseInstalled(), "6");
+    EXPECT_EQ(u.lastUpdatesInstalled(), "04/02/2024");
+
+    // The installed files read as the chain of a form set.
+    QString pageFile = "UPD_941.YDL";
+    QStringList titles;
+    while (!pageFile.isEmpty()) {
+        ZPRForm page;
+        page.initFormVariables(nullptr);
+        const auto bytes = platform::readWholeFile(*platform::findFileIgnoringCase(formsDir, pageFile));
+        ASSERT_TRUE(bytes);
+        ASSERT_TRUE(FormDefinitionText::read(page, FormFileCodec::decode(*bytes, key), false));
+        titles << page.internalTitle;
+        EXPECT_EQ(page.designerNotes.value(0), QString::fromUtf8("release 6 caf\u00c8"));   // Mac Roman 0xE9
+        pageFile = page.fileNameOfNextPage.isEmpty() ? QString() : page.fileNameOfNextPage + ".YDL";
+    }
+    EXPECT_EQ(titles, (QStringList{"Updated 941", "Updated 941 page 2"}));
+
+    // Nothing of the downloads stays but the list file, and no password reaches the log.
+    EXPECT_EQ(QDir(ZPRFormUpdater::pathToDownloadDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"FORMS.TXT"});
+    EXPECT_FALSE(log().contains(ZPRReleaseData::passwordPrefix()));
+}
+
+TEST_F(Updater, NoNewerReleaseMeansNoQuestionNoDownloadAndTheRecordStays)
+{
+    publish(5, "03-15-2024", {{"A.YDL", pageText("A", "None", "5")}});
+    publish(6, "04-01-2024", {{"A.YDL", pageText("A", "None", "6")}});
+    ZPRFormUpdater& u = updater();
+    EXPECT_EQ(u.lastReleaseInstalled(), "");
+    EXPECT_EQ(u.lastUpdatesInstalled(), "Never");
+    defaults().setString("formsReleaseDate", "");
+    EXPECT_EQ(u.lastUpdatesInstalled(), "Never");
+
+    defaults().setString("formsRelease", "6");
+    EXPECT_FALSE(u.checkForUpdates(false, false));
+    EXPECT_FALSE(u.isUpdating());
+    EXPECT_TRUE(presenter.records().empty());
+    EXPECT_TRUE(releaseRequests().isEmpty());
+    EXPECT_EQ(server->requests(), QStringList{"GET " + kBase + "releaseindex.xml"});   // fetched once, at creation
+    EXPECT_EQ(u.lastReleaseInstalled(), "6");
+}
+
+TEST_F(Updater, TheQuestionNamesTheNewestReleaseAndItsAnswerDecides)
+{
+    publish(5, "03-15-2024", {{"A.YDL", pageText("A", "None", "5")}});
+    struct Case { const char* name; bool accept; bool tickAutomatic; };
+    for (const Case c : {Case{"declined", false, true}, Case{"accepted, automatic from now on", true, true}}) {
+        SCOPED_TRACE(c.name);
+        QString label;
+        presenter.answerDialog([&](QDialog& dialog) {
+            label = dialog.findChild<QLabel*>("formsReleaseInfoLabel")->text();
+            dialog.findChild<QCheckBox*>("autoUpdateCheckbox")->setChecked(c.tickAutomatic);
+            return c.accept ? QDialog::Accepted : QDialog::Rejected;
+        });
+        ZPRFormUpdater& u = updater();
+        EXPECT_EQ(u.checkForUpdates(false, false), c.accept);
+        EXPECT_EQ(label, "ID 5, dated 03-15-2024");
+        if (c.accept) {
+            EXPECT_EQ(waitForEnd(u), Outcome::Completed);
+        }
+        EXPECT_EQ(installed().contains("A.YDL"), c.accept);
+        EXPECT_EQ(defaults().string("autoUpdateOn"), c.accept ? std::optional<QString>("1") : std::nullopt);
+        EXPECT_EQ(defaults().string("formsRelease"), c.accept ? std::optional<QString>("5") : std::nullopt);
+    }
+}
+
+TEST_F(Updater, CancelStopsBeforeTheNextFileAndLeavesTheInstalledFormsAsTheyWere)
+{
+    install("A.YDL", pageText("A", "None", "old"));
+    publish(5, "03-15-2024", {{"A.YDL", pageText("A", "None", "new")}, {"B.YDL", pageText("B", "None", "new")},
+                              {"C.YDL", pageText("C", "None", "new")}});
+    const auto before = installed();
+    server->hold(zipPath(5, "B.YDL"));
+    ZPRFormUpdater& u = updater();
+    ASSERT_TRUE(u.checkForUpdates(true, false));
+    ASSERT_TRUE(server->waitForHeldRequest(zipPath(5, "B.YDL")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(u.progressPanel()->findChild<QLabel*>("updateReleaseLabel")->text(), "Installing forms release 5");
+    u.progressPanel()->findChild<QPushButton*>("cancelDownloadButton")->click();
+    server->release(zipPath(5, "B.YDL"));
+
+    EXPECT_EQ(waitForEnd(u), Outcome::Cancelled);
+    EXPECT_EQ(installed(), before);
+    EXPECT_FALSE(releaseRequests().contains("GET " + zipPath(5, "C.YDL")));
+    EXPECT_FALSE(defaults().contains("formsRelease"));
+    EXPECT_FALSE(defaults().contains("formsReleaseDate"));
+    EXPECT_EQ(u.progressPanel(), nullptr);
+    // The same release is offered again.
+    EXPECT_TRUE(u.checkForUpdates(true, false));
+    EXPECT_EQ(waitForEnd(u), Outcome::Completed);
+    EXPECT_EQ(installed()["C.YDL"], pageText("C", "None", "new"));
+}
+
+TEST_F(Updater, EachServerFailureEndsTheUpdateAsFailedAndLeavesTheFormsFolderAsItWas)
+{
+    const QString date = QStringLiteral("03-15-2024");
+    const QByteArray b = pageText("B", "None", "new");
+    const QString password = passwordOf(date, 2);
+    struct Case {
+        const char* name;
+        std::function<void(test_servers::TestHttpsServer&)> spoil;
+        QString secondName = QStringLiteral("B.YDL");
+    };
+    const Case cases[] = {
+        {"missing zip", [](auto& s) { s.serve(zipPath(5, "B.YDL"), "no such file", 404); }},
+        {"cut body", [&](auto& s) { s.serveCut(zipPath(5, "B.YDL"), zipOf({{"B.YDL", b}}, password), 40); }},
+        {"wrong password", [&](auto& s) { s.serve(zipPath(5, "B.YDL"), zipOf({{"B.YDL", b}}, password + "x")); }},
+        {"zip without the form", [&](auto& s) { s.serve(zipPath(5, "B.YDL"), zipOf({{"Other.YDL", b}}, password)); }},
+        {"not a form file", [&](auto& s) { s.serve(zipPath(5, "B.YDL"), zipOf({{"B.YDL", "<html>Server error</html>"}}, password)); }},
+        {"entry leaving the folder",
+         [&](auto& s) { s.serve(zipPath(5, "B.YDL"), zipOf({{"../../B.YDL", "evil"}, {"B.YDL", b}}, password)); }},
+        {"index name leaving the folder", [](auto&) {}, QStringLiteral("../B.YDL")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::resetUserFolders();
+        ZPRFormUpdater::resetSharedInstance();
+        defaults().setString(ZPRFormUpdater::baseAddressKey, server->baseUrl() + kBase);
+        defaults().setString(platform::UrlLoader::caBundleKey, test_servers::TestCertificate::shared()->certPath);
+        defaults().setString("formsRelease", "4");
+        ASSERT_TRUE(QDir().mkpath(formsDir));
+        install("A.YDL", pageText("A", "None", "old"));
+        install("B.YDL", pageText("B", "None", "old"));
+        const auto before = installed();
+        index.clear();
+        publish(5, date, {{"A.YDL", pageText("A", "None", "new")}, {c.secondName, b}});
+        c.spoil(*server);
+        server->clearRequests();
+
+        ZPRFormUpdater& u = updater();
+        ASSERT_TRUE(u.checkForUpdates(true, false));
+        EXPECT_EQ(waitForEnd(u), Outcome::Failed);
+        EXPECT_EQ(installed(), before);
+        EXPECT_EQ(defaults().string("formsRelease"), "4");
+        EXPECT_TRUE(log().contains("******* Tallisk Update Error *******"));
+        EXPECT_FALSE(log().contains(password));
+        EXPECT_TRUE(server->requests().filter("..").isEmpty());
+        EXPECT_TRUE(QDir(ZPRFormUpdater::pathToDownloadDir()).entryList({"*.ZIP"}).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(platform::cachesFolder() + "/B.YDL"));
+    }
+}
+
+TEST_F(Updater, AnIndexThatIsNotXmlOffersNothing)
+{
+    install("A.YDL", pageText("A", "None", "old"));
+    const auto before = installed();
+    server->serve(kBase + "releaseindex.xml", "<Releases><Release ReleaseID=\"5\" FileCount=\"1\" ReleaseDate=\"03-15-2024\">");
+    ZPRFormUpdater& u = ZPRFormUpdater::sharedInstance();
+    EXPECT_TRUE(u.releaseData().releases().isEmpty());
+    EXPECT_FALSE(u.checkForUpdates(true, true));
+    EXPECT_FALSE(u.updateForm("A.YDL", formsDir));
+    EXPECT_EQ(installed(), before);
+    EXPECT_EQ(server->requests().size(), 1);
+}
+
+TEST_F(Updater, AMissingFormComesFromTheNewestReleaseThatListsItWhateverItsType)
+{
+    publish(6, "04-01-2024", {{"UPD_941_P2.YDL", pageText("P2", "None", "6")}});
+    publish(5, "03-15-2024", {{"UPD_941_P2.YDL", pageText("P2", "None", "5")}, {"1099_nec.YDL", pageText("NEC", "None", "5"), "2"},
+                              {"BROKEN.YDL", pageText("Broken", "None", "5")}});
+    server->serve(zipPath(5, "BROKEN.YDL"), "gone", 404);
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("set"));
+    ZPRFormUpdater& u = updater();
+
+    EXPECT_TRUE(u.updateForm("upd_941_p2.ydl", folder));
+    EXPECT_TRUE(u.updateForm("1099 NEC.YDL", folder));   // blanks read as "_", any letter case, type 2
+    EXPECT_FALSE(u.updateForm("BROKEN.YDL", folder));
+    EXPECT_FALSE(u.updateForm("MISSING.YDL", folder));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"1099_nec.YDL", "UPD_941_P2.YDL"}));
+    QByteArray bytes = *platform::readWholeFile(folder + "/UPD_941_P2.YDL");
+    FormFileCodec::scramble(bytes, key);
+    EXPECT_EQ(bytes, pageText("P2", "None", "6"));
+    EXPECT_EQ(releaseRequests(), (QStringList{"GET " + zipPath(6, "UPD_941_P2.YDL"), "GET " + zipPath(5, "1099_nec.YDL"),
+                                              "GET " + zipPath(5, "BROKEN.YDL")}));
+    EXPECT_TRUE(log().contains("******* Tallisk Update Error *******"));
+}
+
+TEST_F(Updater, TheFontQuestionIsAskedOncePerRun)
+{
+    ZPRFormUpdater& u = updater();
+    u.installFonts();
+    u.installFonts();
+    QCoreApplication::processEvents();
+    u.installFonts();
+    QCoreApplication::processEvents();
+    const auto alerts = presenter.alerts();
+    ASSERT_EQ(alerts.size(), 1u);   // and "No", the first button, installed nothing
+    EXPECT_EQ(alerts[0].title, "Missing required resources!");
+    EXPECT_EQ(alerts[0].text, "One of more required fonts are missing from your computer. Do you want to install them now?");
+    EXPECT_EQ(alerts[0].buttons, (QStringList{"No", "Yes"}));
+    EXPECT_TRUE(u.fontWarningGiven());
+}
+
+TEST_F(Updater, TheLaunchHoldsFormWindowsBackUntilTheUpdateEndsAndOpensThemOnce)
+{
+    publish(5, "03-15-2024", {{"A.YDL", pageText("A", "None", "5")}});
+    defaults().setString("autoUpdateOn", "1");
+    const QString form = shell_test::writeFile(testing_support::makeTempFolder(QStringLiteral("cfg")) + "/941.ydl");
+    for (const bool history : {false, true}) {
+        SCOPED_TRACE(history ? "history mode" : "configured form");
+        defaults().remove("formsRelease");
+        ZPRFormUpdater::resetSharedInstance();
+        ShellServices& s = ShellServices::shared();
+        s.licenceAccepted = [] { return true; };
+        s.historyMode = [history] { return history; };
+        s.configuredForm = [form] { return std::optional<ShellServices::FormToOpen>({form, QString()}); };
+        auto delegate = std::make_unique<ZPRAppDelegate>();
+        shell_test::useFakeControllers();
+        updater();
+        ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+        const auto& windows = ZPRMainLoops::sharedInstance().formWindows();
+        EXPECT_TRUE(windows.empty());
+        EXPECT_FALSE(delegate->showFormsDuringOpen());
+        EXPECT_EQ(waitForEnd(ZPRFormUpdater::sharedInstance()), Outcome::Completed);
+        EXPECT_TRUE(delegate->showFormsDuringOpen());
+        EXPECT_EQ(windows.size(), history ? 0u : 1u);
+
+        // A forms reset later in the run downloads again but opens nothing more.
+        QDir(formsDir).removeRecursively();
+        ASSERT_TRUE(ZPRFormUpdater::sharedInstance().checkForUpdates(true, true));
+        EXPECT_FALSE(ZPRFormUpdater::sharedInstance().checkForUpdates(true, true));   // one update at a time
+        EXPECT_EQ(waitForEnd(ZPRFormUpdater::sharedInstance()), Outcome::Completed);
+        EXPECT_EQ(windows.size(), history ? 0u : 1u);
+        EXPECT_TRUE(installed().contains("A.YDL"));
+
+        ZPRFormUpdater::resetSharedInstance();
+        delegate.reset();
+        shell_test::deliverDeferredDeletes();
+    }
+}
+
+} // namespace
