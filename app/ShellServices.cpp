@@ -6,6 +6,7 @@
 #include "company/ZPRDBManager.h"
 #include "company/ZPRStateListDATSupport.h"
 #include "form/FormHooks.h"
+#include "form/ZPRAliasManager.h"
 #include "platform/UserDefaults.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 ShellServices builtIn()
 {
     ShellServices s;
+    s.loadAliasMap = [] { ZPRAliasManager::sharedInstance(); };
     s.checkForUpdates = [] { ZPRFormUpdater::sharedInstance().checkForUpdates(false, false); };
     s.referenceDatabaseSmokeTest = [] { ZPRDBManager::testDB(); };
     s.loadCompanyStore = [] { ZPRCompanyData::sharedInstance().initialize(); };

@@ -1,9 +1,21 @@
+// The form window itself: its toolbar, page counter and page view, the page shown, what pages
+// ask of their window, and the closing of the window.
 #include "window/ZPRFormWindowController.h"
 
+#include "form/ZPRForm.h"
+#include "window/PageSteps.h"
+#include "window/QuarterSelectDialog.h"
+#include "window/ZPRFormView.h"
+
+#include "platform/Presenter.h"
+
+#include <QAction>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolBar>
 
 ZPRFormWindowController::ZPRFormWindowController()
     : m_window(new QMainWindow)
@@ -11,64 +23,125 @@ ZPRFormWindowController::ZPRFormWindowController()
     m_window->setWindowTitle(QStringLiteral("Untitled"));
     m_window->resize(640, 480);
     m_window->installEventFilter(this);
+
+    auto* toolbar = m_window->addToolBar(QStringLiteral("Form"));
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setMovable(false);
+    for (const char* label : {"Previous Page", "Next Page", "Zoom In", "Zoom Out", "Previous Stage", "Next Stage",
+                              "Print", "E-File"}) {
+        QAction* item = toolbar->addAction(QString::fromLatin1(label));
+        item->setEnabled(false);
+        m_toolbarItems.push_back(item);
+    }
+    toolbar->addSeparator();
+    m_pageCounterLabel = new QLabel(toolbar);
+    m_pageCounterLabel->setObjectName(QStringLiteral("pageCounterLabel"));
+    toolbar->addWidget(m_pageCounterLabel);
+
+    m_scrollView = new QScrollArea;
+    m_scrollView->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scrollView->setBackgroundRole(QPalette::Dark);
+    m_formView = new ZPRFormView;
+    m_formView->setPrintMode(false);
+    m_scrollView->setWidget(m_formView);
+    m_window->setCentralWidget(m_scrollView);
 }
 
+// The pages go before the window, whose views may still point at them.
 ZPRFormWindowController::~ZPRFormWindowController()
 {
+    if (m_formView)
+        m_formView->setCurrentForm(nullptr, nullptr);
+    m_formSet.clear();
+    m_matrixSet.clear();
+    m_pages.clear();
     delete m_window.data();
 }
 
 QMainWindow* ZPRFormWindowController::returnFormWindow() const { return m_window.data(); }
 
-bool ZPRFormWindowController::openWindowWithPath(const QString& path, const QString& wqd,
-                                                 bool visibleOnOpen, qsizetype windowCount)
+QAction* ZPRFormWindowController::toolbarItem(Item item) const { return m_toolbarItems[size_t(item)]; }
+
+QString ZPRFormWindowController::pageCounterText() const { return m_pageCounterLabel->text(); }
+
+void ZPRFormWindowController::setPageCounterLabel()
 {
-    m_formIsReadOnly = false;
-    m_archiveName.clear();
-    m_pathToForm = path;
-    m_pathToWQD = wqd;
-    if (!readFormSet(path))
-        return false;
-    if (visibleOnOpen)
-        showCascaded(windowCount);
-    return true;
+    m_pageCounterLabel->setText(QStringLiteral("Page %1 of %2").arg(m_pageOn).arg(m_maxPages));
 }
 
-bool ZPRFormWindowController::openFromArchive(const QString& path, bool readOnly,
-                                              qsizetype windowCount, const QString& archiveName)
+// Page 1 in the page view, the toolbar as a fresh set has it.
+void ZPRFormWindowController::showFirstPage()
 {
-    m_formIsReadOnly = readOnly;
-    m_pathToForm = path;
-    m_pathToWQD.clear();
-    if (!readFormSet(path))
-        return false;
-    m_archiveName = archiveName;
-    showCascaded(windowCount);
-    return true;
+    ZPRForm* first = m_formSet.value(0);
+    m_formView->setCurrentForm(first, m_scrollView);
+    m_currentScale = 1.0f;
+    toolbarItem(Item::PreviousPage)->setEnabled(false);
+    toolbarItem(Item::NextPage)->setEnabled(m_maxPages > 1);
+    m_pageOn = 1;
+    setPageCounterLabel();
+    if (first)
+        PageSteps::addToView(*first, m_formView);
 }
 
-// Stands for the form-file reader: a set can be read when its first file can.
-bool ZPRFormWindowController::readFormSet(const QString& path)
+ZPRForm* ZPRFormWindowController::returnFormAt(qint64 position) const
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
-        return false;
-    const QString title = info.completeBaseName().isEmpty() ? QStringLiteral("Untitled")
-                                                            : info.completeBaseName();
-    m_window->setWindowTitle(m_formIsReadOnly ? QStringLiteral("%1 ** Read Only **").arg(title) : title);
-    auto* label = new QLabel(QStringLiteral("Form set: %1").arg(QFileInfo(path).fileName()));
-    label->setAlignment(Qt::AlignCenter);
-    m_window->setCentralWidget(label);
-    return true;
+    return position >= 0 && position < m_formSet.size() ? m_formSet[position] : nullptr;
 }
 
-void ZPRFormWindowController::showCascaded(qsizetype windowCount)
+bool ZPRFormWindowController::collateOptionalForms(QList<ZPROptionalForm*>& list) const
 {
-    const int step = 32 * int(windowCount);
-    m_window->move(40 + 32 + step, 40 + 32 + step);
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    for (ZPRForm* page : m_formSet)
+        for (const auto& optionalForm : page->optionalForms)
+            list.append(optionalForm.get());
+    return !list.isEmpty();
+}
+
+void ZPRFormWindowController::updatePageNumbers()
+{
+    for (qsizetype i = 0; i < m_formSet.size(); ++i)
+        PageSteps::updatePageNumbers(*m_formSet[i], qint64(i + 1), m_maxPages);
+}
+
+void ZPRFormWindowController::copyAssociatedFieldNames()
+{
+    for (ZPRForm* page : m_formSet)
+        PageSteps::copyAssociatedFieldNames(*page);
+}
+
+void ZPRFormWindowController::askForQuarterNumber()
+{
+    QuarterSelectDialog panel(m_window);
+    platform::Presenter::shared().runDialog(panel);
+    m_quarterNumber = panel.quarter();
+}
+
+void ZPRFormWindowController::forceRedraw()
+{
+    QTimer::singleShot(0, m_formView, [view = QPointer<ZPRFormView>(m_formView)] {
+        if (view)
+            view->repaint();
+    });
+}
+
+// ---- What pages ask of their window; the set-wide sums and the optional pages come with the
+// window's navigation. ----
+
+QString ZPRFormWindowController::handleGlobalAddChangedChain(const QString&) { return QStringLiteral("0.00"); }
+platform::Decimal ZPRFormWindowController::returnMatrixTotalAllPages(const QString&) { return {}; }
+platform::Decimal ZPRFormWindowController::returnNonMatrixTotalAllPages(const QString&) { return {}; }
+void ZPRFormWindowController::globalVariableChanged(const QString&, const QString&) {}
+void ZPRFormWindowController::globalVariableChangedAndWeNeedToReSummarize(const QString&) {}
+void ZPRFormWindowController::globalAdditionVariableChanged(const QString&, const QString&) {}
+ZPRForm* ZPRFormWindowController::insertOptionalForm(const QString&, bool) { return nullptr; }
+void ZPRFormWindowController::removeOptionalForm(const QString&) {}
+
+bool ZPRFormWindowController::formAlreadyExists(const QString& formName)
+{
+    const QString fileName = formName + QStringLiteral(".ydl");
+    for (qint64 i = 0; i < m_maxPages && i < m_formSet.size(); ++i)
+        if (m_formSet[i]->fileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 void ZPRFormWindowController::closeCleanup() {}

@@ -1,29 +1,122 @@
 #pragma once
-// The window of one open form set. This first form only opens a window for an existing form
-// file and carries the operations the window manager forwards; reading the chain of
-// form-definition files, pages, review stages and printing come with the full form window.
+// The window of one open form set: it reads the set's chain of form-definition files into pages
+// (ZPRFormWindowController_read.cpp), reads the payroll data into them and finishes the set
+// (ZPRFormWindowController_open.cpp), and shows the pages (this file). The window manager owns
+// the controller and forwards the menu commands of the key window to it.
+#include "form/ZPRFormHost.h"
+#include "window/PayrollDataReader.h"
+
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
 
+class QAction;
+class QLabel;
 class QMainWindow;
+class QScrollArea;
+class ZPRForm;
+class ZPRFormView;
+class ZPROptionalForm;
 
-class ZPRFormWindowController : public QObject {
+class ZPRFormWindowController : public QObject, public ZPRFormHost {
     Q_OBJECT
 public:
-    ZPRFormWindowController();            // init: creates the (hidden) form window
-    ~ZPRFormWindowController() override;  // releases the window without its close-time clean-up
+    // Where readFormFile puts the pages it reads: behind the visible pages, or nowhere (a page
+    // read as a template). An index n >= 0 puts the page at position n + 1.
+    static constexpr qint64 kAppendPage = -1;
+    static constexpr qint64 kTemplatePage = -2;
+    // Pages are counted in 16 bits by the finishing steps.
+    static constexpr qsizetype kMostPages = 32767;
 
-    // Opening. Both answer whether the form set could be read; the window manager keeps only
-    // controllers whose set was read. windowCount cascades the new window.
+    ZPRFormWindowController();            // creates the (hidden) form window
+    ~ZPRFormWindowController() override;  // releases pages and window without the close-time clean-up
+
+    // ---- Opening (ZPRFormWindowController_open.cpp) ----
+    // Both answer whether the form set could be read; the window manager keeps only controllers
+    // whose set was read. windowCount cascades the new window. An empty wqd reads the data file
+    // beside the form.
     virtual bool openWindowWithPath(const QString& path, const QString& wqd, bool visibleOnOpen,
                                     qsizetype windowCount);
     virtual bool openFromArchive(const QString& path, bool readOnly, qsizetype windowCount,
                                  const QString& archiveName);
 
-    QMainWindow* returnFormWindow() const;
+    // ---- The form-file reader (ZPRFormWindowController_read.cpp) ----
+    // Reads a page file and, with readFormFile, the chain of pages it starts and the optional forms
+    // behind it. returnForm (may be null) receives the first page of the call; duplicatePath is the
+    // first file (empty: the set's own first file); initArrays starts a new set and finishes it.
+    // The four uses: opening (true, null, "", kAppendPage, true); one page added (false, &page,
+    // path, kAppendPage or an index, false); a template (false, &page, path, kTemplatePage,
+    // false); a state form's chain appended (true, &page, path, kAppendPage, false).
+    // False after a refused version, a missing file that could not be supplied or an empty file.
+    bool readFormFile(bool readFormFile, ZPRForm** returnForm, const QString& duplicatePath,
+                      qint64 insertAfter, bool initArrays);
+    // A template page stays with the window until a caller takes it.
+    std::unique_ptr<ZPRForm> takeTemplatePage(ZPRForm* page);
+    // Set while form files are read and until the first calculation pass over a new set ended.
+    static bool formSetIsLoading();
+
+    // ---- The set ----
+    const ZPRFormArray& formSet() const { return m_formSet; }     // visible pages first
+    const ZPRFormArray& matrixSet() const { return m_matrixSet; }
+    qint64 maxPages() const { return m_maxPages; }                // visible pages
+    qint64 pageOn() const { return m_pageOn; }                    // from 1
+    ZPRForm* currentForm() const { return m_currentForm; }
+    ZPRForm* returnFormAt(qint64 position) const;
+    // Appends every page's optional forms in page order; true when the list then holds any.
+    bool collateOptionalForms(QList<ZPROptionalForm*>& list) const;
+    void updatePageNumbers();
+    void copyAssociatedFieldNames();
+    PayrollDataReader* wqdSupport() const { return m_wqdSupport.get(); }
+    const QStringList& stateStrings() const { return m_stateStrings; }
+
+    QString formTitle() const { return m_formTitle; }
+    QString ein() const { return m_ein; }
+    // The vendor code the set's e-filer gets (the launch configuration's, else "ZEL318").
+    QString efilerVendorCode() const { return m_efilerVendorCode; }
+    qint64 quarterNumber() const { return m_quarterNumber; }
+    bool isW2() const { return m_isW2; }
+    bool is1099() const { return m_is1099; }
+    bool formCannotBePrinted() const { return m_formCannotBePrinted; }
+    bool formIsReadOnly() const { return m_formIsReadOnly; }
+    bool formIsArchive() const { return m_formIsArchive; }
+    bool archived() const { return m_archived; }
+    float currentScale() const { return m_currentScale; }
+    qint32 currentStage() const { return m_currentStage; }
+    qint32 currentW2Stage() const { return m_currentW2Stage; }
+    float viewHeight() const { return m_viewHeight; }
+    float viewWidth() const { return m_viewWidth; }
+
     QString returnPathToForm() const { return m_pathToForm; }
-    QString returnPathToWQD() const { return m_pathToWQD; }
+    // Empty for a window opened from an archive.
+    QString returnPathToWQD() const { return m_pathToWQD.value_or(QString()); }
+    QString pathToArchive() const { return m_pathToArchive; }
+    QString archiveName() const { return m_archiveName; }
+
+    // ---- The window ----
+    QMainWindow* returnFormWindow() const;
+    ZPRFormView* formView() const { return m_formView; }
+    QString pageCounterText() const;
+    // Toolbar items, in toolbar order.
+    enum class Item { PreviousPage, NextPage, ZoomIn, ZoomOut, PreviousStage, NextStage, Print, EFile };
+    QAction* toolbarItem(Item item) const;
+    // The quarter panel, modal; quarterNumber becomes the quarter chosen.
+    void askForQuarterNumber();
+    void resetDates() {}
+
+    // ---- What pages ask of their window ----
+    QString handleGlobalAddChangedChain(const QString& name) override;
+    platform::Decimal returnMatrixTotalAllPages(const QString& name) override;
+    platform::Decimal returnNonMatrixTotalAllPages(const QString& name) override;
+    void globalVariableChanged(const QString& value, const QString& name) override;
+    void globalVariableChangedAndWeNeedToReSummarize(const QString& name) override;
+    void globalAdditionVariableChanged(const QString& value, const QString& name) override;
+    bool formAlreadyExists(const QString& fileName) override;
+    ZPRForm* insertOptionalForm(const QString& fileName, bool jumpToPage) override;
+    void removeOptionalForm(const QString& fileName) override;
 
     // What closing the window cleans up (status window, the launch configuration's data files,
     // the temporary archive folder). Runs when the window closes, and for a controller whose set
@@ -39,7 +132,7 @@ public:
     virtual void handleMergeDatafile() {}
     virtual void saveToArchive(bool processed) { (void)processed; }
     virtual void forceRecalculation() {}
-    virtual void forceRedraw() {}
+    virtual void forceRedraw();
     virtual void unlockFieldsFromMenu() {}
     virtual void showJumpToPage() {}
     virtual void turnOffCalculations() {}
@@ -56,15 +149,81 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Shows the window cascaded 32 points right and down per window already open.
-    void showCascaded(qsizetype windowCount);
 
     QString m_pathToForm;
-    QString m_pathToWQD;
+    std::optional<QString> m_pathToWQD;   // nothing for a window opened from an archive
+    QString m_pathToArchive;
     QString m_archiveName;
     bool m_formIsReadOnly = false;
 
 private:
-    bool readFormSet(const QString& path);
+    // ---- The reader (ZPRFormWindowController_read.cpp) ----
+    // One page file as read: the path it was found at and its bytes.
+    struct PageFile {
+        QString path;
+        QByteArray bytes;
+    };
+    // The path of a page named by form data, or the name itself when it is no plain file name.
+    struct PagePath {
+        QString path;
+        bool plainName = true;
+    };
+    // What one call of readFormFile keeps while it walks the chain.
+    struct ReadCall {
+        QString setFolder;
+        QByteArray key;
+        QList<ZPROptionalForm*> optionalForms;
+        qsizetype listPosition = 0;
+        bool optionalPhase = false;
+        bool windowSetUp = false;
+        bool quarterAsked = false;
+        float largestWidth = 0, largestHeight = 0;
+        QSet<QString> chainPaths;          // pages of the chain under way, to stop a loop
+    };
+    PagePath pathOfPage(const QString& setFolder, const QString& formName) const;
+    std::optional<PagePath> nextOptionalPage(ReadCall& call);
+    bool formFileIsPresent(const QString& formName) const;
+    // The file at the path, or what the missing-file road supplies. Nothing with endOfArchive
+    // clear: the call fails (the user was told why); with endOfArchive set: the chain ends.
+    std::optional<PageFile> supplyPageFile(const PagePath& pagePath, const QString& setFolder, bool& endOfArchive);
+    ZPRForm* placeNewPage(const PageFile& file, qint64 insertAfter, bool firstOfCall, bool initArrays, bool counted);
+    void dropPage(ZPRForm* page, bool counted);
+    void setUpWindow(ZPRForm& page, ReadCall& call, const QString& path);
+    static void clearFormSetIsLoading();
+    bool finishSet(ReadCall& call);
+
+    // ---- Opening (ZPRFormWindowController_open.cpp) ----
+    void readPayrollData(bool quarterAsked);
+    QString payrollDataPathBesideForm() const;
+    void showOpenedWindow(qsizetype windowCount);
+
+    // ---- Showing (this file) ----
+    void setPageCounterLabel();
+    void showFirstPage();
+
     QPointer<QMainWindow> m_window;
+    QScrollArea* m_scrollView = nullptr;
+    ZPRFormView* m_formView = nullptr;
+    QLabel* m_pageCounterLabel = nullptr;
+    std::vector<QAction*> m_toolbarItems;
+
+    std::vector<std::unique_ptr<ZPRForm>> m_pages;   // owns every page of the set and the templates
+    ZPRFormArray m_formSet;
+    ZPRFormArray m_matrixSet;
+    qint64 m_maxPages = 0;
+    qint64 m_pageOn = 0;
+    ZPRForm* m_currentForm = nullptr;
+    std::unique_ptr<PayrollDataReader> m_wqdSupport;
+    QStringList m_stateStrings;
+
+    QString m_formTitle;
+    QString m_ein;
+    QString m_efilerVendorCode;
+    qint64 m_quarterNumber = 0;
+    bool m_isW2 = false, m_is1099 = false, m_formCannotBePrinted = false;
+    bool m_formIsArchive = false, m_archived = false;
+    float m_currentScale = 1.0f;
+    float m_viewHeight = 0, m_viewWidth = 0;
+    qint32 m_currentStage = 0, m_currentW2Stage = 0;
+    std::optional<QDateTime> m_archiveFirstDate, m_archiveLastDate;
 };

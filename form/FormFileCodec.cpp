@@ -1,0 +1,150 @@
+#include "form/FormFileCodec.h"
+
+#include "platform/SystemLog.h"
+#include "platform/TextEncoding.h"
+#include "platform/UserDefaults.h"
+
+#include <array>
+
+namespace FormFileCodec {
+
+namespace {
+
+constexpr unsigned char kDefaultKey[kKeyLength] = {
+    0xAD, 0x38, 0x4C, 0xE9, 0xEA, 0xA3, 0xC7, 0x48, 0xD0, 0x43, 0xDC, 0xAD,
+    0xD3, 0x74, 0xD2, 0xC0, 0x78, 0xC9, 0x2B, 0xBF, 0xC7, 0x69, 0x21, 0xBB,
+    0xFC, 0xF3, 0x78, 0x3D, 0x6F, 0x3E, 0xBB, 0x5E, 0x8B, 0x62, 0xC5, 0x86,
+    0xA0, 0xCF, 0x77, 0xD5, 0xF7, 0x7F, 0x52, 0x8B, 0x71, 0x9F, 0x3C, 0x62,
+    0xFC, 0xBB, 0xBF, 0x47, 0xC8, 0x5B, 0xE6, 0x5F, 0x2F, 0xB6, 0x59, 0xC4,
+    0x38, 0x8A, 0x91, 0x40, 0x9A, 0x20, 0x95, 0x69, 0xE5, 0x89, 0xB5, 0x26,
+    0xA7, 0xFB, 0xEF, 0x3E, 0xBD, 0x69, 0xA8, 0xD0, 0xEC, 0xD6, 0xDB, 0xB2,
+    0xE6, 0x3A, 0x63, 0x51, 0x9C, 0xE8, 0xA4, 0xCC, 0x57, 0x7D, 0x5B, 0x6A,
+    0xB1, 0xD1, 0x2A, 0x61,
+};
+
+// Every Mac Roman byte is one character of the basic plane, so the platform's decoder is asked
+// once for all 256 and the files are decoded from that table.
+const std::array<QChar, 256>& macRomanTable()
+{
+    static const std::array<QChar, 256> table = [] {
+        QByteArray bytes(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b)
+            bytes[b] = char(b);
+        const QString text = platform::fromMacRoman(bytes);
+        std::array<QChar, 256> chars{};
+        for (int b = 0; b < 256; ++b)
+            chars[b] = text.size() == 256 ? text[b] : QChar(char16_t(b));
+        return chars;
+    }();
+    return table;
+}
+
+} // namespace
+
+const QByteArray& defaultKey()
+{
+    static const QByteArray key = QByteArray::fromRawData(reinterpret_cast<const char*>(kDefaultKey), kKeyLength);
+    return key;
+}
+
+bool isValidKey(const QString& key)
+{
+    if (key.size() != kKeyLength)
+        return false;
+    for (const QChar c : key)
+        if (c.unicode() < 32 || c.unicode() > 255)
+            return false;
+    return true;
+}
+
+QByteArray scrambleKey()
+{
+    const auto setting = platform::UserDefaults::standard().string(QLatin1String(kKeySetting));
+    if (!setting)
+        return defaultKey();
+    if (isValidKey(*setting))
+        return setting->toLatin1();
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        platform::systemLog(QStringLiteral("The setting \"%1\" is not a key of 100 characters from 32 to 255; "
+                                           "the built-in key is used.").arg(QLatin1String(kKeySetting)));
+    }
+    return defaultKey();
+}
+
+void scramble(QByteArray& bytes, const QByteArray& key)
+{
+    char* data = bytes.data();
+    const char* k = key.constData();
+    for (qsizetype i = 0, j = 0, n = bytes.size(); i < n; ++i) {
+        data[i] = char(data[i] ^ k[j]);
+        if (++j == kKeyLength)
+            j = 0;
+    }
+}
+
+QString decode(const QByteArray& fileBytes, const QByteArray& key)
+{
+    const std::array<QChar, 256>& table = macRomanTable();
+    const auto* in = reinterpret_cast<const unsigned char*>(fileBytes.constData());
+    const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
+    QString text(fileBytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0, j = 0, n = fileBytes.size(); i < n; ++i) {
+        const unsigned char byte = in[i] ^ k[j];
+        if (++j == kKeyLength)
+            j = 0;
+        if (byte != '\n')
+            *out++ = table[byte];
+    }
+    text.truncate(out - text.constData());
+    return text;
+}
+
+QList<QStringList> splitRecords(const QString& text)
+{
+    QList<QStringList> records;
+    for (const QStringView line : QStringView(text).tokenize(u'\r', Qt::SkipEmptyParts)) {
+        QStringList columns;
+        for (const QStringView column : line.tokenize(u'\t'))
+            columns.append(column.toString());
+        records.append(std::move(columns));
+    }
+    return records;
+}
+
+QList<QStringList> readRecords(const QByteArray& fileBytes, const QByteArray& key)
+{
+    return splitRecords(decode(fileBytes, key));
+}
+
+std::optional<QByteArray> encode(const QString& plainText, const QByteArray& key, QString* error)
+{
+    QString text = plainText;
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    bool fits = true;
+    QByteArray bytes = platform::toMacRoman(text, &fits);
+    if (!fits) {
+        if (error) {
+            qsizetype line = 1;
+            for (const char32_t c : text.toUcs4()) {
+                bool one = true;
+                platform::toMacRoman(QString::fromUcs4(&c, 1), &one);
+                if (!one) {
+                    const QString code = QStringLiteral("%1").arg(quint32(c), 4, 16, QLatin1Char('0')).toUpper();
+                    *error = QStringLiteral("line %1: the character U+%2 has no Mac Roman code").arg(line).arg(code);
+                    break;
+                }
+                line += c == U'\r';
+            }
+        }
+        return std::nullopt;
+    }
+    scramble(bytes, key);
+    return bytes;
+}
+
+} // namespace FormFileCodec

@@ -1,0 +1,201 @@
+// Opening a form window: the payroll-data read of the finishing steps and the data file it
+// leaves or removes, the quarter panel, the window's place, and the sample form set on screen.
+#include "tests/window/WindowTestSupport.h"
+
+#include "form/ZPRAliasManager.h"
+#include "form/ZPRForm.h"
+#include "platform/Folders.h"
+#include "platform/Presenter.h"
+#include "platform/UserDefaults.h"
+#include "window/FormWindowServices.h"
+#include "window/QuarterSelectDialog.h"
+#include "window/ZPRFormView.h"
+#include "window/ZPRFormWindowController.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QMainWindow>
+
+namespace {
+
+// A page of the given DCN type; quarter asks for the quarter it reports on.
+QString pageText(const QString& type = "Federal", bool quarter = false)
+{
+    QStringList pgv = {"PGV"};
+    for (int i = 1; i <= 38; ++i)
+        pgv << (i == 16 || i == 17 ? "None" : i == 38 && quarter ? "1" : "0");
+    return "VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\n" + pgv.join('\t') + "\nDCN\tOne\tOne Page\t\t\t\t1\t0\t010125\t010125\tXXXXXX\t"
+           + type + "\tFE\n";
+}
+
+// The payroll-data reader as the window sees it: it keeps what it is given and answers as told.
+class RecordingReader : public PayrollDataReader {
+public:
+    struct Seen {
+        QString path, vendorCode;
+        bool includeAll = false, loadingDuringRead = false, merging = true, fillingOutStateW2 = true;
+        qint64 annualQuarter = -1, quarterSelected = 0;
+        const ZPRFormArray* formSet = nullptr;
+        const QStringList* stateStrings = nullptr;
+        ZPRFormWindowController* window = nullptr;
+    };
+    RecordingReader(Seen& seen, bool answer) : m_seen(seen), m_answer(answer) {}
+
+    ZPRWQDSupport* wqdSupport() override { return reinterpret_cast<ZPRWQDSupport*>(this); }
+    void setIncludeAll(bool value) override { m_seen.includeAll = value; }
+    void setFormWindow(QWidget*) override {}
+    QString vendorCode() const override { return m_seen.vendorCode; }
+    void setVendorCode(const QString& code) override { m_seen.vendorCode = code; }
+    void setEmployeesAreSortedBySSN(bool) override {}
+    void setUIWagesFrom(qint32) override {}
+    void setFormSet(ZPRFormArray* pages) override { m_seen.formSet = pages; }
+    void setAnnualReportQuarterNumber(qint64 quarter) override { m_seen.annualQuarter = quarter; }
+    void setFillingOutStateW2(bool value) override { m_seen.fillingOutStateW2 = value; }
+    void setMerging(bool value) override { m_seen.merging = value; }
+    void setStateStrings(const QStringList* states) override { m_seen.stateStrings = states; }
+    void setWindowController(ZPRFormWindowController* controller) override { m_seen.window = controller; }
+    void setFirstDate(const std::optional<QDateTime>&) override {}
+    void setLastDate(const std::optional<QDateTime>&) override {}
+    bool readWQD(const QString& path, ZPRFormArray&, const ZPRFormArray*, ZPRWQDEfilerLink*, QString& ein) override
+    {
+        m_seen.path = path;
+        m_seen.loadingDuringRead = ZPRFormWindowController::formSetIsLoading();
+        ein = QStringLiteral("12-3456789");
+        return m_answer;
+    }
+    void setProperDatesFromQuarterSelect(qint64 quarter, ZPRFormArray&) override { m_seen.quarterSelected = quarter; }
+
+private:
+    Seen& m_seen;
+    bool m_answer;
+};
+
+class FormSetOpening : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing_support::resetUserFolders();
+        FormWindowServices::resetShared();
+        ZPRAliasManager::resetSharedInstance();
+        folder = testing_support::makeTempFolder(QStringLiteral("forms"));
+    }
+    void useReader(bool answer = true)
+    {
+        FormWindowServices::shared().makePayrollDataReader = [this, answer] {
+            return std::make_unique<RecordingReader>(seen, answer);
+        };
+    }
+
+    platform::ScriptedPresenter presenter;
+    RecordingReader::Seen seen;
+    QString folder;
+};
+
+TEST_F(FormSetOpening, ThePayrollDataBesideTheFormIsReadIntoTheSet)
+{
+    useReader();
+    const QString form = window_test::writeForm(folder, "My Form.ydl", pageText());
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(form, QString(), false, 0));
+
+    EXPECT_EQ(seen.path, folder + "/My_Form.WQD");
+    EXPECT_TRUE(seen.loadingDuringRead);
+    EXPECT_FALSE(ZPRFormWindowController::formSetIsLoading());
+    EXPECT_EQ(seen.vendorCode, "ZEL318");
+    EXPECT_EQ(window.efilerVendorCode(), "ZEL318");
+    EXPECT_EQ(seen.formSet, &window.formSet());
+    EXPECT_EQ(seen.stateStrings, &window.stateStrings());
+    EXPECT_EQ(seen.window, &window);
+    EXPECT_FALSE(seen.includeAll);
+    EXPECT_FALSE(seen.merging);
+    EXPECT_FALSE(seen.fillingOutStateW2);
+    EXPECT_EQ(seen.annualQuarter, 0);
+    EXPECT_EQ(window.ein(), "12-3456789");
+    EXPECT_EQ(window.formSet().first()->wqdSupportLink, window.wqdSupport()->wqdSupport());
+    EXPECT_EQ(window.returnPathToWQD(), folder + "/My_Form.WQD");
+
+    FormWindowServices::shared().launchVendorCode = [] { return QStringLiteral("QB2024"); };
+    ZPRFormWindowController configured;
+    ASSERT_TRUE(configured.openWindowWithPath(form, QString(), false, 0));
+    EXPECT_EQ(seen.vendorCode, "QB2024");
+    EXPECT_EQ(configured.efilerVendorCode(), "QB2024");
+}
+
+TEST_F(FormSetOpening, OnlyAHandedOverDataFileThatWasReadIsRemoved)
+{
+    struct Case { const char* name; bool handedOver; bool readAnswer; QString type; int dontDelete; bool removed; };
+    const Case cases[] = {
+        {"handed over and read", true, true, "Federal", 0, true},
+        {"read failed", true, false, "Federal", 0, false},
+        {"the user's own file", false, true, "Federal", 0, false},
+        {"dontDeleteWQD", true, true, "Federal", 1, false},
+        {"W-2 set", true, true, "W2", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useReader(c.readAnswer);
+        platform::UserDefaults::standard().setInteger("dontDeleteWQD", c.dontDelete);
+        const QString form = window_test::writeForm(folder, "Form.ydl", pageText(c.type));
+        const QString data = (c.handedOver ? platform::cleanupAtStartupFolder() : folder) + "/data.wqd";
+        platform::writeFileAtomically(data, "VER\t3.02\n");
+        ZPRFormWindowController window;
+        ASSERT_TRUE(window.openWindowWithPath(form, data, false, 0));
+        EXPECT_EQ(seen.path, data);
+        EXPECT_EQ(!QFile::exists(data), c.removed);
+        EXPECT_EQ(window.isW2(), c.type == "W2");
+    }
+}
+
+TEST_F(FormSetOpening, AFormThatAsksForItsQuarterGetsTheQuarterChosen)
+{
+    useReader();
+    presenter.answerDialog([](QDialog& dialog) {
+        auto* popup = dialog.findChild<QComboBox*>("whichQuarterPopup");
+        popup->setCurrentIndex(2);
+        return int(QDialog::Accepted);
+    });
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(window_test::writeForm(folder, "Q.ydl", pageText("Federal", true)), QString(),
+                                          false, 0));
+    EXPECT_EQ(window.quarterNumber(), 3);
+    EXPECT_TRUE(seen.includeAll);
+    EXPECT_EQ(seen.annualQuarter, 3);
+    EXPECT_EQ(seen.quarterSelected, 3);
+
+    // The quarter that ended last is offered first.
+    const std::pair<int, int> preselected[] = {{1, 4}, {2, 1}, {4, 1}, {5, 2}, {7, 2}, {8, 3}, {10, 3}, {11, 4}, {12, 4}};
+    for (const auto& [month, quarter] : preselected)
+        EXPECT_EQ(QuarterSelectDialog::preselectedQuarter(QDate(2025, month, 15)), quarter) << month;
+}
+
+TEST_F(FormSetOpening, EachFurtherWindowStandsThirtyTwoPointsRightAndBelow)
+{
+    const QString form = window_test::writeForm(folder, "Form.ydl", pageText());
+    ZPRFormWindowController first, third;
+    ASSERT_TRUE(first.openWindowWithPath(form, QString(), true, 0));
+    ASSERT_TRUE(third.openWindowWithPath(form, QString(), true, 2));
+    EXPECT_EQ(third.returnFormWindow()->pos() - first.returnFormWindow()->pos(), QPoint(64, 64));
+}
+
+TEST_F(FormSetOpening, TheSampleSetOpensOnItsFirstPage)
+{
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/941_Form.ydl", QString(), true, 0));
+    EXPECT_TRUE(presenter.alerts().empty());
+    EXPECT_EQ(window.returnFormWindow()->windowTitle(), "Form 941 for 2025: Employer's Quarterly Federal Tax Return");
+    EXPECT_EQ(window.pageCounterText(), "Page 1 of 3");
+    QStringList names;
+    for (const ZPRForm* page : window.formSet())
+        names << page->fileName;
+    EXPECT_EQ(names, (QStringList{"941_Form.ydl", "941_Page_2.ydl", "Schedule_B.ydl", "941-V.ydl"}));
+    EXPECT_FALSE(window.formSet().last()->isVisible);
+    EXPECT_TRUE(window.returnFormWindow()->isVisible());
+    EXPECT_EQ(window.formView()->currentForm(), window.formSet().first());
+    EXPECT_EQ(window.formView()->formWidth(), 612);
+    EXPECT_EQ(window.formView()->formHeight(), 792);
+    EXPECT_GT(window.formSet()[2]->formFields.size(), 93u);   // a field for every day of the quarter
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The calls of the form window into parts of the program that stand above it or beside it (the
+// application delegate, the form updater, the payroll-data reader, the launch configuration, the
+// archive readers). Each is a hook set where the program is put together; an empty hook is a part
+// not built yet, and the window does without it as each comment says.
+#include "window/PayrollDataReader.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ZPRFormWindowController;
+
+struct FormWindowServices {
+    struct ArchiveHeader {
+        QString ein;
+        QString vendorCode;
+        QString firstDate;   // as written in the header; read with the flexible date reader
+        QString lastDate;
+    };
+
+    // The application delegate's "show forms during open" switch. Empty: windows show.
+    std::function<bool()> showFormsDuringOpen;
+    // Fetches a missing form file from the update server into the folder. Empty: not on the server.
+    std::function<bool(const QString& fileName, const QString& folder)> updateForm;
+    // A new payroll-data reader for a window. Empty: no payroll data is read.
+    std::function<std::unique_ptr<PayrollDataReader>()> makePayrollDataReader;
+    // The launch configuration's vendor code. Empty: none.
+    std::function<QString()> launchVendorCode;
+    // An unpacked archive's header.xml (it also makes the filing's company current). Empty: none.
+    std::function<std::optional<ArchiveHeader>(const QString& headerPath)> readArchiveHeader;
+    // Restores the archived values of efile_content.xml into the window's pages. Empty: none.
+    std::function<void(const QString& contentsPath, ZPRFormWindowController& window)> restoreArchiveContents;
+
+    static FormWindowServices& shared();
+    // Tests start from empty hooks again.
+    static void resetShared();
+};

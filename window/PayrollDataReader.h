@@ -1,0 +1,49 @@
+#pragma once
+// What the form window asks of its payroll-data reader, in the reader's own terms. The reader of
+// the import library implements it (directly or through a thin adapter where the program is put
+// together); a window without one reads no payroll data.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+class ZPRForm;
+class ZPRFormWindowController;
+class ZPRWQDEfilerLink;
+class ZPRWQDSupport;
+
+// The pages of a form set in page order, the list the reader is given and fills.
+using ZPRFormArray = QList<ZPRForm*>;
+
+class PayrollDataReader {
+public:
+    virtual ~PayrollDataReader() = default;
+
+    // The reader object the pages link to.
+    virtual ZPRWQDSupport* wqdSupport() = 0;
+
+    // Plain setters; each only stores its value.
+    virtual void setIncludeAll(bool includeAll) = 0;
+    virtual void setFormWindow(QWidget* window) = 0;
+    virtual QString vendorCode() const = 0;
+    virtual void setVendorCode(const QString& code) = 0;
+    virtual void setEmployeesAreSortedBySSN(bool sorted) = 0;
+    virtual void setUIWagesFrom(qint32 source) = 0;
+    virtual void setFormSet(ZPRFormArray* pages) = 0;
+    virtual void setAnnualReportQuarterNumber(qint64 quarter) = 0;
+    virtual void setFillingOutStateW2(bool filling) = 0;
+    virtual void setMerging(bool merging) = 0;
+    virtual void setStateStrings(const QStringList* states) = 0;
+    virtual void setWindowController(ZPRFormWindowController* controller) = 0;
+    virtual void setFirstDate(const std::optional<QDateTime>& date) = 0;
+    virtual void setLastDate(const std::optional<QDateTime>& date) = 0;
+
+    // Reads the data file into the pages; ein receives the company's EIN. False when the file
+    // could not be read or its version was refused (the reader has shown why).
+    virtual bool readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
+                         ZPRWQDEfilerLink* efiler, QString& ein) = 0;
+    // The quarter the user chose at opening becomes the reader's period; the date fields refill.
+    virtual void setProperDatesFromQuarterSelect(qint64 quarter, ZPRFormArray& formSet) = 0;
+};

@@ -1,0 +1,53 @@
+#include "window/ZPRFormView.h"
+
+#include "form/ZPRForm.h"
+
+#include <QPainter>
+#include <QScrollArea>
+
+namespace {
+
+// The page draws itself once it can; until then the view shows the bare sheet with its title.
+template <class Page>
+void drawPage(Page& page, QPainter& painter, bool printMode, qint64 printingPhase)
+{
+    if constexpr (requires { page.draw(printingPhase, painter); }) {
+        page.setPrintMode(printMode, 0);
+        page.draw(printingPhase, painter);
+    } else {
+        painter.setPen(QColor(170, 170, 170));
+        painter.drawRect(QRectF(0, 0, page.pageWidthInPoints(), page.pageHeightInPoints()));
+        painter.drawText(QRectF(0, 36, page.pageWidthInPoints(), 24), Qt::AlignHCenter, page.returnFormTitle());
+    }
+}
+
+} // namespace
+
+ZPRFormView::ZPRFormView(QWidget* parent)
+    : QWidget(parent)
+{
+    setAutoFillBackground(false);
+}
+
+void ZPRFormView::setCurrentForm(ZPRForm* form, QScrollArea* scrollView)
+{
+    m_currentForm = form;
+    m_scrollView = scrollView;
+    m_printingPhase = 0;
+    resize(int(formWidth() + 0.5), int(formHeight() + 0.5));
+    update();
+}
+
+double ZPRFormView::formHeight() const { return m_currentForm ? m_currentForm->pageHeightInPoints() : 0; }
+double ZPRFormView::formWidth() const { return m_currentForm ? m_currentForm->pageWidthInPoints() : 0; }
+
+void ZPRFormView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!m_currentForm)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    drawPage(*m_currentForm, painter, m_printMode, m_printingPhase);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The page view of a form window: one page at its size in points, drawn by the page itself.
+#include <QWidget>
+
+class QScrollArea;
+class ZPRForm;
+
+class ZPRFormView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZPRFormView(QWidget* parent = nullptr);
+
+    // Shows the page (none: an empty view) and sizes the view to it.
+    void setCurrentForm(ZPRForm* form, QScrollArea* scrollView);
+    ZPRForm* currentForm() const { return m_currentForm; }
+    void setPrintMode(bool printMode) { m_printMode = printMode; }
+    double formHeight() const;   // points
+    double formWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ZPRForm* m_currentForm = nullptr;
+    QScrollArea* m_scrollView = nullptr;
+    bool m_printMode = false;
+    qint64 m_printingPhase = 0;
+};

@@ -1,0 +1,259 @@
+// Opening a form window: from a form file with its payroll data, or from an unpacked archived
+// filing; the window set up from the first page, and the steps that finish a newly read set.
+#include "window/ZPRFormWindowController.h"
+
+#include "app/base/DateAdditions.h"
+#include "app/base/StringUtilities.h"
+#include "form/ZPRForm.h"
+#include "platform/Folders.h"
+#include "platform/UserDefaults.h"
+#include "window/FormWindowServices.h"
+#include "window/PageSteps.h"
+#include "window/ZPRFormView.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+
+namespace {
+
+const QString kDefaultVendorCode = QStringLiteral("ZEL318");
+constexpr qsizetype kMostRecentDocuments = 10;
+
+QString launchVendorCode()
+{
+    const auto& hook = FormWindowServices::shared().launchVendorCode;
+    return hook ? hook() : QString();
+}
+
+// The platform keeps no list of recent documents; the program keeps its own in the user defaults.
+void noteRecentDocument(const QString& path)
+{
+    auto& defaults = platform::UserDefaults::standard();
+    const QString key = QStringLiteral("recentDocuments");
+    QStringList recent = defaults.stringList(key);
+    recent.removeAll(path);
+    recent.prepend(path);
+    defaults.setStringList(key, recent.mid(0, kMostRecentDocuments));
+}
+
+// Only a data file the calling accounting program handed over is removed after it was read; a
+// file the user keeps beside a form stays.
+bool liesInHandOffFolder(const QString& path)
+{
+    const QString folder = QFileInfo(platform::cleanupAtStartupFolder()).canonicalFilePath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return !folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
+}
+
+} // namespace
+
+bool ZPRFormWindowController::openWindowWithPath(const QString& path, const QString& wqd, bool visibleOnOpen,
+                                                 qsizetype windowCount)
+{
+    m_formIsReadOnly = false;
+    m_archiveName = QString();
+    m_formIsArchive = false;
+    m_archived = false;
+    m_pathToForm = path;
+    m_pathToWQD = wqd.isNull() ? QString(QLatin1String("")) : wqd;
+    m_pathToArchive.clear();
+    const bool read = readFormFile(true, nullptr, QString(), kAppendPage, true);
+    if (!read || !visibleOnOpen)
+        return read;
+    if (m_isW2 || m_is1099)
+        toolbarItem(Item::EFile)->setText(QStringLiteral("Process"));
+    const auto& showForms = FormWindowServices::shared().showFormsDuringOpen;
+    if (!showForms || showForms()) {
+        showOpenedWindow(windowCount);
+        if (m_currentForm)
+            PageSteps::selectFirstField(*m_currentForm);
+        forceRedraw();
+    }
+    return true;
+}
+
+bool ZPRFormWindowController::openFromArchive(const QString& path, bool readOnly, qsizetype windowCount,
+                                              const QString& archiveName)
+{
+    m_pathToArchive = QFileInfo(path).path();
+    m_formIsReadOnly = readOnly;
+    m_pathToForm = path;
+    m_pathToWQD.reset();
+    m_formIsArchive = true;
+    m_archived = true;
+    if (!readFormFile(true, nullptr, QString(), kAppendPage, true))
+        return false;
+
+    if (const auto& makeReader = FormWindowServices::shared().makePayrollDataReader)
+        m_wqdSupport = makeReader();
+    if (m_wqdSupport) {
+        m_wqdSupport->setFormWindow(m_window);
+        m_wqdSupport->setFirstDate(m_archiveFirstDate);
+        m_wqdSupport->setLastDate(m_archiveLastDate);
+    }
+    if (const auto& restore = FormWindowServices::shared().restoreArchiveContents)
+        restore(m_pathToArchive + QStringLiteral("/efile_content.xml"), *this);
+    for (ZPRForm* page : m_formSet)
+        PageSteps::runFormRules(*page);
+
+    showOpenedWindow(windowCount);
+    for (ZPRForm* page : m_formSet)
+        if (readOnly)
+            PageSteps::markAsReadOnly(*page);
+    if (!readOnly && m_currentForm)
+        PageSteps::selectFirstField(*m_currentForm);
+    m_archiveName = archiveName;
+    forceRedraw();
+    return true;
+}
+
+// Each window opened while others are open stands 32 points right of and below the one before.
+void ZPRFormWindowController::showOpenedWindow(qsizetype windowCount)
+{
+    const int step = 32 + 32 * int(windowCount);
+    m_window->move(40 + step, 40 + step);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+// The window takes its title and size from the first page read.
+void ZPRFormWindowController::setUpWindow(ZPRForm& page, ReadCall& call, const QString& path)
+{
+    noteRecentDocument(QFileInfo(path).absoluteFilePath());
+    QString title = page.returnFormTitle();
+    if (title.isEmpty())
+        title = QFileInfo(path).completeBaseName();
+    if (title.isEmpty())
+        title = QStringLiteral("Untitled");
+    m_window->setWindowTitle(m_formIsReadOnly ? QStringLiteral("%1 ** Read Only **").arg(title) : title);
+    QSize size(int(call.largestWidth) + 25, int(call.largestHeight) + 200);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    m_window->resize(size);
+    m_window->move(40, 40);
+    m_currentForm = &page;
+    call.windowSetUp = true;
+}
+
+bool ZPRFormWindowController::finishSet(ReadCall& call)
+{
+    ZPRForm* first = m_formSet.value(0);
+    if (!first)
+        return false;
+    m_formTitle = first->returnFormTitle();
+    if (PageSteps::askForQuarterNumber(*first)) {
+        askForQuarterNumber();
+        resetDates();
+        call.quarterAsked = true;
+    }
+    for (const ZPRForm* page : m_formSet) {
+        m_viewHeight += page->pageHeightInPoints();
+        m_viewWidth = std::max(m_viewWidth, page->pageWidthInPoints());
+    }
+    for (ZPRForm* page : m_formSet)
+        page->setGlobalsDisabled(true);
+
+    if (m_pathToWQD) {
+        readPayrollData(call.quarterAsked);
+    } else if (const auto& readHeader = FormWindowServices::shared().readArchiveHeader) {
+        if (const auto header = readHeader(m_pathToArchive + QStringLiteral("/header.xml"))) {
+            m_ein = header->ein;
+            m_efilerVendorCode = header->vendorCode.isEmpty() ? kDefaultVendorCode : header->vendorCode;
+            m_archiveFirstDate = SameDayAdditions::flexDateFromString(header->firstDate);
+            m_archiveLastDate = SameDayAdditions::flexDateFromString(header->lastDate);
+        }
+    }
+    if (m_efilerVendorCode.isEmpty())
+        m_efilerVendorCode = kDefaultVendorCode;
+
+    m_isW2 = PageSteps::formIsAW2(*first);
+    m_is1099 = PageSteps::formIsA1099(*first);
+    m_formCannotBePrinted = PageSteps::formCannotBePrintedCheck(*first);
+    for (ZPRForm* page : m_formSet) {
+        page->setFormCannotBePrinted(m_formCannotBePrinted);
+        page->setGlobalsDisabled(false);
+        page->setLoading(false);
+    }
+    showFirstPage();
+    m_currentStage = 0;
+    m_currentW2Stage = 0;
+    toolbarItem(Item::Print)->setEnabled(true);
+    toolbarItem(Item::EFile)->setEnabled(false);
+    toolbarItem(Item::PreviousStage)->setEnabled(false);
+    if (m_pathToWQD && m_wqdSupport)
+        for (ZPRForm* page : m_formSet)
+            PageSteps::fillIDs(*page, m_wqdSupport->wqdSupport());
+    updatePageNumbers();
+
+    // The first calculation pass ends the loading; the rules and checks run on the loaded set.
+    for (ZPRForm* page : m_formSet) {
+        PageSteps::calculateForm(*page, true);
+        PageSteps::validateFieldSizes(*page);
+    }
+    clearFormSetIsLoading();
+    for (ZPRForm* page : m_formSet)
+        PageSteps::runFormRules(*page);
+    for (ZPRForm* page : m_formSet)
+        PageSteps::dropCalculations(*page);
+    for (ZPRForm* page : m_formSet)
+        PageSteps::checkOptionalForms(*page);
+    for (ZPRForm* page : m_formSet)
+        PageSteps::checkRequired(*page);
+    if (m_is1099)
+        unlockFieldsFromMenu();
+    return true;
+}
+
+void ZPRFormWindowController::readPayrollData(bool quarterAsked)
+{
+    const QString launchCode = launchVendorCode();
+    m_efilerVendorCode = launchCode.isEmpty() ? kDefaultVendorCode : launchCode;
+    if (m_pathToWQD->isEmpty())
+        m_pathToWQD = payrollDataPathBesideForm();
+    const auto& makeReader = FormWindowServices::shared().makePayrollDataReader;
+    m_wqdSupport = makeReader ? makeReader() : nullptr;
+    if (!m_wqdSupport)
+        return;
+    PayrollDataReader& reader = *m_wqdSupport;
+    ZPRForm& first = *m_formSet.first();
+    reader.setIncludeAll(quarterAsked);
+    reader.setFormWindow(m_window);
+    reader.setVendorCode(launchCode);
+    if (reader.vendorCode().isEmpty())
+        reader.setVendorCode(kDefaultVendorCode);
+    for (ZPRForm* page : m_formSet)
+        page->setWqdSupportLink(reader.wqdSupport());
+    reader.setEmployeesAreSortedBySSN(first.pgvData.employeesAreSortedBySSN);
+    reader.setUIWagesFrom(first.dcnData.totalUIWagesAlternative);
+    reader.setFormSet(&m_formSet);
+    reader.setAnnualReportQuarterNumber(m_quarterNumber);
+    reader.setFillingOutStateW2(false);
+    reader.setMerging(false);
+    m_stateStrings.clear();
+    m_stateStrings.reserve(10);
+    reader.setStateStrings(&m_stateStrings);
+    reader.setWindowController(this);
+
+    const bool read = reader.readWQD(*m_pathToWQD, m_formSet, &m_matrixSet, nullptr, m_ein);
+    const bool keepDataFile = PageSteps::formIsAW2(*m_formSet.first())
+                              || platform::UserDefaults::standard().integer(QStringLiteral("dontDeleteWQD")).value_or(0) != 0;
+    if (read && !keepDataFile && liesInHandOffFolder(*m_pathToWQD))
+        QFile::remove(*m_pathToWQD);
+    if (PageSteps::askForQuarterNumber(*m_formSet.first()))
+        reader.setProperDatesFromQuarterSelect(m_quarterNumber, m_formSet);
+}
+
+// "<form path without .ydl>.WQD", the spaces of the file name as "_" (the folders stay as they are).
+QString ZPRFormWindowController::payrollDataPathBesideForm() const
+{
+    const QFileInfo form(m_pathToForm);
+    QString name = form.fileName();
+    name.remove(QStringLiteral(".ydl"), Qt::CaseSensitive);
+    return QDir(form.path()).filePath(StringUtilities::spacesToUnderscores(name) + QStringLiteral(".WQD"));
+}
