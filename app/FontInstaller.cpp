@@ -1,5 +1,7 @@
 #include "app/FontInstaller.h"
 
+#include "app/base/BundledFonts.h"
+
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/SystemLog.h"
@@ -7,8 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFont>
-#include <QFontDatabase>
 #include <QStandardPaths>
 
 namespace FontInstaller {
@@ -16,14 +16,6 @@ namespace FontInstaller {
 namespace {
 
 const QString kAliasesFile = QStringLiteral("fonts.conf");
-
-// Form font names and the shipped family that stands for each.
-const std::pair<const char*, const char*> kSubstitutes[] = {
-    {"Helvetica", "Liberation Sans"},       {"Arial", "Liberation Sans"},
-    {"Helvetica Neue", "Liberation Sans"},  {"Times", "Liberation Serif"},
-    {"Times New Roman", "Liberation Serif"}, {"Times-Roman", "Liberation Serif"},
-    {"Courier", "Liberation Mono"},         {"Courier New", "Liberation Mono"},
-};
 
 QStringList fontFiles()
 {
@@ -42,19 +34,9 @@ bool copyReplacing(const QString& from, const QString& to)
 
 } // namespace
 
-QString bundledFontsFolder() { return platform::bundleResource(QStringLiteral("fonts")); }
+QString bundledFontsFolder() { return BundledFonts::folder(); }
 
-int registerBundledFonts()
-{
-    int registered = 0;
-    for (const QString& name : fontFiles())
-        if (QFontDatabase::addApplicationFont(bundledFontsFolder() + "/" + name) >= 0)
-            ++registered;
-    if (registered > 0)
-        for (const auto& [name, family] : kSubstitutes)
-            QFont::insertSubstitution(QString::fromLatin1(name), QString::fromLatin1(family));
-    return registered;
-}
+int registerBundledFonts() { return BundledFonts::registerBundledFonts(); }
 
 QString fontCacheProgram()
 {

@@ -7,6 +7,11 @@ std::function<void(bool)>& is1099Handler()
     static std::function<void(bool)> handler;
     return handler;
 }
+std::function<void()>& installFontsHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
 } // namespace
 
 void setIs1099Handler(std::function<void(bool)> handler)
@@ -18,6 +23,17 @@ void setIs1099(bool is1099)
 {
     if (is1099Handler())
         is1099Handler()(is1099);
+}
+
+void setInstallFontsHandler(std::function<void()> handler)
+{
+    installFontsHandler() = std::move(handler);
+}
+
+void installFonts()
+{
+    if (installFontsHandler())
+        installFontsHandler()();
 }
 
 } // namespace FormHooks

@@ -9,4 +9,9 @@ namespace FormHooks {
 void setIs1099Handler(std::function<void(bool)> handler);
 void setIs1099(bool is1099);
 
+// A text could not find its font: the shell offers to install the program's fonts (it asks
+// once per run).
+void setInstallFontsHandler(std::function<void()> handler);
+void installFonts();
+
 } // namespace FormHooks

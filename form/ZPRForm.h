@@ -5,8 +5,8 @@
 //
 // The class is spread over files by concern: ZPRForm.cpp (set-up, accessors, form types),
 // ZPRForm_records.cpp (the record handlers and their dispatch by tag), ZPRForm_write.cpp (the
-// record writers and saveFormFile). Later concerns (drawing, filling, e-file output, calculation,
-// rules, lookups, view set-up) add files of their own.
+// record writers and saveFormFile), ZPRForm_draw.cpp (drawing the page). Later concerns
+// (filling, e-file output, calculation, rules, lookups, view set-up) add files of their own.
 #include "field/DecimalHandler.h"
 #include "field/ZPRFormField.h"
 #include "field/ZPRRule.h"
@@ -29,6 +29,8 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
+class ZPRFieldPainter;
 class ZPRFormHost;
 class ZPRWQDSupport;
 
@@ -104,6 +106,22 @@ public:
     void writeEVI(ZPRFileObject& file) const;   // EVI records are kept, but a save never writes them
     void writeERR(ZPRFileObject& file) const;
     void writeNTS(ZPRFileObject& file) const;
+
+    // ---- Drawing (ZPRForm_draw.cpp) ----
+    // Painter coordinates are points from the page's top-left corner, y downwards; the caller
+    // scales for zoom or device resolution. The same drawing serves the screen, images and PDF.
+    // The views call setPrintMode right before every draw: the page view with false, the print
+    // view with true and the stage at which the set is printed.
+    void setPrintMode(bool mode, qint64 stage);
+    // The whole page: on screen the frame; boxes, lines, in print the texts (on screen they draw
+    // in their own views), pictures (none of these in print at certification level 3); the
+    // fields through `fieldPainter` (none when it is null); in print the watermark when due.
+    // `printingPhase` is the print view's phase, 0 on screen.
+    void draw(QPainter& painter, qint64 printingPhase = 0, ZPRFieldPainter* fieldPainter = nullptr) const;
+    // A printout carries the watermark at print stage 1 or below, or when the page is marked as
+    // not printable (formCannotBePrinted).
+    bool shouldDrawWatermark() const;
+    void drawWatermark(QPainter& painter) const;
 
     // ---- Answers about the records (ZPRForm.cpp) ----
     PGVData returnPGVData() const { return pgvData; }

@@ -1,15 +1,306 @@
 #include "form/ZPRFormText.h"
 
+#include "app/base/StringUtilities.h"
 #include "field/ZPRRule.h"
+#include "form/FormFonts.h"
+#include "form/FormHooks.h"
+#include "form/FormattedText.h"
+#include "form/PageDrawing.h"
+#include "form/RecordColumns.h"
+#include "platform/SystemLog.h"
 
-void ZPRFormText::load(const QStringList& columns, float pageHeight)
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QSet>
+
+using namespace RecordColumns;
+
+namespace {
+
+// Whole-name substitutions of the forms' font names.
+QString substitutedFontName(const QString& name)
 {
-    keep(columns, 28, Padding::Text);
+    static const std::pair<QLatin1String, QLatin1String> substitutions[] = {
+        {QLatin1String("Helveltica"), QLatin1String("Arial")},
+        {QLatin1String("Courier"), QLatin1String("Courier New")},
+        {QLatin1String("Times"), QLatin1String("Times New Roman")},
+    };
+    for (const auto& [from, to] : substitutions)
+        if (name.compare(from, Qt::CaseInsensitive) == 0)
+            return to;
+    return name;
+}
+
+// A drawing font that exists nowhere is reported once per name and drawn in the sans font.
+void reportMissingFont(const QString& extendedName, const QString& name)
+{
+    static QSet<QString> reported;
+    const QString key = extendedName + QLatin1Char('\t') + name;
+    if (reported.contains(key))
+        return;
+    reported.insert(key);
+    ZPRFormText::installFonts();
+    platform::systemLog(QStringLiteral("ruh-roh: '%1' and '%2' returned nil").arg(extendedName, name));
+}
+
+// The distance from a line box's bottom up to its baseline.
+double baselineAboveBottom(const QFontMetricsF& metrics)
+{
+    return metrics.lineSpacing() - metrics.ascent();
+}
+
+// Draws the runs one after another on one baseline, starting at `origin` (x, baseline).
+void drawRuns(QPainter& painter, const ZPRFormText::Attributes& attributes, const QList<FormattedText::Run>& runs,
+              QPointF origin)
+{
+    double x = origin.x();
+    painter.setPen(attributes.color);
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const FormattedText::Run& run = runs[i];
+        QFont font = attributes.font;
+        // Fonts are only changed where a run differs, so a plain text keeps its prepared font.
+        if (font.bold() != run.style.bold)
+            font.setBold(run.style.bold);
+        if (font.italic() != run.style.italic)
+            font.setItalic(run.style.italic);
+        if (font.underline() != run.style.underline)
+            font.setUnderline(run.style.underline);
+        painter.setFont(font);
+        const QFontMetricsF metrics(font);
+        // The last run is measured only when it needs a background.
+        const double advance = attributes.background.isValid() || i + 1 < runs.size() ? metrics.horizontalAdvance(run.text) : 0;
+        if (attributes.background.isValid())
+            painter.fillRect(QRectF(x, origin.y() - metrics.ascent(), advance, metrics.height()), attributes.background);
+        painter.drawText(QPointF(x, origin.y()), run.text);
+        x += advance;
+    }
+}
+
+} // namespace
+
+void ZPRFormText::load(const QStringList& c, float pageHeight)
+{
+    fontType = toInt16(c[1]);
+    fontSize = recordFontSize = toInt16(c[2]);
+    plainText = toFlag(c[3]);
+    if (!plainText) {
+        bold = toFlag(c[4]);
+        italic = toFlag(c[5]);
+        underline = toFlag(c[6]);
+        outline = toFlag(c[7]);
+        shadow = toFlag(c[8]);
+        condensed = toFlag(c[9]);
+        expanded = toFlag(c[10]);
+    }
+    justification = toInt(c[11]);
+    const bool rightAligned = justification == 3;
+    top = qint16(toInt16(c[12]) - 1);
+    bottom = qint16(toInt16(c[13]) - 1);
+    left = qint16(toInt16(c[14]) + (rightAligned ? -7 : 3));
+    right = qint16(toInt16(c[15]) + (rightAligned ? -3 : 7));
+    widthOfLongestLine = toInt16(c[16]);
+    invertedText = toFlag(c[17]);
+    suppressPrinting = toFlag(c[18]);
+    hideOnEntryScreen = originalHideOnEntryScreen = toFlag(c[19]);
+    hideOnClientPrintout = originalHideOnClientPrintout = toFlag(c[20]);
+    hideOnServerPrintout = toFlag(c[21]);
+    recordFontName = c[22];
+    textColor = toInt(c[23]);
+    specialTextType = toInt(c[24]);
+    identifier = toInt(c[25]);
+    text = c[26];
+    spacing = toInt(c[27]);
+
+    // The box is at least the font size plus 10 points high.
+    const qint16 minimumBottom = qint16(top + fontSize + 10);
+    bottomOffset = fontSize + 10 > bottom - top ? qint16(bottom - minimumBottom) : qint16(0);
+    if (bottomOffset != 0)
+        bottom = minimumBottom;
+    rectHeight = qint16(bottom - top);
+    rectWidth = qint16(right - left);
+
+    fontName = substitutedFontName(recordFontName);
+    extendedFontName = fontName;
+    if (bold)
+        extendedFontName = QStringLiteral("%1 bold").arg(extendedFontName);
+    if (italic)
+        extendedFontName = QStringLiteral("%1 italic").arg(extendedFontName);
+    fontSize = adjustFontSizeToFit();
     lastPageHeight = pageHeight;
 }
 
 void ZPRFormText::save(ZPRFileObject& file, const std::vector<std::unique_ptr<ZPRRule>>& rules) const
 {
-    KeptRecord::save(file);
+    const bool rightAligned = justification == 3;
+    file.writeRecord({
+        QStringLiteral("TXT"), fromInt(fontType), fromInt(recordFontSize), fromFlag(plainText),
+        fromFlag(bold), fromFlag(italic), fromFlag(underline), fromFlag(outline), fromFlag(shadow),
+        fromFlag(condensed), fromFlag(expanded), fromInt(justification),
+        fromInt(qint16(top + 1)), fromInt(qint16(bottom + bottomOffset + 1)),
+        fromInt(qint16(left + (rightAligned ? 7 : -3))), fromInt(qint16(right + (rightAligned ? 3 : -7))),
+        fromInt(widthOfLongestLine), fromFlag(invertedText), fromFlag(suppressPrinting),
+        fromFlag(originalHideOnEntryScreen), fromFlag(originalHideOnClientPrintout), fromFlag(hideOnServerPrintout),
+        recordFontName, fromInt(textColor), fromInt(specialTextType), fromInt(identifier), text, fromInt(spacing),
+    });
     ZPRRule::saveRuleLine(file, QStringLiteral("RLO"), rules, this);
+}
+
+qint16 ZPRFormText::adjustFontSizeToFit()
+{
+    auto font = FormFonts::fontNamed(fontName, fontSize);
+    if (!font) {
+        QString fallback = fontName.contains(QLatin1String("Helvetica"), Qt::CaseInsensitive) ? QStringLiteral("Helvetica")
+                                                                                              : QStringLiteral("Arial");
+        if (fontName.contains(QLatin1String("Bold"), Qt::CaseInsensitive))
+            fallback = QStringLiteral("%1 Bold").arg(fallback);
+        fontName = fallback;
+        font = FormFonts::fontNamed(fontName, fontSize);
+        if (!font)
+            return fontSize;
+    }
+    const int available = right - left;
+    const auto fits = [&](int size) {
+        font->setPixelSize(size);
+        return available >= int(QFontMetricsF(*font).horizontalAdvance(text));
+    };
+    if (fontSize <= 0 || fits(fontSize))
+        return fontSize;
+    for (int size = fontSize - 1; size >= 1; --size)
+        if (fits(size))
+            return qint16(size);
+    return fontSize;
+}
+
+ZPRFormText::Attributes ZPRFormText::attributes(bool screen) const
+{
+    const AttributeInputs inputs{extendedFontName, fontName, fontSize, rectWidth, textColor, bold, italic, underline,
+                                 condensed, expanded, invertedText};
+    auto& kept = m_attributes[screen ? 1 : 0];
+    if (kept && kept->first == inputs)
+        return kept->second;
+    bool fontFound = true;
+    const Attributes made = makeAttributes(screen, fontFound);
+    // A text drawn in the stand-in font looks for its own font again at the next drawing.
+    if (fontFound)
+        kept.emplace(inputs, made);
+    return made;
+}
+
+ZPRFormText::Attributes ZPRFormText::makeAttributes(bool screen, bool& fontFound) const
+{
+    Attributes a;
+    if (auto named = FormFonts::fontNamed(extendedFontName, fontSize)) {
+        a.font = *named;
+    } else {
+        auto plain = FormFonts::fontNamed(fontName, fontSize);
+        fontFound = plain.has_value();
+        if (!fontFound)
+            reportMissingFont(extendedFontName, fontName);
+        a.font = plain.value_or(FormFonts::sansFont(fontSize));
+        a.font.setBold(bold);
+        a.font.setItalic(italic);
+        a.font.setStretch(condensed ? QFont::Condensed : expanded ? QFont::Expanded : QFont::Unstretched);
+    }
+    a.font.setUnderline(underline);
+    if (invertedText) {
+        a.background = Qt::black;
+        a.color = Qt::white;
+    } else {
+        a.color = textColor == 1 ? QColor(Qt::red) : textColor == 2 ? QColor(Qt::blue) : QColor(Qt::black);
+    }
+    if (screen) {
+        const float kerning = -0.025f * float(rectWidth / 100) + (bold ? 0.025f : 0.2f);
+        a.font.setLetterSpacing(QFont::AbsoluteSpacing, kerning);
+    }
+    return a;
+}
+
+void ZPRFormText::draw(QPainter& painter) const
+{
+    if (hideOnEntryScreen)
+        return;
+    const Attributes a = attributes(true);
+    if (isRotated()) {
+        drawRotated(painter, a, QPointF(rectWidth / 2.0, rectHeight / 2.0));
+        return;
+    }
+    // The view's own drawing rules put its origin at the lower-left corner, y upwards.
+    const PageCoords view{double(rectHeight)};
+    if (text.contains(QLatin1String("&&"))) {
+        drawFormattedString(painter, a, view.toQt(0, 0), Variant::Screen);
+        return;
+    }
+    const QFontMetricsF metrics(a.font);
+    const double width = metrics.horizontalAdvance(text);
+    double x = 1;
+    if (justification == 3)
+        x = std::trunc(rectWidth - width);
+    else if (justification == 2)
+        x = std::trunc(rectWidth / 2 - width / 2);
+    const QPointF bottomLeft = view.toQt(x, 4);
+    drawRuns(painter, a, {{text, {bold, italic, underline}}}, {bottomLeft.x(), bottomLeft.y() - baselineAboveBottom(metrics)});
+}
+
+void ZPRFormText::print(QPainter& painter) const
+{
+    if (hideOnClientPrintout || suppressPrinting)
+        return;
+    const Attributes a = attributes(false);
+    const PageCoords page{lastPageHeight};
+    if (isRotated()) {
+        drawRotated(painter, a, page.toQt(left + rectWidth / 2.0, lastPageHeight - top - rectHeight / 2.0));
+        return;
+    }
+    const QFontMetricsF metrics(a.font);
+    const QPointF bottomLeft = page.toQt(left, lastPageHeight - top - metrics.lineSpacing());
+    if (text.contains(QLatin1String("&&")))
+        drawFormattedString(painter, a, bottomLeft, Variant::Print);
+    else
+        drawRuns(painter, a, {{text, {bold, italic, underline}}}, {bottomLeft.x(), bottomLeft.y() - baselineAboveBottom(metrics)});
+}
+
+void ZPRFormText::drawFormattedString(QPainter& painter, const Attributes& attributes, QPointF point, Variant variant) const
+{
+    const QFontMetricsF metrics(attributes.font);
+    // On screen the line has the fixed height of `spacing` with the glyphs standing on its
+    // bottom (texts are one line, so the bottom is all that places them); in print it keeps the
+    // font's own line height.
+    const double aboveBottom = variant == Variant::Screen ? metrics.descent() : baselineAboveBottom(metrics);
+    drawRuns(painter, attributes, FormattedText::runs(text, {bold, italic, underline}), {point.x(), point.y() - aboveBottom});
+}
+
+void ZPRFormText::drawRotated(QPainter& painter, const Attributes& attributes, QPointF boxCentre) const
+{
+    const double angle = justification == 10 ? 90 : justification == 11 ? -90 : 180;
+    StringUtilities::drawWithBasePoint(painter, text, boxCentre, angle, attributes.font, attributes.color);
+}
+
+QRectF ZPRFormText::viewFrame() const
+{
+    return PageCoords{lastPageHeight}.toQt(left, lastPageHeight - top - rectHeight, rectWidth, rectHeight);
+}
+
+void ZPRFormText::hideText()
+{
+    hideOnEntryScreen = hideOnClientPrintout = hideOnServerPrintout = true;
+    if (visibilityChanged)
+        visibilityChanged();
+}
+
+void ZPRFormText::showText()
+{
+    hideOnEntryScreen = hideOnClientPrintout = hideOnServerPrintout = false;
+    if (visibilityChanged)
+        visibilityChanged();
+}
+
+void ZPRFormText::shiftLeftForW2()
+{
+    left = qint16(left - 5);
+    right = qint16(right - 5);
+}
+
+void ZPRFormText::installFonts()
+{
+    FormHooks::installFonts();
 }

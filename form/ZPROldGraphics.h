@@ -1,8 +1,15 @@
 #pragma once
 // A reference to an outside picture file (GFX record); read and written back, never drawn.
-#include "form/KeptRecord.h"
+#include "form/ZPRFileObject.h"
 
-class ZPROldGraphics : public KeptRecord {
+#include <QStringList>
+
+class ZPROldGraphics {
 public:
-    void load(const QStringList& columns) { keep(columns, 8); }
+    void load(const QStringList& columns);   // pads to 8 columns
+    void save(ZPRFileObject& file) const;
+
+    qint64 x = 0, y = 0;
+    QString fileName, fileExtension;
+    qint8 hideOnDisplay = 0, hideOnClientPrintout = 0, hideOnServerPrintout = 0;   // integer columns
 };

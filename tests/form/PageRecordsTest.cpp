@@ -137,11 +137,11 @@ TEST(PageRecords, PageHoldsWhatItsRecordsSay)
         {"element records land in their lists, tags in any case", QStringLiteral("lns\t1\nBXS\nPng\tx\nGFX\nMTX\t1\nERR\nFMA\nBTN\tOk\nOPF\tBox1\t\t\t\tNONE\nUNK\tignored\n\t"),
          [](const ZPRForm& p) {
              EXPECT_EQ(p.formLines.size(), 1u);
-             EXPECT_EQ(p.formLines[0]->record.size(), 13);
+             EXPECT_EQ(p.formLines[0]->lineWidth, 1);
              EXPECT_EQ(p.formRects.size(), 1u);
              EXPECT_EQ(p.pngGraphics.size(), 1u);
              EXPECT_EQ(p.oldGraphics.size(), 1u);
-             EXPECT_EQ(p.graphicMatrix[0]->record.size(), 12);
+             EXPECT_EQ(p.graphicMatrix[0]->type, 1);
              EXPECT_EQ(p.errorChecks.size(), 1u);
              EXPECT_EQ(p.formAliases.size(), 1u);
              ASSERT_EQ(p.formButtons.size(), 1u);
@@ -209,7 +209,7 @@ TEST(PageRecords, PageHoldsWhatItsRecordsSay)
              ASSERT_EQ(p.formRules.size(), 1u);
              EXPECT_EQ(p.formRules[0]->drawnTextObject, p.formTexts[0].get());
              EXPECT_EQ(p.formRules[0]->fieldObject, nullptr);
-             EXPECT_EQ(p.formTexts[0]->record.size(), 28);
+             EXPECT_EQ(p.formTexts[0]->text, "10");   // the last column moves to the text column
          }},
         {"RLO after an FLD, and after a TXT that follows an FLD, belongs to the field",
          QStringLiteral("TXT\tfirst\n") + fld(QStringLiteral("Box1")) + QStringLiteral("\nRLO\ta\t1\t\t1\t\t1\t\nTXT\tsecond\nRLO\tb\t1\t\t1\t\t1\t"),
