@@ -1,64 +1,201 @@
+// A field's set-up, its queries, its follow-on records and the presentation state it keeps for
+// the form window.
 #include "field/ZPRFormField.h"
 
-#include "field/ZPROptionPicker.h"
+#include "app/base/StringUtilities.h"
 #include "field/ZPRRule.h"
+#include "form/FormFonts.h"
 #include "form/RecordColumns.h"
+#include "form/ZPRFileObject.h"
+#include "platform/UserDefaults.h"
 
-namespace {
-constexpr qint32 c_FieldType_OptionPicker = 30;
-}
+#include <QFontMetricsF>
+
+using RecordColumns::fromFlag;
+using RecordColumns::fromInt;
+using RecordColumns::toFlag;
+using RecordColumns::toInt;
+using RecordColumns::toInt16;
 
 ZPRFormField::ZPRFormField() = default;
 ZPRFormField::~ZPRFormField() = default;
 
-void ZPRFormField::load(const QStringList& record, float, ZPRForm* form, qint64 matrixCount,
-                        ZPRFormField* firstMatrix, qint64 withFieldCounter)
+// ---- Queries ----
+
+ZPRRect ZPRFormField::returnFieldRect() const { return ZPRRect{left, right, top, bottom}; }
+
+bool ZPRFormField::isSSNField() const
 {
-    fldRecord.keep(record, 79);
-    const QStringList& columns = fldRecord.record;
-    originalTitle = columns[1];
-    fieldType = RecordColumns::toInt(columns[15]);
-    rowCount = RecordColumns::toInt(columns[22]);
-    fieldID = columns[72];
-    matrixIndex = matrixCount;
-    mainMatrix = firstMatrix;
-    parentForm = form;
-    fieldCounter = withFieldCounter;
+    return title.size() > 2 && title.left(3).compare(QLatin1String("SSN"), Qt::CaseInsensitive) == 0;
 }
+
+bool ZPRFormField::isTextField() const
+{
+    return !isCheckboxType(fieldType) && fieldType != c_FieldType_OptionPicker;
+}
+
+bool ZPRFormField::isChecked() const
+{
+    if (!isCheckboxType(fieldType))
+        return false;
+    if (fieldControl)
+        return fieldControl->state == 1;
+    return contents.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0;
+}
+
+bool ZPRFormField::fieldIsCalled(const QString& name) const
+{
+    return originalTitle.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+bool ZPRFormField::nameMatchesPartial(const QString& name, qint64 length) const
+{
+    if (length < 0 || title.size() < length)
+        return false;
+    return title.left(length).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+bool ZPRFormField::fieldIsEmpty() const { return shownText().isEmpty(); }
+
+bool ZPRFormField::fieldCanBeActive() const
+{
+    return textField && !textField->hidden && textField->editable;
+}
+
+QString ZPRFormField::shownText() const { return textField ? textField->text : contents; }
+
+void ZPRFormField::showText(const QString& text)
+{
+    if (textField)
+        textField->text = text;
+}
+
+void ZPRFormField::controlsChanged()
+{
+    if (controlObserver)
+        controlObserver->fieldControlsChanged(*this);
+}
+
+void ZPRFormField::beep()
+{
+    if (controlObserver)
+        controlObserver->beep(*this);
+}
+
+void ZPRFormField::highlightField()
+{
+    if (textField && controlObserver)
+        controlObserver->highlightField(*this);
+}
+
+// ---- Follow-on records ----
 
 void ZPRFormField::addAssociatedFields(const QStringList& record, const QString& ofType)
 {
-    associatedFieldNames.append(record.mid(1));
+    // A separated field that fills from the right takes its boxes in reverse.
+    const bool reversed = fieldType == c_FieldType_Separated && !separatedFieldStartsFromLeft;
+    for (const QString& name : record.mid(1)) {
+        if (reversed)
+            associatedFieldNames.prepend(name);
+        else
+            associatedFieldNames.append(name);
+    }
     associatedFieldsAre = ofType;
+}
+
+void ZPRFormField::saveAssociatedFields(ZPRFileObject& file) const
+{
+    file.writeRecord(QStringList{associatedFieldsAre} + associatedFieldNames);
 }
 
 void ZPRFormField::loadSpacing(const QStringList& record)
 {
-    spacingRecord.keep(record, 7);
+    QStringList columns = record;
+    while (columns.size() < 7)
+        columns.append(QString());
     spacingValid = true;
+    spacing.useCharacterSpacing = toFlag(columns[1]);
+    spacing.characterSpacingFromLeft = !toFlag(columns[2]);
+    spacing.pixelsBetweenCharacters = qint16(toInt16(columns[3]) + 3);
+    spacing.replaceDecimalWithSpacing = toFlag(columns[4]);
+    spacing.pixelsToReplaceDecimal = toInt16(columns[5]);
+    spacing.applyDecimalSpacingForAllPunctuation = toFlag(columns[6]);
+    if (!spacing.useCharacterSpacing) {
+        spacing.pixelsBetweenCharacters = 0;
+        spacing.characterSpacingFromLeft = justification == 1;
+    }
+    if (kansasFormNeedsTweaking && allow == c_Allow_Dollar && !isMatrix()) {
+        frameRect.setWidth(frameRect.width() - 12);
+        if (textField)
+            textField->frame = frameRect;
+    }
 }
 
 void ZPRFormField::copySpacing(const ZPRFormField& other)
 {
-    spacingRecord = other.spacingRecord;
+    spacing = other.spacing;
     spacingValid = true;
+    if (kansasFormNeedsTweaking
+        && (fieldIsCalled(QStringLiteral("Total UI Wages*")) || fieldIsCalled(QStringLiteral("Calc Excess Wages*")))) {
+        frameRect.setWidth(frameRect.width() - 12);
+        if (textField)
+            textField->frame = frameRect;
+    }
+}
+
+void ZPRFormField::saveSpacing(ZPRFileObject& file) const
+{
+    // The spacing column as it was read: the load adds 3 to it, and clears it without spacing.
+    const qint64 pixels = spacing.useCharacterSpacing ? spacing.pixelsBetweenCharacters - 3 : 0;
+    file.writeRecord({QStringLiteral("SPC"), fromFlag(spacing.useCharacterSpacing),
+                      fromFlag(!spacing.characterSpacingFromLeft), fromInt(pixels),
+                      fromFlag(spacing.replaceDecimalWithSpacing), fromInt(spacing.pixelsToReplaceDecimal),
+                      fromFlag(spacing.applyDecimalSpacingForAllPunctuation)});
 }
 
 void ZPRFormField::addFieldHelp(const QStringList& record)
 {
     fieldHelp = record.value(1);
+    if (textField)
+        textField->toolTip = fieldHelp;
+}
+
+void ZPRFormField::saveFieldHelp(ZPRFileObject& file) const
+{
+    file.writeRecord({QStringLiteral("SHP"), fieldHelp});
 }
 
 void ZPRFormField::loadLongFieldHelp(const QStringList& record)
 {
-    longFieldHelpRecord.keep(record, 2);
+    longFieldHelp = StringUtilities::fromBase64String(record.value(1));
+}
+
+void ZPRFormField::saveLongFieldHelp(ZPRFileObject& file) const
+{
+    file.writeRecord({QStringLiteral("HLP"), QString::fromLatin1(longFieldHelp.toLatin1().toBase64())});
 }
 
 void ZPRFormField::addInterviewQuestion(const QStringList& record)
 {
-    KeptRecord question;
-    question.keep(record, 4);
+    ZPRInterviewQuestion question;
+    question.load(record);
     interviewQuestions.append(question);
+}
+
+void ZPRFormField::handleFAI(const QStringList& record)
+{
+    for (qsizetype i = 1; i + 1 < record.size(); i += 2) {
+        attachedItem_Types.append(toInt(record[i]));
+        attachedItem_FieldIDs.append(toInt(record[i + 1]));
+    }
+}
+
+void ZPRFormField::saveFAI(ZPRFileObject& file) const
+{
+    QStringList columns{QStringLiteral("FAI")};
+    for (qsizetype i = 0; i < attachedItem_Types.size(); ++i)
+        columns << fromInt(attachedItem_Types[i]) << fromInt(attachedItem_FieldIDs[i]);
+    file.writeRecord(columns);
 }
 
 void ZPRFormField::handleOPL(const QStringList& record)
@@ -69,34 +206,141 @@ void ZPRFormField::handleOPL(const QStringList& record)
     optionPicker->load(record, this);
 }
 
-void ZPRFormField::handleFAI(const QStringList& record)
+void ZPRFormField::expandAssociatedFields(const std::vector<std::unique_ptr<ZPRFormField>>& fields)
 {
-    for (qsizetype i = 1; i + 1 < record.size(); i += 2) {
-        attachedItem_Types.append(RecordColumns::toInt(record[i]));
-        attachedItem_FieldIDs.append(RecordColumns::toInt(record[i + 1]));
+    associatedFields.clear();
+    for (const QString& name : associatedFieldNames) {
+        for (const auto& candidate : fields) {
+            if (!candidate->fieldIsCalled(name))
+                continue;
+            if (isMatrix()) {
+                if (candidate->matrixIndex == matrixIndex || !candidate->isMatrix())
+                    associatedFields.append(candidate.get());
+            } else {
+                associatedFields.append(candidate.get());
+                if (!candidate->isMatrix())
+                    break;
+            }
+        }
     }
 }
 
-void ZPRFormField::save(ZPRFileObject& file, const std::vector<std::unique_ptr<ZPRRule>>& withRules) const
+void ZPRFormField::moveField(double dx, double dy)
 {
-    fldRecord.save(file);
-    if (!associatedFieldNames.isEmpty())
-        file.writeRecord(QStringList{associatedFieldsAre} + associatedFieldNames);
-    if (spacingValid)
-        spacingRecord.save(file);
-    if (optionPicker)
-        optionPicker->save(file);
-    if (!fieldHelp.isEmpty())
-        file.writeRecord({QStringLiteral("SHP"), fieldHelp});
-    if (!longFieldHelpRecord.record.value(1).isEmpty())
-        longFieldHelpRecord.save(file);
-    for (const KeptRecord& question : interviewQuestions)
-        question.save(file);
-    ZPRRule::saveRuleLine(file, QStringLiteral("RLZ"), withRules, this);
-    if (!attachedItem_Types.isEmpty()) {
-        QStringList columns{QStringLiteral("FAI")};
-        for (qsizetype i = 0; i < attachedItem_Types.size(); ++i)
-            columns << RecordColumns::fromInt(attachedItem_Types[i]) << RecordColumns::fromInt(attachedItem_FieldIDs[i]);
-        file.writeRecord(columns);
+    frameRect.translate(dx, dy);
+    if (textField)
+        textField->frame.translate(dx, dy);
+    if (fieldControl)
+        fieldControl->frame.translate(dx, dy);
+    controlsChanged();
+}
+
+// ---- Presentation state ----
+
+QFont ZPRFormField::fieldFont(const QString& family, double size)
+{
+    if (auto font = FormFonts::fontNamed(family, size))
+        return *font;
+    return FormFonts::fontNamed(QStringLiteral("Arial"), size).value_or(FormFonts::sansFont(size));
+}
+
+bool ZPRFormField::darkMode()
+{
+    return platform::UserDefaults::standard()
+               .stringOr(QStringLiteral("AppleInterfaceStyle"), QString())
+               .compare(QLatin1String("Dark"), Qt::CaseInsensitive)
+           == 0;
+}
+
+QColor ZPRFormField::returnClearOrWhite() const
+{
+    return title.compare(QLatin1String("EIN"), Qt::CaseInsensitive) == 0 && spacingValid ? QColor(Qt::white)
+                                                                                        : QColor(Qt::transparent);
+}
+
+void ZPRFormField::calcFontSizeToFitRect()
+{
+    if (!textField)
+        return;
+    const double height = textField->frame.height();
+    qint64 size = fontSize;
+    for (; size >= 6; --size) {
+        QFont sized = font;
+        sized.setPixelSize(int(size));
+        if (height > QFontMetricsF(sized).size(Qt::TextSingleLine, QStringLiteral("0.00")).height())
+            break;
     }
+    textField->font = fieldFont(QStringLiteral("Arial"), double(size + 1));
+}
+
+void ZPRFormField::changeControlSetting(bool on)
+{
+    if (fieldControl && setControlState(on ? 1 : 0))
+        controlsChanged();
+}
+
+void ZPRFormField::hideField()
+{
+    if (fieldControl)
+        fieldControl->hidden = true;
+    if (optionPicker)
+        optionPicker->hidden = true;
+    if (textField)
+        textField->hidden = true;
+    if (barcodeView)
+        barcodeView->hidden = true;
+    hidden = true;
+    controlsChanged();
+}
+
+void ZPRFormField::showField()
+{
+    if (fieldControl)
+        fieldControl->hidden = false;
+    if (optionPicker)
+        optionPicker->hidden = false;
+    // A barcode shows in its barcode view; its text control stays hidden.
+    if (textField && !isBarcodeAllow(allow))
+        textField->hidden = false;
+    if (barcodeView)
+        barcodeView->hidden = false;
+    hidden = false;
+    controlsChanged();
+}
+
+void ZPRFormField::markAsReadOnly()
+{
+    if (fieldControl)
+        fieldControl->enabled = false;
+    if (textField)
+        textField->editable = false;
+    if (optionPicker)
+        optionPicker->readOnly = true;
+    readOnly = true;
+    controlsChanged();
+}
+
+void ZPRFormField::markAsReadWrite()
+{
+    if (fieldControl)
+        fieldControl->enabled = true;
+    if (textField)
+        textField->editable = !userCantChange;
+    if (optionPicker)
+        optionPicker->readOnly = false;
+    readOnly = false;
+    controlsChanged();
+}
+
+void ZPRFormField::markAsReadWriteFromMenu()
+{
+    markAsReadWrite();
+    if (textField)
+        textField->editable = true;
+    controlsChanged();
+}
+
+bool ZPRFormField::fieldActsLikeAMatrix(bool globalsAreSignificant) const
+{
+    return globalsAreSignificant && !isMatrix() && !globalVariable;
 }

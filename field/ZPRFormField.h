@@ -1,66 +1,311 @@
 #pragma once
-// One field of a page: its FLD record and the follow-on records that describe it further. A matrix
-// field is one object per row; the row-0 object heads the matrix and receives the follow-on records.
+// One field of a page. It holds its definition (the FLD record and its follow-on records), its
+// value, always a text, and the model side of the controls that show it (FieldControls.h). A
+// matrix field is one object per row; the row-0 object heads the matrix.
+//
+// The class is spread over files by concern: ZPRFormField.cpp (set-up, queries, follow-on
+// records), ZPRFormField_load.cpp (the FLD record in both directions), ZPRFormField_values.cpp
+// (setting, formatting, validating and reading values), ZPRFormField_editing.cpp (typing, check
+// boxes, option pickers, required colours), ZPRFormField_fill.cpp (payroll data, archives, dates,
+// the e-file element), ZPRFormField_calc.cpp (the calculated kinds).
+#include "field/ContentObject.h"
+#include "field/DecimalHandler.h"
+#include "field/FieldControls.h"
+#include "field/FieldKinds.h"
+#include "field/FieldNumberFormatter.h"
+#include "field/Spacing.h"
+#include "field/ZPRRect.h"
+#include "field/ZPRInterviewQuestion.h"
 #include "field/ZPROptionPicker.h"
-#include "form/KeptRecord.h"
 
+#include <QFont>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class ZPRFileObject;
 class ZPRForm;
+class ZPRFormHost;
+class ZPROptionalForm;
 class ZPRRule;
 
 class ZPRFormField {
 public:
     ZPRFormField();
     ~ZPRFormField();
+    ZPRFormField(const ZPRFormField&) = delete;
+    ZPRFormField& operator=(const ZPRFormField&) = delete;
 
-    // Reads one FLD record (padded by the page to 79 columns). `matrixCount` is this object's
-    // row (0 for a plain field), `firstMatrix` the row-0 object of a matrix (itself for row 0),
-    // none for a plain field.
+    // ---- Definition (ZPRFormField_load.cpp) ----
+    // Reads one FLD record (padded by the page to 79 columns) and builds the control states.
+    // `matrixCount` is this object's row (0 for a plain field), `firstMatrix` the row-0 object of a
+    // matrix (itself for row 0), none for a plain field.
     void load(const QStringList& record, float pageHeight, ZPRForm* parentForm, qint64 matrixCount,
               ZPRFormField* firstMatrix, qint64 withFieldCounter);
-    // The FLD line and the follow-on lines of the field, its rules out of the page's rule list.
+    // The FLD line and the follow-on lines, its rules out of the page's rule list. The columns are
+    // written as they were read, and a matrix is written once, by its row-0 object, so that a saved
+    // page reads back as the same form.
     void save(ZPRFileObject& file, const std::vector<std::unique_ptr<ZPRRule>>& withRules) const;
 
-    // Follow-on records.
+    void stripFormatting();
+    static bool lockFieldAutomatically(const QString& name);
+    static bool unlockField(const QString& name, bool is1099);
+    // The frame raised, when lower, to the height of a line of text in the field's font.
+    QRectF validateFieldHeight() const;
+
+    // Follow-on records (ZPRFormField.cpp).
     void addAssociatedFields(const QStringList& record, const QString& ofType);
+    void saveAssociatedFields(ZPRFileObject& file) const;
     void loadSpacing(const QStringList& record);
     void copySpacing(const ZPRFormField& other);
+    void saveSpacing(ZPRFileObject& file) const;
     void addFieldHelp(const QStringList& record);
+    void saveFieldHelp(ZPRFileObject& file) const;
     void loadLongFieldHelp(const QStringList& record);
+    void saveLongFieldHelp(ZPRFileObject& file) const;
     void addInterviewQuestion(const QStringList& record);
-    void handleOPL(const QStringList& record);
     void handleFAI(const QStringList& record);
+    void saveFAI(ZPRFileObject& file) const;
+    void handleOPL(const QStringList& record);
+    // Resolves associatedFieldNames against the page's fields (in page order): a matrix field takes
+    // the fields of its own row and plain fields; a plain field every row of a matrix column and at
+    // most one plain field per name.
+    void expandAssociatedFields(const std::vector<std::unique_ptr<ZPRFormField>>& fields);
+    // Design mode: moves the frames; the stored rectangle stays.
+    void moveField(double dx, double dy);
 
+    // ---- Queries (ZPRFormField.cpp) ----
+    double returnLocationX() const { return frameRect.x(); }
+    double returnLocationY() const { return frameRect.y() + frameRect.height(); }
+    ZPRRect returnFieldRect() const;
+    QRectF getFrameRect() const { return frameRect; }
     bool isMatrix() const { return rowCount > 1; }
+    qint64 getRowCount() const { return rowCount; }
+    qint64 returnMatrixIndex() const { return matrixIndex; }
     bool isChildOfField(const ZPRFormField* field) const { return field && field == mainMatrix; }
+    bool isSSNField() const;
+    bool isTextField() const;
+    bool fieldIsTextOnly() const { return !fieldControl && !optionPicker; }
+    bool isChecked() const;
+    bool fieldIsCalled(const QString& name) const;
+    bool nameMatchesPartial(const QString& name, qint64 length) const;
+    bool fieldIsEmpty() const;
+    bool fieldCanBeActive() const;
+    qint32 returnFieldType() const { return fieldType; }
+    qint32 returnAllow() const { return allow; }
+    void setNextRealField(ZPRFormField* field) { nextRealField = field; }
+    void setNextTabField(ZPRFormField* field) { nextTabField = field; }
     void setUpperCase(bool value) { upperCase = value; }
+    void setWindowController(ZPRFormHost* value) { windowController = value; }
+    void setOptionalForm(ZPROptionalForm* trigger) { optionalForms.append(trigger); }
 
-    QString originalTitle;    // the name as stored, with a matrix "*" and a bracketed mask
-    QString fieldID;          // rows of one matrix share it
-    qint32 fieldType = 0;
-    qint64 rowCount = 0;
-    qint64 matrixIndex = 0;
-    ZPRFormField* mainMatrix = nullptr;
-    ZPRForm* parentForm = nullptr;
-    qint64 fieldCounter = 0;
-    bool upperCase = false;
+    // Presentation state kept on the model (the window shows it).
+    // The family at the size in points (a painter unit each), Arial when the family exists nowhere.
+    static QFont fieldFont(const QString& family, double size);
+    static bool darkMode();
+    QColor returnClearOrWhite() const;
+    // The font of the text control: Arial at the largest size up to fontSize at which "0.00"
+    // is lower than the control, plus one.
+    void calcFontSizeToFitRect();
+    void changeControlSetting(bool on);
+    void hideField();
+    void showField();
+    bool isHidden() const { return hidden; }
+    void markAsReadOnly();
+    void markAsReadWrite();
+    void markAsReadWriteFromMenu();
+    bool fieldActsLikeAMatrix(bool globalsAreSignificant) const;
+    void forceControlUpdate() { controlsChanged(); }
+    void highlightField();
 
-    QStringList associatedFieldNames;
-    QString associatedFieldsAre;    // "AFS" or "CMB"
-    bool spacingValid = false;
-    QString fieldHelp;
+    // ---- Values (ZPRFormField_values.cpp) ----
+    // The central setter: formats the text (unless told not to), shows it, checks it and tells
+    // the page what depends on it.
+    void setContents(const QString& text, bool ignoreFormatting);
+    // The setter of validateContents: no second validation, no optional-form triggers.
+    void setContentsNoLooping(const QString& text, bool ignoreFormatting);
+    void setContentsAsDate(const QDateTime& date, bool ignoreFormatting);
+    void setContentsNoMathChange(const QString& text, bool ignoreFormatting);
+    // A dollar or multi-place field with dropCents keeps only whole units.
+    platform::Decimal applyCentsRules(const platform::Decimal& value) const;
+
+    QString returnContents() const;
+    QString returnContentsIgnoreControlsAndOptionPickers() const;
+    // "(12.00)" reads as -12, like the "-12.00" it stands for.
+    double doubleValue() const;
+    platform::Decimal decimalValue() const;
+    std::optional<QDateTime> returnContentsAsDate() const;
+
+    QString formatContents(const QString& text) const;
+    QString checkNumbers(const QString& text) const;
+    // The one length check: cut to maximumCharacters, where 0 and any negative mean unlimited.
+    QString checkMaximumLength(const QString& text) const;
+    void validateContents();
+    void validateFieldSize();
+
+    // ---- Editing (ZPRFormField_editing.cpp) ----
+    void controlTextDidBeginEditing();
+    // The text control now holds `typed`: length limit, then the entry filter of the value kind.
+    void controlTextDidChange(const QString& typed);
+    void controlTextDidEndEditing();
+    void textDidChange();
+    // The user clicked the check box, which now holds `state`.
+    void checkBoxClicked(int state);
+    void fieldControlChanged();
+    void optionPickerChanged();
+    void checkRequired();
+    // YES when the field passes the required check of the review stages; else the name to report.
+    bool checkRedField(QString& name) const;
+    bool matrixBeyondScope() const;
+
+    // Global variables, field side.
+    bool passGlobalAddedVariable(const QString& value, const QString& nameToCheck);
+    bool passGlobalVariable(const QString& value, const QString& nameToCheck);
+    void globalVariableChangedReSummarize() { handleGlobalAddition(); }
+    void handleGlobalAddition();
+
+    // ---- Filling (ZPRFormField_fill.cpp) ----
+    void fillFromWQD(qint32 contentType, const ContentObject& contentObject, qint64 offsetLength);
+    void fillFromWQDClone(qint32 contentType, const ContentObject& contentObject, qint64 offsetLength);
+    void fillFromArchive(const QString& text, bool ignoreFormatting);
+    QString manuallyFormatDate(const QDateTime& date) const;
+    // The e-file element of this field; rowOffset is the matrix rows of earlier pages.
+    QString encodeContentsAsXML(qint64 rowOffset, qint64 pageNum, bool globalsAreSignificant) const;
+
+    // ---- Calculated kinds (ZPRFormField_calc.cpp) ----
+    void handleSeparated();
+
+    // ---- Fields ----
+    // Names and texts
+    QString originalTitle;      // as stored, with a matrix "*" and a bracketed mask
+    QString title;              // without the trailing "*" and the mask
+    QString formatting;         // the mask
+    QString staticText;
+    QString fieldID;            // rows of one matrix share it
+    QString pimID;
+    QString linkDescription, outputID;
+    QString placeHolderText, printMasking;
+    QString wqdTag, wqdColumn;
+    QString fieldHelp;          // SHP: the tool tip
+    QString longFieldHelp;      // HLP
+    QList<ZPRInterviewQuestion> interviewQuestions;
     QList<qint32> attachedItem_Types;
     QList<qint32> attachedItem_FieldIDs;
-    std::unique_ptr<ZPROptionPicker> optionPicker;
 
-    // Records carried as read until the field reads their columns itself.
-    KeptRecord fldRecord;
-    KeptRecord spacingRecord;
-    KeptRecord longFieldHelpRecord;
-    QList<KeptRecord> interviewQuestions;
+    // Value state
+    QString contents;
+    QString lastFieldValue;     // the text when editing began
+    QString lastValidValue;     // the last text the entry filter accepted
+    bool fieldIsDirty = false;
+    bool erasedText = false;
+    bool stopProcessing = false;
+    bool filledFromArchive = false;
+    bool ignoreContentsCompare = false;
+    bool upperCase = false;
+
+    // Kinds and formatting
+    qint32 allow = 0;
+    qint32 fieldType = 0;
+    qint32 originalFieldType = 0;
+    qint64 precision = 0;
+    qint64 maximumCharacters = -1;
+    qint64 maximumCharactersStored = -1;
+    qint32 roundingOption = 0;
+    std::optional<FieldNumberFormatter> numberFormatter;
+    std::optional<QString> dateFormatter;   // the date pattern of a plain date mask
+    bool manuallyFormatDateFlag = false;   // dates go through the own date writer (a special mask)
+    DecimalHandler decimalHandler;
+    bool dropCents = false, suppressDecimals = false;
+    bool ifNegativeUseParenthesis = false, ifNegativeUseAbsoluteValue = false;
+    bool ifNegativeInsertZero = false, ifNegativeFlagAsError = false;
+    bool ifBlankInsertZero = false, ifZeroBlankField = false;
+    bool zeroFill = false, singleCharacter = false, keyField = false;
+    qint32 zeroFillOption = 0, textBoundary = 0, rangeChecking = 0, paymentField = 0, barcode = 0;
+    qint32 checkboxGroupOption = 0, checkboxPrintMode = 0;
+    double mathematicalConstant = 0;
+    QString rangeVariable1, rangeVariable2;
+    qint64 checksumMethodForcedTwoDigit = 0;
+    bool checksumWarnUser = false;
+    bool separatedFieldIsAlphaNumeric = false, separatedFieldStartsFromLeft = false;
+    bool dropCalculations = false, originalDropCalculations = false;
+    QStringList associatedFieldNames;
+    QString associatedFieldsAre;            // "AFS" or "CMB"
+    QList<ZPRFormField*> associatedFields;
+    bool globalMatrixSum = false;
+
+    // Showing and editing
+    bool hideOnDisplay = false, neverDisplay = false;
+    bool hideOnClientPrintout = false, neverPrint = false;
+    bool hideOnServerPrintout = false;
+    bool recalculateOnChange = true;
+    bool userCantChange = false;
+    bool globalVariable = false, fillOnPageOneOnly = false;
+    bool notRequired = false, originalNotRequired = false;
+    bool hiddenEFileField = false, eraseBackground = false, alignFieldToNearestLine = false;
+    bool ignoreUpperCaseDocumentSetting = false;
+    bool hidden = false, hiddenByRule = false, inEditMode = false, readOnly = false;
+
+    // Geometry, font and matrix
+    qint64 top = 0, bottom = 0, left = 0, right = 0;
+    qint64 fieldHeight = 0, fieldWidth = 0;
+    float fieldOffset = 2.0f;
+    QRectF frameRect;                       // page coordinates, y up
+    qint64 W2ENameLAdjustment = 0;
+    qint32 justification = 0;
+    QString fontName;
+    qint64 fontSize = 0, deprecatedFontType = 0;
+    QFont font;
+    bool plainText = false, bold = false, italic = false, underline = false;
+    bool outline = false, shadow = false, condensed = false, expanded = false;
+    qint64 rowCount = 0, verticalRowOffset = 0, columnCount = 0, horizontalColumnOffset = 0;
+    bool alternatePixelHeight = false, alternatePixelHeightAfterFieldCount = false;
+    qint64 alternatePixelHeightFieldCount = 0;
+    qint64 matrixIndex = 0;
+    ZPRFormField* mainMatrix = nullptr;
+    bool spacingValid = false;
+    Spacing spacing;
+    bool spacingAdjustment2 = false, spacingAdjustment3 = false, spacingAdjustment4 = false;
+    bool kansasFormNeedsTweaking = false;
+
+    // Links and controls
+    ZPRForm* parentForm = nullptr;
+    ZPRFormHost* windowController = nullptr;
+    std::optional<CheckBoxState> fieldControl;
+    std::optional<TextFieldState> textField;
+    std::optional<BarcodeState> barcodeView;
+    std::unique_ptr<ZPROptionPicker> optionPicker;
+    QList<ZPROptionalForm*> optionalForms;
+    qint64 fieldCounter = 0;
+    ZPRFormField* nextTabField = nullptr;
+    ZPRFormField* nextRealField = nullptr;
+    FieldControlObserver* controlObserver = nullptr;   // the form window, while it shows the page
+
+private:
+    // The text control's text, else contents.
+    QString shownText() const;
+    // Shows the text in the text control, when there is one.
+    void showText(const QString& text);
+    void controlsChanged();
+    void beep();
+    // Sets the box and answers whether that changed it; an exclusive box that becomes checked
+    // clears its associated boxes.
+    bool setControlState(int state);
+    // Asks each optional-form trigger of the field about the text and check state.
+    void evaluateTriggers(const QString& text, bool isChecked);
+    void tellPageGlobalChanged(const QString& value);
+    void setWithoutEcho(const QString& value);
+    // A check box of a group of which one box must be checked, and whether one is.
+    bool isCheckboxGroup() const;
+    bool groupHasCheck() const;
+    void loadColumns(const QStringList& columns);
+    void makeFormatters();
+    void makeControls(float pageHeight);
+    QStringList columns() const;
+    // Steps of a set shared by the setters: format, show, check, spread.
+    void storeContents(const QString& text, bool ignoreFormatting);
+    void writeFilledDate(qint32 contentType, const ContentObject& contentObject, qint64 offsetLength);
 };

@@ -1,5 +1,7 @@
 #include "form/ZPRForm.h"
 
+#include "form/RecordColumns.h"
+
 #include <array>
 
 namespace {
@@ -50,4 +52,51 @@ QString ZPRForm::stringFromFormType(qint32 formType)
 {
     return formType >= 1 && formType < qint32(kFormTypeNames.size()) ? QString(kFormTypeNames[formType])
                                                                      : QString(kFormTypeNames[0]);
+}
+
+// ---- What a field asks of its page ----
+
+void ZPRForm::calculateForm(bool) {}
+void ZPRForm::runFormRules() {}
+void ZPRForm::globalVariableChanged(const QString&, const QString&, bool) {}
+void ZPRForm::globalVariableChangedAndWeNeedToReSummarize(const QString&) {}
+std::optional<QString> ZPRForm::handleGlobalAddChangedChain(const QString&) { return std::nullopt; }
+
+bool ZPRForm::checkTrigger(ZPROptionalForm&, const QString&, bool, qint32, qint32)
+{
+    return false;
+}
+
+bool ZPRForm::emptyMatrix(qint64 row) const
+{
+    for (const auto& field : formFields)
+        if (field->isMatrix() && field->matrixIndex == row
+            && RecordColumns::toFloat(field->returnContentsIgnoreControlsAndOptionPickers()) != 0.0f)
+            return true;
+    return false;
+}
+
+qint64 ZPRForm::returnMatrixRowCharCount(qint64 row) const
+{
+    qint64 count = 0;
+    for (const auto& field : formFields)
+        if (field->isMatrix() && field->matrixIndex == row && field->isTextField() && field->fieldIsTextOnly())
+            count += field->returnContents().size();
+    return count;
+}
+
+QString ZPRForm::returnMatrixContents(const QString& name, qint64 row) const
+{
+    for (const auto& field : formFields)
+        if (field->matrixIndex == row && field->originalTitle == name)
+            return field->returnContents();
+    return QString();
+}
+
+bool ZPRForm::formIsAW2() const
+{
+    for (const QLatin1String name : {QLatin1String("IN_SCHEDULE_IN-WH3_FORM.ydl"), QLatin1String("IN_WH-3_FORM.ydl")})
+        if (fileName.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return dcnData.formType == c_FormType_W2;
 }

@@ -40,7 +40,7 @@ using OwnedList = std::vector<std::unique_ptr<T>>;
 class ZPRForm {
 public:
     ZPRForm();
-    ~ZPRForm();
+    virtual ~ZPRForm();
     ZPRForm(const ZPRForm&) = delete;
     ZPRForm& operator=(const ZPRForm&) = delete;
 
@@ -159,6 +159,32 @@ public:
     void setRuleRunFromCheckbox(bool value) { ruleRunFromCheckbox = value; }
     void setCalculationsOn(bool value) { calculationsOn = value; }
     void setWqdSupportLink(ZPRWQDSupport* value) { wqdSupportLink = value; }
+
+    // ---- What a field asks of its page (ZPRForm.cpp) ----
+    // Calculation, rules, global variables and optional-form triggers reach the page through
+    // these; each does nothing until the code of its own concern overrides or fills it in.
+    virtual void calculateForm(bool thenRunRules);
+    virtual void runFormRules();
+    virtual void globalVariableChanged(const QString& value, const QString& name, bool fillOnPageOneOnly);
+    virtual void globalVariableChangedAndWeNeedToReSummarize(const QString& name);
+    // The form set's total of a name; nothing while the page has no form set to ask.
+    virtual std::optional<QString> handleGlobalAddChangedChain(const QString& name);
+    // One optional-form trigger of a field evaluated for the field's text and check state.
+    virtual bool checkTrigger(ZPROptionalForm& optionalForm, const QString& text, bool isChecked,
+                              qint32 fieldType, qint32 allow);
+
+    // Page lookups the fields rely on. "The row" is a field's matrixIndex.
+    // YES when some matrix field of the row holds a text whose leading number is not 0
+    // (despite its name, YES means the row is not empty).
+    bool emptyMatrix(qint64 row) const;
+    // The total length of returnContents of the row's matrix fields that are plain text fields.
+    qint64 returnMatrixRowCharCount(qint64 row) const;
+    // returnContents of the first field of that stored name (exact) in the row; empty when none.
+    QString returnMatrixContents(const QString& name, qint64 row) const;
+    bool formIsAW2() const;
+    bool formIsA1099() const { return dcnData.formType == c_FormType_1099; }
+    bool federalForm() const { return dcnData.formType == c_FormType_Federal || dcnData.formType == c_FormType_FUTA; }
+    bool newHireForm() const { return dcnData.formType == c_FormType_NewHire; }
 
     // ---- Fields ----
     // Files and links (the links are not owned).

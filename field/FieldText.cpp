@@ -1,0 +1,45 @@
+#include "field/FieldText.h"
+
+#include "form/RecordColumns.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace FieldText {
+
+QString leadingNumber(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+double leadingDouble(const QString& text)
+{
+    const QString number = leadingNumber(text);
+    return number.isEmpty() ? 0.0 : number.toDouble();
+}
+
+qint32 leadingInt(const QString& text) { return RecordColumns::toInt(text); }
+
+qint64 truncatedWhole(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    // 2^63 is exactly representable; everything at or beyond it saturates.
+    constexpr double limit = 9223372036854775808.0;
+    if (value >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -limit)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::trunc(value));
+}
+
+QString withPlaces(double value, qint64 places)
+{
+    return QString::asprintf("%.*f", places >= 1 && places <= 8 ? int(places) : 0, value);
+}
+
+} // namespace FieldText

@@ -1,0 +1,20 @@
+#pragma once
+// How a field reads numbers out of its texts, the way the desktop's text objects do: the leading
+// number, 0 when the text does not begin with one.
+#include <QString>
+
+namespace FieldText {
+
+// The number a text begins with: after leading blanks, an optional sign, digits with an optional
+// fraction and exponent; empty when the text does not begin with a number.
+QString leadingNumber(const QString& text);
+// leadingNumber read as a double; 0 when there is none.
+double leadingDouble(const QString& text);
+// The leading integer; saturates at the 32-bit limits.
+qint32 leadingInt(const QString& text);
+// A double as a whole number towards zero, held inside the 64-bit range.
+qint64 truncatedWhole(double value);
+// "%.Nf" for 1 to 8 places, "%.0f" for any other count.
+QString withPlaces(double value, qint64 places);
+
+} // namespace FieldText

@@ -1,0 +1,289 @@
+// What the user does to a field: typing (with the entry filter of its value kind), clicking its
+// check box, choosing an option; the required colours and check that follow; and the field's
+// side of global variables.
+#include "field/ZPRFormField.h"
+
+#include "form/ZPRForm.h"
+#include "platform/SystemLog.h"
+
+#include <utility>
+
+namespace {
+
+const QColor kRequiredColour = QColor::fromRgbF(1, 0, 0, 0.5);
+const QColor kOptionalColour = QColor::fromRgbF(0, 0, 1, 0.2);
+
+// The characters a value kind takes while typing; empty for "anything".
+QStringView allowedCharacters(qint32 allow)
+{
+    switch (allow) {
+    case c_Allow_Anything:
+        return {};
+    case c_Allow_Dollar:
+    case c_Allow_Percent:
+    case c_Allow_MultiPlaceDecimal:
+    case c_Allow_KansasNumber:
+        return u"0123456789.-";
+    case c_Allow_Number:
+        return u"0123456789-";
+    case c_Allow_Date:
+    case c_Allow_Y2KDate:
+        return u"0123456789/-";
+    default:
+        return u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    }
+}
+
+bool passesEntryFilter(qint32 allow, const QString& text)
+{
+    const QStringView allowed = allowedCharacters(allow);
+    if (allow == c_Allow_Anything)
+        return true;
+    for (QChar c : text)
+        if (!allowed.contains(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---- Typing ----
+
+void ZPRFormField::controlTextDidBeginEditing()
+{
+    fieldIsDirty = false;
+    lastFieldValue = shownText();
+    // A refused first keystroke goes back to what the field held, not to an empty text.
+    lastValidValue = lastFieldValue;
+}
+
+void ZPRFormField::controlTextDidChange(const QString& typed)
+{
+    if (!textField)
+        return;
+    QString text = typed;
+    const QString cut = checkMaximumLength(text);
+    if (cut.size() != text.size()) {
+        beep();
+        text = cut;
+        contents = cut;
+    }
+    if (passesEntryFilter(allow, text)) {
+        textField->text = text;
+        lastValidValue = text;
+        fieldIsDirty = true;
+    } else {
+        textField->text = lastValidValue;
+        beep();
+    }
+    controlsChanged();
+}
+
+void ZPRFormField::controlTextDidEndEditing()
+{
+    checkRequired();
+    if (!fieldIsDirty || !textField)
+        return;
+    QString text = textField->text;
+    const QString cut = checkMaximumLength(text);
+    if (cut.size() != text.size()) {
+        text = cut;
+        textField->text = cut;
+        contents = cut;
+    }
+    erasedText = stopProcessing = false;
+    if (text.isEmpty() && !lastFieldValue.isEmpty())
+        erasedText = true;
+    if (numberFormatter) {
+        const QString formatted = formatContents(text);
+        if (formatted.compare(text, Qt::CaseInsensitive) != 0)
+            setContents(formatted, true);
+        text = textField->text;
+    }
+    if (text.compare(lastFieldValue, Qt::CaseInsensitive) == 0)
+        return;
+    if (globalVariable) {
+        if (fieldType == c_FieldType_Add)
+            handleGlobalAddition();
+        else
+            tellPageGlobalChanged(text);
+    }
+    if (parentForm && recalculateOnChange)
+        parentForm->calculateForm(true);
+    evaluateTriggers(text, false);
+    if (parentForm)
+        parentForm->runFormRules();
+}
+
+void ZPRFormField::textDidChange()
+{
+    platform::systemLog(QStringLiteral("** DING DING DING **"));
+}
+
+// ---- Check boxes and option pickers ----
+
+bool ZPRFormField::setControlState(int state)
+{
+    if (!fieldControl || fieldControl->state == state)
+        return false;
+    fieldControl->state = state;
+    // An exclusive box that becomes checked clears the others of its group.
+    if (fieldType == c_FieldType_ExclusiveCheckbox && state != 0)
+        for (ZPRFormField* other : associatedFields)
+            if (other != this)
+                other->changeControlSetting(false);
+    return true;
+}
+
+void ZPRFormField::checkBoxClicked(int state)
+{
+    setControlState(state);
+    fieldControlChanged();
+}
+
+void ZPRFormField::fieldControlChanged()
+{
+    if (!fieldControl)
+        return;
+    contents = fieldControl->state != 0 ? QStringLiteral("1") : QStringLiteral("0");
+    if (parentForm) {
+        parentForm->setRuleRunFromCheckbox(true);
+        parentForm->calculateForm(true);
+    }
+    if (globalVariable)
+        tellPageGlobalChanged(contents);
+    if (parentForm)
+        parentForm->runFormRules();
+    checkRequired();
+    evaluateTriggers(QString(), fieldControl->state != 0);
+    if (parentForm)
+        parentForm->runFormRules();
+    controlsChanged();
+}
+
+void ZPRFormField::optionPickerChanged()
+{
+    if (!optionPicker)
+        return;
+    const QString value = optionPicker->optionPickerValue();
+    if (globalVariable)
+        tellPageGlobalChanged(value);
+    if (parentForm && recalculateOnChange)
+        parentForm->calculateForm(true);
+    evaluateTriggers(value, false);
+    checkRequired();
+    if (parentForm)
+        parentForm->runFormRules();
+    controlsChanged();
+}
+
+// ---- Required fields ----
+
+void ZPRFormField::checkRequired()
+{
+    if (optionPicker) {
+        optionPicker->checkRequired();
+    } else if (textField) {
+        if (!textField->text.isEmpty() || matrixBeyondScope() || userCantChange)
+            textField->background = returnClearOrWhite();
+        else
+            textField->background = notRequired ? kOptionalColour : kRequiredColour;
+    } else if (fieldControl && !isMatrix() && isCheckboxGroup()) {
+        const bool anyChecked = groupHasCheck();
+        fieldControl->redBackground = !anyChecked;
+        for (ZPRFormField* other : associatedFields)
+            if (other->fieldControl) {
+                other->fieldControl->redBackground = !anyChecked;
+                other->controlsChanged();
+            }
+    }
+    controlsChanged();
+}
+
+bool ZPRFormField::isCheckboxGroup() const
+{
+    return checkboxGroupOption == 1 && !associatedFields.isEmpty();
+}
+
+bool ZPRFormField::groupHasCheck() const
+{
+    if (fieldControl && fieldControl->state != 0)
+        return true;
+    for (const ZPRFormField* other : associatedFields)
+        if (other->fieldControl && other->fieldControl->state != 0)
+            return true;
+    return false;
+}
+
+bool ZPRFormField::matrixBeyondScope() const
+{
+    if (!isMatrix() || !parentForm)
+        return false;
+    if (parentForm->returnMatrixRowCharCount(matrixIndex) == 0)
+        return true;
+    if (matrixIndex == 0)
+        return false;
+    return parentForm->returnMatrixContents(originalTitle, matrixIndex - 1).isEmpty();
+}
+
+bool ZPRFormField::checkRedField(QString& name) const
+{
+    if (isMatrix())
+        return originalTitle.compare(QLatin1String("RIN"), Qt::CaseInsensitive) != 0;
+    if (optionPicker) {
+        if (hidden || notRequired || optionPicker->checkRequired())
+            return true;
+        name = QStringLiteral("Option picker '%1'").arg(originalTitle);
+        return false;
+    }
+    if (!fieldControl && textField) {
+        if (!textField->text.isEmpty() || notRequired || hidden || userCantChange)
+            return true;
+        name = originalTitle;
+        return false;
+    }
+    if (fieldControl && !hidden && isCheckboxGroup() && !groupHasCheck()) {
+        name = originalTitle;
+        return false;
+    }
+    return true;
+}
+
+// ---- Global variables, field side ----
+
+bool ZPRFormField::passGlobalAddedVariable(const QString& value, const QString& nameToCheck)
+{
+    if (!fieldIsCalled(nameToCheck))
+        return false;
+    setWithoutEcho(value);
+    return true;
+}
+
+bool ZPRFormField::passGlobalVariable(const QString& value, const QString& nameToCheck)
+{
+    if (!fieldIsCalled(nameToCheck))
+        return false;
+    // A set-wide sum keeps the total it works out itself.
+    if (fieldType == c_FieldType_Add && (globalVariable || globalMatrixSum)
+        && originalTitle.compare(QLatin1String("Total FUTA Tax"), Qt::CaseInsensitive) != 0)
+        return true;
+    const bool changed = contents != value;
+    setWithoutEcho(value);
+    return changed;
+}
+
+void ZPRFormField::handleGlobalAddition()
+{
+    if (fieldType == c_FieldType_Add || !parentForm)
+        return;
+    if (const std::optional<QString> total = parentForm->handleGlobalAddChangedChain(originalTitle))
+        setWithoutEcho(*total);
+}
+
+void ZPRFormField::setWithoutEcho(const QString& value)
+{
+    // Taking a global value must not send it round again.
+    const bool wasGlobal = std::exchange(globalVariable, false);
+    setContents(value, true);
+    globalVariable = wasGlobal;
+}

@@ -1,0 +1,399 @@
+// The FLD record of a field in both directions: the load steps that turn its 79 columns into the
+// field and its control states, and the writer that turns the field back into the same columns.
+#include "field/ZPRFormField.h"
+
+#include "field/DateWriter.h"
+#include "field/FieldText.h"
+#include "field/ZPRRule.h"
+#include "form/FormFonts.h"
+#include "form/RecordColumns.h"
+#include "form/ZPRFileObject.h"
+#include "form/ZPRForm.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <cmath>
+
+using RecordColumns::fromFlag;
+using RecordColumns::fromInt;
+using RecordColumns::toFlag;
+using RecordColumns::toFloat;
+using RecordColumns::toInt;
+
+namespace {
+
+constexpr qsizetype kColumns = 79;
+const QString kBarcodeFont = QStringLiteral("Kestrin39Fine");
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool nameIn(const QString& name, std::initializer_list<const char*> names)
+{
+    for (const char* candidate : names)
+        if (sameName(name, QString::fromLatin1(candidate)))
+            return true;
+    return false;
+}
+
+// The font names of older forms, and the families that stand for them.
+QString substitutedFontName(const QString& name)
+{
+    if (sameName(name, QStringLiteral("Helveltica")))
+        return QStringLiteral("Arial");
+    if (sameName(name, QStringLiteral("Courier")))
+        return QStringLiteral("Courier New");
+    if (sameName(name, QStringLiteral("Times")))
+        return QStringLiteral("Times New Roman");
+    return name;
+}
+
+qint64 truncatedCoordinate(double value) { return qint64(std::trunc(value)); }
+
+} // namespace
+
+bool ZPRFormField::lockFieldAutomatically(const QString& name)
+{
+    return nameIn(name, {"EForeignState", "ECountryZip", "ECountry", "ECountryCode", "RecptForeignState",
+                         "RecptForeignZip", "RecptCountryCode", "PayerForeignState", "PayerForeignZip",
+                         "PayerCountryCode"});
+}
+
+bool ZPRFormField::unlockField(const QString& name, bool is1099)
+{
+    if (is1099)
+        return nameIn(name, {"PayerName1", "PayerAddress1", "PayerCity", "PayerState", "PayerZip[xxxxx00000]",
+                             "PayerPhone", "PayerEIN", "Payer1096EIN", "Payer1096SSN", "RIN", "RecptName1",
+                             "RecptAddress1", "RecptCity", "RecptState", "RecptZip[xxxxx00000]"});
+    return nameIn(name, {"EIN", "CName", "CAddress1", "CCity", "CState", "CZip[xxxxx00000]", "SSN*", "ENameF*",
+                         "ENameL*", "EAddress1*", "ECity*", "EState*", "EZip*[xxxxx00000]"});
+}
+
+void ZPRFormField::stripFormatting()
+{
+    formatting.clear();
+    const QStringList parts = title.split(QRegularExpression(QStringLiteral("[\\[\\]]")));
+    if (parts.size() < 2)
+        return;
+    title = parts[0];
+    if (title.endsWith(QLatin1Char(' ')))
+        title.chop(1);
+    formatting = parts[1];
+}
+
+QRectF ZPRFormField::validateFieldHeight() const
+{
+    QRectF frame = frameRect;
+    const double lineHeight = QFontMetricsF(font).size(Qt::TextSingleLine, QStringLiteral("Sample gg")).height();
+    if (frame.height() < lineHeight)
+        frame.setHeight(lineHeight);
+    return frame;
+}
+
+void ZPRFormField::load(const QStringList& record, float pageHeight, ZPRForm* form, qint64 matrixCount,
+                        ZPRFormField* firstMatrix, qint64 withFieldCounter)
+{
+    QStringList columns = record;
+    while (columns.size() < kColumns)
+        columns.append(QString());
+    parentForm = form;
+
+    // 1-2: run-time state, the rounding of the field's amounts, its ordinal on the page.
+    spacingValid = spacing.useCharacterSpacing = kansasFormNeedsTweaking = manuallyFormatDateFlag = false;
+    globalMatrixSum = ignoreContentsCompare = filledFromArchive = hiddenByRule = false;
+    W2ENameLAdjustment = 0;
+    fieldHelp.clear();
+    longFieldHelp.clear();
+    const qint32 kind = toInt(columns[2]);
+    decimalHandler = DecimalHandler{kind == c_Allow_Percent || kind == c_Allow_MultiPlaceDecimal ? 10 : 2};
+    fieldCounter = withFieldCounter;
+
+    // 3-7: names. Identity fields of W-2 and 1099 pages stay editable and required.
+    title = columns[1];
+    if (title.endsWith(QLatin1Char('*')))
+        title.chop(1);
+    if (form && (sameName(title, QStringLiteral("ENameF")) || sameName(title, QStringLiteral("ENameL"))))
+        form->setFormContainsEmployeeData(true);
+    const bool w2Page = form && form->formIsAW2();
+    const bool page1099 = form && form->formIsA1099();
+    const bool identityField = (w2Page || page1099) && unlockField(columns[1], page1099);
+    if (w2Page && title == QLatin1String("ENameL"))
+        W2ENameLAdjustment = 5;
+    originalTitle = columns[1];
+    stripFormatting();
+
+    // 8-12: the columns, with their adjustments.
+    loadColumns(columns);
+    if (identityField) {
+        userCantChange = false;
+        notRequired = false;
+    }
+    if (lockFieldAutomatically(title))
+        userCantChange = true;
+    originalNotRequired = notRequired;
+
+    // 13: links, and the rows of a matrix below row 0.
+    nextTabField = nextRealField = nullptr;
+    mainMatrix = firstMatrix;
+    matrixIndex = matrixCount;
+    if (matrixIndex > 0) {
+        qint64 correction = 0;
+        const qint64 every = alternatePixelHeightFieldCount - 1;
+        if (alternatePixelHeightAfterFieldCount && alternatePixelHeightFieldCount != 1)
+            correction = every != 0 && matrixIndex % every == 0 ? 1 : 0;
+        else if (alternatePixelHeight)
+            correction = matrixIndex % 2 == 0 ? 1 : 0;
+        const qint64 shift = matrixIndex * verticalRowOffset + correction;
+        top += shift;
+        bottom += shift;
+    }
+
+    // 14-15: formatters and controls; empty lists and value state.
+    makeFormatters();
+    makeControls(pageHeight);
+    associatedFields.clear();
+    associatedFieldNames.clear();
+    attachedItem_Types.clear();
+    attachedItem_FieldIDs.clear();
+    interviewQuestions.clear();
+    optionalForms.clear();
+    lastValidValue.clear();
+    fieldIsDirty = false;
+
+    // 16-18: drawing corrections of federal, new-hire and Kansas pages; W-2 and 1099 pages keep
+    // every shown field editable.
+    const bool federal = form && form->federalForm();
+    spacingAdjustment2 = federal && sameName(title, QStringLiteral("State_Abbreviation"));
+    spacingAdjustment3 = federal && sameName(title, QStringLiteral("Calendar Year"));
+    spacingAdjustment4 = !federal && form && form->newHireForm() && sameName(title, QStringLiteral("CAddress1"));
+    if ((w2Page || page1099) && !hideOnDisplay) {
+        userCantChange = false;
+        if (fieldControl)
+            fieldControl->enabled = true;
+        if (textField)
+            textField->editable = true;
+    }
+    if (form && sameName(form->stateName, QStringLiteral("KS")))
+        kansasFormNeedsTweaking = true;
+}
+
+void ZPRFormField::loadColumns(const QStringList& c)
+{
+    allow = toInt(c[2]);
+    justification = toInt(c[3]);
+    deprecatedFontType = toInt(c[4]);
+    fontSize = toInt(c[5]);
+    hideOnDisplay = neverDisplay = toFlag(c[6]);
+    hideOnClientPrintout = neverPrint = toFlag(c[7]);
+    hideOnServerPrintout = toFlag(c[8]);
+    ifBlankInsertZero = toFlag(c[9]);
+    ifNegativeInsertZero = toFlag(c[10]);
+    recalculateOnChange = true;   // whatever column 11 says
+    userCantChange = toFlag(c[12]);
+    globalVariable = toFlag(c[13]);
+    fillOnPageOneOnly = toFlag(c[14]);
+    fieldType = originalFieldType = toInt(c[15]);
+    mathematicalConstant = FieldText::leadingDouble(c[16]) / 1000.0;
+    checkboxGroupOption = toInt(c[17]);
+
+    // The rectangle sits 4 points lower and 2 points further left than its columns, less the
+    // field offset that check boxes do without; the justification moves the text's edges.
+    fieldOffset = isCheckboxType(fieldType) ? 0.0f : 2.0f;
+    top = truncatedCoordinate(toInt(c[18]) - fieldOffset + 4);
+    bottom = truncatedCoordinate(toInt(c[19]) - fieldOffset + 4);
+    left = truncatedCoordinate(toInt(c[20]) - fieldOffset - 2);
+    right = truncatedCoordinate(toInt(c[21]) - fieldOffset - 2);
+    if (justification == 1) {
+        left -= 2;
+    } else if (justification == 2) {
+        left += 2;
+        right += 4;
+    } else if (justification == 3) {
+        right += 2;
+    }
+
+    rowCount = toInt(c[22]);
+    verticalRowOffset = toInt(c[23]);
+    columnCount = toInt(c[24]);
+    horizontalColumnOffset = toInt(c[25]);
+    alternatePixelHeight = toFlag(c[26]);
+    alternatePixelHeightAfterFieldCount = toFlag(c[27]);
+    alternatePixelHeightFieldCount = toInt(c[28]);
+    rangeChecking = toInt(c[29]);
+    rangeVariable1 = c[30];
+    rangeVariable2 = c[31];
+    notRequired = toFlag(c[32]);
+    singleCharacter = toFlag(c[33]);
+    staticText = c[34];
+    fontName = substitutedFontName(c[35]);
+    if (sameName(fontName, kBarcodeFont)) {
+        top -= 15;
+        bottom -= 15;
+    }
+    fieldHeight = bottom - top;
+    fieldWidth = right - left;
+    font = fieldFont(fontName, double(fontSize));
+
+    precision = checkboxPrintMode = toInt(c[36]);
+    hiddenEFileField = toFlag(c[37]);
+    maximumCharacters = toFlag(c[38]) ? toInt(c[39]) : -1;
+    if (sameName(originalTitle, QStringLiteral("EIN")) && maximumCharacters <= 10)
+        maximumCharacters = 11;   // room for the dash of "12-3456789"
+    maximumCharactersStored = toFlag(c[40]) ? toInt(c[41]) : -1;
+    textBoundary = toInt(c[42]);
+    checksumMethodForcedTwoDigit = toInt(c[43]);
+    checksumWarnUser = toFlag(c[44]);
+    ifNegativeUseParenthesis = toFlag(c[45]);
+    ifNegativeUseAbsoluteValue = toFlag(c[46]);
+    zeroFill = toFlag(c[47]);
+    zeroFillOption = toInt(c[48]);
+    separatedFieldIsAlphaNumeric = toFlag(c[49]);
+    separatedFieldStartsFromLeft = toFlag(c[50]);
+    dropCalculations = originalDropCalculations = toFlag(c[51]);
+    bool* styles[] = {&plainText, &bold, &italic, &underline, &outline, &shadow, &condensed, &expanded};
+    for (qsizetype i = 0; i < 8; ++i)
+        *styles[i] = toFlag(c[52 + i]);
+    pimID = c[60];
+    linkDescription = c[61];
+    dropCents = toFlag(c[62]);
+    keyField = toFlag(c[63]);
+    outputID = c[64];
+    roundingOption = toInt(c[65]);
+    ifZeroBlankField = toFlag(c[66]);
+    barcode = toInt(c[67]);
+    paymentField = toInt(c[68]);
+    eraseBackground = toFlag(c[69]);
+    alignFieldToNearestLine = toFlag(c[70]);
+    printMasking = c[71];
+    fieldID = c[72];
+    placeHolderText = c[73];
+    ignoreUpperCaseDocumentSetting = toFlag(c[74]);
+    suppressDecimals = toFlag(c[75]);
+    ifNegativeFlagAsError = toFlag(c[76]);
+    wqdTag = c[77];
+    wqdColumn = c[78];
+}
+
+void ZPRFormField::makeFormatters()
+{
+    numberFormatter = FieldNumberFormatter::forField(allow, precision, ifNegativeUseParenthesis, roundingOption);
+    dateFormatter.reset();
+    const bool weird = DateWriter::isWeirdFormatting(formatting);
+    if (formatting == QLatin1String("YYYY%q"))
+        formatting = QStringLiteral("YYYY");
+    if (weird)
+        manuallyFormatDateFlag = true;
+    else if (isDateAllow(allow) && !formatting.isEmpty())
+        dateFormatter = DateWriter::formatterPattern(formatting);
+}
+
+void ZPRFormField::makeControls(float pageHeight)
+{
+    optionPicker.reset();
+    barcodeView.reset();
+    textField.reset();
+    fieldControl.reset();
+
+    frameRect = QRectF(double(left + W2ENameLAdjustment), double(pageHeight) - double(top) - double(fieldHeight),
+                       double(fieldWidth), double(fieldHeight));
+    frameRect = validateFieldHeight();
+
+    if (isCheckboxType(fieldType)) {
+        fieldControl = CheckBoxState{};
+        fieldControl->frame = frameRect;
+        fieldControl->enabled = !userCantChange;
+        return;
+    }
+    if (fieldType == c_FieldType_OptionPicker)
+        return;   // the OPL record that follows makes the picker
+
+    textField = TextFieldState{};
+    textField->frame = frameRect;
+    textField->font = font;
+    textField->hidden = hideOnDisplay;
+    textField->editable = !userCantChange;
+    textField->background = returnClearOrWhite();
+    if (darkMode())
+        textField->textColor = Qt::black;
+    textField->alignment = justification == 2 ? Qt::AlignHCenter : justification == 3 ? Qt::AlignRight : Qt::AlignLeft;
+    if (isBarcodeAllow(allow)) {
+        textField->editable = false;
+        textField->hidden = true;
+        barcodeView = BarcodeState{};
+        barcodeView->frame = frameRect;
+        barcodeView->symbology = qint16(barcode);
+        barcodeView->orientation = qint16(justification);
+        barcodeView->pageHeight = pageHeight;
+    }
+    if (fieldType == c_FieldType_StaticText)
+        setContents(staticText, true);
+    else
+        calcFontSizeToFitRect();
+}
+
+// ---- Writing ----
+
+QStringList ZPRFormField::columns() const
+{
+    // The rectangle as its columns said: the load's offsets, justification shifts and the lift of
+    // barcode-font fields undone. Only row 0 is written, so no row offset is left in it.
+    const qint64 offset = qint64(fieldOffset);
+    const qint64 lift = sameName(fontName, kBarcodeFont) ? 15 : 0;
+    const qint64 leftShift = justification == 1 ? 2 : justification == 2 ? -2 : 0;
+    const qint64 rightShift = justification == 2 ? -4 : justification == 3 ? -2 : 0;
+
+    QStringList c;
+    c.reserve(kColumns);
+    c << QStringLiteral("FLD") << originalTitle << fromInt(allow) << fromInt(justification)
+      << fromInt(deprecatedFontType) << fromInt(fontSize) << fromFlag(neverDisplay) << fromFlag(neverPrint)
+      << fromFlag(hideOnServerPrintout) << fromFlag(ifBlankInsertZero) << fromFlag(ifNegativeInsertZero)
+      << fromFlag(recalculateOnChange) << fromFlag(userCantChange) << fromFlag(globalVariable)
+      << fromFlag(fillOnPageOneOnly)
+      // The kind and the required flag as read: a dropped calculation or a blanked zero is
+      // run-time state, not part of the form.
+      << fromInt(originalFieldType)
+      << (mathematicalConstant == 0 ? QString() : QString::asprintf("%02f", mathematicalConstant * 1000.0))
+      << (checkboxGroupOption == 0 ? QString() : fromInt(checkboxGroupOption))
+      << fromInt(top + offset - 4 + lift) << fromInt(bottom + offset - 4 + lift)
+      << fromInt(left + offset + 2 + leftShift) << fromInt(right + offset + 2 + rightShift)
+      << fromInt(rowCount) << fromInt(verticalRowOffset) << fromInt(columnCount)
+      << fromInt(horizontalColumnOffset) << fromFlag(alternatePixelHeight)
+      << fromFlag(alternatePixelHeightAfterFieldCount) << fromInt(alternatePixelHeightFieldCount)
+      << fromInt(rangeChecking) << rangeVariable1 << rangeVariable2 << fromFlag(originalNotRequired)
+      << fromFlag(singleCharacter) << staticText << fontName << fromInt(precision) << fromFlag(hiddenEFileField)
+      << fromFlag(maximumCharacters != -1) << fromInt(maximumCharacters) << fromFlag(maximumCharactersStored != -1)
+      << fromInt(maximumCharactersStored) << fromInt(textBoundary) << fromInt(checksumMethodForcedTwoDigit)
+      << (checksumWarnUser ? QStringLiteral("1") : QString()) << fromFlag(ifNegativeUseParenthesis)
+      << fromFlag(ifNegativeUseAbsoluteValue) << fromFlag(zeroFill) << fromInt(zeroFillOption)
+      << fromFlag(separatedFieldIsAlphaNumeric) << fromFlag(separatedFieldStartsFromLeft)
+      << fromFlag(originalDropCalculations);
+    for (bool style : {plainText, bold, italic, underline, outline, shadow, condensed, expanded})
+        c << fromFlag(style);
+    c << pimID << linkDescription << fromFlag(dropCents) << fromFlag(keyField) << outputID << fromInt(roundingOption)
+      << fromFlag(ifZeroBlankField) << fromInt(barcode) << fromInt(paymentField) << fromFlag(eraseBackground)
+      << fromFlag(alignFieldToNearestLine) << printMasking << fieldID << placeHolderText
+      << fromFlag(ignoreUpperCaseDocumentSetting) << fromFlag(suppressDecimals) << fromFlag(ifNegativeFlagAsError)
+      << wqdTag << (toInt(wqdColumn) == 0 ? QStringLiteral("0") : wqdColumn);
+    return c;
+}
+
+void ZPRFormField::save(ZPRFileObject& file, const std::vector<std::unique_ptr<ZPRRule>>& withRules) const
+{
+    if (matrixIndex > 0)
+        return;   // the row-0 object writes the matrix
+    file.writeRecord(columns());
+    if (!associatedFieldNames.isEmpty())
+        saveAssociatedFields(file);
+    if (spacingValid)
+        saveSpacing(file);
+    if (optionPicker)
+        optionPicker->save(file);
+    if (!fieldHelp.isEmpty())
+        saveFieldHelp(file);
+    if (!longFieldHelp.isEmpty())
+        saveLongFieldHelp(file);
+    for (const ZPRInterviewQuestion& question : interviewQuestions)
+        question.save(file);
+    ZPRRule::saveRuleLine(file, QStringLiteral("RLZ"), withRules, this);
+    if (!attachedItem_Types.isEmpty())
+        saveFAI(file);
+}

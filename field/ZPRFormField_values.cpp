@@ -1,0 +1,314 @@
+// Setting, formatting, validating and reading a field's value. The value is always a text; numbers
+// and dates are read from it on demand.
+#include "field/ZPRFormField.h"
+
+#include "app/base/DateAdditions.h"
+#include "app/base/StringUtilities.h"
+#include "field/DateWriter.h"
+#include "field/FieldMask.h"
+#include "field/FieldText.h"
+#include "form/ZPRForm.h"
+#include "platform/SystemLog.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <cmath>
+
+using platform::Decimal;
+
+namespace {
+
+// A negative amount as the parenthesis formatter writes it: "(12.00)".
+bool inParentheses(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('(')) && trimmed.endsWith(QLatin1Char(')'));
+}
+
+// The leading decimal number of a text; nothing when it has none.
+std::optional<Decimal> leadingDecimal(const QString& text)
+{
+    const QString number = FieldText::leadingNumber(text);
+    return number.isEmpty() ? std::nullopt : Decimal::parse(number);
+}
+
+} // namespace
+
+// ---- Setting ----
+
+void ZPRFormField::setContents(const QString& text, bool ignoreFormatting)
+{
+    QString value = text;
+    if ((allow == c_Allow_Dollar || allow == c_Allow_MultiPlaceDecimal) && dropCents) {
+        const qint64 whole = FieldText::truncatedWhole(FieldText::leadingDouble(value));
+        value = precision != 0 ? QStringLiteral("%1.00").arg(whole) : QString::number(whole);
+    }
+    const QString previous = ignoreContentsCompare ? QString() : contents;
+    value = checkNumbers(value);
+    if (formatting.isEmpty())
+        value = checkMaximumLength(value);
+
+    if (fieldControl) {
+        const bool checked = FieldText::leadingInt(value) != 0 || value.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0;
+        if (setControlState(checked ? 1 : 0))
+            fieldControlChanged();
+        contents = value;
+        if (globalVariable && contents != previous)
+            tellPageGlobalChanged(contents);
+        controlsChanged();
+        return;
+    }
+
+    storeContents(value, ignoreFormatting);
+    if (globalVariable && contents != previous) {
+        if (fieldType == c_FieldType_Add && globalMatrixSum) {
+            if (parentForm)
+                parentForm->globalVariableChangedAndWeNeedToReSummarize(originalTitle);
+        } else {
+            tellPageGlobalChanged(contents);
+        }
+    }
+    if (!optionalForms.isEmpty() && contents != previous) {
+        evaluateTriggers(QString(), false);
+        evaluateTriggers(contents, false);
+    }
+    controlsChanged();
+}
+
+void ZPRFormField::storeContents(const QString& text, bool ignoreFormatting)
+{
+    QString value = text;
+    if (!ignoreFormatting && !value.isEmpty())
+        value = formatContents(value);
+    if (allow == c_Allow_Anything && upperCase)
+        value = value.toUpper();
+    contents = value.isNull() ? QStringLiteral("") : value;
+
+    if (barcodeView)
+        barcodeView->contents = contents;
+    if (textField) {
+        showText(contents);
+        checkRequired();
+        validateContents();
+    }
+    if (fieldType == c_FieldType_Separated)
+        handleSeparated();
+}
+
+void ZPRFormField::setContentsNoLooping(const QString& text, bool ignoreFormatting)
+{
+    const QString previous = ignoreContentsCompare ? QString() : contents;
+    QString value = checkNumbers(text);
+    // An empty text stays empty, as with setContents: blanking a zero must not bring back "0.00".
+    if (!ignoreFormatting && !value.isEmpty())
+        value = formatContents(value);
+    contents = checkMaximumLength(value);
+    if (barcodeView)
+        barcodeView->contents = contents;
+    showText(contents);
+    checkRequired();
+    if (fieldType == c_FieldType_Separated)
+        handleSeparated();
+    if (globalVariable && contents != previous)
+        tellPageGlobalChanged(contents);
+    controlsChanged();
+}
+
+void ZPRFormField::setContentsAsDate(const QDateTime& date, bool)
+{
+    contents = checkMaximumLength(manuallyFormatDate(date));
+    showText(contents);
+    checkRequired();
+    validateContents();
+    controlsChanged();
+}
+
+void ZPRFormField::setContentsNoMathChange(const QString& text, bool ignoreFormatting)
+{
+    const QString previous = ignoreContentsCompare ? QString() : contents;
+    const QString value = checkMaximumLength(checkNumbers(text));
+    if (fieldControl) {
+        setControlState(FieldText::leadingInt(value) != 0 ? 1 : 0);
+        contents = value;
+    } else {
+        storeContents(value, ignoreFormatting);
+    }
+    if (globalVariable && contents != previous) {
+        if (fieldType == c_FieldType_Add && parentForm)
+            parentForm->globalVariableChangedAndWeNeedToReSummarize(originalTitle);
+        else
+            tellPageGlobalChanged(contents);
+    }
+    controlsChanged();
+}
+
+Decimal ZPRFormField::applyCentsRules(const Decimal& value) const
+{
+    if (!dropCents)
+        return value;
+    platform::systemLog(originalTitle);
+    return value.truncated(0);
+}
+
+void ZPRFormField::tellPageGlobalChanged(const QString& value)
+{
+    if (parentForm)
+        parentForm->globalVariableChanged(value, originalTitle, fillOnPageOneOnly);
+}
+
+void ZPRFormField::evaluateTriggers(const QString& text, bool isChecked)
+{
+    if (!parentForm)
+        return;
+    for (ZPROptionalForm* trigger : optionalForms)
+        if (trigger)
+            parentForm->checkTrigger(*trigger, text, isChecked, fieldType, allow);
+}
+
+// ---- Reading ----
+
+QString ZPRFormField::returnContents() const
+{
+    if (textField)
+        return textField->text;
+    if (optionPicker)
+        return optionPicker->optionPickerValue();
+    if (fieldControl)
+        return fieldControl->state != 0 ? QStringLiteral("1") : QStringLiteral("0");
+    return contents;
+}
+
+QString ZPRFormField::returnContentsIgnoreControlsAndOptionPickers() const
+{
+    if (fieldControl || optionPicker)
+        return QString();
+    return shownText();
+}
+
+double ZPRFormField::doubleValue() const
+{
+    const QString text = shownText();
+    const QString number = StringUtilities::removeNonNumbers(text);
+    double value = numberFormatter ? numberFormatter->numberFromString(number).value_or(0.0)
+                                   : FieldText::leadingDouble(number);
+    return inParentheses(text) ? -std::abs(value) : value;
+}
+
+Decimal ZPRFormField::decimalValue() const
+{
+    const bool controlText = textField.has_value();
+    QString text = shownText();
+    if (text.isEmpty())
+        return Decimal::zero();
+    const bool negative = inParentheses(text);
+    if (negative)
+        text = text.trimmed().mid(1).chopped(1);
+    const std::optional<Decimal> value = leadingDecimal(text);
+    if (!value || value->isNaN()) {
+        // The value itself is payroll data and stays out of the log; the field's name says where.
+        platform::systemLog(QStringLiteral("NaN exception thrown on %1 value of field '%2'")
+                                .arg(controlText ? QStringLiteral("textfield") : QStringLiteral("contents"), originalTitle));
+        return Decimal::zero();
+    }
+    return negative ? -value->abs() : *value;
+}
+
+std::optional<QDateTime> ZPRFormField::returnContentsAsDate() const
+{
+    const QString text = shownText();
+    if (dateFormatter)
+        return parseDatePattern(text, *dateFormatter);
+    return DateWriter::readWithMask(text, formatting);
+}
+
+// ---- Formatting ----
+
+QString ZPRFormField::checkMaximumLength(const QString& text) const
+{
+    return maximumCharacters > 0 && text.size() > maximumCharacters ? text.left(maximumCharacters) : text;
+}
+
+QString ZPRFormField::checkNumbers(const QString& text) const
+{
+    const bool numeric = allow == c_Allow_Dollar || allow == c_Allow_Percent || allow == c_Allow_MultiPlaceDecimal
+                         || allow == c_Allow_KansasNumber;
+    if (!numeric || !(dropCents || precision == 0))
+        return text;
+    QString plain = text;
+    const double value = FieldText::leadingDouble(plain.remove(QLatin1Char(',')));
+    if (dropCents)
+        return precision == 0 ? QString::number(FieldText::truncatedWhole(value)) : FieldText::withPlaces(value, precision);
+    return numberFormatter ? numberFormatter->stringFromNumber(value) : text;
+}
+
+QString ZPRFormField::formatContents(const QString& text) const
+{
+    QString value = text;
+    if (numberFormatter)
+        value = numberFormatter->stringFromNumber(FieldText::leadingDouble(value));
+    return FieldMask::apply(value, formatting);
+}
+
+// ---- Validation ----
+
+void ZPRFormField::validateContents()
+{
+    // A matrix row that holds no data is left alone.
+    if (isMatrix() && parentForm && !parentForm->emptyMatrix(matrixIndex))
+        return;
+
+    if (ifBlankInsertZero && shownText().isEmpty())
+        setContentsNoLooping(QStringLiteral("0"), false);
+    if (ifNegativeInsertZero && doubleValue() < 0)
+        setContentsNoLooping(QStringLiteral("0"), false);
+    if (ifNegativeUseAbsoluteValue && doubleValue() < 0) {
+        const double absolute = std::abs(doubleValue());
+        setContentsNoLooping(numberFormatter ? numberFormatter->stringFromNumber(absolute)
+                                             : QString::number(absolute, 'f', QLocale::FloatingPointShortest),
+                             false);
+    }
+    if (!ifZeroBlankField || stopProcessing)
+        return;
+
+    // Blanking a zero makes the field optional; a field made optional only that way becomes
+    // required again when it is empty for another reason.
+    const bool optionalByBlanking = notRequired && !originalNotRequired;
+    if (textField) {
+        if (doubleValue() != 0)
+            return;
+        if (!erasedText) {
+            if (!textField->text.isEmpty()) {
+                setContentsNoLooping(QString(), false);
+                notRequired = true;
+                checkRequired();
+            } else if (optionalByBlanking) {
+                notRequired = false;
+                setContentsNoLooping(QString(), false);
+            }
+        } else if (optionalByBlanking) {
+            notRequired = false;
+            setContentsNoLooping(QString(), false);
+            stopProcessing = true;
+        }
+        return;
+    }
+    if (FieldText::leadingDouble(contents) == 0) {
+        if (!contents.isEmpty())
+            notRequired = true;
+        else if (optionalByBlanking)
+            notRequired = false;
+        contents = QString();
+    }
+}
+
+void ZPRFormField::validateFieldSize()
+{
+    if (!textField || textField->text.isEmpty())
+        return;
+    const double width = QFontMetricsF(fieldFont(fontName, double(fontSize))).horizontalAdvance(textField->text);
+    if (width <= textField->frame.width() - 25)
+        return;
+    // Sized to fit its text (with the control's inner margins), never narrower than before.
+    textField->frame.setWidth(std::max(textField->frame.width(), width + 4));
+    controlsChanged();
+}
