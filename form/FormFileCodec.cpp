@@ -105,8 +105,10 @@ QString decode(const QByteArray& fileBytes, const QByteArray& key)
 QList<QStringList> splitRecords(const QString& text)
 {
     QList<QStringList> records;
+    records.reserve(text.count(u'\r') + 1);
     for (const QStringView line : QStringView(text).tokenize(u'\r', Qt::SkipEmptyParts)) {
         QStringList columns;
+        columns.reserve(line.count(u'\t') + 1);
         for (const QStringView column : line.tokenize(u'\t'))
             columns.append(column.toString());
         records.append(std::move(columns));

@@ -1,6 +1,7 @@
 #include "window/ZPRFormView.h"
 
 #include "form/ZPRForm.h"
+#include "window/ZPRFormTextView.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -11,9 +12,9 @@ namespace {
 template <class Page>
 void drawPage(Page& page, QPainter& painter, bool printMode, qint64 printingPhase)
 {
-    if constexpr (requires { page.draw(printingPhase, painter); }) {
+    if constexpr (requires { page.draw(painter, printingPhase); }) {
         page.setPrintMode(printMode, 0);
-        page.draw(printingPhase, painter);
+        page.draw(painter, printingPhase);
     } else {
         painter.setPen(QColor(170, 170, 170));
         painter.drawRect(QRectF(0, 0, page.pageWidthInPoints(), page.pageHeightInPoints()));
@@ -34,6 +35,14 @@ void ZPRFormView::setCurrentForm(ZPRForm* form, QScrollArea* scrollView)
     m_currentForm = form;
     m_scrollView = scrollView;
     m_printingPhase = 0;
+    // On screen every static text of the page draws in a view of its own over the page.
+    qDeleteAll(m_textViews);
+    m_textViews.clear();
+    if (form)
+        for (const auto& text : form->formTexts) {
+            m_textViews.append(new ZPRFormTextView(text.get(), this));
+            m_textViews.last()->show();
+        }
     resize(int(formWidth() + 0.5), int(formHeight() + 0.5));
     update();
 }

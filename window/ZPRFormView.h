@@ -1,9 +1,11 @@
 #pragma once
 // The page view of a form window: one page at its size in points, drawn by the page itself.
+#include <QList>
 #include <QWidget>
 
 class QScrollArea;
 class ZPRForm;
+class ZPRFormTextView;
 
 class ZPRFormView : public QWidget {
     Q_OBJECT
@@ -25,4 +27,5 @@ private:
     QScrollArea* m_scrollView = nullptr;
     bool m_printMode = false;
     qint64 m_printingPhase = 0;
+    QList<ZPRFormTextView*> m_textViews;
 };

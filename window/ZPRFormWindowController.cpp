@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -33,10 +34,10 @@ ZPRFormWindowController::ZPRFormWindowController()
         item->setEnabled(false);
         m_toolbarItems.push_back(item);
     }
-    toolbar->addSeparator();
-    m_pageCounterLabel = new QLabel(toolbar);
+    // The page counter stays in sight below the page, whatever the toolbar leaves room for.
+    m_pageCounterLabel = new QLabel;
     m_pageCounterLabel->setObjectName(QStringLiteral("pageCounterLabel"));
-    toolbar->addWidget(m_pageCounterLabel);
+    m_window->statusBar()->addPermanentWidget(m_pageCounterLabel);
 
     m_scrollView = new QScrollArea;
     m_scrollView->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
