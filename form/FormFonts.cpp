@@ -38,17 +38,19 @@ FaceName parseFaceName(const QString& name)
 
 std::optional<QString> installedFamily(const QString& family)
 {
-    // Found families are kept: fonts are registered at start and never go away. A family not
-    // found is asked again, so fonts installed later are seen.
-    static QHash<QString, QString> found;
+    // Answers are kept, found or not: asking the font database costs about half a millisecond and
+    // every field asks while a page loads. Fonts are registered at start; fonts installed later
+    // are seen after the restart the font installer asks for. An empty answer means not found.
+    static QHash<QString, QString> answers;
     const QString key = family.toLower();
-    if (const auto known = found.constFind(key); known != found.cend())
-        return *known;
+    if (const auto known = answers.constFind(key); known != answers.cend())
+        return known->isEmpty() ? std::nullopt : std::optional<QString>(*known);
     if (family.isEmpty())
         return std::nullopt;
+    QString& answer = answers[key];
     for (const QString& candidate : QStringList{family} + QFont::substitutes(family))
         if (QFontDatabase::hasFamily(candidate))
-            return found[key] = candidate;
+            return answer = candidate;
     return std::nullopt;
 }
 
