@@ -24,9 +24,11 @@
 #include "form/ZPRPNGGraphic.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -185,6 +187,75 @@ public:
     bool formIsA1099() const { return dcnData.formType == c_FormType_1099; }
     bool federalForm() const { return dcnData.formType == c_FormType_Federal || dcnData.formType == c_FormType_FUTA; }
     bool newHireForm() const { return dcnData.formType == c_FormType_NewHire; }
+
+    // ---- Lookups, form types and checks (ZPRForm_lookups.cpp) ----
+    // Names are plain titles compared without regard to case, unless a line says "stored name"
+    // (originalTitle). The first field in page order answers.
+    std::optional<QString> returnNamedFieldContents(const QString& name) const;
+    // The first field of the name that holds a text: its mask is copied into `formatting` and
+    // its date answered; nothing (and `formatting` untouched) when no field of the name has one.
+    std::optional<QDateTime> returnNamedFieldContentsAsDate(const QString& name, QString& formatting) const;
+    // Matrix fields of the row only.
+    std::optional<QString> returnNamedFieldContents(const QString& name, qint64 row) const;
+    // As the previous one, but "XXX" when the field found is not required.
+    std::optional<QString> returnNamedFieldContentsDealWithNotRequired(const QString& name, qint64 row) const;
+    // The employees shown: fields of stored name "ENameL*" (any case) that hold a text.
+    qint64 numEmpsPage() const;
+    bool formContainsMatrix() const;
+    // The sum of decimalValue over the matrix fields (returnMatrixTotal) or the other fields
+    // (returnValue) of the stored name, exactly; rounded by the page's handler at every step.
+    platform::Decimal returnMatrixTotal(const QString& name) const;
+    platform::Decimal returnValue(const QString& name) const;
+    // Box 12 codes of deferred compensation (any case); "EE" alone for isDeferredTotal.
+    static bool isDeferredCompensation(const QString& code);
+    static bool isDeferredTotal(const QString& code);
+    // The box 12 amounts of the page's W-2 rows whose codes are deferred compensation.
+    platform::Decimal returnDeferredCompensationTotal() const;
+
+    bool formIsAnnual() const;
+    bool formIsA1099NEC() const;
+    bool formIsA1099Misc() const;
+    bool formIsA1099R() const;
+    // Both answer for the one W-2G page file, which therefore files under "U", never "G".
+    bool formIsA1099G() const;
+    bool formIsAW2G() const;
+    bool formIsAPaymentCoupon() const;
+    qint32 returnFormType() const { return dcnData.formType; }
+    qint32 returnFormPeriod() const { return datData.quorvaneDateLimiter; }
+    // "W", "N", "M", "U", "R" or "G" by the first form-type predicate that answers; else empty.
+    QString returnFormCode() const;
+    bool isQueueable() const { return pgvData.queueableReport; }
+    bool formCannotBePrintedCheck() const { return pgvData.certificationLevel == 4; }
+    bool askForQuarterNumber() const { return pgvData.promptForQuarterNumber; }
+    bool formSpecialPrint() const { return pgvData.pauseBeforePrintingThisPage; }
+    bool getNextPageIsContinuation() const { return pgvData.nextPageIsContinuation; }
+    bool formMatrixFull() const { return matrixFull; }
+    bool viewedThisPage() const { return viewed; }
+    const OwnedList<ZPRFormField>& returnFormFields() const { return formFields; }
+    // YES keeps the form type aside and makes the page federal, so it is not read as a W-2
+    // again; NO puts the kept type back.
+    void protectFromW2Reread(bool protect);
+    void shiftLeftForW2();
+
+    // Checks of the review stages; each answers YES when nothing was found. checkEIN tests
+    // every "EIN" field in the shape of the current company's TIN type.
+    bool checkEIN() const;
+    static bool checkSSN(const QString& text);          // XXX-XX-XXXX, not starting with 9
+    static bool checkITIN(const QString& text);         // 9XX-XX-XXXX
+    static bool checkStraightEIN(const QString& text);  // XX-XXXXXXX
+    // The first field failing its required check puts its name into `name`. A second, empty
+    // company-name field ends the check with YES (the page holds no further payer).
+    bool checkRedFields(QString& name) const;
+    void checkRequired();
+    // W-2 rows: an invalid or missing SSN appends the row's person to `names` and the SSN field
+    // to `fields` (once per finding).
+    bool checkW2SSNs(QStringList& names, QList<ZPRFormField*>& fields) const;
+    // W-2 wages and withholding of row 0 and of row 1 (which takes every later row too); the
+    // person of a failing row is appended to `names`.
+    bool checkW2FICA(QStringList& names) const;
+    bool checkW2SSRates(QStringList& names) const;
+    bool checkW2MedicareRates(QStringList& names) const;
+    bool checkW2MedicareWages(QStringList& names) const;
 
     // ---- Fields ----
     // Files and links (the links are not owned).

@@ -1,0 +1,361 @@
+// What others ask a page about its fields and its kind: named values, row and page totals, the
+// form-type predicates and filing code, and the checks of the review stages.
+#include "form/ZPRForm.h"
+
+#include "app/base/StringUtilities.h"
+#include "company/ZPRCompanyData.h"
+#include "field/FieldText.h"
+
+#include <array>
+#include <utility>
+
+using platform::Decimal;
+
+namespace {
+
+// One tax year's W-2 limits and rates; a later year changes only these. Rates enter as
+// single-precision numbers, whose shortest text is the rate itself.
+namespace W2TaxYear {
+constexpr double kSocialSecurityWageBase = 160200;
+constexpr float kSocialSecurityRate = 0.062f;
+constexpr float kMedicareRate = 0.0145f;
+constexpr qint64 kAdditionalMedicareThreshold = 200000;
+constexpr float kMedicareRateAboveThreshold = 0.0235f;   // the Medicare rate plus the additional 0.9 %
+constexpr qint64 kAllowedDifference = 1;                 // withholding may be off the rate by this much
+} // namespace W2TaxYear
+
+const QLatin1String kDeferredCompensationCodes[] = {
+    QLatin1String("D"), QLatin1String("E"), QLatin1String("F"), QLatin1String("G"), QLatin1String("H"),
+    QLatin1String("S"), QLatin1String("Y"), QLatin1String("AA"), QLatin1String("BB"), QLatin1String("EE"),
+};
+
+bool sameText(const QString& a, QLatin1String b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The leading number of an amount; 0 for a text that does not begin with one.
+Decimal amount(const QString& text)
+{
+    const std::optional<Decimal> value = Decimal::parse(FieldText::leadingNumber(text));
+    return value && !value->isNaN() ? *value : Decimal::zero();
+}
+
+bool dashAt(const QString& text, qsizetype position)
+{
+    return position < text.size() && text[position] == QLatin1Char('-');
+}
+
+bool hasNineDigits(const QString& text)
+{
+    return StringUtilities::removeNonNumbersIncludingDashes(text).size() == 9;
+}
+
+} // namespace
+
+// ---- Lookups ----
+
+std::optional<QString> ZPRForm::returnNamedFieldContents(const QString& name) const
+{
+    for (const auto& field : formFields)
+        if (field->title.compare(name, Qt::CaseInsensitive) == 0)
+            return field->returnContents();
+    return std::nullopt;
+}
+
+std::optional<QDateTime> ZPRForm::returnNamedFieldContentsAsDate(const QString& name, QString& formatting) const
+{
+    for (const auto& field : formFields)
+        if (field->title.compare(name, Qt::CaseInsensitive) == 0 && !field->contents.isEmpty()) {
+            formatting = field->formatting;
+            return field->returnContentsAsDate();
+        }
+    return std::nullopt;
+}
+
+namespace {
+
+const ZPRFormField* rowField(const OwnedList<ZPRFormField>& fields, const QString& name, qint64 row)
+{
+    for (const auto& field : fields)
+        if (field->isMatrix() && field->matrixIndex == row && field->title.compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
+    return nullptr;
+}
+
+// The page's handler rounds after every addition.
+Decimal total(const ZPRForm& page, const QString& name, bool matrixFields)
+{
+    Decimal sum;
+    for (const auto& field : page.formFields)
+        if (field->isMatrix() == matrixFields && field->originalTitle == name)
+            sum = page.decimalHandler.round(sum + field->decimalValue());
+    return sum;
+}
+
+} // namespace
+
+std::optional<QString> ZPRForm::returnNamedFieldContents(const QString& name, qint64 row) const
+{
+    const ZPRFormField* field = rowField(formFields, name, row);
+    return field ? std::optional<QString>(field->returnContents()) : std::nullopt;
+}
+
+std::optional<QString> ZPRForm::returnNamedFieldContentsDealWithNotRequired(const QString& name, qint64 row) const
+{
+    const ZPRFormField* field = rowField(formFields, name, row);
+    if (!field)
+        return std::nullopt;
+    return field->notRequired ? QStringLiteral("XXX") : field->returnContents();
+}
+
+qint64 ZPRForm::numEmpsPage() const
+{
+    qint64 count = 0;
+    for (const auto& field : formFields)
+        if (field->fieldIsCalled(QStringLiteral("ENameL*")) && !field->returnContents().isEmpty())
+            ++count;
+    return count;
+}
+
+bool ZPRForm::formContainsMatrix() const
+{
+    for (const auto& field : formFields)
+        if (field->isMatrix())
+            return true;
+    return false;
+}
+
+Decimal ZPRForm::returnMatrixTotal(const QString& name) const { return total(*this, name, true); }
+Decimal ZPRForm::returnValue(const QString& name) const { return total(*this, name, false); }
+
+bool ZPRForm::isDeferredCompensation(const QString& code)
+{
+    for (const QLatin1String deferred : kDeferredCompensationCodes)
+        if (sameText(code, deferred))
+            return true;
+    return false;
+}
+
+bool ZPRForm::isDeferredTotal(const QString& code) { return sameText(code, QLatin1String("EE")); }
+
+Decimal ZPRForm::returnDeferredCompensationTotal() const
+{
+    // Each code field of a row has its amount under the same letter.
+    static const QStringList codeFields = {QStringLiteral("12a1*"), QStringLiteral("12b1*"), QStringLiteral("12c1*"),
+                                           QStringLiteral("12d1*")};
+    static const QStringList amountFields = {QStringLiteral("12a2"), QStringLiteral("12b2"), QStringLiteral("12c2"),
+                                             QStringLiteral("12d2")};
+    Decimal sum;
+    for (const auto& field : formFields) {
+        const qsizetype box = codeFields.indexOf(field->originalTitle);
+        if (!field->isMatrix() || box < 0 || !isDeferredCompensation(field->returnContents()))
+            continue;
+        const std::optional<QString> value = returnNamedFieldContents(amountFields[box], field->matrixIndex);
+        sum = decimalHandler.round(sum + amount(value.value_or(QString())));
+    }
+    return sum;
+}
+
+// ---- Form types ----
+
+bool ZPRForm::formIsAnnual() const { return fileName.contains(QLatin1String("ANNUAL")); }
+bool ZPRForm::formIsA1099NEC() const { return sameText(fileName, QLatin1String("1099-NEC.ydl")); }
+bool ZPRForm::formIsA1099Misc() const { return sameText(fileName, QLatin1String("1099-MISC.ydl")); }
+bool ZPRForm::formIsA1099R() const { return sameText(fileName, QLatin1String("1099-R Report.ydl")); }
+bool ZPRForm::formIsA1099G() const { return sameText(fileName, QLatin1String("1099-W2G.ydl")); }
+bool ZPRForm::formIsAW2G() const { return sameText(fileName, QLatin1String("1099-W2G.ydl")); }
+
+bool ZPRForm::formIsAPaymentCoupon() const
+{
+    return !sameText(fileName, QLatin1String("IL_IL-941_FORM.ydl")) && pgvData.paymentCoupon;
+}
+
+QString ZPRForm::returnFormCode() const
+{
+    static const std::pair<bool (ZPRForm::*)() const, QLatin1String> codes[] = {
+        {&ZPRForm::formIsAW2, QLatin1String("W")},     {&ZPRForm::formIsA1099NEC, QLatin1String("N")},
+        {&ZPRForm::formIsA1099Misc, QLatin1String("M")}, {&ZPRForm::formIsA1099G, QLatin1String("U")},
+        {&ZPRForm::formIsA1099R, QLatin1String("R")},  {&ZPRForm::formIsAW2G, QLatin1String("G")},
+    };
+    for (const auto& [predicate, code] : codes)
+        if ((this->*predicate)())
+            return code;
+    return QString();
+}
+
+void ZPRForm::protectFromW2Reread(bool protect)
+{
+    if (protect) {
+        savedFormType = dcnData.formType;
+        dcnData.formType = c_FormType_Federal;
+    } else {
+        dcnData.formType = savedFormType;
+    }
+}
+
+void ZPRForm::shiftLeftForW2()
+{
+    for (const auto& text : formTexts)
+        text->shiftLeftForW2();
+}
+
+// ---- Identification numbers and required fields ----
+
+bool ZPRForm::checkStraightEIN(const QString& text) { return dashAt(text, 2) && hasNineDigits(text); }
+
+bool ZPRForm::checkITIN(const QString& text)
+{
+    return text.startsWith(QLatin1Char('9')) && dashAt(text, 3) && dashAt(text, 6) && hasNineDigits(text);
+}
+
+bool ZPRForm::checkSSN(const QString& text)
+{
+    return !text.isEmpty() && text[0] != QLatin1Char('9') && dashAt(text, 3) && dashAt(text, 6) && hasNineDigits(text);
+}
+
+bool ZPRForm::checkEIN() const
+{
+    bool (*const tests[])(const QString&) = {checkStraightEIN, checkITIN, checkSSN};
+    const int tinType = ZPRCompanyData::sharedInstance().returnTINType();
+    if (tinType < 0 || tinType > 2)
+        return true;
+    for (const auto& field : formFields)
+        if (sameText(field->title, QLatin1String("EIN")) && !tests[tinType](field->returnContents()))
+            return false;
+    return true;
+}
+
+bool ZPRForm::checkRedFields(QString& name) const
+{
+    int nameFieldsSeen = 0;
+    for (const auto& field : formFields) {
+        if (field->fieldIsCalled(QStringLiteral("CName")) || field->fieldIsCalled(QStringLiteral("PayerName1"))) {
+            if (field->contents.isEmpty() && nameFieldsSeen > 0)
+                return true;
+            ++nameFieldsSeen;
+        }
+        if (!field->checkRedField(name))
+            return false;
+    }
+    return true;
+}
+
+void ZPRForm::checkRequired()
+{
+    for (const auto& field : formFields)
+        field->checkRequired();
+}
+
+// ---- W-2 rows ----
+
+bool ZPRForm::checkW2SSNs(QStringList& names, QList<ZPRFormField*>& fields) const
+{
+    bool passed = true;
+    for (const auto& field : formFields) {
+        if (!field->fieldIsCalled(QStringLiteral("SSN*")))
+            continue;
+        const qint64 row = field->matrixIndex;
+        const QString first = returnNamedFieldContents(QStringLiteral("EnameF"), row).value_or(QString());
+        const QString middle = returnNamedFieldContents(QStringLiteral("MI"), row).value_or(QString());
+        const QString last = returnNamedFieldContents(QStringLiteral("EnameL"), row).value_or(QString());
+        const QString person = middle.isEmpty() ? QStringLiteral("%1 %2").arg(first, last)
+                                                : QStringLiteral("%1 %2 %3").arg(first, middle, last);
+        const auto flag = [&] {
+            fields.append(field.get());
+            names.append(person);
+            passed = false;
+        };
+        const QString number = StringUtilities::removeNonNumbersWhole(field->returnContents());
+        if (number.isEmpty()) {
+            if (!first.isEmpty() || !last.isEmpty())
+                flag();
+            continue;
+        }
+        // An ITIN where the page takes none, and a wrong length, are two findings.
+        if (number[0] == QLatin1Char('9') && !pgvData.allowITINs)
+            flag();
+        if (number.size() != 9)
+            flag();
+    }
+    return passed;
+}
+
+namespace {
+
+// The W-2 checks know two rows: row 0, and row 1, which takes every later row too.
+using RowAmounts = std::array<Decimal, 2>;
+
+RowAmounts rowAmounts(const ZPRForm& page, const QString& name)
+{
+    RowAmounts totals;
+    for (const auto& field : page.formFields) {
+        const QString text = field->returnContents();
+        if (!field->fieldIsCalled(name) || text.isEmpty())
+            continue;
+        Decimal& total = totals[field->matrixIndex == 0 ? 0 : 1];
+        total = page.decimalHandler.round(total + amount(text));
+    }
+    return totals;
+}
+
+// Appends the person of each row that fails; YES when neither does.
+template <class Fails>
+bool eachW2Row(const ZPRForm& page, QStringList& names, Fails fails)
+{
+    bool passed = true;
+    for (const qint64 row : {0, 1})
+        if (fails(size_t(row))) {
+            names.append(QStringLiteral("%1 %2").arg(page.returnNamedFieldContents(QStringLiteral("EnameF"), row).value_or(QString()),
+                                                     page.returnNamedFieldContents(QStringLiteral("EnameL"), row).value_or(QString())));
+            passed = false;
+        }
+    return passed;
+}
+
+bool offByMoreThanAllowed(const Decimal& expected, const Decimal& withheld)
+{
+    return (expected - withheld).abs() > Decimal::fromInt(W2TaxYear::kAllowedDifference);
+}
+
+} // namespace
+
+bool ZPRForm::checkW2FICA(QStringList& names) const
+{
+    const RowAmounts wages = rowAmounts(*this, QStringLiteral("SS Wages*"));
+    const RowAmounts tips = rowAmounts(*this, QStringLiteral("SS Tips*"));
+    return eachW2Row(*this, names, [&](size_t row) {
+        return (wages[row] + tips[row]).toDouble() > W2TaxYear::kSocialSecurityWageBase;
+    });
+}
+
+bool ZPRForm::checkW2SSRates(QStringList& names) const
+{
+    const RowAmounts wages = rowAmounts(*this, QStringLiteral("SS Wages*"));
+    const RowAmounts tips = rowAmounts(*this, QStringLiteral("SS Tips*"));
+    const RowAmounts withheld = rowAmounts(*this, QStringLiteral("SS Withheld*"));
+    const Decimal rate = Decimal::fromFloat(W2TaxYear::kSocialSecurityRate);
+    return eachW2Row(*this, names, [&](size_t row) {
+        return offByMoreThanAllowed(decimalHandler.round((wages[row] + tips[row]) * rate), withheld[row]);
+    });
+}
+
+bool ZPRForm::checkW2MedicareRates(QStringList& names) const
+{
+    const RowAmounts wages = rowAmounts(*this, QStringLiteral("Medi Wages*"));
+    const RowAmounts withheld = rowAmounts(*this, QStringLiteral("Medi Withheld*"));
+    const Decimal rate = Decimal::fromFloat(W2TaxYear::kMedicareRate);
+    const Decimal rateAbove = Decimal::fromFloat(W2TaxYear::kMedicareRateAboveThreshold);
+    const Decimal threshold = Decimal::fromInt(W2TaxYear::kAdditionalMedicareThreshold);
+    return eachW2Row(*this, names, [&](size_t row) {
+        const Decimal& paid = wages[row];
+        const Decimal expected = paid <= threshold ? decimalHandler.round(paid * rate)
+                                                   : threshold * rate + (paid - threshold) * rateAbove;
+        return offByMoreThanAllowed(expected, withheld[row]);
+    });
+}
+
+bool ZPRForm::checkW2MedicareWages(QStringList& names) const
+{
+    const RowAmounts wages = rowAmounts(*this, QStringLiteral("SS Wages*"));
+    const RowAmounts tips = rowAmounts(*this, QStringLiteral("SS Tips*"));
+    const RowAmounts medicareWages = rowAmounts(*this, QStringLiteral("Medi Wages*"));
+    return eachW2Row(*this, names, [&](size_t row) { return medicareWages[row] > wages[row] + tips[row]; });
+}
