@@ -1,0 +1,390 @@
+#include "window/ReviewChecks.h"
+
+#include "app/base/StringUtilities.h"
+#include "company/ZPRCompanyData.h"
+#include "field/FieldText.h"
+#include "form/ZPRForm.h"
+#include "platform/Presenter.h"
+
+#include <QHash>
+#include <algorithm>
+#include <vector>
+
+// The message, the first part of the informative text, and the two shapes of the rest: for the
+// page shown, and for another page (whose number comes before the employee names).
+struct ReviewChecks::Texts {
+    const char* title;
+    const char* first;
+    const char* current;
+    const char* other;
+};
+
+namespace {
+
+using Texts = ReviewChecks::Texts;
+const QString kCR = QStringLiteral("\r");
+
+const char* const kW2Current = "%1 At least one invalid field is on the page currently being displayed, on %2's W2.";
+const char* const kW2Other = "%1 At least one invalid field is on page %2, on %3's W2. Do you want to change to that page?";
+const char* const kRowCurrent = "%1 At least one invalid field is on the page currently being displayed, on %2's W2";
+const char* const kRowOther = "%1 At least one invalid field is on page %2, on %3's W2 Do you want to change to that page?";
+
+const Texts kRedFields = {"Missing required data!",
+                          "This form has one or more fields that are required to be filled in. You can't proceed to the "
+                          "next stage until these fiellds, which are displayed in red, are filled in.",
+                          "%1 At least one missing field is on the page currently being displayed.",
+                          "%1 At least one missing field is on page %2. Do you want to change to that page?"};
+const Texts kFormatting = {"Formatting error!", "", "%1 At least one error is on the page currently being displayed.",
+                           "%1 At least one error is on page %2. Do you want to change to that page?"};
+const Texts kInvalidSSN = {"Invalid SSN detected!", "This form has one or more Social Security Numbers that are invalid.",
+                           kW2Current, kW2Other};
+const Texts kDuplicateSSN = {"Duplicate SSN detected!",
+                             "This form has one or more Social Security Numbers that are duplicates.",
+                             "%1 At least one invalid field is on the page currently being displayed, on %2's W2 (the "
+                             "other employee is %3.)",
+                             "%1 At least one invalid field is on page %2, on %3's W2 (the other employee is %4.) Do "
+                             "you want to change to that page?"};
+const Texts kMissingStateID = {"Missing state ID detected!",
+                               "This form has one or more forms with missing or invalid state IDs.", kRowCurrent, kRowOther};
+const Texts kBadName = {"Name error!",
+                        "This form has one or more forms with names that include numbers, a space in the middle "
+                        "initial, or more than one character in the middle initial field.",
+                        kRowCurrent, kRowOther};
+const Texts kMissingAddress = {"Missing address detected!",
+                               "This form has one or more forms with missing or invalid addresses.", kRowCurrent, kRowOther};
+const Texts kFICA = {"Possible Social Security wages error detected!",
+                     "This form has one or more Social Security wages that are over the upper limit and may be invalid.",
+                     kW2Current, kW2Other};
+const Texts kSSRates = {"Possible Social Security rate error detected!",
+                        "This form has one or more Social Security withheld values that may be invalid.", kW2Current,
+                        kW2Other};
+const Texts kMedicareRates = {"Possible Medicare rate error detected!",
+                              "This form has one or more Medicare withheld values that may be invalid.", kW2Current,
+                              kW2Other};
+const Texts kMedicareWages = {"Possible Medicare wages error detected!",
+                              "This form has one or more Medicare wages that are higher than Social Security Wages + "
+                              "Tips and may be invalid.",
+                              kW2Current, kW2Other};
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A matrix field of the row; "" when the page has none of that name.
+QString rowValue(const ZPRForm& page, const char* name, qint64 row)
+{
+    return page.returnNamedFieldContents(QString::fromLatin1(name), row).value_or(QString());
+}
+
+QString fullName(const ZPRForm& page, qint64 row)
+{
+    return QStringLiteral("%1 %2").arg(rowValue(page, "ENameF", row), rowValue(page, "ENameL", row));
+}
+
+// Trims the characters of `set` from both ends.
+QString trimmed(const QString& text, const QString& set)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && set.contains(text[begin]))
+        ++begin;
+    while (end > begin && set.contains(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Fills %1 to %9 in one pass, so a name that holds "%2" is shown as it is.
+QString format(const QString& pattern, const QStringList& arguments)
+{
+    QString result;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const qsizetype index = i + 1 < pattern.size() && pattern[i] == QLatin1Char('%') ? pattern[i + 1].digitValue() - 1 : -1;
+        if (index >= 0 && index < arguments.size()) {
+            result += arguments[index];
+            ++i;
+        } else {
+            result += pattern[i];
+        }
+    }
+    return result;
+}
+
+bool holdsDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+} // namespace
+
+// ---- Alerts ----
+
+QString ReviewChecks::namesText(const QStringList& names)
+{
+    if (names.isEmpty())
+        return QString();
+    return names.size() == 1 ? names.first() : QStringLiteral("%1 and %2").arg(names[0], names[1]);
+}
+
+ReviewChecks::Answer ReviewChecks::pageAlert(qint64 page, const Texts& texts, const QString& first,
+                                             const QStringList& names, bool ignore, const QString& suffix) const
+{
+    const bool shown = page == m_set.pageOn;
+    QStringList arguments{first};
+    if (!shown)
+        arguments.append(QString::number(page));
+    arguments += names;
+    const QString informative = format(text(shown ? texts.current : texts.other), arguments) + suffix;
+    QStringList buttons = shown ? QStringList{QStringLiteral("OK")} : QStringList{QStringLiteral("Yes"), QStringLiteral("No")};
+    if (ignore)
+        buttons.append(QStringLiteral("Ignore"));
+    const int answer = platform::Presenter::shared().alert(text(texts.title), informative, buttons);
+    if (ignore && answer == buttons.size() - 1)
+        return Answer::Passed;
+    if (!shown && answer == 0 && m_set.jumpToPage)
+        m_set.jumpToPage(page);
+    return Answer::Failed;
+}
+
+bool ReviewChecks::flag(qint64 page, const Texts& texts, const QStringList& names) const
+{
+    pageAlert(page, texts, text(texts.first), names);
+    return false;
+}
+
+// ---- Set checks ----
+
+bool ReviewChecks::checkViewed() const
+{
+    for (qint64 p = 1; p <= m_set.maxPages && p <= m_set.pages.size(); ++p) {
+        if (m_set.pages[p - 1]->viewedThisPage())
+            continue;
+        const int answer = platform::Presenter::shared().alert(
+            QStringLiteral("Page not reviewed!"),
+            QStringLiteral("This form has one or more pages that haven't yet been reviewed. One page that you haven't "
+                           "reviewed is page %1. Do you want to change to that page?").arg(p),
+            {QStringLiteral("Yes"), QStringLiteral("No")});
+        if (answer == 0 && m_set.jumpToPage)
+            m_set.jumpToPage(p);
+        return false;
+    }
+    return true;
+}
+
+bool ReviewChecks::checkRedFields() const
+{
+    for (qint64 p = 1; p <= m_set.maxPages && p <= m_set.pages.size(); ++p) {
+        QString name;
+        if (m_set.pages[p - 1]->checkRedFields(name))
+            continue;
+        // The field's name joins the text once the page has been put together.
+        const QString line = name.isEmpty() ? QString() : QStringLiteral("\r\r** Field name = %1 **").arg(name);
+        pageAlert(p, kRedFields, text(kRedFields.first), {}, false, line);
+        return false;
+    }
+    return true;
+}
+
+QString ReviewChecks::identificationHint(int tinType)
+{
+    switch (tinType) {
+    case 0: return QStringLiteral(" EINs should be formatted as\rXX-XXXXXXX.");
+    case 1: return QStringLiteral(" ITINs should be formatted as\r9XX-XX-XXXX.");
+    case 2: return QStringLiteral(" SSNs should be formatted as\rXXX-XX-XXXX.");
+    default: return QString();
+    }
+}
+
+bool ReviewChecks::checkEIN() const
+{
+    // Hidden pages too; the finding is reported on page 1, where the payer's number is shown.
+    for (const ZPRForm* page : m_set.pages) {
+        if (page->checkEIN())
+            continue;
+        const QString composed = format(
+            QStringLiteral("%1 %2 Formatting is selected in the \"Company Information\" window, accessed through the "
+                           "command in the \"Window\" menu. "),
+            {QStringLiteral("This form has an Identification Formatting Error. \r"),
+             identificationHint(ZPRCompanyData::sharedInstance().returnTINType())});
+        pageAlert(1, kFormatting, composed, {});
+        return false;
+    }
+    return true;
+}
+
+bool ReviewChecks::checkDuplicateSSNs() const
+{
+    QStringList ssns;
+    for (const ZPRForm* page : m_set.pages)
+        page->downloadSSNs(ssns);
+    // The first pair has the smallest first record: the earliest entry whose value comes again.
+    // Empty SSN fields are no SSN and pair with nothing.
+    QHash<QString, qsizetype> firstOf, secondOf;
+    for (qsizetype j = 0; j < ssns.size(); ++j) {
+        if (ssns[j].isEmpty())
+            continue;
+        const QString key = ssns[j].toCaseFolded();
+        if (!firstOf.contains(key))
+            firstOf.insert(key, j);
+        else if (!secondOf.contains(key))
+            secondOf.insert(key, j);
+    }
+    qsizetype first = -1, second = -1;
+    for (auto it = secondOf.cbegin(); it != secondOf.cend(); ++it)
+        if (first < 0 || firstOf.value(it.key()) < first) {
+            first = firstOf.value(it.key());
+            second = it.value();
+        }
+    if (first < 0)
+        return true;
+    platform::Presenter::shared().alert(
+        QStringLiteral("Error: Duplicate SSN found!"),
+        format(QStringLiteral("The SSN \"%1\" is used for records #%2 and #%3. Please review!"),
+               {ssns[first], QString::number(first + 1), QString::number(second + 1)}),
+        {QStringLiteral("OK")});
+    return false;
+}
+
+// ---- W-2 checks ----
+
+bool ReviewChecks::checkW2SSNs() const
+{
+    QStringList names;
+    for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
+        QList<ZPRFormField*> fields;
+        if (m_set.pages[p]->checkW2SSNs(names, fields))
+            continue;
+        pageAlert(p + 1, kInvalidSSN, text(kInvalidSSN.first), {namesText(names)});
+        if (!fields.isEmpty())
+            fields.first()->highlightField();
+        return false;
+    }
+
+    // Duplicates between employees: the same SSN digits under another name. Every statement
+    // is looked up by its digits, so a set of any size is read once.
+    struct Statement { qsizetype page; QString name, folded; };
+    std::vector<Statement> statements;
+    QHash<QString, std::vector<size_t>> bySSN;   // statements of the digits, in page and row order
+    std::vector<QString> ssnOf;
+    for (qsizetype p = 0; p < m_set.pages.size(); ++p)
+        for (const qint64 row : {0, 1}) {
+            const ZPRForm& page = *m_set.pages[p];
+            const QString ssn = StringUtilities::removeNonNumbersWhole(rowValue(page, "SSN", row));
+            const QString name = fullName(page, row);
+            if (!ssn.isEmpty())
+                bySSN[ssn].push_back(statements.size());
+            statements.push_back({p, name, name.toCaseFolded()});
+            ssnOf.push_back(ssn);
+        }
+    // In each list, the next statement after each one with another name, so a run of one
+    // employee repeated is passed over at once.
+    QHash<QString, std::vector<size_t>> nextOtherName;
+    for (auto it = bySSN.cbegin(); it != bySSN.cend(); ++it) {
+        const std::vector<size_t>& list = it.value();
+        std::vector<size_t> next(list.size(), list.size());
+        for (size_t k = list.size() - 1; k-- > 0;)
+            next[k] = statements[list[k]].folded != statements[list[k + 1]].folded ? k + 1 : next[k + 1];
+        nextOtherName.insert(it.key(), std::move(next));
+    }
+    // The first statement of a later page with these digits and another name.
+    const auto laterOther = [&](const QString& ssn, qsizetype page, const QString& folded) -> const Statement* {
+        const std::vector<size_t>& list = bySSN[ssn];
+        const auto later = std::upper_bound(list.begin(), list.end(), page,
+                                            [&](qsizetype p, size_t s) { return p < statements[s].page; });
+        if (later == list.end())
+            return nullptr;
+        size_t k = size_t(later - list.begin());
+        if (statements[list[k]].folded == folded)
+            k = nextOtherName[ssn][k];
+        return k < list.size() ? &statements[list[k]] : nullptr;
+    };
+    for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
+        const size_t row0 = size_t(p) * 2, row1 = row0 + 1;
+        if (ssnOf[row0].isEmpty())
+            continue;   // the page holds no statement
+        const Statement& first = statements[row0];
+        const Statement& second = statements[row1];
+        if (ssnOf[row1] == ssnOf[row0] && second.folded != first.folded)
+            return flag(p + 1, kDuplicateSSN, {first.name, second.name});
+        for (const size_t row : {row0, row1}) {
+            if (ssnOf[row].isEmpty())
+                continue;
+            if (const Statement* other = laterOther(ssnOf[row], p, statements[row].folded))
+                return flag(p + 1, kDuplicateSSN, {statements[row].name, other->name});
+        }
+    }
+    return true;
+}
+
+bool ReviewChecks::checkW2Addresses() const
+{
+    const QString digitsAndSpace = QStringLiteral("1234567890 ");
+    for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
+        const ZPRForm& page = *m_set.pages[p];
+        for (const qint64 row : {0, 1}) {
+            const QString first = rowValue(page, "ENameF", row), last = rowValue(page, "ENameL", row);
+            const std::optional<QString> middle = page.returnNamedFieldContents(QStringLiteral("MI"), row);
+            QString name;
+            if (middle && !middle->isEmpty() && *middle != QLatin1String(" ")) {
+                name = QStringLiteral("%1 %2 %3").arg(first, *middle, last);
+                if (trimmed(*middle, digitsAndSpace).size() != 1)
+                    return flag(p + 1, kBadName, {name});
+            } else {
+                name = QStringLiteral("%1 %2").arg(first, last);
+            }
+            if (holdsDigit(name))
+                return flag(p + 1, kBadName, {name});
+            if (rowValue(page, "EAddress1", row).isEmpty()) {
+                if (name.size() >= 3)
+                    return flag(p + 1, kMissingAddress, {name});
+                continue;   // an empty statement
+            }
+            const QString zip = StringUtilities::removeNonNumbers(
+                page.returnNamedFieldContentsDealWithNotRequired(QStringLiteral("EZip*"), row).value_or(QString()));
+            if (rowValue(page, "EState", row).isEmpty() || rowValue(page, "ECity", row).isEmpty() || zip.size() != 5)
+                return flag(p + 1, kMissingAddress, {name});
+        }
+    }
+    return true;
+}
+
+bool ReviewChecks::checkW2StateIDs() const
+{
+    for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
+        const ZPRForm& page = *m_set.pages[p];
+        for (const qint64 row : {0, 1})
+            for (const auto& [wages, id] : {std::pair("E1StateWages", "E1StateID"), std::pair("E2StateWages", "E2StateID")})
+                if (FieldText::leadingDouble(rowValue(page, wages, row)) != 0 && rowValue(page, id, row).isEmpty())
+                    return flag(p + 1, kMissingStateID, {fullName(page, row)});
+    }
+    return true;
+}
+
+bool ReviewChecks::wageCheck(PageCheck check, const Texts& texts) const
+{
+    QStringList names;
+    for (qsizetype p = 0; p < m_set.pages.size(); ++p)
+        if (!(m_set.pages[p]->*check)(names))
+            return pageAlert(p + 1, texts, text(texts.first), {namesText(names)}, true) == Answer::Passed;
+    return true;
+}
+
+bool ReviewChecks::checkW2FICA() const { return wageCheck(&ZPRForm::checkW2FICA, kFICA); }
+bool ReviewChecks::checkW2SSRates() const { return wageCheck(&ZPRForm::checkW2SSRates, kSSRates); }
+bool ReviewChecks::checkW2MedicareRates() const { return wageCheck(&ZPRForm::checkW2MedicareRates, kMedicareRates); }
+bool ReviewChecks::checkW2MedicareWages() const { return wageCheck(&ZPRForm::checkW2MedicareWages, kMedicareWages); }
+
+// ---- Locking ----
+
+void ReviewChecks::lockPage(ZPRForm& page, Locking locking)
+{
+    for (const auto& field : page.returnFormFields()) {
+        switch (locking) {
+        case Locking::Lock: field->markAsReadOnly(); break;
+        case Locking::Unlock: field->markAsReadWrite(); break;
+        case Locking::UnlockFromMenu: field->markAsReadWriteFromMenu(); break;
+        }
+    }
+}
+
+void ReviewChecks::lockSet(const ZPRFormArray& pages, Locking locking)
+{
+    for (ZPRForm* page : pages)
+        lockPage(*page, locking);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The checks a Next Stage runs over the whole form set. Each answers true when nothing was
+// found; the first finding is reported in one alert through the presenter, which for a page
+// other than the one shown offers to change to it. No check writes to a page.
+#include "window/PayrollDataReader.h"   // ZPRFormArray
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+class ZPRForm;
+
+class ReviewChecks {
+public:
+    struct Set {
+        ZPRFormArray pages;                  // every page, hidden optional forms behind
+        qint64 maxPages = 0;                 // visible pages
+        qint64 pageOn = 1;                   // the page shown, from 1
+        std::function<void(qint64)> jumpToPage;   // page number from 1
+    };
+    explicit ReviewChecks(Set set) : m_set(std::move(set)) {}
+
+    bool checkViewed() const;
+    bool checkRedFields() const;
+    bool checkEIN() const;                   // 1099 sets, by the current company's TIN type
+    bool checkDuplicateSSNs() const;
+
+    // W-2 sets: two statements per page, rows 0 and 1 of the matrix fields.
+    bool checkW2SSNs() const;
+    bool checkW2Addresses() const;
+    bool checkW2StateIDs() const;
+    bool checkW2FICA() const;
+    bool checkW2SSRates() const;
+    bool checkW2MedicareRates() const;
+    bool checkW2MedicareWages() const;
+
+    // The hint of the identification check for a TIN type (0 EIN, 1 ITIN, 2 SSN).
+    static QString identificationHint(int tinType);
+    // The employee named in a W-2 alert: "" for none, the entry, or the first two joined.
+    static QString namesText(const QStringList& names);
+
+    enum class Locking { Lock, Unlock, UnlockFromMenu };
+    static void lockPage(ZPRForm& page, Locking locking);
+    static void lockSet(const ZPRFormArray& pages, Locking locking);
+
+    struct Texts;   // the texts of one kind of finding
+
+private:
+    enum class Answer { Passed, Failed };
+    // The page-located alert; answers Passed only for Ignore (offered with `ignore`).
+    Answer pageAlert(qint64 page, const Texts& texts, const QString& first, const QStringList& names,
+                     bool ignore = false, const QString& suffix = QString()) const;
+    bool flag(qint64 page, const Texts& texts, const QStringList& names) const;
+    using PageCheck = bool (ZPRForm::*)(QStringList&) const;
+    bool wageCheck(PageCheck check, const Texts& texts) const;
+
+    Set m_set;
+};
