@@ -1,0 +1,85 @@
+// The set-wide review checks over W-2 sets of 1,000 and 5,000 employees (two a page), all
+// distinct and clean, so every check reads the whole set: the duplicate checks must stay linear.
+#include "platform/Presenter.h"
+#include "tests/window/ReviewTestSupport.h"
+#include "window/ReviewChecks.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "bench_window";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// Employees 2k and 2k + 1 on page k, each with an SSN and name of their own.
+const review_test::Set& w2Set(qint64 employees)
+{
+    static std::map<qint64, review_test::Set> sets;
+    review_test::Set& set = sets[employees];
+    if (!set.owned.empty())
+        return set;
+    ensureApplication();
+    for (qint64 k = 0; k < employees / 2; ++k) {
+        // Names hold no digits: the number in letters.
+        const auto letters = [](qint64 n) {
+            QString text;
+            do
+                text.prepend(QChar('a' + n % 26));
+            while ((n /= 26) > 0);
+            return text;
+        };
+        const auto ssn = [](qint64 n) { return QString::number(100000000 + n * 7).insert(5, '-').insert(3, '-'); };
+        review_test::Rows rows = review_test::employee(ssn(2 * k), QStringLiteral("Ann") + letters(k), QStringLiteral("Lee"));
+        for (auto& [name, values] : rows)
+            values.second = values.first;
+        rows["SSN*"].second = ssn(2 * k + 1);
+        rows["ENameF*"].second = QStringLiteral("Bo") + letters(k);
+        set.owned.push_back(review_test::w2Page(rows));
+    }
+    return set;
+}
+
+ReviewChecks checksOver(const review_test::Set& set)
+{
+    return ReviewChecks({set.pages(), qint64(set.owned.size()), 1, {}});
+}
+
+void BM_CheckDuplicateSSNs(benchmark::State& state)
+{
+    const ReviewChecks checks = checksOver(w2Set(state.range(0)));
+    platform::ScriptedPresenter presenter;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(checks.checkDuplicateSSNs());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CheckDuplicateSSNs)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_W2Checks(benchmark::State& state)
+{
+    const ReviewChecks checks = checksOver(w2Set(state.range(0)));
+    platform::ScriptedPresenter presenter;
+    for (auto _ : state) {
+        bool clean = checks.checkW2SSNs() && checks.checkW2Addresses() && checks.checkW2StateIDs()
+                     && checks.checkW2FICA() && checks.checkW2SSRates() && checks.checkW2MedicareRates()
+                     && checks.checkW2MedicareWages();
+        benchmark::DoNotOptimize(clean);
+    }
+    if (!presenter.alerts().empty())
+        state.SkipWithError(qPrintable(QStringLiteral("the set is not clean: ") + presenter.alertTitles().join(", ")));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_W2Checks)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace

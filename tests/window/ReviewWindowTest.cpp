@@ -1,0 +1,77 @@
+#include "window/ZPRStatusWindow.h"
+
+#include "form/ZPRForm.h"
+#include "platform/Presenter.h"
+#include "platform/UserDefaults.h"
+#include "window/ZPRFormWindowController.h"
+
+#include <QAction>
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+#ifdef TALLISK_SAMPLE_FORMS
+
+using Item = ZPRFormWindowController::Item;
+
+TEST(ReviewWindow, TheSampleSetFromReviewToAgreement)
+{
+    platform::ScriptedPresenter presenter;
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/941_Form.ydl", QString(), true, 0));
+    ZPRStatusWindow status(window);
+    status.positionAndOpenStatusWindow();
+    EXPECT_EQ(status.labelText(), "Done reviewing? Click Next Stage to print your copy.");
+    EXPECT_EQ(status.progressValue(), 1);
+
+    presenter.clear();
+    presenter.answerAlertWith("No");
+    status.handleAccept();
+    EXPECT_EQ(presenter.alertTitles(), QStringList{"Page not reviewed!"});
+    EXPECT_EQ(status.stage(), 0);
+
+    for (qint64 page = 2; page <= window.maxPages(); ++page)
+        window.jumpToPage(page);
+    window.jumpToPage(1);
+    // Every required field left empty is named, one Next Stage at a time, until all are filled.
+    for (int guard = 0; guard < 500 && status.stage() == 0; ++guard) {
+        presenter.clear();
+        status.handleAccept();
+        if (status.stage() != 0)
+            break;
+        ASSERT_EQ(presenter.alertTitles(), QStringList{"Missing required data!"});
+        for (ZPRForm* page : window.formSet())
+            for (const auto& field : page->returnFormFields())
+                if (QString name; !field->checkRedField(name))
+                    field->setContents("1", true);
+    }
+    ASSERT_EQ(status.stage(), 1);
+    EXPECT_TRUE(window.toolbarItem(Item::PreviousStage)->isEnabled());
+
+    presenter.answerDialog([](QDialog&) { return int(QDialog::Accepted); });
+    status.handleAccept();
+    EXPECT_EQ(status.stage(), 2);
+    EXPECT_EQ(status.labelText(), "Click Print for the tax agency copy or EFile this form.");
+    EXPECT_EQ(status.progressValue(), 3);
+    EXPECT_FALSE(window.toolbarItem(Item::NextStage)->isEnabled());
+    EXPECT_TRUE(window.toolbarItem(Item::EFile)->isEnabled());
+    for (const ZPRForm* page : window.formSet())
+        for (const auto& field : page->returnFormFields())
+            EXPECT_TRUE(field->readOnly);
+
+    status.handlePreviousStage();
+    EXPECT_EQ(status.stage(), 1);
+    EXPECT_TRUE(window.toolbarItem(Item::NextStage)->isEnabled());
+    EXPECT_FALSE(window.toolbarItem(Item::EFile)->isEnabled());
+    EXPECT_FALSE(window.formSet().first()->returnFormFields().front()->readOnly);
+}
+
+#endif
+
+TEST(ReviewWindow, StartupSheetKeepsItsBox)
+{
+    ZPRStatusWindow::handleStartupPanelOK(true);
+    EXPECT_EQ(platform::UserDefaults::standard().integer(ZPRStatusWindow::kStartupDontShowAgainKey), 1);
+    ZPRStatusWindow::handleStartupPanelOK(false);
+    EXPECT_EQ(platform::UserDefaults::standard().integer(ZPRStatusWindow::kStartupDontShowAgainKey), 0);
+}
