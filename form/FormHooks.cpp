@@ -12,6 +12,7 @@ std::function<void()>& installFontsHandler()
     static std::function<void()> handler;
     return handler;
 }
+bool g_formSetIsLoading = false;
 } // namespace
 
 void setIs1099Handler(std::function<void(bool)> handler)
@@ -35,5 +36,9 @@ void installFonts()
     if (installFontsHandler())
         installFontsHandler()();
 }
+
+bool formSetIsLoading() { return g_formSetIsLoading; }
+
+void setFormSetIsLoading(bool loading) { g_formSetIsLoading = loading; }
 
 } // namespace FormHooks

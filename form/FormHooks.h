@@ -14,4 +14,10 @@ void setIs1099(bool is1099);
 void setInstallFontsHandler(std::function<void()> handler);
 void installFonts();
 
+// Set by the form window while it reads form-definition files and until the first calculation
+// over a newly read set has ended; optional-form triggers do nothing meanwhile. One flag for the
+// whole program.
+bool formSetIsLoading();
+void setFormSetIsLoading(bool loading);
+
 } // namespace FormHooks

@@ -62,9 +62,10 @@ void ZPRForm::globalVariableChanged(const QString&, const QString&, bool) {}
 void ZPRForm::globalVariableChangedAndWeNeedToReSummarize(const QString&) {}
 std::optional<QString> ZPRForm::handleGlobalAddChangedChain(const QString&) { return std::nullopt; }
 
-bool ZPRForm::checkTrigger(ZPROptionalForm&, const QString&, bool, qint32, qint32)
+bool ZPRForm::checkTrigger(ZPROptionalForm& optionalForm, const QString& text, bool isChecked, qint32 fieldType,
+                           qint32 allow)
 {
-    return false;
+    return optionalForm.checkTrigger(text, isChecked, fieldType, allow);
 }
 
 bool ZPRForm::emptyMatrix(qint64 row) const

@@ -1,8 +1,18 @@
 #pragma once
-// Another name under which the form is known (FMA record).
-#include "form/KeptRecord.h"
+// Another name under which the form is known (FMA record); kept and written back.
+#include <QString>
+#include <QStringList>
 
-class ZPRFormAlias : public KeptRecord {
+class ZPRFileObject;
+
+class ZPRFormAlias {
 public:
-    void load(const QStringList& columns) { keep(columns, 6); }
+    void load(const QStringList& columns);
+    void save(ZPRFileObject& file) const;
+
+    QString displayName;
+    QString state;
+    QString formName;
+    QString description;
+    bool formCanBeEfiled = false;
 };

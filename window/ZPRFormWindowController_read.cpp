@@ -7,6 +7,7 @@
 #include "app/base/StringUtilities.h"
 #include "form/FormDefinitionText.h"
 #include "form/FormFileCodec.h"
+#include "form/FormHooks.h"
 #include "form/ZPRAliasManager.h"
 #include "form/ZPRForm.h"
 #include "platform/Files.h"
@@ -21,14 +22,12 @@
 
 namespace {
 
-bool g_formSetIsLoading = false;
-
 // Sets the loading flag for one read and puts back what it found, so that a page read while a
 // set is still being finished (a page the payroll-data reader adds) leaves the flag set.
 class LoadingFlag {
 public:
-    LoadingFlag() : m_before(std::exchange(g_formSetIsLoading, true)) {}
-    ~LoadingFlag() { g_formSetIsLoading = m_before; }
+    LoadingFlag() : m_before(FormHooks::formSetIsLoading()) { FormHooks::setFormSetIsLoading(true); }
+    ~LoadingFlag() { FormHooks::setFormSetIsLoading(m_before); }
     LoadingFlag(const LoadingFlag&) = delete;
     LoadingFlag& operator=(const LoadingFlag&) = delete;
 
@@ -78,9 +77,9 @@ QString chainKey(const QString& path) { return QFileInfo(path).absoluteFilePath(
 
 } // namespace
 
-bool ZPRFormWindowController::formSetIsLoading() { return g_formSetIsLoading; }
+bool ZPRFormWindowController::formSetIsLoading() { return FormHooks::formSetIsLoading(); }
 
-void ZPRFormWindowController::clearFormSetIsLoading() { g_formSetIsLoading = false; }
+void ZPRFormWindowController::clearFormSetIsLoading() { FormHooks::setFormSetIsLoading(false); }
 
 bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnForm, const QString& duplicatePath,
                                            qint64 insertAfter, bool initArrays)

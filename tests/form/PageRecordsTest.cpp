@@ -134,7 +134,7 @@ TEST(PageRecords, PageHoldsWhatItsRecordsSay)
              EXPECT_EQ(p.designerNotes, QStringList({"one", "", "three"}));
              EXPECT_EQ(p.carryFields, QStringList({"a", "", "c"}));
          }},
-        {"element records land in their lists, tags in any case", QStringLiteral("lns\t1\nBXS\nPng\tx\nGFX\nMTX\t1\nERR\nFMA\nBTN\tOk\nOPF\tBox1\t\t\t\tNONE\nUNK\tignored\n\t"),
+        {"element records land in their lists, tags in any case", QStringLiteral("lns\t1\nBXS\nPng\tx\nGFX\nMTX\t1\nERR\nFMA\nBTN\tb25DbGljazoge30=\nOPF\tBox1\t\t\t\tNONE\nUNK\tignored\n\t"),
          [](const ZPRForm& p) {
              EXPECT_EQ(p.formLines.size(), 1u);
              EXPECT_EQ(p.formLines[0]->lineWidth, 1);
@@ -145,7 +145,7 @@ TEST(PageRecords, PageHoldsWhatItsRecordsSay)
              EXPECT_EQ(p.errorChecks.size(), 1u);
              EXPECT_EQ(p.formAliases.size(), 1u);
              ASSERT_EQ(p.formButtons.size(), 1u);
-             EXPECT_EQ(p.formButtons[0]->record.value(10), "Ok");   // the last column moves to the script column
+             EXPECT_EQ(p.formButtons[0]->code, "onClick: {}");   // the last column moves to the script column
              ASSERT_EQ(p.optionalForms.size(), 1u);
              ASSERT_EQ(p.preservedOptionalForms.size(), 1u);
              EXPECT_TRUE(p.optionalForms[0]->formName.isEmpty());
