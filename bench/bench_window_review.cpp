@@ -36,7 +36,7 @@ const review_test::Set& w2Set(qint64 employees)
         const auto letters = [](qint64 n) {
             QString text;
             do
-                text.prepend(QChar('a' + n % 26));
+                text.prepend(QLatin1Char(char('a' + n % 26)));
             while ((n /= 26) > 0);
             return text;
         };
