@@ -1,6 +1,10 @@
 #include "app/ShellServices.h"
 
+#include "app/ZPRAboutWindowController.h"
 #include "app/ZPRFormUpdater.h"
+#include "app/ZPRHelpViewer.h"
+#include "app/ZPRLegalWindowControllers.h"
+#include "app/ZPRPreferencesWindowController.h"
 #include "company/CompanyWizard.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRDBManager.h"
@@ -22,17 +26,13 @@ ShellServices builtIn()
     s.openCompanyWizard = [] { CompanyWizard::open(); };
     // The pages tell the company wizard, as they are read, whether the form is a 1099.
     FormHooks::setIs1099Handler(&CompanyWizard::setIs1099);
-    s.restoreForms = []() -> std::optional<QStringList> {
-        auto& defaults = platform::UserDefaults::standard();
-        if (defaults.integer(QStringLiteral("restoreFormsFromPreviousSession")).value_or(0) == 0)
-            return std::nullopt;
-        if (!defaults.contains(QStringLiteral("listOfForms")))
-            return std::nullopt;
-        return defaults.stringList(QStringLiteral("listOfForms"));
-    };
-    s.saveFormsForRestore = [](const QStringList& paths) {
-        platform::UserDefaults::standard().setStringList(QStringLiteral("listOfForms"), paths);
-    };
+    s.restoreForms = &ZPRPreferencesWindowController::restoreForms;
+    s.saveFormsForRestore = &ZPRPreferencesWindowController::saveFormsForRestore;
+    s.openPreferences = [] { ZPRPreferencesWindowController::sharedInstance().openPreferencesWindow(); };
+    s.licenceAccepted = [] { return ZPRLegalWindowControllers::sharedInstance().eulaAccepted(); };
+    s.displayEULA = [] { return ZPRLegalWindowControllers::sharedInstance().displayEULA(); };
+    s.showAboutWindow = [] { ZPRAboutWindowController::sharedInstance().showAboutWindow(); };
+    s.displayHelp = [] { ZPRHelpViewer::sharedInstance().displayHelp(); };
     return s;
 }
 
