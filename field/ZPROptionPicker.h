@@ -38,4 +38,5 @@ public:
     bool isRed = false;
     bool hidden = false;
     bool readOnly = false;
+    bool emptyListLogged = false;   // a radio set without options says so once
 };
