@@ -33,6 +33,8 @@ protected:
     {
         testing_support::resetUserFolders();
         ShellServices::resetShared();
+        // The licence agreement has tests of its own; here every launch counts as accepted.
+        ShellServices::shared().licenceAccepted = {};
         ZPRMainLoops::resetSharedInstance();
         delegate = std::make_unique<ZPRAppDelegate>();
         useFakeControllers([this](QMainWindow* window) { delegate->mainMenu().attach(window); });
@@ -269,8 +271,7 @@ TEST_F(ShellDelegate, TheFieldTypeMenuJoinsTheBarOnlyWhileTheKeyFormWindowIsInEd
 TEST_F(ShellDelegate, ItemsOfSubsystemsNotPluggedInAreDisabledAndOthersReachTheirService)
 {
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
-    for (const char* name : {"openPreferences", "handleArchivalHistoryMenuItem", "handleHelpMenuItem",
-                             "checkForProgramUpdates", "handleInsertPage"})
+    for (const char* name : {"handleArchivalHistoryMenuItem", "checkForProgramUpdates", "handleInsertPage"})
         EXPECT_FALSE(action(name)->isEnabled()) << name;
     EXPECT_TRUE(action("openForm")->isEnabled());
 

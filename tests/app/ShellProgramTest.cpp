@@ -70,6 +70,8 @@ TEST(ShellProgram, StartsOffscreenTakesAFileFromASecondStartAndQuitsCleanlyAtThe
     if (!QFileInfo(program).isExecutable())
         GTEST_SKIP() << "the tallisk program is not built";
     testing_support::resetUserFolders();
+    platform::UserDefaults::standard().setString(QStringLiteral("eulaAccepted"), QStringLiteral("1"));
+    platform::UserDefaults::standard().sync();
     const QString form = makeFile(testing_support::makeTempFolder(QStringLiteral("program")) + "/941.ydl");
 
     QProcess first;
