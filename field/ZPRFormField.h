@@ -177,7 +177,29 @@ public:
     QString encodeContentsAsXML(qint64 rowOffset, qint64 pageNum, bool globalsAreSignificant) const;
 
     // ---- Calculated kinds (ZPRFormField_calc.cpp) ----
+    // The field's part of the page's post-load step: its inputs, the all-pages decision, its value.
+    void handlePostFormLoad(const std::vector<std::unique_ptr<ZPRFormField>>& fields);
+    // A global add field becomes a sum over the whole set when an input is a matrix field or for
+    // the page totals the set sums; otherwise it stays an ordinary global variable.
+    void checkGlobalSum();
+    // One calculation by the field type; the kinds below, other types calculate nothing.
+    void calculate();
+    void calculateAdd();
+    void calculateSubtract();
+    void calculateMultiply();
+    void calculateDivide();
+    void calculateChecksum();
+    // Spreads the field's text over its boxes, one character each (also after every set).
     void handleSeparated();
+    void handleCombined();
+    platform::Decimal returnOptionPickerAsNSDecimal() const;
+    // An add field's share of a set-wide sum: its contents read as a decimal; 0 for other types.
+    platform::Decimal returnGlobalAdd() const;
+    // After an import a droppable field keeps its value as a plain field and its rules rest;
+    // restoring brings back its type and rules.
+    void dropOwnCalculations(const std::vector<std::unique_ptr<ZPRRule>>& rules);
+    void restoreOwnCalculations(const std::vector<std::unique_ptr<ZPRRule>>& rules);
+    void checkOptionalForms();
 
     // ---- Fields ----
     // Names and texts

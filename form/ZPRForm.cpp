@@ -56,12 +56,6 @@ QString ZPRForm::stringFromFormType(qint32 formType)
 
 // ---- What a field asks of its page ----
 
-void ZPRForm::calculateForm(bool) {}
-void ZPRForm::runFormRules() {}
-void ZPRForm::globalVariableChanged(const QString&, const QString&, bool) {}
-void ZPRForm::globalVariableChangedAndWeNeedToReSummarize(const QString&) {}
-std::optional<QString> ZPRForm::handleGlobalAddChangedChain(const QString&) { return std::nullopt; }
-
 bool ZPRForm::checkTrigger(ZPROptionalForm& optionalForm, const QString& text, bool isChecked, qint32 fieldType,
                            qint32 allow)
 {

@@ -25,6 +25,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -162,11 +163,20 @@ public:
     void setCalculationsOn(bool value) { calculationsOn = value; }
     void setWqdSupportLink(ZPRWQDSupport* value) { wqdSupportLink = value; }
 
-    // ---- What a field asks of its page (ZPRForm.cpp) ----
+    // ---- What a field asks of its page ----
     // Calculation, rules, global variables and optional-form triggers reach the page through
-    // these; each does nothing until the code of its own concern overrides or fills it in.
+    // these (ZPRForm_calc.cpp, ZPRForm_rules.cpp; the trigger in ZPRForm.cpp). They are virtual
+    // so that tests can watch what fields ask.
+    //
+    // One pass: every field calculates once, in page order; nothing while calculations are off
+    // or the page is loading. With thenRunRules the page's rules run after it.
     virtual void calculateForm(bool thenRunRules);
+    // Runs every rule of the page, unless rules are off, the page is loading, some page of any
+    // set is running its rules (the request is dropped), or the page is a voucher whose rules
+    // were not asked for by a check box. When a rule acted: one more pass, then the keyboard ring.
     virtual void runFormRules();
+    // With fillOnPageOneOnly the value stays on this page (its rules run when a field took it);
+    // otherwise a visible page hands it to the form window, which offers it to every page.
     virtual void globalVariableChanged(const QString& value, const QString& name, bool fillOnPageOneOnly);
     virtual void globalVariableChangedAndWeNeedToReSummarize(const QString& name);
     // The form set's total of a name; nothing while the page has no form set to ask.
@@ -174,6 +184,60 @@ public:
     // One optional-form trigger of a field evaluated for the field's text and check state.
     virtual bool checkTrigger(ZPROptionalForm& optionalForm, const QString& text, bool isChecked,
                               qint32 fieldType, qint32 allow);
+
+    // ---- Calculation and global variables (ZPRForm_calc.cpp) ----
+    // After the page's file was read: page order, the matrix rows' inputs, each field's post-load
+    // step, rule bindings, the next-field links, the matrix rules, the triggers, and a pass
+    // (which does nothing while the reader still holds the page as loading).
+    void handlePostFormLoad();
+    // Page order: from the top down, a line being the fields whose tops lie within 2 points of
+    // the line's first top, and left to right within a line. Equal places keep record order.
+    void sortFields();
+    // Every matrix row below 0 takes the input names of its column's row 0.
+    void copyAssociatedFieldNames();
+    // Around an import: droppable fields become plain and their rules rest, and back.
+    void dropCalculations();
+    void restoreCalculations();
+    // Menu switches: each call inverts its switch.
+    void turnOffCalculations() { calculationsOn = !calculationsOn; }
+    void turnOffRules() { rulesOn = !rulesOn; }
+    void resetCompares(bool flag);
+    void validateFieldSizes();
+    void checkOptionalForms();
+    // The page owns its two trigger lists; only the triggers linked to fields are evaluated, so
+    // from the menu this is the same evaluation.
+    void checkOptionalFormsFromMenu() { checkOptionalForms(); }
+    // The form window offers a global value: true when a field took it (nothing while loading).
+    bool passGlobalVariable(const QString& value, const QString& name);
+    bool passGlobalAddedVariable(const QString& value, const QString& name);
+    void globalAdditionVariableChanged(const QString& value, const QString& name);
+    // Fields outside a matrix titled `name` (any case) take the set-wide sum again.
+    void globalVariableChangedReSummarize(const QString& name);
+    // This page's share of a set-wide sum: the add fields of that stored name (any case), in decimal.
+    platform::Decimal handleGlobalAddChanged(const QString& name) const;
+    // The form window's totals of a stored name over the whole set; 0 without a window.
+    platform::Decimal returnMatrixTotalAllPages(const QString& name);
+    platform::Decimal returnNonMatrixTotalAllPages(const QString& name);
+
+    // ---- Rules (ZPRForm_rules.cpp) ----
+    // The same run with two guards only (rules off, some page running its rules): also while
+    // loading and on voucher pages, for the W-2 processing.
+    void runFormRulesFromW2();
+    // A rule read for a matrix column belongs to row 0; this gives every row its own copy,
+    // bound to the fields of that row (and to the plain fields of the names).
+    void fixRulesInMatrix();
+    // One flag for every page of every open set: set while a page runs its rules.
+    static bool rulesRunning();
+    static void resetRulesRunning();
+
+    // ---- Keyboard order (ZPRForm_keys.cpp) ----
+    // Links every field that can take input to the next one in page order, the last back to
+    // the first; with selectFirst the first such field is then selected.
+    void refigureTabOrder(bool selectFirst);
+    void selectFirstField();
+    // From `start` on (wrapping at the end, which sets `looped`), the first field that can take
+    // input; `start` when none can. withinMatrix has no effect.
+    ZPRFormField* returnNextValidField(ZPRFormField* start, bool withinMatrix, bool& looped) const;
 
     // Page lookups the fields rely on. "The row" is a field's matrixIndex.
     // YES when some matrix field of the row holds a text whose leading number is not 0
@@ -354,4 +418,18 @@ private:
     // The follow-on record goes to the current field, and, for a matrix, to the other rows too.
     template <class Apply>
     void toCurrentFieldAndRows(Apply apply);
+
+    // The form window this page reports to; none for a page on its own.
+    ZPRFormHost* host() const { return windowController ? windowController : formSet; }
+    // Tells the window that totals it keeps must count this page afresh.
+    void noteValuesChanged() const;
+    template <class Offer>
+    bool offerGlobal(const QString& name, Offer offer);
+    void runRules();
+    // The fields by stored name (case-folded), made again when the field list changed.
+    struct NameIndex {
+        const std::unique_ptr<ZPRFormField>* fields = nullptr;
+        size_t count = 0;
+        QHash<QString, QList<ZPRFormField*>> byName;
+    } m_nameIndex;
 };

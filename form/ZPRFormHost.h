@@ -4,6 +4,9 @@
 // window (tests, tools) has none and these calls are simply not made.
 #include "platform/Decimal.h"
 
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 
 class ZPRForm;
@@ -12,7 +15,7 @@ class ZPRFormHost {
 public:
     virtual ~ZPRFormHost() = default;
 
-    // Set-wide sums of the fields of a name over all pages.
+    // Set-wide sums of the fields of a name over all pages (ZPRSetWideTotals below keeps them).
     virtual QString handleGlobalAddChangedChain(const QString& name) = 0;
     virtual platform::Decimal returnMatrixTotalAllPages(const QString& name) = 0;
     virtual platform::Decimal returnNonMatrixTotalAllPages(const QString& name) = 0;
@@ -20,9 +23,44 @@ public:
     virtual void globalVariableChanged(const QString& value, const QString& name) = 0;
     virtual void globalVariableChangedAndWeNeedToReSummarize(const QString& name) = 0;
     virtual void globalAdditionVariableChanged(const QString& value, const QString& name) = 0;
+    // The page's values may have changed since the window last counted it: it is calculating,
+    // took a global value, or is about to ask for a set-wide total. Totals kept by the window
+    // must count the page afresh (ZPRSetWideTotals::pageValuesChanged).
+    virtual void pageValuesChanged(const ZPRForm& page) { (void)page; }
 
     // Optional pages, named by their file name ("Schedule_B.ydl").
     virtual bool formAlreadyExists(const QString& fileName) = 0;
     virtual ZPRForm* insertOptionalForm(const QString& fileName, bool jumpToPage) = 0;
     virtual void removeOptionalForm(const QString& fileName) = 0;
+};
+
+// The set-wide sums for the form window. Every page's share of a name is kept once counted, and
+// only the pages that reported a change since are counted again, so a recalculation of the whole
+// set costs each page once instead of every page for every page that asks. The shares and the
+// totals are decimals rounded to cents at every step. The window calls reset() whenever pages
+// come, go or change places.
+class ZPRSetWideTotals {
+public:
+    enum class Kind {
+        Matrix,      // the matrix fields of a stored name (ZPRForm::returnMatrixTotal)
+        Plain,       // the other fields of a stored name (ZPRForm::returnValue)
+        GlobalAdd,   // the add fields of a stored name, any case (ZPRForm::handleGlobalAddChanged)
+    };
+
+    platform::Decimal total(const QList<ZPRForm*>& pages, Kind kind, const QString& name);
+    // The GlobalAdd total as its fields take it: two places ("%.02f").
+    QString globalAddText(const QList<ZPRForm*>& pages, const QString& name);
+    void pageValuesChanged(const ZPRForm& page);
+    void reset() { m_entries.clear(); }
+
+private:
+    struct Entry {
+        QList<ZPRForm*> pages;             // the set as counted; another list means a new count
+        QHash<const ZPRForm*, platform::Decimal> shares;
+        QSet<const ZPRForm*> changed;      // pages to count again before the next answer
+        platform::Decimal sum;
+    };
+    static platform::Decimal share(const ZPRForm& page, Kind kind, const QString& name);
+
+    QHash<QPair<int, QString>, Entry> m_entries;
 };
