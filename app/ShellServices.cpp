@@ -12,6 +12,7 @@
 #include "form/FormHooks.h"
 #include "form/ZPRAliasManager.h"
 #include "platform/UserDefaults.h"
+#include "window/ZPRPrintOverridesWindowController.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ ShellServices builtIn()
 {
     ShellServices s;
     s.loadAliasMap = [] { ZPRAliasManager::sharedInstance(); };
+    s.loadPrintOffsets = [] { ZPRPrintOverridesWindowController::sharedInstance(); };
+    s.displayPrintOverrides = [] { ZPRPrintOverridesWindowController::sharedInstance().displayPrintOverrides(); };
     s.checkForUpdates = [] { ZPRFormUpdater::sharedInstance().checkForUpdates(false, false); };
     s.referenceDatabaseSmokeTest = [] { ZPRDBManager::testDB(); };
     s.loadCompanyStore = [] { ZPRCompanyData::sharedInstance().initialize(); };

@@ -1,0 +1,72 @@
+#include "window/ZPRFormPrintView.h"
+
+#include "form/ZPRForm.h"
+#include "window/ZPRPrintOverridesWindowController.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+ZPRFormPrintView::ZPRFormPrintView()
+{
+    const auto& offsets = ZPRPrintOverridesWindowController::sharedInstance();
+    m_verticalOffset = offsets.vOffset() * 72.0f + 25.0f;
+    m_horizontalOffset = -offsets.hOffset() * 72.0f - 20.0f;
+}
+
+qint64 ZPRFormPrintView::formCount() const { return std::clamp<qint64>(m_formCount, 0, m_formSet.size()); }
+
+std::optional<QRectF> ZPRFormPrintView::rectForPage(qint64 n)
+{
+    if (n < 1 || n > formCount())
+        return std::nullopt;
+    m_currentForm = m_formSet[n - 1];
+    return QRectF(m_horizontalOffset, m_verticalOffset, m_currentForm->pageWidthInPoints(),
+                  m_currentForm->pageHeightInPoints());
+}
+
+QPageLayout::Orientation ZPRFormPrintView::orientationFor(const ZPRForm& page)
+{
+    return page.pageWidthInPoints() > page.pageHeightInPoints() ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+bool ZPRFormPrintView::print(QPrinter& printer)
+{
+    const qint64 sheets = formCount();
+    if (sheets == 0)
+        return false;
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(), QPageLayout::Point);
+    QPainter painter;
+    for (qint64 n = 1; n <= sheets; ++n) {
+        rectForPage(n);
+        // A new orientation takes effect with the next sheet begun.
+        printer.setPageOrientation(orientationFor(*m_currentForm));
+        if (n == 1 ? !painter.begin(&printer) : !printer.newPage())
+            return false;
+        painter.save();
+        const double pointsToDevice = printer.resolution() / 72.0;
+        painter.scale(pointsToDevice, pointsToDevice);
+        drawSheet(painter, printer.pageLayout().fullRect(QPageLayout::Point).size());
+        painter.restore();
+    }
+    return painter.end();
+}
+
+void ZPRFormPrintView::drawSheet(QPainter& painter, const QSizeF& paper) const
+{
+    if (!m_currentForm)
+        return;
+    ZPRForm& page = *m_currentForm;
+    const double width = page.pageWidthInPoints();
+    const double between = std::max(0.0, paper.width() - 2 * m_sideMargins);
+    const double scale = width > between && width > 0 ? between / width : 1.0;
+    const double centring = m_sideMargins + (between - scale * width) / 2;
+    painter.save();
+    painter.translate(centring - m_horizontalOffset, m_verticalOffset);
+    painter.scale(scale, scale);
+    page.setPrintMode(true, m_printingPhase);
+    page.draw(painter, m_printingPhase, m_fieldPainter);
+    painter.restore();
+}

@@ -1,0 +1,94 @@
+#include "window/ZPRPrinting.h"
+
+#include "company/ZPRCompanyData.h"
+#include "form/ZPRForm.h"
+#include "platform/Presenter.h"
+#include "window/ZPRFormPrintView.h"
+#include "window/ZPRPrintService.h"
+
+#include <algorithm>
+
+namespace {
+
+// In a paused print a page that is not higher than wide prints between side margins of this size.
+constexpr double kPausedLandscapeMargins = 100.0;
+constexpr qint32 kArchivedFromStage = 2;
+
+} // namespace
+
+qint64 ZPRPrinting::phaseFor(bool fromW2W3Print) const
+{
+    return fromW2W3Print ? 2 : m_host.isW2() ? 0 : m_host.currentStage();
+}
+
+bool ZPRPrinting::formPrint(const ZPRFormArray& pages, bool fromW2W3Print, qint64 passedMaxPages)
+{
+    const ZPRFormArray sheets = pages.mid(0, std::clamp<qint64>(passedMaxPages, 0, pages.size()));
+    if (sheets.isEmpty())
+        return false;
+    if (std::any_of(sheets.cbegin(), sheets.cend(), [](const ZPRForm* page) { return page->formSpecialPrint(); })) {
+        // The paused print walks the same pages a single job would print, and nothing else.
+        m_specialList = sheets;
+        m_specialPhase = phaseFor(fromW2W3Print);
+        m_specialPageCounter = 0;
+        while (specialPrint()) {
+        }
+        const bool printedAll = m_specialPageCounter == m_specialList.size();
+        m_specialList.clear();   // the pages are the window's; none is kept past the print
+        return printedAll;
+    }
+    ZPRFormPrintView view;
+    view.setFormSet(sheets);
+    view.setFormCount(sheets.size());
+    view.setPrintingPhase(phaseFor(fromW2W3Print));
+    view.setFieldPainter(m_fieldPainter);
+    const bool success = ZPRPrintService::shared().run({true, m_host.printWindow()},
+                                                        [&](QPrinter& printer) { return view.print(printer); });
+    if (!fromW2W3Print)
+        printOperationDidRunMain(success);
+    return success;
+}
+
+bool ZPRPrinting::specialPrint()
+{
+    if (m_specialPageCounter >= m_specialList.size())
+        return false;
+    ZPRForm* page = m_specialList[m_specialPageCounter];
+    const bool pauses = page->formSpecialPrint();
+    if (pauses)
+        platform::Presenter::shared().alert(
+            QStringLiteral("Printing paused..."),
+            QStringLiteral("Please insert the next page of the form (generally, this means turn over the previous "
+                           "page and re-insert it,) and press OK."),
+            {QStringLiteral("OK")}, m_host.printWindow());
+    ZPRFormPrintView view;
+    view.setFormSet({page});
+    view.setFormCount(1);
+    view.setPrintingPhase(m_specialPhase);
+    view.setFieldPainter(m_fieldPainter);
+    view.setSideMargins(page->pageHeightInPoints() > page->pageWidthInPoints() ? 0 : kPausedLandscapeMargins);
+    const bool showPanel = m_specialPageCounter == 0 || pauses;
+    ++m_specialPageCounter;
+    const bool printed = ZPRPrintService::shared().run({showPanel, m_host.printWindow()},
+                                                       [&](QPrinter& printer) { return view.print(printer); });
+    // A cancelled job ends the paused print; the next print starts again from the first page.
+    if (!printed)
+        --m_specialPageCounter;
+    return printed;
+}
+
+void ZPRPrinting::printOperationDidRunMain(bool success)
+{
+    if (!success || m_host.archived() || m_host.isW2() || m_host.currentStage() < kArchivedFromStage)
+        return;
+    m_host.setArchived(true);
+    archiveAfterPrint();
+}
+
+void ZPRPrinting::archiveAfterPrint()
+{
+    const CompanyRecord* company = ZPRCompanyData::sharedInstance().companyForEIN(m_host.ein(), false);
+    const QString name = company ? company->text(QStringLiteral("name")) : QString();
+    // A failed archive leaves the set marked archived, so later prints do not try again.
+    m_host.createArchive(name.isEmpty() ? QStringLiteral("Unknown company") : name, QStringLiteral("Printed"));
+}
