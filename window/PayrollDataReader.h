@@ -46,4 +46,10 @@ public:
                          ZPRWQDEfilerLink* efiler, QString& ein) = 0;
     // The quarter the user chose at opening becomes the reader's period; the date fields refill.
     virtual void setProperDatesFromQuarterSelect(qint64 quarter, ZPRFormArray& formSet) = 0;
+    // The employees of the data file (for the filing counts); 0 when it does not know.
+    virtual qint64 returnEmployeeCount(const QString& name) const
+    {
+        (void)name;
+        return 0;
+    }
 };

@@ -40,10 +40,23 @@ void ZPRFormView::setCurrentForm(ZPRForm* form, QScrollArea* scrollView)
     m_textViews.clear();
     if (form)
         for (const auto& text : form->formTexts) {
-            m_textViews.append(new ZPRFormTextView(text.get(), this));
+            m_textViews.append(new ZPRFormTextView(text.get(), this, m_scale));
             m_textViews.last()->show();
         }
-    resize(int(formWidth() + 0.5), int(formHeight() + 0.5));
+    sizeToPage();
+}
+
+void ZPRFormView::setScale(double scale)
+{
+    m_scale = scale;
+    for (ZPRFormTextView* view : std::as_const(m_textViews))
+        view->setScale(scale);
+    sizeToPage();
+}
+
+void ZPRFormView::sizeToPage()
+{
+    resize(int(formWidth() * m_scale + 0.5), int(formHeight() * m_scale + 0.5));
     update();
 }
 
@@ -58,5 +71,6 @@ void ZPRFormView::paintEvent(QPaintEvent*)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(m_scale, m_scale);
     drawPage(*m_currentForm, painter, m_printMode, m_printingPhase);
 }

@@ -18,6 +18,9 @@ public:
     void setPrintMode(bool printMode) { m_printMode = printMode; }
     double formHeight() const;   // points
     double formWidth() const;
+    // The zoom: pixels per point. The view is the page's size times it.
+    void setScale(double scale);
+    double scale() const { return m_scale; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,7 +28,10 @@ protected:
 private:
     ZPRForm* m_currentForm = nullptr;
     QScrollArea* m_scrollView = nullptr;
+    void sizeToPage();
+
     bool m_printMode = false;
+    double m_scale = 1;
     qint64 m_printingPhase = 0;
     QList<ZPRFormTextView*> m_textViews;
 };

@@ -6,6 +6,7 @@
 #include "window/PageSteps.h"
 #include "window/QuarterSelectDialog.h"
 #include "window/ZPRFormView.h"
+#include "window/ZPRPageControls.h"
 
 #include "platform/Presenter.h"
 
@@ -46,11 +47,13 @@ ZPRFormWindowController::ZPRFormWindowController()
     m_formView->setPrintMode(false);
     m_scrollView->setWidget(m_formView);
     m_window->setCentralWidget(m_scrollView);
+    setUpPages();
 }
 
 // The pages go before the window, whose views may still point at them.
 ZPRFormWindowController::~ZPRFormWindowController()
 {
+    m_pageControls.reset();
     if (m_formView)
         m_formView->setCurrentForm(nullptr, nullptr);
     m_formSet.clear();
@@ -74,14 +77,16 @@ void ZPRFormWindowController::setPageCounterLabel()
 void ZPRFormWindowController::showFirstPage()
 {
     ZPRForm* first = m_formSet.value(0);
+    m_pageControls->clearView();
     m_formView->setCurrentForm(first, m_scrollView);
     m_currentScale = 1.0f;
+    applyScale();
     toolbarItem(Item::PreviousPage)->setEnabled(false);
     toolbarItem(Item::NextPage)->setEnabled(m_maxPages > 1);
     m_pageOn = 1;
     setPageCounterLabel();
     if (first)
-        PageSteps::addToView(*first, m_formView);
+        m_pageControls->addToView(*first);
 }
 
 ZPRForm* ZPRFormWindowController::returnFormAt(qint64 position) const
@@ -124,17 +129,8 @@ void ZPRFormWindowController::forceRedraw()
     });
 }
 
-// ---- What pages ask of their window; the set-wide sums and the optional pages come with the
-// window's navigation. ----
-
-QString ZPRFormWindowController::handleGlobalAddChangedChain(const QString&) { return QStringLiteral("0.00"); }
-platform::Decimal ZPRFormWindowController::returnMatrixTotalAllPages(const QString&) { return {}; }
-platform::Decimal ZPRFormWindowController::returnNonMatrixTotalAllPages(const QString&) { return {}; }
-void ZPRFormWindowController::globalVariableChanged(const QString&, const QString&) {}
-void ZPRFormWindowController::globalVariableChangedAndWeNeedToReSummarize(const QString&) {}
-void ZPRFormWindowController::globalAdditionVariableChanged(const QString&, const QString&) {}
-ZPRForm* ZPRFormWindowController::insertOptionalForm(const QString&, bool) { return nullptr; }
-void ZPRFormWindowController::removeOptionalForm(const QString&) {}
+// ---- What pages ask of their window; the set-wide sums and the optional pages are with the
+// window's navigation (ZPRFormWindowController_pages.cpp). ----
 
 bool ZPRFormWindowController::formAlreadyExists(const QString& formName)
 {

@@ -1,8 +1,11 @@
 #pragma once
 // The window of one open form set: it reads the set's chain of form-definition files into pages
 // (ZPRFormWindowController_read.cpp), reads the payroll data into them and finishes the set
-// (ZPRFormWindowController_open.cpp), and shows the pages (this file). The window manager owns
-// the controller and forwards the menu commands of the key window to it.
+// (ZPRFormWindowController_open.cpp), shows the pages (this file), moves between them and serves
+// the set as a whole: zoom, totals and global variables over all pages, optional forms, counts
+// (ZPRFormWindowController_pages.cpp). The window manager owns the controller and forwards the
+// menu commands of the key window to it.
+#include "field/DecimalHandler.h"
 #include "form/ZPRFormHost.h"
 #include "window/PayrollDataReader.h"
 
@@ -15,11 +18,14 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMainWindow;
 class QScrollArea;
+class QTimer;
 class ZPRForm;
 class ZPRFormView;
+class ZPRPageControls;
 class ZPROptionalForm;
 
 class ZPRFormWindowController : public QObject, public ZPRFormHost {
@@ -96,6 +102,27 @@ public:
     QString pathToArchive() const { return m_pathToArchive; }
     QString archiveName() const { return m_archiveName; }
 
+    // ---- Pages and navigation (ZPRFormWindowController_pages.cpp) ----
+    // Next and Previous do nothing at the ends, however they are reached.
+    void handleNextPage(QObject* sender);
+    void handlePreviousPage(QObject* sender);
+    // Shows page n (from 1); nothing for a number outside 1 to maxPages.
+    void jumpToPage(qint64 page);
+    // The live controls of the page shown.
+    ZPRPageControls* pageControls() const { return m_pageControls.get(); }
+    platform::Decimal returnDeferredCompensationTotalAllPages();
+    // The counts the e-filer is given: employees or recipients, pages, statements.
+    void handleCounts();
+    qint64 employeeCount() const { return m_employeeCount; }
+    qint64 pagesCount() const { return m_pagesCount; }
+    qint64 statementsCount() const { return m_statementsCount; }
+    // The deferred-payroll-tax question; true for "Yes".
+    bool skipChecks();
+    // The window's size settled: the page shown is laid out again (not while Ctrl is held).
+    void windowDidEndLiveResize();
+    // Keys the window gets go to the page view first.
+    void keyDown(QKeyEvent* event);
+
     // ---- The window ----
     QMainWindow* returnFormWindow() const;
     ZPRFormView* formView() const { return m_formView; }
@@ -114,6 +141,7 @@ public:
     void globalVariableChanged(const QString& value, const QString& name) override;
     void globalVariableChangedAndWeNeedToReSummarize(const QString& name) override;
     void globalAdditionVariableChanged(const QString& value, const QString& name) override;
+    void pageValuesChanged(const ZPRForm& page) override;
     bool formAlreadyExists(const QString& fileName) override;
     ZPRForm* insertOptionalForm(const QString& fileName, bool jumpToPage) override;
     void removeOptionalForm(const QString& fileName) override;
@@ -126,22 +154,23 @@ public:
     // Commands of the menu, sent to the controller of the key window.
     virtual void handlePrint() {}
     virtual void revealInFinder() {}
-    virtual void changeEditMode() {}
-    virtual void editDocumentInformation() {}
+    virtual void changeEditMode();
+    virtual void editDocumentInformation();
     virtual bool saveForm() { return false; }
     virtual void handleMergeDatafile() {}
     virtual void saveToArchive(bool processed) { (void)processed; }
-    virtual void forceRecalculation() {}
+    virtual void forceRecalculation();
     virtual void forceRedraw();
     virtual void unlockFieldsFromMenu() {}
-    virtual void showJumpToPage() {}
-    virtual void turnOffCalculations() {}
-    virtual void turnOffRules() {}
-    virtual void handleRunOptionalFormsCheck() {}
+    virtual void showJumpToPage();
+    virtual void turnOffCalculations();
+    virtual void turnOffRules();
+    virtual void handleRunOptionalFormsCheck();
     virtual void saveToPortable() {}
-    virtual void handleZoomIn(QObject* sender) { (void)sender; }
-    virtual void handleZoomOut(QObject* sender) { (void)sender; }
-    virtual bool inEditMode() const { return false; }
+    // Zoom in steps of 0.5 between 0.5 and 2.0; nothing at the limits.
+    virtual void handleZoomIn(QObject* sender);
+    virtual void handleZoomOut(QObject* sender);
+    virtual bool inEditMode() const;
 
 signals:
     // The window closed (after closeCleanup); the window manager then lets the controller go.
@@ -201,6 +230,11 @@ private:
     void setPageCounterLabel();
     void showFirstPage();
 
+    // ---- Pages (ZPRFormWindowController_pages.cpp) ----
+    void setUpPages();
+    void showPage(qint64 page);
+    void applyScale();
+
     QPointer<QMainWindow> m_window;
     QScrollArea* m_scrollView = nullptr;
     ZPRFormView* m_formView = nullptr;
@@ -226,4 +260,11 @@ private:
     float m_viewHeight = 0, m_viewWidth = 0;
     qint32 m_currentStage = 0, m_currentW2Stage = 0;
     std::optional<QDateTime> m_archiveFirstDate, m_archiveLastDate;
+
+    std::unique_ptr<ZPRPageControls> m_pageControls;
+    ZPRSetWideTotals m_totals;
+    DecimalHandler m_decimalHandler;
+    qint64 m_employeeCount = 0, m_pagesCount = 0, m_statementsCount = 0;
+    QTimer* m_resizeTimer = nullptr;
+    bool m_forwardingKey = false;
 };

@@ -16,6 +16,7 @@
 #include "window/FormWindowServices.h"
 #include "window/PageSteps.h"
 #include "window/ZPRFormView.h"
+#include "window/ZPRPageControls.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -86,6 +87,8 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
 {
     LoadingFlag loading;
     if (initArrays) {
+        m_pageControls->clearView();
+        m_totals.reset();
         m_formView->setCurrentForm(nullptr, nullptr);
         m_currentForm = nullptr;
         m_formSet.clear();
