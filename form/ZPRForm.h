@@ -432,4 +432,5 @@ private:
         size_t count = 0;
         QHash<QString, QList<ZPRFormField*>> byName;
     } m_nameIndex;
+    void bindRuleByRow(ZPRRule& rule, const ZPRFormField& owner, OwnedList<ZPRRule>& rowCopies);
 };

@@ -17,8 +17,8 @@
 #include "window/ZPRPageControls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QScrollArea>
@@ -220,7 +220,7 @@ void ZPRFormWindowController::applyScale()
 void ZPRFormWindowController::windowDidEndLiveResize()
 {
     // Ctrl stands for the Command key that keeps the page as it is.
-    if (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier)
+    if (QApplication::queryKeyboardModifiers() & Qt::ControlModifier)
         return;
     ZPRForm* page = m_formView->currentForm();
     if (!page)
@@ -233,8 +233,10 @@ void ZPRFormWindowController::windowDidEndLiveResize()
 
 void ZPRFormWindowController::keyDown(QKeyEvent* event)
 {
-    // A key the page view leaves goes up to the window again; it is not handed down twice.
-    if (m_forwardingKey || !m_formView)
+    // A key typed inside the page view has passed it on its way up already; a key the page view
+    // leaves comes up to the window again and is not handed down twice.
+    const QWidget* focus = QApplication::focusWidget();
+    if (m_forwardingKey || !m_formView || focus == m_formView || m_formView->isAncestorOf(focus))
         return;
     m_forwardingKey = true;
     const std::unique_ptr<QEvent> copy(event->clone());

@@ -93,6 +93,9 @@ void ZPRPageControls::setScale(double scale)
     m_scale = scale;
     for (auto& entry : m_controls)
         fieldControlsChanged(*entry.first);
+    // The buttons are placed anew at the zoom.
+    if (const auto& placeButtons = extensions().placeButtons; placeButtons && m_page)
+        placeButtons(*m_page, m_view);
 }
 
 // ---- One field ----

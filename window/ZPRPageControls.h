@@ -33,7 +33,7 @@ public:
     struct Extensions {
         Subview optionPicker;
         Subview barcode;
-        // Puts the page's buttons on the page view.
+        // Puts the page's buttons on the page view (again after a zoom), in place of any placed before.
         std::function<void(ZPRForm& page, QWidget* pageView)> placeButtons;
     };
     static Extensions& extensions();

@@ -159,12 +159,13 @@ TEST_F(PageControls, AnEmptyBoxIsWhiteWithAGreyBorderOrRedWhileRequired)
 TEST_F(PageControls, HiddenFieldsAndTheBarcodeView)
 {
     auto& barcode = ZPRPageControls::extensions().barcode;
-    barcode.make = [](ZPRFormField&, QWidget* pageView) { return new QWidget(pageView); };
+    const auto installed = barcode;
+    barcode = {[](ZPRFormField&, QWidget* pageView) { return new QWidget(pageView); }, {}};
     auto page = readPage(textField("Never", 100, 114, 100, 200, {{6, "1"}}) + "\n"
                          + textField("Shown", 130, 144, 100, 200) + "\n"
                          + textField("Code", 160, 200, 100, 200, {{2, "9"}}));
     show(*page);
-    barcode = {};
+    barcode = installed;
     ZPRFormField& never = *fieldNamed(*page, "Never");
     EXPECT_FALSE(controls.textField(never));
     EXPECT_TRUE(never.isHidden());

@@ -276,6 +276,35 @@ TEST_F(PageNavigation, SetWideSumsAreAddedInDecimalAndFollowChanges)
         EXPECT_EQ(fieldNamed(*page, "Company")->contents, "Acme Corp");
 }
 
+// Counts the keys that reach a widget.
+class KeyCounter : public QObject {
+public:
+    int keys = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        keys += event->type() == QEvent::KeyPress;
+        return false;
+    }
+};
+
+TEST_F(PageNavigation, KeysTheWindowGetsReachThePageViewOnce)
+{
+    ASSERT_TRUE(open({{"Keys", "None", textField("Name", 100, 114, 100, 200)}}));
+    KeyCounter counter;
+    window.formView()->installEventFilter(&counter);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::sendEvent(window.returnFormWindow(), &down);
+    EXPECT_EQ(counter.keys, 1);
+    // From a field the key passes the page view on its way up, and only then.
+    ZPRTextField& name = *window.pageControls()->textField(*fieldNamed(*shown(), "Name"));
+    QApplication::setActiveWindow(window.returnFormWindow());
+    name.setFocus();
+    ASSERT_TRUE(name.hasFocus());
+    QCoreApplication::sendEvent(&name, &down);
+    EXPECT_EQ(counter.keys, 2);
+}
+
 TEST_F(PageNavigation, CountsDesignModeAndTheDeferralQuestion)
 {
     EXPECT_FALSE(window.inEditMode());
