@@ -1,6 +1,7 @@
 // The form window itself: its toolbar, page counter and page view, the page shown, what pages
 // ask of their window, and the closing of the window.
 #include "window/ZPRFormWindowController.h"
+#include "window/ZPRStatusWindow.h"
 
 #include "form/ZPRForm.h"
 #include "window/PageSteps.h"
@@ -141,7 +142,11 @@ bool ZPRFormWindowController::formAlreadyExists(const QString& formName)
     return false;
 }
 
-void ZPRFormWindowController::closeCleanup() {}
+void ZPRFormWindowController::closeCleanup()
+{
+    if (m_statusWindow)
+        m_statusWindow->hide();
+}
 
 bool ZPRFormWindowController::eventFilter(QObject* watched, QEvent* event)
 {

@@ -27,6 +27,7 @@ class ZPRForm;
 class ZPRFormView;
 class ZPRPageControls;
 class ZPROptionalForm;
+class ZPRStatusWindow;
 
 class ZPRFormWindowController : public QObject, public ZPRFormHost {
     Q_OBJECT
@@ -91,8 +92,10 @@ public:
     bool formIsArchive() const { return m_formIsArchive; }
     bool archived() const { return m_archived; }
     float currentScale() const { return m_currentScale; }
-    qint32 currentStage() const { return m_currentStage; }
-    qint32 currentW2Stage() const { return m_currentW2Stage; }
+    // The review stage of the set (W-2 sets count their own steps); 0 before the status window.
+    qint32 currentStage() const;
+    qint32 currentW2Stage() const;
+    ZPRStatusWindow* statusWindow() const { return m_statusWindow; }
     float viewHeight() const { return m_viewHeight; }
     float viewWidth() const { return m_viewWidth; }
 
@@ -161,7 +164,7 @@ public:
     virtual void saveToArchive(bool processed) { (void)processed; }
     virtual void forceRecalculation();
     virtual void forceRedraw();
-    virtual void unlockFieldsFromMenu() {}
+    virtual void unlockFieldsFromMenu();
     virtual void showJumpToPage();
     virtual void turnOffCalculations();
     virtual void turnOffRules();
@@ -259,6 +262,9 @@ private:
     float m_currentScale = 1.0f;
     float m_viewHeight = 0, m_viewWidth = 0;
     qint32 m_currentStage = 0, m_currentW2Stage = 0;
+    ZPRStatusWindow* m_statusWindow = nullptr;   // owned by the form window
+    // Starts the review stages of a freshly read set: the status window and the stage items.
+    void setUpReview();
     std::optional<QDateTime> m_archiveFirstDate, m_archiveLastDate;
 
     std::unique_ptr<ZPRPageControls> m_pageControls;

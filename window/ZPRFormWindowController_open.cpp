@@ -1,6 +1,7 @@
 // Opening a form window: from a form file with its payroll data, or from an unpacked archived
 // filing; the window set up from the first page, and the steps that finish a newly read set.
 #include "window/ZPRFormWindowController.h"
+#include "window/ZPRStatusWindow.h"
 
 #include "app/base/DateAdditions.h"
 #include "app/base/StringUtilities.h"
@@ -120,6 +121,8 @@ void ZPRFormWindowController::showOpenedWindow(qsizetype windowCount)
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    if (m_statusWindow)
+        m_statusWindow->positionAndOpenStatusWindow();
 }
 
 // The window takes its title and size from the first page read.
@@ -186,6 +189,7 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     toolbarItem(Item::Print)->setEnabled(true);
     toolbarItem(Item::EFile)->setEnabled(false);
     toolbarItem(Item::PreviousStage)->setEnabled(false);
+    setUpReview();
     if (m_pathToWQD && m_wqdSupport)
         for (ZPRForm* page : m_formSet)
             PageSteps::fillIDs(*page, m_wqdSupport->wqdSupport());
