@@ -10,6 +10,7 @@
 #include "field/DecimalHandler.h"
 #include "field/ZPRFormField.h"
 #include "field/ZPRRule.h"
+#include "form/FieldValue.h"
 #include "form/PageRecords.h"
 #include "form/ZPRErrorCheck.h"
 #include "form/ZPRFileObject.h"
@@ -36,6 +37,11 @@ class QPainter;
 class ZPRFieldPainter;
 class ZPRFormHost;
 class ZPRWQDSupport;
+class ZPRDateObject;
+class ZPREmployeeItemSums;
+class ZPRLocalItemRates;
+class ZPRPayrollDataLink;
+class ZPRStateItemRates;
 
 template <class T>
 using OwnedList = std::vector<std::unique_ptr<T>>;
@@ -125,6 +131,96 @@ public:
     // not printable (formCannotBePrinted).
     bool shouldDrawWatermark() const;
     void drawWatermark(QPainter& painter) const;
+
+    // ---- Filling and cloning (ZPRForm_fill.cpp) ----
+    // Payroll data reaches fields by name. `lengthCheck` 0: the plain title is the name; -1: the
+    // title is at least as long as the name and the stored name begins with it; n > 0: the title
+    // has at least n characters and the first n of the stored name are the name; -2 (matrix fill
+    // only): the stored name is the name; any other negative value matches nothing. Names are
+    // compared without regard to case, and lengthCheck goes on to the field as its offset length.
+    // Every write goes through the field's own fill or setter.
+    //
+    // Every matching field outside a matrix that is not static text; nothing for a text fill
+    // without a value.
+    void fillFromWQD(const QString& name, qint64 lengthCheck, qint32 contentType, const ContentObject& contentObject);
+    // Only the index-th matching field outside a matrix (from 0, page order), static text too;
+    // with useOrigninalTitle the stored name stands in for the title in the rule.
+    void fillFromWQD(const QString& name, qint64 lengthCheck, qint32 contentType, const ContentObject& contentObject,
+                     qint64 index, bool useOrigninalTitle);
+    // Matched on the stored name in every rule; the fields outside a matrix take the value as it
+    // stands (ZPRFormField::fillFromWQDClone).
+    void fillFromWQDClone(const QString& name, qint64 lengthCheck, qint32 contentType, const ContentObject& contentObject);
+    // The first matching matrix field of the row (every one of the row for "SSN"). True, with
+    // matrixFull set and nothing filled, when the row is the page's row count: the caller goes on
+    // to the next matrix page. A page without matrix columns is full at row 0. requireMatrix has
+    // no effect.
+    bool fillMatrixFromWQD(const QString& name, qint64 lengthCheck, qint32 contentType, const ContentObject& contentObject,
+                           qint64 matrixIndex, bool requireMatrix);
+    // Matching fields whose payroll-item id is pimID, with offset length 0.
+    void fillFromWQDByPIM(const QString& name, qint64 lengthCheck, const QString& pimID, qint32 contentType,
+                          const ContentObject& contentObject);
+    // The local-tax fields (payroll items 2000-2999 and 5000-5999 outside the name-matching
+    // list): " wages" fields the ELI (else ESI) wages, " rate" fields the CSI (else CLI) rate,
+    // others the ELI (else ESI) tax total; " payment" fields and items without a sum keep theirs.
+    void fillELIPIMs(const ZPREmployeeItemSums& employeesManager, const ZPRStateItemRates& csiManager,
+                     const ZPRLocalItemRates& cliManager, const ZPRDateObject& dateObject);
+    // Asked of payrollDataLink; false without one.
+    bool pimAppearsInNameMatching(qint64 pimID) const;
+    // Account-ID fields ("1XX", "StateID1XX", "StateUID1XX", "TCD Account Number"), written with
+    // whatever the reader answers, an empty text included. Nothing without a reader.
+    void fillIDs(ZPRPayrollDataLink* wqdSupport);
+    // "Max Pages..." and "Page Number..." fields; when one was written every field calculates once.
+    void updatePageNumbers(qint64 pageNumber, qint64 maxPages);
+    // Every field of this page that holds a text goes into the target's clone fill by its stored
+    // name; the target's matrix fields and the names empty here keep the target's values.
+    void clone(ZPRForm& target) const;
+    // The 12 names and values of the row's W-2 statement ("SSN*", "ENameF*", ...); "" when the
+    // page lacks a name.
+    ZPRFieldValues cloneForW2(qint64 row) const;
+    // Every field, empty ones too, into the target's clone fill by its stored name without "*".
+    void cloneForW3(ZPRForm& target) const;
+    // One statement on the page through the fields' setter (formatting applies). SSN mask
+    // option 1 shows "***-**-" and option 2 "XXX-XX-" before the last four characters.
+    void cloneFromArrayOnePerPage(const ZPRFieldValues& values, qint32 maskOption);
+    // One statement into the indexOnPage-th place of a four-statement page.
+    void cloneFromArrayFourPerPage(const ZPRFieldValues& values, qint64 indexOnPage, bool removeAsterisks);
+    // The page's names and values grouped by matrix row, up to the first row without data.
+    QList<ZPRFieldValues> returnFormFieldsAsArray() const;
+    // Appends the "E1State*"/"E2State*" values not yet in the list (compared without regard to case).
+    void returnStateList(QStringList& states) const;
+    // "title<TAB>pimID" of every row-0 matrix field with a payroll-item id.
+    QStringList returnPIMIDsMatrixFields() const;
+    // The greatest row count of the page's matrix columns; 0 without any.
+    qint64 maxMatrixCount() const;
+    qint32 returnDCNTotalUIWages() const { return dcnData.totalUIWagesAlternative; }
+    void setPayrollDataLink(ZPRPayrollDataLink* value) { payrollDataLink = value; }
+
+    // ---- Filing and archive output (ZPRForm_output.cpp) ----
+    // Counts of the filing header, called over the set in the form window's order: statements
+    // (W-2 and 1099 pages) or the "NumEmps" employee count (other pages, set, not added).
+    void handleCounts(qint64& employeeCount, qint64& statementsCount) const;
+    // Recipients of rows 0 to 2 whose names have at least 4 characters.
+    void handle1099Counts(qint64& employeeCount) const;
+    // The two statements of a W-2 page, each counted unless it repeats the one before;
+    // nameToCompare is the answer of the page before ("" for the first), the answer this
+    // page's second statement.
+    QString handleW2Counts(qint64& employeeCount, const QString& nameToCompare) const;
+    void handleCountsSecondSwipe(qint64& employeeCount) const;
+    // Appends indent TABs, the text and CR to body.
+    void addToBlock(const QString& text);
+    // The highest row plus 1; 0 when no field lies below row 0.
+    qint64 getHighMatrixIndex() const;
+    // Appends one element line per field, in page order, one TAB deeper than withIndent, leaving
+    // out matrix rows from the first empty employee or recipient name on; indent is left as
+    // given. Characters XML does not allow are dropped from the lines.
+    QString efileForm(qint64 withIndent, QString withBody, qint64 previousMatrixCount, qint64 pageNum);
+    // Restores the values of an archived page: three parallel lists as the archive reader parsed
+    // them (names already unescaped). Item number 0 restores every field of the name outside a
+    // matrix, once in its life; item number n the first field of the name on row n - 1.
+    void fillFromArchive(const QStringList& names, const QStringList& itemNums, const QStringList& values);
+    void markAsReadOnly();
+    // Appends the contents of every SSN field (title beginning "SSN"), empty ones too.
+    void downloadSSNs(QStringList& ssns) const;
 
     // ---- Answers about the records (ZPRForm.cpp) ----
     PGVData returnPGVData() const { return pgvData; }
@@ -328,6 +424,7 @@ public:
     ZPRFormHost* formSet = nullptr;         // the form window given at set-up
     ZPRFormHost* windowController = nullptr;// the same window, as set by the reader before set-up
     ZPRWQDSupport* wqdSupportLink = nullptr;
+    ZPRPayrollDataLink* payrollDataLink = nullptr;   // the same reader, as the fills ask it
     std::unique_ptr<ZPRFileObject> fileObject;   // line writer of the last save
 
     // VER, KVB, CRT, PGP

@@ -1,0 +1,319 @@
+// Values that come into a page from outside it and values it hands to other pages: payroll data
+// by field name, matrix row and payroll item, account IDs, page numbers, clones of whole pages and
+// the statements of W-2 and 1099 sets. The page never formats a value itself: every write goes
+// through the field's own fill or setter.
+#include "form/ZPRForm.h"
+
+#include "app/base/ZPRDateObject.h"
+#include "form/NameCompare.h"
+#include "form/PayrollDataSources.h"
+#include "form/RecordColumns.h"
+
+#include <array>
+
+using NameCompare::nameIn;
+using NameCompare::sameName;
+
+namespace {
+
+// Which of its two names a field is measured by; the prefix is always taken of the stored name.
+enum class Measured { Title, StoredName };
+
+// The matching rule of payroll-data fills. lengthCheck 0: the measured name equals the name;
+// -1: it is at least as long as the name and the stored name begins with the name; n > 0: it has
+// at least n characters and the first n of the stored name are the name; -2: the stored name
+// equals the name, for the matrix fill only. Any other negative value matches nothing.
+bool nameMatches(const ZPRFormField& field, const QString& name, qint64 lengthCheck, Measured measured,
+                 bool exactStoredName = false)
+{
+    const QString& measuredName = measured == Measured::Title ? field.title : field.originalTitle;
+    if (lengthCheck == 0)
+        return sameName(measuredName, name);
+    if (lengthCheck == -2)
+        return exactStoredName && sameName(field.originalTitle, name);
+    const qint64 length = lengthCheck == -1 ? name.size() : lengthCheck;
+    return length > 0 && measuredName.size() >= length && sameName(field.originalTitle.left(length), name);
+}
+
+// The names of one W-2 statement, in the order the extra W-2 pages take them.
+const std::array<QLatin1String, 12> kW2StatementNames = {
+    QLatin1String("SSN*"), QLatin1String("ENameF*"), QLatin1String("MI*"), QLatin1String("ENameL*"),
+    QLatin1String("Name Suffix*"), QLatin1String("EAddress1*"), QLatin1String("EAddress2*"), QLatin1String("ECity*"),
+    QLatin1String("EState*"), QLatin1String("EZip*[xxxxx00000]"), QLatin1String("EZipcode_dash*"),
+    QLatin1String("EZip*[000000xxxx]"),
+};
+
+QString withoutAsterisks(QString name) { return name.remove(QLatin1Char('*')); }
+
+} // namespace
+
+// ---- Fills by name ----
+
+void ZPRForm::fillFromWQD(const QString& name, qint64 lengthCheck, qint32 contentType, const ContentObject& contentObject)
+{
+    if (contentType == c_ContentType_String && contentObject.isNull())
+        return;
+    for (const auto& field : formFields)
+        if (nameMatches(*field, name, lengthCheck, Measured::Title) && !field->isMatrix()
+            && field->returnFieldType() != c_FieldType_StaticText)
+            field->fillFromWQD(contentType, contentObject, lengthCheck);
+}
+
+void ZPRForm::fillFromWQD(const QString& name, qint64 lengthCheck, qint32 contentType, const ContentObject& contentObject,
+                          qint64 index, bool useOrigninalTitle)
+{
+    const Measured measured = useOrigninalTitle ? Measured::StoredName : Measured::Title;
+    qint64 count = 0;
+    for (const auto& field : formFields) {
+        if (field->isMatrix() || !nameMatches(*field, name, lengthCheck, measured))
+            continue;
+        if (count++ == index) {
+            field->fillFromWQD(contentType, contentObject, lengthCheck);
+            return;
+        }
+    }
+}
+
+void ZPRForm::fillFromWQDClone(const QString& name, qint64 lengthCheck, qint32 contentType, const ContentObject& contentObject)
+{
+    for (const auto& field : formFields)
+        if (!field->isMatrix() && nameMatches(*field, name, lengthCheck, Measured::StoredName))
+            field->fillFromWQDClone(contentType, contentObject, lengthCheck);
+}
+
+bool ZPRForm::fillMatrixFromWQD(const QString& name, qint64 lengthCheck, qint32 contentType,
+                                const ContentObject& contentObject, qint64 matrixIndex, bool)
+{
+    if (matrixIndex == maxMatrixCount()) {
+        matrixFull = true;
+        return true;
+    }
+    // The SSN of a row may be shown in several places; any other name fills one field.
+    const bool everyMatch = sameName(name, QStringLiteral("SSN"));
+    for (const auto& field : formFields) {
+        if (!field->isMatrix() || field->matrixIndex != matrixIndex
+            || !nameMatches(*field, name, lengthCheck, Measured::Title, true))
+            continue;
+        field->fillFromWQD(contentType, contentObject, lengthCheck);
+        if (!everyMatch)
+            break;
+    }
+    return false;
+}
+
+void ZPRForm::fillFromWQDByPIM(const QString& name, qint64 lengthCheck, const QString& pimID, qint32 contentType,
+                               const ContentObject& contentObject)
+{
+    for (const auto& field : formFields)
+        if (nameMatches(*field, name, lengthCheck, Measured::Title) && field->pimID == pimID)
+            field->fillFromWQD(contentType, contentObject, 0);
+}
+
+// ---- Fills by payroll item ----
+
+bool ZPRForm::pimAppearsInNameMatching(qint64 pimID) const
+{
+    return payrollDataLink && payrollDataLink->pimAppearsInNameMatching(pimID);
+}
+
+void ZPRForm::fillELIPIMs(const ZPREmployeeItemSums& employeesManager, const ZPRStateItemRates& csiManager,
+                          const ZPRLocalItemRates& cliManager, const ZPRDateObject& dateObject)
+{
+    for (const auto& field : formFields) {
+        if (field->isMatrix())
+            continue;
+        const qint64 pim = RecordColumns::toInt(field->pimID);
+        if (pim == 0)
+            continue;
+        // The kind of a local-tax field is told by a word of its stored name, with its leading space.
+        const QString& name = field->originalTitle;
+        const bool rate = name.contains(QLatin1String(" rate")) || name.contains(QLatin1String(" Rate"));
+        const bool payment = name.contains(QLatin1String(" payment")) || name.contains(QLatin1String(" Payment"));
+        const bool wages = name.contains(QLatin1String(" wages")) || name.contains(QLatin1String(" Wages"));
+        const bool localItem = (pim >= 2000 && pim <= 2999) || (pim >= 5000 && pim <= 5999);
+        if (payment || !localItem || pimAppearsInNameMatching(pim))
+            continue;
+
+        std::optional<platform::Decimal> value;
+        if (wages) {
+            value = employeesManager.returnELIWages(dateObject, pim);
+            if (!value)
+                value = employeesManager.returnESIWages(dateObject, pim);
+        } else if (rate) {
+            value = csiManager.returnCSIRate(pim);
+            if (!value)
+                value = cliManager.returnCLIRate(pim);
+        } else {
+            value = employeesManager.returnELITotal(dateObject, pim);
+            if (!value)
+                value = employeesManager.returnESITotal(dateObject, pim);
+        }
+        if (value)
+            field->fillFromWQD(c_ContentType_Decimal, ContentObject::decimal(*value), 0);
+    }
+}
+
+// ---- Account IDs and page numbers ----
+
+void ZPRForm::fillIDs(ZPRPayrollDataLink* wqdSupport)
+{
+    if (!wqdSupport)
+        return;
+    for (const auto& field : formFields) {
+        const QString& title = field->title;
+        std::optional<QString> id;
+        if (title.size() == 3 && title.front() == QLatin1Char('1'))
+            id = wqdSupport->returnWithholdingID(title.mid(1));
+        else if (title.size() == 10 && sameName(title.left(8), QStringLiteral("StateID1")))
+            id = wqdSupport->returnWithholdingID(title.right(2));
+        else if (title.size() == 11 && sameName(title.left(9), QStringLiteral("StateUID1")))
+            id = wqdSupport->returnUnemploymentID(title.right(2));
+        else if (sameName(title, QStringLiteral("TCD Account Number")))
+            id = wqdSupport->returnAccountID(2, QStringLiteral("5056"));
+        // An empty answer is written too: a field never keeps an ID the reader no longer knows.
+        if (id)
+            field->fillFromWQD(c_ContentType_String, ContentObject::text(*id), 0);
+    }
+}
+
+void ZPRForm::updatePageNumbers(qint64 pageNumber, qint64 maxPages)
+{
+    bool written = false;
+    for (const auto& field : formFields) {
+        std::optional<qint64> number;
+        if (sameName(field->title.left(9), QStringLiteral("Max Pages")))
+            number = maxPages;
+        else if (sameName(field->title.left(11), QStringLiteral("Page Number")))
+            number = pageNumber;
+        if (number) {
+            field->fillFromWQD(c_ContentType_String, ContentObject::text(QString::number(*number)), 0);
+            written = true;
+        }
+    }
+    if (written)
+        for (const auto& field : formFields)
+            field->calculate();
+}
+
+// ---- Clones ----
+
+void ZPRForm::clone(ZPRForm& target) const
+{
+    for (const auto& field : formFields) {
+        const QString contents = field->returnContents();
+        if (!contents.isEmpty())
+            target.fillFromWQDClone(field->originalTitle, 0, c_ContentType_String, ContentObject::text(contents));
+    }
+}
+
+ZPRFieldValues ZPRForm::cloneForW2(qint64 row) const
+{
+    ZPRFieldValues statement;
+    for (const QLatin1String name : kW2StatementNames) {
+        QString value = QStringLiteral("");
+        for (const auto& field : formFields)
+            if (field->matrixIndex == row && field->originalTitle.compare(name, Qt::CaseInsensitive) == 0) {
+                value = field->returnContents();
+                break;
+            }
+        statement.append({QString(name), value});
+    }
+    return statement;
+}
+
+void ZPRForm::cloneForW3(ZPRForm& target) const
+{
+    for (const auto& field : formFields)
+        target.fillFromWQDClone(withoutAsterisks(field->originalTitle), 0, c_ContentType_String,
+                                ContentObject::text(field->returnContents()));
+}
+
+void ZPRForm::cloneFromArrayOnePerPage(const ZPRFieldValues& values, qint32 maskOption)
+{
+    for (const ZPRFieldValue& entry : values) {
+        QString name = withoutAsterisks(entry.fieldName);
+        if (nameIn(name, {QLatin1String("CAddress"), QLatin1String("CAddress11")}))
+            name = QStringLiteral("CAddress1");
+        else if (sameName(name, QStringLiteral("CAddress21")))
+            name = QStringLiteral("CAddress2");
+        QString value = entry.fieldValue;
+        // Masked copies show only the last four digits; a shorter number is shown whole.
+        if (sameName(name, QStringLiteral("SSN")) && (maskOption == 1 || maskOption == 2))
+            value = (maskOption == 1 ? QStringLiteral("***-**-") : QStringLiteral("XXX-XX-")) + value.right(4);
+        for (const auto& field : formFields)
+            if (sameName(field->originalTitle, name))
+                field->setContents(value, false);
+    }
+}
+
+void ZPRForm::cloneFromArrayFourPerPage(const ZPRFieldValues& values, qint64 indexOnPage, bool removeAsterisks)
+{
+    for (const ZPRFieldValue& entry : values) {
+        const QString name = removeAsterisks ? withoutAsterisks(entry.fieldName) : entry.fieldName;
+        qint64 occurrence = 0;
+        for (const auto& field : formFields) {
+            if (!sameName(field->originalTitle, name))
+                continue;
+            if (!field->isMatrix() || occurrence++ == indexOnPage)
+                field->setContents(entry.fieldValue, false);
+        }
+    }
+}
+
+// ---- Values handed to others ----
+
+QList<ZPRFieldValues> ZPRForm::returnFormFieldsAsArray() const
+{
+    QList<ZPRFieldValues> rows;
+    ZPRFieldValues group;
+    qint64 highestRow = 0;
+    for (const auto& field : formFields) {
+        if (field->matrixIndex > highestRow) {
+            rows.append(group);
+            highestRow = field->matrixIndex;
+            if (!emptyMatrix(highestRow))   // true when the row holds data
+                return rows;
+            group.clear();
+        }
+        QString name = field->originalTitle;
+        if (!field->isMatrix()
+            && !nameIn(name, {QLatin1String("PayerAddress1"), QLatin1String("PayerName1"), QLatin1String("CAddress1")}))
+            name.remove(QLatin1Char('1'));
+        group.append({name, field->returnContents()});
+    }
+    if (!group.isEmpty())
+        rows.append(group);
+    return rows;
+}
+
+void ZPRForm::returnStateList(QStringList& states) const
+{
+    for (const auto& field : formFields) {
+        if (!nameIn(field->originalTitle, {QLatin1String("E1State*"), QLatin1String("E2State*")}))
+            continue;
+        const QString state = field->returnContents();
+        if (!state.isEmpty() && !states.contains(state, Qt::CaseInsensitive))
+            states.append(state);
+    }
+}
+
+QStringList ZPRForm::returnPIMIDsMatrixFields() const
+{
+    QStringList items;
+    for (const auto& field : formFields)
+        if (field->isMatrix() && field->matrixIndex == 0 && !field->pimID.isEmpty()
+            && RecordColumns::toInt(field->pimID) != 0)
+            items.append(field->title + QLatin1Char('\t') + field->pimID);
+    return items;
+}
+
+qint64 ZPRForm::maxMatrixCount() const
+{
+    // Only matrix columns count: a plain field whose record says one row makes no row to fill, so
+    // a page without matrix columns is full at row 0.
+    qint64 rows = 0;
+    for (const auto& field : formFields)
+        if (field->isMatrix())
+            rows = std::max(rows, field->getRowCount());
+    return rows;
+}

@@ -1,0 +1,213 @@
+// What a filled page hands to the filing and what it takes back from an archived one: the
+// statement and employee counts of the filing header, the page's element lines of the filing
+// contents, the restoring of values from an archived filing, the read-only state of an archived
+// page, and the page's SSNs for the duplicate check.
+#include "form/ZPRForm.h"
+
+#include "form/NameCompare.h"
+#include "form/RecordColumns.h"
+
+#include <utility>
+
+using NameCompare::nameIn;
+using NameCompare::sameName;
+
+namespace {
+
+// The text the user sees in the field's text control; nothing for other controls.
+QString shownText(const ZPRFormField& field) { return field.textField ? field.textField->text : QString(); }
+
+QString nameWithoutAsterisks(const ZPRFormField& field) { return QString(field.title).remove(QLatin1Char('*')); }
+
+// The characters XML 1.0 allows: TAB, LF, CR, U+0020 to U+D7FF, U+E000 to U+FFFD and whole
+// surrogate pairs. Any other character, a control character above all, makes the whole
+// contents file unreadable, so it is dropped.
+QString xmlCharactersOnly(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            kept.append(text.at(i)).append(text.at(i + 1));
+            ++i;
+        } else if (c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD)) {
+            kept.append(QChar(c));
+        }
+    }
+    return kept;
+}
+
+// One element line of the contents file. A reader turns a TAB or line end inside an attribute
+// into a space, and a raw CR would split the line, so those are written as character references.
+QString elementLine(const QString& element)
+{
+    return xmlCharactersOnly(element)
+        .replace(QLatin1Char('\t'), QLatin1String("&#9;"))
+        .replace(QLatin1Char('\n'), QLatin1String("&#10;"))
+        .replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+}
+
+// The stored name as an archived filing gives it back: its element's Name, unescaped by the
+// reader's XML parser.
+QString archivedName(const ZPRFormField& field) { return xmlCharactersOnly(field.originalTitle); }
+
+// The employee-name rule shared by the statement count and the second count: the first "EName"
+// or "ENameL" field of the page decides which of the two names counts.
+template <class Counts>
+void countEmployeeNames(const OwnedList<ZPRFormField>& fields, Counts counts)
+{
+    QString countedName;
+    for (const auto& field : fields) {
+        const QString name = nameWithoutAsterisks(*field);
+        if (!nameIn(name, {QLatin1String("EName"), QLatin1String("ENameL")}))
+            continue;
+        if (countedName.isEmpty())
+            countedName = name;
+        if (sameName(name, countedName))
+            counts(*field);
+    }
+}
+
+} // namespace
+
+// ---- Counts of the filing header ----
+
+void ZPRForm::handleCounts(qint64& employeeCount, qint64& statementsCount) const
+{
+    if (dcnData.formType != c_FormType_W2 && dcnData.formType != c_FormType_1099) {
+        for (const auto& field : formFields)
+            if (sameName(field->title, QStringLiteral("NumEmps")))
+                employeeCount = RecordColumns::toInt(shownText(*field));
+        return;
+    }
+    for (const auto& field : formFields)
+        if (sameName(nameWithoutAsterisks(*field), QStringLiteral("RecptName1")) && !shownText(*field).isEmpty())
+            ++statementsCount;
+    countEmployeeNames(formFields, [&](const ZPRFormField& field) {
+        if (!shownText(field).isEmpty())
+            ++statementsCount;
+    });
+}
+
+void ZPRForm::handle1099Counts(qint64& employeeCount) const
+{
+    QString recipients[3];
+    for (const auto& field : formFields)
+        if (sameName(field->title, QStringLiteral("RecptName1")) && field->matrixIndex >= 0 && field->matrixIndex <= 2)
+            recipients[field->matrixIndex] = field->returnContents();
+    for (const QString& recipient : recipients)
+        if (recipient.size() >= 4)
+            ++employeeCount;
+}
+
+QString ZPRForm::handleW2Counts(qint64& employeeCount, const QString& nameToCompare) const
+{
+    // A W-2 page holds two statements: row 0 and the rows below it.
+    struct Statement { QString firstName, lastName, ssn; };
+    Statement statements[2];
+    for (const auto& field : formFields) {
+        Statement& statement = statements[field->matrixIndex == 0 ? 0 : 1];
+        if (sameName(field->title, QStringLiteral("ENameF")))
+            statement.firstName = field->returnContents();
+        else if (sameName(field->title, QStringLiteral("ENameL")))
+            statement.lastName = field->returnContents();
+        else if (sameName(field->title, QStringLiteral("SSN")))
+            statement.ssn = field->returnContents();
+    }
+    const QString first = statements[0].firstName + statements[0].lastName + statements[0].ssn;
+    const QString second = statements[1].firstName + statements[1].lastName + statements[1].ssn;
+    // A statement repeated from the end of the page before is the same employee.
+    if (!sameName(first, nameToCompare) && first.size() >= 4)
+        ++employeeCount;
+    if (!sameName(second, first) && second.size() >= 4)
+        ++employeeCount;
+    return second;
+}
+
+void ZPRForm::handleCountsSecondSwipe(qint64& employeeCount) const
+{
+    countEmployeeNames(formFields, [&](const ZPRFormField& field) {
+        const QString text = shownText(field);
+        if (!text.isEmpty() && text != QLatin1String(" "))
+            ++employeeCount;
+    });
+}
+
+// ---- The page's part of the filing contents ----
+
+void ZPRForm::addToBlock(const QString& text)
+{
+    body += QString(std::max<qint64>(indent, 0), QLatin1Char('\t')) + text + QLatin1Char('\r');
+}
+
+qint64 ZPRForm::getHighMatrixIndex() const
+{
+    qint64 highest = 0;
+    for (const auto& field : formFields)
+        highest = std::max(highest, field->matrixIndex);
+    return highest > 0 ? highest + 1 : 0;
+}
+
+QString ZPRForm::efileForm(qint64 withIndent, QString withBody, qint64 previousMatrixCount, qint64 pageNum)
+{
+    indent = withIndent + 1;
+    body = std::move(withBody);
+
+    // Rows from the first empty employee or recipient name on hold nobody and are not filed.
+    qint64 cutOff = 999;
+    for (const auto& field : formFields)
+        if (field->isMatrix() && field->fieldIsEmpty()
+            && nameIn(field->originalTitle, {QLatin1String("enamel*"), QLatin1String("enamel"), QLatin1String("enamef*"),
+                                             QLatin1String("enamef"), QLatin1String("RecptName1")})) {
+            cutOff = field->matrixIndex;
+            break;
+        }
+
+    const bool globalsAreSignificant = pgvData.queueableReport || dcnData.category == 5;
+    for (const auto& field : formFields)
+        if (!field->isMatrix() || field->matrixIndex < cutOff)
+            addToBlock(elementLine(field->encodeContentsAsXML(previousMatrixCount, pageNum, globalsAreSignificant)));
+
+    indent = withIndent;
+    return std::exchange(body, QString());
+}
+
+// ---- Archived filings ----
+
+void ZPRForm::fillFromArchive(const QStringList& names, const QStringList& itemNums, const QStringList& values)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i >= itemNums.size() || i >= values.size())
+            continue;
+        const QString& name = names.at(i);
+        const QString& value = values.at(i);
+        const qint64 row = qint64(RecordColumns::toInt(itemNums.at(i))) - 1;
+        if (row == -1) {
+            // Item number 0: a field outside a matrix, restored wherever its name appears.
+            for (const auto& field : formFields)
+                if (!field->isMatrix() && sameName(archivedName(*field), name))
+                    field->fillFromArchive(value, true);
+            continue;
+        }
+        for (const auto& field : formFields)
+            if (field->matrixIndex == row && sameName(archivedName(*field), name)) {
+                field->setContents(value, true);
+                break;
+            }
+    }
+}
+
+void ZPRForm::markAsReadOnly()
+{
+    for (const auto& field : formFields)
+        field->markAsReadOnly();
+    readOnly = true;
+}
+
+void ZPRForm::downloadSSNs(QStringList& ssns) const
+{
+    for (const auto& field : formFields)
+        if (field->isSSNField())
+            ssns.append(field->returnContents());
+}
