@@ -1,6 +1,7 @@
 #include "app/ShellServices.h"
 
 #include "app/ZPRAboutWindowController.h"
+#include "app/ZPRConfigFile.h"
 #include "app/ZPRFormUpdater.h"
 #include "app/ZPRHelpViewer.h"
 #include "app/ZPRLegalWindowControllers.h"
@@ -12,6 +13,7 @@
 #include "form/FormHooks.h"
 #include "form/ZPRAliasManager.h"
 #include "platform/UserDefaults.h"
+#include "window/FormWindowServices.h"
 #include "window/ZPRPrintOverridesWindowController.h"
 
 namespace {
@@ -26,6 +28,11 @@ ShellServices builtIn()
     s.referenceDatabaseSmokeTest = [] { ZPRDBManager::testDB(); };
     s.loadCompanyStore = [] { ZPRCompanyData::sharedInstance().initialize(); };
     s.loadStateList = [] { ZPRStateListDATSupport::sharedInstance().loadStateListDB(); };
+    s.readConfigFile = [] { return ZPRConfigFile::sharedInstance().readConfigFile(); };
+    s.historyMode = [] { return ZPRConfigFile::sharedInstance().historyMode(); };
+    // Empty paths when the configuration was refused: then nothing opens.
+    s.configuredForm = [] { return ZPRConfigFile::sharedInstance().configuredForm(); };
+    FormWindowServices::shared().launchVendorCode = [] { return ZPRConfigFile::sharedInstance().vendorCode(); };
     s.openCompanyWizard = [] { CompanyWizard::open(); };
     // The pages tell the company wizard, as they are read, whether the form is a 1099.
     FormHooks::setIs1099Handler(&CompanyWizard::setIs1099);

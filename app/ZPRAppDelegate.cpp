@@ -3,6 +3,7 @@
 #include "app/FontInstaller.h"
 #include "app/MainMenu.h"
 #include "app/ShellServices.h"
+#include "app/ZPRConfigFile.h"
 #include "app/ZPRMainLoops.h"
 #include "app/base/DirectoryLocations.h"
 #include "platform/ChildProcess.h"
@@ -159,10 +160,17 @@ void ZPRAppDelegate::checkFormsToLaunch()
     if (!m_showFormsDuringOpen || !m_formsMayOpen)
         return;
     const auto& configured = ShellServices::shared().configuredForm;
-    if (const auto form = configured ? configured() : std::nullopt)
-        ZPRMainLoops::sharedInstance().openForm(form->formPath, form->wqdPath);
-    else
-        ZPRMainLoops::sharedInstance().lookForConfig();
+    const auto form = configured ? configured() : std::nullopt;
+    auto& loops = ZPRMainLoops::sharedInstance();
+    if (!form)
+        loops.lookForConfig();
+    else if (!form->formPath.isEmpty())   // empty: the configuration was refused
+        ZPRConfigFile::sharedInstance().formOpened(loops.openForm(form->formPath, form->wqdPath));
+}
+
+std::optional<QString> ZPRAppDelegate::convertWQXFromMerge(const QString& path) const
+{
+    return ZPRConfigFile::sharedInstance().convertWQXFromMerge(path);
 }
 
 bool ZPRAppDelegate::openFile(const QString& path)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MainMenu;
 class QAction;
@@ -41,6 +42,8 @@ public:
     void setShowFormsDuringOpen(bool show) { m_showFormsDuringOpen = show; }
     // Opens the form the launch configuration names, or the previous run's forms.
     void checkFormsToLaunch();
+    // Decrypts a data file chosen for a merge: the plain file to read, nothing when that failed.
+    std::optional<QString> convertWQXFromMerge(const QString& path) const;
     // Installs the program's fonts for the user; quits when the font cache took them.
     void installFonts();
 

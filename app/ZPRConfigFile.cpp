@@ -1,0 +1,353 @@
+#include "app/ZPRConfigFile.h"
+
+#include "app/ZPRAppDelegate.h"
+#include "app/base/DirectoryLocations.h"
+#include "platform/ChildProcess.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Presenter.h"
+#include "platform/SystemLog.h"
+#include "platform/UserDefaults.h"
+#include "window/ZPRFormWindowController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString kConfigName = QStringLiteral("KestrinConfig.ini");
+const std::array<QLatin1String, ZPRConfigFile::FieldCount> kKeys{
+    QLatin1String("Mode"),      QLatin1String("Form"),       QLatin1String("DataFile"), QLatin1String("Company"),
+    QLatin1String("CompanyDir"), QLatin1String("HelpFile"),  QLatin1String("StartDate"), QLatin1String("EndDate"),
+    QLatin1String("VendorCode"), QLatin1String("ProductName"), QLatin1String("Key")};
+
+std::unique_ptr<ZPRConfigFile>& sharedSlot()
+{
+    static std::unique_ptr<ZPRConfigFile> instance;
+    return instance;
+}
+
+// The configuration comes from another program: its Form and DataFile name files inside their
+// folders and nothing else.
+bool isPlainName(const QString& name)
+{
+    return platform::isSafeFileName(name) && !name.contains(QLatin1String(".."));
+}
+
+QString folderPath(const QString& name) { return QDir(ZPRConfigFile::pathToConfig()).filePath(name); }
+
+// A file the calling program wrote, found without regard to case.
+QString pathInFolder(const QString& name)
+{
+    return platform::findFileIgnoringCase(ZPRConfigFile::pathToConfig(), name).value_or(folderPath(name));
+}
+
+// The first line end that splits the text at all is the one of the whole file.
+QStringList splitLines(const QString& text)
+{
+    for (const QLatin1String end : {QLatin1String("\r\n"), QLatin1String("\n\r"), QLatin1String("\n")}) {
+        QStringList lines = text.split(end);
+        if (lines.size() > 1)
+            return lines;
+    }
+    return text.split(QLatin1Char('\r'));
+}
+
+bool keepDataFiles()
+{
+    return platform::UserDefaults::standard().integer(QStringLiteral("dontDeleteWQD")).value_or(0) != 0;
+}
+
+} // namespace
+
+ZPRConfigFile& ZPRConfigFile::sharedInstance()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot.reset(new ZPRConfigFile);
+    return *slot;
+}
+
+void ZPRConfigFile::resetSharedInstance() { sharedSlot().reset(); }
+
+QString ZPRConfigFile::pathToConfig() { return platform::cleanupAtStartupFolder(); }
+
+QString ZPRConfigFile::configFilePath() { return folderPath(kConfigName); }
+
+std::optional<QString> ZPRConfigFile::plainDataPath(const QString& path)
+{
+    if (!path.endsWith(QLatin1String(".wqx"), Qt::CaseInsensitive))
+        return std::nullopt;
+    return path.chopped(3) + QLatin1String("wqd");
+}
+
+bool ZPRConfigFile::dataFileIsEncrypted() const { return plainDataPath(dataFile()).has_value(); }
+
+bool ZPRConfigFile::readConfigFile()
+{
+    const QString path = configFilePath();
+    if (!QFileInfo::exists(path))
+        return false;
+    const std::optional<QByteArray> bytes = platform::readWholeFile(path);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes.value_or(QByteArray()));
+    // A file that is not UTF-8 counts as read, with no keys.
+    if (bytes && !utf8.hasError()) {
+        for (const QString& line : splitLines(text))
+            takeLine(line);
+    }
+    if (m_values[Mode].compare(QLatin1String("History"), Qt::CaseInsensitive) == 0) {
+        m_historyMode = true;
+        if (const auto& showArchiveWindow = ShellServices::shared().showArchiveWindow)
+            showArchiveWindow();
+    }
+    startHandOff();
+    return true;
+}
+
+// "key=value": the value ends at the next "=", and neither side is trimmed.
+void ZPRConfigFile::takeLine(const QString& line)
+{
+    const QStringList pieces = line.split(QLatin1Char('='));
+    if (pieces.size() < 2)
+        return;
+    for (int field = 0; field < FieldCount; ++field) {
+        if (pieces[0].compare(kKeys[field], Qt::CaseInsensitive) == 0)
+            m_values[field] = pieces[1];
+    }
+}
+
+std::optional<ShellServices::FormToOpen> ZPRConfigFile::configuredForm()
+{
+    m_claim.reset();
+    QString form = this->form();
+    if (form.isEmpty())
+        return std::nullopt;
+    const QString data = dataFile();
+    const char* refused = !isPlainName(form) ? "Form" : !data.isEmpty() && !isPlainName(data) ? "DataFile" : nullptr;
+    const std::optional<QString> support = refused ? std::nullopt : DirectoryLocations::applicationSupportDirectory();
+    if (!support) {
+        platform::systemLog(refused ? QStringLiteral("The launch configuration's %1 is not a file name inside its "
+                                                     "folder; nothing is opened.").arg(QLatin1String(refused))
+                                    : QStringLiteral("There is no support folder; the configured form is not opened."));
+        // No window opens from this configuration, so its files go now.
+        finishHandOff(m_reads);
+        return ShellServices::FormToOpen{};
+    }
+    if (QFileInfo(form).suffix().isEmpty())
+        form += QLatin1String(".ydl");
+    ShellServices::FormToOpen open{*support + QStringLiteral("/Forms/") + form, QString()};
+    if (!data.isEmpty()) {
+        // A failed decryption still opens the window, with a plain file that does not exist.
+        const std::optional<QString> plain = plainDataPath(data);
+        if (plain) {
+            // A plain file of an earlier hand-off must not pass for what this run decrypts.
+            if (QFileInfo(folderPath(*plain)).isFile())
+                QFile::remove(folderPath(*plain));
+            launchCyphrelHelper(pathInFolder(data), folderPath(*plain), key());
+        }
+        open.wqdPath = plain ? folderPath(*plain) : pathInFolder(data);
+    }
+    if (std::any_of(m_handOffs.begin(), m_handOffs.end(), [this](const HandOff& h) { return h.read == m_reads; }))
+        m_claim = m_reads;
+    return open;
+}
+
+std::optional<QString> ZPRConfigFile::convertWQXFromMerge(const QString& path) const
+{
+    const std::optional<QString> plain = plainDataPath(path);
+    if (!plain)
+        return path;
+    if (!launchCyphrelHelper(path, *plain, key()))
+        return std::nullopt;
+    return plain;
+}
+
+// ---- The handed-over files ----
+// They belong to the windows opened from the configuration that named them: a W-2 set reads its
+// data file again when it is filed, so another window's close must leave them alone.
+
+bool ZPRConfigFile::HandOff::hasWindow() const
+{
+    return std::any_of(windows.begin(), windows.end(), [](const auto& window) { return !window.isNull(); });
+}
+
+QStringList ZPRConfigFile::handOffNames() const
+{
+    QStringList names{kConfigName};
+    const QString data = dataFile();
+    if (isPlainName(data)) {
+        names << data;
+        if (const std::optional<QString> plain = plainDataPath(data))
+            names << *plain;
+    }
+    return names;
+}
+
+void ZPRConfigFile::startHandOff()
+{
+    m_handOffs.push_back({++m_reads, handOffNames(), {}});
+    // A configuration read earlier that no window holds ends here at the latest.
+    std::vector<int> ended;
+    for (const HandOff& handOff : m_handOffs) {
+        if (handOff.read != m_reads && !handOff.hasWindow())
+            ended.push_back(handOff.read);
+    }
+    for (const int read : ended)
+        finishHandOff(read);
+}
+
+void ZPRConfigFile::formOpened(ZPRFormWindowController* controller)
+{
+    const std::optional<int> read = std::exchange(m_claim, std::nullopt);
+    const auto handOff = std::find_if(m_handOffs.begin(), m_handOffs.end(), [&](const HandOff& h) { return h.read == read; });
+    if (!read || handOff == m_handOffs.end())
+        return;
+    if (!controller) {
+        if (!handOff->hasWindow())
+            finishHandOff(*read);
+        return;
+    }
+    handOff->windows.emplace_back(controller);
+    connect(controller, &ZPRFormWindowController::windowClosed, this, &ZPRConfigFile::windowClosed,
+            Qt::UniqueConnection);
+}
+
+void ZPRConfigFile::windowClosed(ZPRFormWindowController* controller)
+{
+    // Quitting closes the windows as well, but what was handed over is not removed at quit.
+    if (const ZPRAppDelegate* delegate = ZPRAppDelegate::shared(); delegate && delegate->isQuitting())
+        return;
+    std::vector<int> ended;
+    for (HandOff& handOff : m_handOffs) {
+        if (std::erase_if(handOff.windows, [&](const auto& window) { return window == controller; }) > 0
+            && !handOff.hasWindow())
+            ended.push_back(handOff.read);
+    }
+    for (const int read : ended)
+        finishHandOff(read);
+}
+
+// The files of a configuration go once nothing holds them; a name that a configuration still held
+// names too (the configuration file always) stays for that one.
+void ZPRConfigFile::finishHandOff(int read)
+{
+    const auto handOff = std::find_if(m_handOffs.begin(), m_handOffs.end(), [&](const HandOff& h) { return h.read == read; });
+    if (handOff == m_handOffs.end())
+        return;
+    QStringList names = handOff->names;
+    m_handOffs.erase(handOff);
+    for (const HandOff& other : m_handOffs)
+        names.removeIf([&](const QString& name) { return other.names.contains(name, Qt::CaseInsensitive); });
+    if (!keepDataFiles())
+        cleanupDataFiles(names);
+}
+
+// Only plain files of the configuration folder are removed; failures are ignored.
+void ZPRConfigFile::cleanupDataFiles(const QStringList& names) const
+{
+    for (const QString& name : names) {
+        const std::optional<QString> path = platform::findFileIgnoringCase(pathToConfig(), name);
+        if (path && QFileInfo(*path).isFile())
+            QFile::remove(*path);
+    }
+}
+
+// ---- The outside decryption tool ----
+
+namespace {
+
+const QString kTimeoutProgram = QStringLiteral("/usr/bin/timeout");
+const QString kPerl = QStringLiteral("/usr/bin/perl");
+// The platform's runner puts the program's own path in the first entry of the argument vector,
+// where the tool wants its input path. This line runs the tool with exactly the vector it is
+// given after the tool's path, in the environment it was given.
+const QString kExecAsGiven = QStringLiteral("my $tool = shift; exec {$tool} @ARGV; exit 127");
+constexpr int kTimedOut = 124;   // the status of a tool that `timeout` had to stop
+constexpr qsizetype kMostPathBytes = 1023;
+constexpr long long kDefaultTimeoutSeconds = 120;
+
+class BusyCursor {
+public:
+    BusyCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_shown)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~BusyCursor()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool m_shown;
+};
+
+bool decryptionFailed(const QString& outputPath, bool outputExisted, const QString& why)
+{
+    platform::systemLog(QStringLiteral("Cyphrel: %1; the data file %2 is not read.").arg(why, QFileInfo(outputPath).fileName()));
+    if (!outputExisted)
+        QFile::remove(outputPath);
+    platform::Presenter::shared().alert(QStringLiteral("Error!"),
+                                        QStringLiteral("The payroll data file could not be decrypted. Please "
+                                                       "contact technical support."),
+                                        {QStringLiteral("OK")});
+    return false;
+}
+
+} // namespace
+
+QString cyphrelProgram()
+{
+    return platform::UserDefaults::standard().stringOr(QStringLiteral("cyphrelPath"),
+                                                       platform::bundleResource(QStringLiteral("Cyphrel")));
+}
+
+bool launchCyphrelHelper(const QString& inputPath, const QString& outputPath, const QString& key)
+{
+    const QString tool = cyphrelProgram();
+    if (tool.isEmpty() || !QFileInfo::exists(tool)) {
+        platform::Presenter::shared().alert(QStringLiteral("Error!"),
+                                            QStringLiteral("The Kestrin Cyphrel component is missing. Please contact "
+                                                           "technical support."),
+                                            {QStringLiteral("Cancel")});
+        return false;
+    }
+    const bool outputExisted = QFileInfo::exists(outputPath);
+    if (inputPath.toUtf8().size() > kMostPathBytes || outputPath.toUtf8().size() > kMostPathBytes)
+        return decryptionFailed(outputPath, outputExisted, QStringLiteral("a path is longer than 1023 bytes"));
+    const long long seconds = std::max(1LL, platform::UserDefaults::standard()
+                                                .integer(QStringLiteral("cyphrelTimeout"))
+                                                .value_or(kDefaultTimeoutSeconds));
+
+    platform::ChildResult result;
+    {
+        BusyCursor busy;
+        // A copy of our own, so that it can be wiped once the call is over.
+        QString secret(key.constData(), key.size());
+        QStringList args{QStringLiteral("--kill-after=5"), QString::number(seconds), kPerl, QStringLiteral("-e"),
+                         kExecAsGiven, QStringLiteral("--"), tool, inputPath, outputPath, secret};
+        result = platform::runChildProcess(kTimeoutProgram, args, true);
+        args.clear();
+        std::fill(secret.begin(), secret.end(), QChar());
+    }
+    if (!result.started)
+        return decryptionFailed(outputPath, outputExisted, QStringLiteral("the tool could not be started"));
+    if (result.exitCode == kTimedOut)
+        return decryptionFailed(outputPath, outputExisted, QStringLiteral("the tool did not end within %1 seconds").arg(seconds));
+    if (result.exitCode != 0)
+        return decryptionFailed(outputPath, outputExisted, QStringLiteral("the tool ended with status %1").arg(result.exitCode));
+    if (!QFileInfo(outputPath).isFile())
+        return decryptionFailed(outputPath, outputExisted, QStringLiteral("the tool wrote no plain file"));
+    return true;
+}

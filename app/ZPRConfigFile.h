@@ -1,0 +1,93 @@
+#pragma once
+// The launch configuration that a calling accounting program leaves in the "Cleanup At Startup"
+// folder (KestrinConfig.ini beside its payroll-data file), the hand-off of an encrypted data file
+// to the outside decryption tool, and the removal of the handed-over files once the window opened
+// from them has closed.
+#include "app/ShellServices.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+class ZPRFormWindowController;
+
+class ZPRConfigFile : public QObject {
+    Q_OBJECT
+public:
+    // The values of the configuration, one per key, in the order of the keys.
+    enum Field { Mode, Form, DataFile, Company, CompanyDir, HelpFile, StartDate, EndDate, VendorCode,
+                 ProductName, Key, FieldCount };
+
+    static ZPRConfigFile& sharedInstance();
+    // Tests start from a configuration that was never read.
+    static void resetSharedInstance();
+
+    // The folder the calling program writes into, and its configuration file there.
+    static QString pathToConfig();
+    static QString configFilePath();
+    // The one derivation of the plain file the decryption tool writes: a final ".wqx" (any case)
+    // becomes ".wqd". Nothing for a path that does not end in ".wqx".
+    static std::optional<QString> plainDataPath(const QString& path);
+
+    // Reads the configuration file; false when there is none (the values stay as they were). Keys
+    // the file does not name keep their earlier values; a file that is not UTF-8 changes nothing.
+    bool readConfigFile();
+
+    QString value(Field field) const { return m_values[field]; }
+    void setValue(Field field, const QString& value) { m_values[field] = value; }
+    QString form() const { return m_values[Form]; }
+    QString dataFile() const { return m_values[DataFile]; }
+    QString key() const { return m_values[Key]; }
+    QString company() const { return m_values[Company]; }
+    QString vendorCode() const { return m_values[VendorCode]; }
+    // Set by a read whose Mode is "History"; never cleared.
+    bool historyMode() const { return m_historyMode; }
+    void setHistoryMode(bool historyMode) { m_historyMode = historyMode; }
+    bool dataFileIsEncrypted() const;
+
+    // What the launch opens: the installed form and the data file (decrypted first when it is
+    // encrypted). Nothing when no form is named. Empty paths when the configuration names a form or
+    // data file that is not a plain name inside its folder: then nothing is opened at all.
+    std::optional<ShellServices::FormToOpen> configuredForm();
+    // The window opened from the last configuredForm, or null when its set could not be read. The
+    // configuration's files are removed when the last window opened from it closes.
+    void formOpened(ZPRFormWindowController* controller);
+    // Decrypts a data file chosen for a merge and answers the plain file to read; a path without
+    // ".wqx" is answered as it is. Nothing when the decryption failed (the user was told).
+    std::optional<QString> convertWQXFromMerge(const QString& path) const;
+
+private:
+    // The files of one read configuration, and the windows opened from it.
+    struct HandOff {
+        int read = 0;
+        QStringList names;
+        std::vector<QPointer<ZPRFormWindowController>> windows;
+        bool hasWindow() const;
+    };
+
+    ZPRConfigFile() = default;
+    void takeLine(const QString& line);
+    QStringList handOffNames() const;
+    void startHandOff();
+    void windowClosed(ZPRFormWindowController* controller);
+    void finishHandOff(int read);
+    void cleanupDataFiles(const QStringList& names) const;
+
+    std::array<QString, FieldCount> m_values;
+    bool m_historyMode = false;
+    std::vector<HandOff> m_handOffs;   // reads whose files are not removed yet, oldest first
+    int m_reads = 0;
+    std::optional<int> m_claim;        // the read the next formOpened belongs to
+};
+
+// Runs the outside decryption tool on `inputPath`, which writes the plain file `outputPath`, and
+// waits for it (with a bound, the user default "cyphrelTimeout" in seconds). True when the tool
+// ended with status 0 and the plain file exists; otherwise the user was told, and a plain file
+// this run left behind is removed. The key reaches only the tool's argument vector.
+bool launchCyphrelHelper(const QString& inputPath, const QString& outputPath, const QString& key);
+// The tool's path: the user default "cyphrelPath", else the bundle resource "Cyphrel".
+QString cyphrelProgram();

@@ -1,0 +1,228 @@
+// The launch configuration: reading KestrinConfig.ini, what the launch opens from it, names that
+// try to leave the folder, and when the handed-over files go.
+#include "tests/app/ConfigTestSupport.h"
+
+#include "platform/SystemLog.h"
+
+using namespace config_test;
+
+namespace {
+
+using Values = std::map<ZPRConfigFile::Field, QString>;
+
+TEST_F(LaunchConfig, ReadingTable)
+{
+    using C = ZPRConfigFile;
+    struct Case {
+        const char* name;
+        QByteArray text;
+        Values expected;   // every other value stays empty
+        bool history = false;
+    };
+    const Values formAndData{{C::Form, "941"}, {C::DataFile, "payroll.wqd"}};
+    const std::vector<Case> cases{
+        {"CR LF", "FORM=941\r\ndatafile=payroll.wqd\r\n", formAndData},
+        {"LF CR", "FORM=941\n\rdatafile=payroll.wqd\n\r", formAndData},
+        {"LF", "FORM=941\ndatafile=payroll.wqd\n", formAndData},
+        {"CR", "FORM=941\rdatafile=payroll.wqd\r", formAndData},
+        {"one line, no line end", "Form=941", {{C::Form, "941"}}},
+        // The first line end that splits the file is the file's: the lone LF stays inside a line.
+        {"mixed line ends", "Form=941\r\nDataFile=a.wqd\nKey=k", {{C::Form, "941"}, {C::DataFile, "a.wqd\nKey"}}},
+        {"a further = ends the value", "Key=abc=def\nForm=W-2", {{C::Key, "abc"}, {C::Form, "W-2"}}},
+        {"no = and a spaced key are no keys", "Form=941\nForm\n Form=bad\nForm =bad", {{C::Form, "941"}}},
+        {"values are not trimmed", "Form= 941 \nCompany=", {{C::Form, " 941 "}}},
+        {"the last of repeated keys wins", "Form=A\nForm=B\nform=C", {{C::Form, "C"}}},
+        {"unknown keys are ignored", "Colour=blue\nVendorCode=QB\nProduct=x", {{C::VendorCode, "QB"}}},
+        {"every key, any case",
+         "mode=x\nFORM=f\nDataFile=d\ncompany=12-3456789\ncompanydir=cd\nHELPFILE=h\nstartdate=1\nEndDate=2\n"
+         "vendorcode=v\nproductname=p\nKEY=k",
+         {{C::Mode, "x"}, {C::Form, "f"}, {C::DataFile, "d"}, {C::Company, "12-3456789"}, {C::CompanyDir, "cd"},
+          {C::HelpFile, "h"}, {C::StartDate, "1"}, {C::EndDate, "2"}, {C::VendorCode, "v"}, {C::ProductName, "p"},
+          {C::Key, "k"}}},
+        {"a byte-order mark is not part of the first key", "\xEF\xBB\xBF" "Form=941", {{C::Form, "941"}}},
+        {"not UTF-8: read, with no keys", "Form=941\n\xFF\xFE=x\n", {}},
+        {"Mode History in any case", "Mode=hIsToRy\nForm=941", {{C::Mode, "hIsToRy"}, {C::Form, "941"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZPRConfigFile::resetSharedInstance();
+        archiveWindowsShown = 0;
+        writeConfig(c.text);
+        ZPRConfigFile& config = ZPRConfigFile::sharedInstance();
+        EXPECT_TRUE(config.readConfigFile());
+        for (int field = 0; field < C::FieldCount; ++field) {
+            const auto expected = c.expected.find(C::Field(field));
+            EXPECT_EQ(config.value(C::Field(field)), expected == c.expected.end() ? QString() : expected->second)
+                << "field " << field;
+        }
+        EXPECT_EQ(config.historyMode(), c.history);
+        EXPECT_EQ(archiveWindowsShown, c.history ? 1 : 0);
+    }
+}
+
+TEST_F(LaunchConfig, AReadKeepsWhatTheFileDoesNotNameAndHistoryModeStays)
+{
+    ZPRConfigFile& config = ZPRConfigFile::sharedInstance();
+    EXPECT_FALSE(config.readConfigFile());   // no file yet
+    writeConfig("Form=941\nDataFile=a.wqd\nMode=History");
+    ASSERT_TRUE(config.readConfigFile());
+    writeConfig("DataFile=b.wqd\nMode=Normal");
+    ASSERT_TRUE(config.readConfigFile());
+    EXPECT_EQ(config.form(), "941");
+    EXPECT_EQ(config.dataFile(), "b.wqd");
+    EXPECT_TRUE(config.historyMode());
+    QFile::remove(ZPRConfigFile::configFilePath());
+    EXPECT_FALSE(config.readConfigFile());
+    EXPECT_EQ(config.dataFile(), "b.wqd");
+}
+
+TEST_F(LaunchConfig, TheLaunchOpensTheNamedFormWithItsDataFile)
+{
+    struct Case {
+        QByteArray config;
+        QString form;   // in the Forms folder
+        QString wqd;    // in the configuration folder; empty: none
+    };
+    const std::vector<Case> cases{
+        {"FORM=941\r\ndatafile=payroll.wqd\r\n", "941.ydl", "payroll.wqd"},
+        {"Form=941.ydl\nDataFile=payroll.wqd", "941.ydl", "payroll.wqd"},
+        {"Form=W-2", "W-2.ydl", ""},
+        {"Form=1099-NEC.YDL\nDataFile=", "1099-NEC.YDL", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config.toStdString());
+        restart();
+        writeConfig(c.config);
+        ASSERT_TRUE(launch());
+        ASSERT_EQ(windows().size(), 1u);
+        EXPECT_EQ(windows()[0]->returnPathToForm(), forms + c.form);
+        EXPECT_EQ(windows()[0]->returnPathToWQD(), c.wqd.isEmpty() ? QString() : inFolder(c.wqd));
+        EXPECT_EQ(previousFormsAsked, 0);
+    }
+}
+
+TEST_F(LaunchConfig, WithoutAFormThePreviousRunsFormsOpenAndInHistoryModeNothing)
+{
+    writeConfig("VendorCode=QB");
+    ASSERT_TRUE(launch());
+    EXPECT_TRUE(windows().empty());
+    EXPECT_EQ(previousFormsAsked, 1);
+
+    writeConfig("Mode=History\nForm=941");
+    restart();
+    ASSERT_TRUE(launch());
+    EXPECT_TRUE(windows().empty());
+    EXPECT_EQ(archiveWindowsShown, 1);
+    // A configuration handed over while the program runs opens its form, also in history mode.
+    delegate->openFile(QStringLiteral("/anywhere/else.INI"));
+    EXPECT_EQ(archiveWindowsShown, 2);
+    ASSERT_EQ(windows().size(), 1u);
+    EXPECT_EQ(windows()[0]->returnPathToForm(), forms + "941.ydl");
+}
+
+TEST_F(LaunchConfig, NamesThatLeaveTheirFolderAreRefusedAndNothingOpens)
+{
+    const QString outside = testing_support::makeTempFolder(QStringLiteral("outside"));
+    shell_test::writeFile(outside + "/payroll.wqd");
+    const QString up = QDir(folder).relativeFilePath(outside);
+    const QStringList lines{
+        "Form=../Forms/941",      "Form=/etc/passwd", "Form=sub/941", "Form=..",
+        "DataFile=" + up + "/payroll.wqd", "DataFile=..\\payroll.wqd", "DataFile=pay..wqd", "DataFile=/tmp/x.wqx",
+    };
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        restart();
+        const QString config = line.startsWith("Form") ? line + "\nDataFile=" + up + "/payroll.wqd" : "Form=941\n" + line;
+        writeConfig(config.toUtf8());
+        put("payroll.wqd");
+        ASSERT_TRUE(launch());
+        EXPECT_TRUE(windows().empty());
+        EXPECT_EQ(previousFormsAsked, 0);
+        EXPECT_TRUE(presenter.alerts().empty());   // no decryption was tried either
+        // No window opens from it, so its own files go; nothing outside the folder is touched.
+        EXPECT_FALSE(QFileInfo::exists(ZPRConfigFile::configFilePath()));
+        EXPECT_TRUE(QFileInfo::exists(outside + "/payroll.wqd"));
+        EXPECT_TRUE(QFileInfo::exists(inFolder("payroll.wqd")));
+    }
+    const auto log = platform::readWholeFile(platform::systemLogPath());
+    ASSERT_TRUE(log);
+    EXPECT_TRUE(log->contains("The launch configuration's Form is not a file name inside its folder; nothing is opened."));
+    EXPECT_TRUE(log->contains("The launch configuration's DataFile is not a file name inside its folder; nothing is opened."));
+}
+
+TEST_F(LaunchConfig, TheFilesGoWhenTheWindowOpenedFromThemClosesUnlessTheyAreKept)
+{
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "dontDeleteWQD" : "removed");
+        restart();
+        platform::UserDefaults::standard().setString("dontDeleteWQD", keep ? "1" : "0");
+        writeConfig("Form=W-2\nDataFile=payroll.wqd");
+        put("payroll.wqd");
+        put("unrelated.wqd");
+        ASSERT_TRUE(launch());
+        ASSERT_EQ(windows().size(), 1u);
+        ZPRFormWindowController* configured = windows()[0].get();
+        ZPRFormWindowController* other = ZPRMainLoops::sharedInstance().openForm(forms + "941.ydl");
+        ASSERT_TRUE(other);
+
+        // Another window's close leaves the data file that the W-2 set reads again when it is filed.
+        closeWindow(other);
+        EXPECT_EQ(windows().size(), 1u);
+        EXPECT_EQ(folderEntries(), (QStringList{"KestrinConfig.ini", "payroll.wqd", "unrelated.wqd"}));
+        closeWindow(configured);
+        EXPECT_TRUE(windows().empty());
+        const QStringList left = keep ? QStringList{"KestrinConfig.ini", "payroll.wqd", "unrelated.wqd"}
+                                      : QStringList{"unrelated.wqd"};
+        EXPECT_EQ(folderEntries(), left);
+    }
+}
+
+TEST_F(LaunchConfig, QuittingClosesTheWindowsButLeavesTheFiles)
+{
+    writeConfig("Form=941\nDataFile=payroll.wqd");
+    put("payroll.wqd");
+    ASSERT_TRUE(launch());
+    ASSERT_EQ(windows().size(), 1u);
+    delegate->requestQuit();
+    ASSERT_TRUE(delegate->isQuitting());
+    closeWindow(windows()[0].get());
+    EXPECT_EQ(folderEntries(), (QStringList{"KestrinConfig.ini", "payroll.wqd"}));
+}
+
+TEST_F(LaunchConfig, FilesThatNoWindowHoldsGoWhenThatIsKnownOrAtTheNextRead)
+{
+    // The form set could not be read: its window is dropped, and the files go at once.
+    NotingController::s_openAnswer = false;
+    writeConfig("Form=941\nDataFile=a.wqd");
+    put("a.wqd");
+    ASSERT_TRUE(launch());
+    EXPECT_TRUE(windows().empty());
+    EXPECT_TRUE(folderEntries().isEmpty());
+
+    // History mode opens no window at launch; the next configuration handed over ends the first.
+    NotingController::s_openAnswer = true;
+    restart();
+    writeConfig("Mode=History\nForm=941\nDataFile=a.wqd");
+    put("a.wqd");
+    ASSERT_TRUE(launch());
+    EXPECT_EQ(folderEntries(), (QStringList{"KestrinConfig.ini", "a.wqd"}));
+    writeConfig("Form=941\nDataFile=b.wqd");
+    put("b.wqd");
+    delegate->openFile(QStringLiteral("KestrinConfig.ini"));
+    EXPECT_EQ(folderEntries(), (QStringList{"KestrinConfig.ini", "b.wqd"}));
+    ASSERT_EQ(windows().size(), 1u);
+    closeWindow(windows()[0].get());
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(LaunchConfig, TheVendorCodeReachesTheFormWindow)
+{
+    const auto& vendorCode = FormWindowServices::shared().launchVendorCode;
+    ASSERT_TRUE(vendorCode);
+    EXPECT_EQ(vendorCode(), QString());
+    writeConfig("VendorCode=QB2024");
+    ASSERT_TRUE(ZPRConfigFile::sharedInstance().readConfigFile());
+    EXPECT_EQ(vendorCode(), "QB2024");
+}
+
+} // namespace
