@@ -264,13 +264,6 @@ void ZPRConfigFile::cleanupDataFiles(const QStringList& names) const
 
 namespace {
 
-const QString kTimeoutProgram = QStringLiteral("/usr/bin/timeout");
-const QString kPerl = QStringLiteral("/usr/bin/perl");
-// The platform's runner puts the program's own path in the first entry of the argument vector,
-// where the tool wants its input path. This line runs the tool with exactly the vector it is
-// given after the tool's path, in the environment it was given.
-const QString kExecAsGiven = QStringLiteral("my $tool = shift; exec {$tool} @ARGV; exit 127");
-constexpr int kTimedOut = 124;   // the status of a tool that `timeout` had to stop
 constexpr qsizetype kMostPathBytes = 1023;
 constexpr long long kDefaultTimeoutSeconds = 120;
 
@@ -333,17 +326,19 @@ bool launchCyphrelHelper(const QString& inputPath, const QString& outputPath, co
     platform::ChildResult result;
     {
         BusyCursor busy;
-        // A copy of our own, so that it can be wiped once the call is over.
+        // The tool takes the input path where a program's own name stands, then the output path
+        // and the key. A copy of the key of our own, so that it can be wiped once the call is over.
         QString secret(key.constData(), key.size());
-        QStringList args{QStringLiteral("--kill-after=5"), QString::number(seconds), kPerl, QStringLiteral("-e"),
-                         kExecAsGiven, QStringLiteral("--"), tool, inputPath, outputPath, secret};
-        result = platform::runChildProcess(kTimeoutProgram, args, true);
-        args.clear();
+        platform::ChildOptions options;
+        options.firstArgument = inputPath;
+        options.timeoutMs = int(std::min<long long>(seconds, 86400) * 1000);
+        options.wipeArguments = true;
+        result = platform::runChildProcess(tool, {outputPath, secret}, options);
         std::fill(secret.begin(), secret.end(), QChar());
     }
     if (!result.started)
         return decryptionFailed(outputPath, outputExisted, QStringLiteral("the tool could not be started"));
-    if (result.exitCode == kTimedOut)
+    if (result.timedOut)
         return decryptionFailed(outputPath, outputExisted, QStringLiteral("the tool did not end within %1 seconds").arg(seconds));
     if (result.exitCode != 0)
         return decryptionFailed(outputPath, outputExisted, QStringLiteral("the tool ended with status %1").arg(result.exitCode));

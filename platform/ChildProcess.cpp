@@ -8,7 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include <QElapsedTimer>
+
+#include <csignal>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #if __has_include(<linux/close_range.h>)
@@ -101,8 +106,17 @@ int waitForExit(pid_t pid)
 
 ChildResult runChildProcess(const QString& program, const QStringList& args, bool wait)
 {
+    ChildOptions options;
+    options.wait = wait;
+    return runChildProcess(program, args, options);
+}
+
+ChildResult runChildProcess(const QString& program, const QStringList& args, const ChildOptions& options)
+{
+    const bool wait = options.wait;
     ChildResult result;
-    std::vector<QByteArray> argStrings{QFile::encodeName(program)};
+    const QByteArray path = QFile::encodeName(program);
+    std::vector<QByteArray> argStrings{options.firstArgument ? options.firstArgument->toUtf8() : path};
     for (const QString& arg : args)
         argStrings.push_back(arg.toUtf8());
     std::vector<QByteArray> envStrings;
@@ -122,8 +136,12 @@ ChildResult runChildProcess(const QString& program, const QStringList& args, boo
     }
     const pid_t pid = fork();
     if (pid == 0)
-        execChild(argStrings[0].constData(), argv.data(), envp.data(), devNull, output[1], failure[1], !wait);
+        execChild(path.constData(), argv.data(), envp.data(), devNull, output[1], failure[1], !wait);
     closeAll({devNull, failure[1], output[1]});
+    if (options.wipeArguments) {
+        for (QByteArray& arg : argStrings)
+            std::memset(arg.data(), 0, size_t(arg.size()));
+    }
     if (pid < 0) {
         closeAll({failure[0], output[0]});
         return result;
@@ -133,9 +151,28 @@ ChildResult runChildProcess(const QString& program, const QStringList& args, boo
     result.started = readRetrying(failure[0], &execError, sizeof execError) != ssize_t(sizeof execError);
     close(failure[0]);
     if (wait) {
+        QElapsedTimer clock;
+        clock.start();
         char buffer[65536];
-        for (ssize_t n; (n = readRetrying(output[0], buffer, sizeof buffer)) > 0;)
+        for (;;) {
+            if (options.timeoutMs > 0) {
+                const qint64 left = options.timeoutMs - clock.elapsed();
+                pollfd ready{output[0], POLLIN, 0};
+                const int polled = left > 0 ? poll(&ready, 1, int(left)) : 0;
+                if (polled < 0 && errno == EINTR)
+                    continue;
+                if (polled <= 0) {
+                    // Out of time: the child and whatever it started share our pipe; kill it.
+                    kill(pid, SIGKILL);
+                    result.timedOut = true;
+                    break;
+                }
+            }
+            const ssize_t n = readRetrying(output[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
             result.output.append(buffer, n);
+        }
         close(output[0]);
     }
     const int exitCode = waitForExit(pid);
@@ -143,7 +180,7 @@ ChildResult runChildProcess(const QString& program, const QStringList& args, boo
         // What we waited for is the first child, which only starts the real one and exits.
         result.started = result.started && exitCode == 0;
         result.exitCode = result.started ? 0 : -1;
-    } else if (result.started) {
+    } else if (result.started && !result.timedOut) {
         result.exitCode = exitCode;
     }
     return result;

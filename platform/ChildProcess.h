@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace platform {
 
@@ -10,6 +11,18 @@ struct ChildResult {
     bool started = false;   // the program was found and executed
     int exitCode = -1;      // its exit status; -1 when it was not started or ended by a signal
     QByteArray output;      // its standard output and standard error, interleaved (when waited for)
+    bool timedOut = false;  // it ran past the time limit and was killed
+};
+
+struct ChildOptions {
+    bool wait = true;
+    // The child's first argument, where a program's own name usually stands (some tools take a
+    // path there); the program's path when not given.
+    std::optional<QString> firstArgument;
+    // Milliseconds the child may run when waited for; 0 means no limit. Past it, it is killed.
+    int timeoutMs = 0;
+    // Our copies of the arguments are overwritten once the child has them (secrets in arguments).
+    bool wipeArguments = false;
 };
 
 // Runs `program` (a path; no search) with `args`. The child gets only the environment a desktop
@@ -18,5 +31,6 @@ struct ChildResult {
 // input is empty. With `wait` the call collects the output and the exit status; without, the child
 // runs on by itself (its output goes where ours goes) and `started` is all the answer.
 ChildResult runChildProcess(const QString& program, const QStringList& args, bool wait = true);
+ChildResult runChildProcess(const QString& program, const QStringList& args, const ChildOptions& options);
 
 } // namespace platform

@@ -93,8 +93,13 @@ TEST_F(ShellMainLoops, TheOpenPanelOffersFormFilesAndOpensTheOneChosen)
     EXPECT_EQ(loops().openForm(QString()), nullptr);   // cancelled
     presenter.answerOpenPanel({path});
     EXPECT_NE(loops().openForm(QString()), nullptr);
-    ASSERT_EQ(presenter.records().size(), 2u);
-    const auto& panel = presenter.records().back();
+    // The opened window may show windows of its own; the panels are what this test reads.
+    std::vector<platform::ScriptedPresenter::Record> panels;
+    for (const auto& record : presenter.records())
+        if (record.kind == platform::ScriptedPresenter::Record::OpenPanelKind)
+            panels.push_back(record);
+    ASSERT_EQ(panels.size(), 2u);
+    const auto& panel = panels.back();
     EXPECT_EQ(panel.kind, platform::ScriptedPresenter::Record::OpenPanelKind);
     EXPECT_EQ(panel.title, "Select the form to open");
     EXPECT_EQ(panel.text, "Select the form to open.");
