@@ -90,3 +90,26 @@ TEST(ChildProcessTest, WithoutWaitingTheChildRunsOnByItself)
         QThread::msleep(50);
     EXPECT_TRUE(QFile::exists(folder + "/done"));
 }
+
+TEST(ChildProcessTest, TheFirstArgumentCanBeGivenAndATimeLimitKillsTheChild)
+{
+    ChildOptions named;
+    named.firstArgument = QStringLiteral("/some/input path.wqx");
+    const ChildResult shown = runChildProcess("/bin/sh", {"-c", "printf '%s' \"$0\""}, named);
+    ASSERT_TRUE(shown.started);
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(shown.output, QByteArray("/some/input path.wqx"));
+
+    ChildOptions limited;
+    limited.timeoutMs = 200;
+    limited.wipeArguments = true;
+    const ChildResult slow = runChildProcess("/bin/sleep", {"30"}, limited);
+    EXPECT_TRUE(slow.started);
+    EXPECT_TRUE(slow.timedOut);
+    EXPECT_EQ(slow.exitCode, -1);
+
+    const ChildResult quick = runChildProcess("/bin/echo", {"done"}, limited);
+    EXPECT_FALSE(quick.timedOut);
+    EXPECT_EQ(quick.exitCode, 0);
+    EXPECT_EQ(quick.output, QByteArray("done\n"));
+}
