@@ -49,6 +49,7 @@ ZPRFormWindowController::ZPRFormWindowController()
     m_scrollView->setWidget(m_formView);
     m_window->setCentralWidget(m_scrollView);
     setUpPages();
+    connect(toolbarItem(Item::Print), &QAction::triggered, this, &ZPRFormWindowController::handlePrint);
 }
 
 // The pages go before the window, whose views may still point at them.

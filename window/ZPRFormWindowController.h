@@ -28,6 +28,7 @@ class ZPRFormView;
 class ZPRPageControls;
 class ZPROptionalForm;
 class ZPRStatusWindow;
+class ControllerPrinting;
 
 class ZPRFormWindowController : public QObject, public ZPRFormHost {
     Q_OBJECT
@@ -155,7 +156,9 @@ public:
     virtual void closeCleanup();
 
     // Commands of the menu, sent to the controller of the key window.
-    virtual void handlePrint() {}
+    // Prints the visible pages, one per sheet, shifted by the print offsets.
+    virtual void handlePrint();
+    void setArchived(bool archived) { m_archived = archived; }
     virtual void revealInFinder() {}
     virtual void changeEditMode();
     virtual void editDocumentInformation();
@@ -263,6 +266,7 @@ private:
     float m_viewHeight = 0, m_viewWidth = 0;
     qint32 m_currentStage = 0, m_currentW2Stage = 0;
     ZPRStatusWindow* m_statusWindow = nullptr;   // owned by the form window
+    ControllerPrinting* m_printing = nullptr;    // a child of this controller, made at the first print
     // Starts the review stages of a freshly read set: the status window and the stage items.
     void setUpReview();
     std::optional<QDateTime> m_archiveFirstDate, m_archiveLastDate;

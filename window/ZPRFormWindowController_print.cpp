@@ -1,0 +1,44 @@
+// The form window's side of printing: the printing works on the window's set through the print
+// host, with the window's field painter, so printed fields look as they do on screen.
+#include "window/ZPRFormWindowController.h"
+
+#include "window/FormFieldPainter.h"
+#include "window/ZPRPrinting.h"
+
+#include <QMainWindow>
+
+class ControllerPrinting : public QObject, public ZPRPrintHost {
+public:
+    explicit ControllerPrinting(ZPRFormWindowController& controller)
+        : QObject(&controller), m_controller(controller), m_printing(*this)
+    {
+        m_printing.setFieldPainter(&m_fieldPainter);
+    }
+
+    ZPRPrinting& printing() { return m_printing; }
+
+    const ZPRFormArray& formSet() const override { return m_controller.formSet(); }
+    qint64 maxPages() const override { return m_controller.maxPages(); }
+    bool isW2() const override { return m_controller.isW2(); }
+    qint32 currentStage() const override { return m_controller.currentStage(); }
+    QString ein() const override { return m_controller.ein(); }
+    QWidget* printWindow() const override { return m_controller.returnFormWindow(); }
+    bool archived() const override { return m_controller.archived(); }
+    void setArchived(bool archived) override { m_controller.setArchived(archived); }
+    // The filing history is not part of this program yet: nothing is stored.
+    bool createArchive(const QString&, const QString&) override { return false; }
+
+private:
+    ZPRFormWindowController& m_controller;
+    FormFieldPainter m_fieldPainter;
+    ZPRPrinting m_printing;
+};
+
+void ZPRFormWindowController::handlePrint()
+{
+    if (m_formSet.isEmpty())
+        return;
+    if (!m_printing)
+        m_printing = new ControllerPrinting(*this);
+    m_printing->printing().handlePrint();
+}
