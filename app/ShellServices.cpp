@@ -1,6 +1,7 @@
 #include "app/ShellServices.h"
 
 #include "app/ZPRAboutWindowController.h"
+#include "app/ZPRAppDelegate.h"
 #include "app/ZPRConfigFile.h"
 #include "app/ZPRFormUpdater.h"
 #include "app/ZPRHelpViewer.h"
@@ -10,6 +11,7 @@
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRDBManager.h"
 #include "company/ZPRStateListDATSupport.h"
+#include "company/ZPRTestWindowWindowController.h"
 #include "form/FormHooks.h"
 #include "form/ZPRAliasManager.h"
 #include "platform/UserDefaults.h"
@@ -34,8 +36,14 @@ ShellServices builtIn()
     s.configuredForm = [] { return ZPRConfigFile::sharedInstance().configuredForm(); };
     FormWindowServices::shared().launchVendorCode = [] { return ZPRConfigFile::sharedInstance().vendorCode(); };
     s.openCompanyWizard = [] { CompanyWizard::open(); };
+    s.openTestingWindow = [] { ZPRTestWindowWindowController::sharedInstance().openWindow(); };
     // The pages tell the company wizard, as they are read, whether the form is a 1099.
     FormHooks::setIs1099Handler(&CompanyWizard::setIs1099);
+    // A form text whose font exists nowhere offers the font install once.
+    FormHooks::setInstallFontsHandler([] {
+        if (ZPRAppDelegate* delegate = ZPRAppDelegate::shared())
+            delegate->installFonts();
+    });
     s.restoreForms = &ZPRPreferencesWindowController::restoreForms;
     s.saveFormsForRestore = &ZPRPreferencesWindowController::saveFormsForRestore;
     s.openPreferences = [] { ZPRPreferencesWindowController::sharedInstance().openPreferencesWindow(); };
