@@ -1,5 +1,6 @@
 #include "app/ShellServices.h"
 
+#include "app/PayrollDataReaderLink.h"
 #include "app/ZPRAboutWindowController.h"
 #include "app/ZPRAppDelegate.h"
 #include "app/ZPRConfigFile.h"
@@ -34,6 +35,7 @@ ShellServices builtIn()
     s.historyMode = [] { return ZPRConfigFile::sharedInstance().historyMode(); };
     // Empty paths when the configuration was refused: then nothing opens.
     s.configuredForm = [] { return ZPRConfigFile::sharedInstance().configuredForm(); };
+    FormWindowServices::shared().makePayrollDataReader = &makePayrollDataReaderLink;
     FormWindowServices::shared().launchVendorCode = [] { return ZPRConfigFile::sharedInstance().vendorCode(); };
     s.openCompanyWizard = [] { CompanyWizard::open(); };
     s.openTestingWindow = [] { ZPRTestWindowWindowController::sharedInstance().openWindow(); };

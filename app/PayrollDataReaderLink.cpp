@@ -1,0 +1,47 @@
+#include "app/PayrollDataReaderLink.h"
+
+#include "form/ZPRForm.h"
+#include "import/ZPRWQDFormSetHost.h"
+#include "import/ZPRWQDSupport.h"
+#include "window/PayrollDataReader.h"
+
+namespace {
+
+// The window and the reader were built apart; this link forwards each call unchanged. The
+// reader's page calculations run on the page itself.
+class ReaderLink : public PayrollDataReader, private ZPRWQDFormSetHost {
+public:
+    ReaderLink() { m_reader.setWindowController(this); }
+
+    ZPRWQDSupport* wqdSupport() override { return &m_reader; }
+    void setIncludeAll(bool includeAll) override { m_reader.setIncludeAll(includeAll); }
+    void setFormWindow(QWidget* window) override { m_reader.setFormWindow(window); }
+    QString vendorCode() const override { return m_reader.vendorCode(); }
+    void setVendorCode(const QString& code) override { m_reader.setVendorCode(code); }
+    void setEmployeesAreSortedBySSN(bool sorted) override { m_reader.setEmployeesAreSortedBySSN(sorted); }
+    void setUIWagesFrom(qint32 source) override { m_reader.setUIWagesFrom(source); }
+    void setFormSet(ZPRFormArray* pages) override { m_reader.setFormSet(pages); }
+    void setAnnualReportQuarterNumber(qint64 quarter) override { m_reader.setAnnualReportQuarterNumber(quarter); }
+    void setFillingOutStateW2(bool filling) override { m_reader.setFillingOutStateW2(filling); }
+    void setMerging(bool merging) override { m_reader.setMerging(merging); }
+    void setStateStrings(const QStringList* states) override { m_reader.setStateStrings(states); }
+    void setWindowController(ZPRFormWindowController*) override {}
+    void setFirstDate(const std::optional<QDateTime>& date) override { m_reader.setFirstDate(date); }
+    void setLastDate(const std::optional<QDateTime>& date) override { m_reader.setLastDate(date); }
+    bool readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet, ZPRWQDEfilerLink* efiler,
+                 QString& ein) override
+    {
+        return m_reader.readWQD(path, formSet, matrixSet, efiler, ein);
+    }
+    // The date fields are filled by the report-period records, which the reader keeps for now.
+    void setProperDatesFromQuarterSelect(qint64, ZPRFormArray&) override {}
+
+private:
+    void calculateForm(ZPRForm& page, bool runRules) override { page.calculateForm(runRules); }
+
+    ZPRWQDSupport m_reader;
+};
+
+} // namespace
+
+std::unique_ptr<PayrollDataReader> makePayrollDataReaderLink() { return std::make_unique<ReaderLink>(); }
