@@ -11,6 +11,8 @@
 
 #include <QGuiApplication>
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,20 +20,6 @@
 #include <vector>
 
 namespace {
-
-void ensureApplication()
-{
-    static QGuiApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_field";
-        static char* argv[] = {name, nullptr};
-        auto* application = new QGuiApplication(argc, argv);
-        BundledFonts::registerBundledFonts();
-        return application;
-    }();
-    (void)app;
-}
 
 struct Place { int top, left; };
 
@@ -116,7 +104,7 @@ std::unique_ptr<ZPRForm> readPage(const QString& text, ZPRFormHost* host)
 
 void BM_CalculationPass(benchmark::State& state)
 {
-    ensureApplication();
+    bench_support::ensureApplication();
     auto page = readPage(largePage(), nullptr);
     fillLargePage(*page);
     for (auto _ : state)
@@ -215,7 +203,7 @@ private:
 
 void setRecalculation(benchmark::State& state, bool keptTotals)
 {
-    ensureApplication();
+    bench_support::ensureApplication();
     const int pages = int(state.range(0));
     BenchSet set(pages, keptTotals, state.range(1) != 0);
     set.recalculate();

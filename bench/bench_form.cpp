@@ -11,25 +11,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 namespace {
-
-void ensureApplication()
-{
-    static QGuiApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_form";
-        static char* argv[] = {name, nullptr};
-        auto* application = new QGuiApplication(argc, argv);
-        BundledFonts::registerBundledFonts();
-        return application;
-    }();
-    (void)app;
-}
 
 const char* const kRedPicture =
     "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR42mP4z8AARwzEcQCukw/xOF6MEQAAAABJRU5ErkJggg==";
@@ -65,7 +53,7 @@ QString densePageText()
 ZPRForm& densePage()
 {
     static ZPRForm* page = [] {
-        ensureApplication();
+        bench_support::ensureApplication();
         auto* form = new ZPRForm;
         form->initFormVariables(nullptr);
         FormDefinitionText::read(*form, densePageText());

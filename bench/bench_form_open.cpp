@@ -12,22 +12,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 namespace {
-
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_form";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 QString fieldRecord(int n, int top)
 {
@@ -121,7 +112,7 @@ BENCHMARK(BM_FormOpen_LargePageRecords)->Unit(benchmark::kMillisecond);
 
 void BM_FormOpen_LargePage(benchmark::State& state)
 {
-    ensureApplication();
+    bench_support::ensureApplication();
     const QByteArray key = FormFileCodec::scrambleKey();
     qint64 bytes = 0;
     for (auto _ : state) {
@@ -141,11 +132,7 @@ BENCHMARK(BM_FormOpen_HundredPagesFloor)->Unit(benchmark::kMillisecond);
 
 void BM_FormOpen_HundredPages(benchmark::State& state)
 {
-    ensureApplication();
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        state.SkipWithError("the form window needs a QApplication; run with --benchmark_filter=FormOpen");
-        return;
-    }
+    bench_support::ensureApplication();
     platform::ScriptedPresenter presenter;   // no dialog may stop a run
     for (auto _ : state) {
         state.PauseTiming();

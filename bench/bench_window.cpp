@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -31,21 +33,13 @@ QTemporaryDir& scratch()
     return dir;
 }
 
+// The print view reads the print offsets from the user defaults: folders of our own.
 void ensureApplication()
 {
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        // The print view reads the print offsets from the user defaults: a config folder of our own.
+    bench_support::ensureApplication([] {
         setenv("XDG_CONFIG_HOME", qPrintable(scratch().path()), 1);
         setenv("XDG_CACHE_HOME", qPrintable(scratch().path()), 1);
-        static int argc = 1;
-        static char name[] = "bench_window";
-        static char* argv[] = {name, nullptr};
-        auto* application = new QApplication(argc, argv);
-        BundledFonts::registerBundledFonts();
-        return application;
-    }();
-    (void)app;
+    });
 }
 
 // A W-2 sheet's worth: two statements of boxes with their captions, and ruled lines. The page

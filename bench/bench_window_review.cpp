@@ -6,22 +6,13 @@
 
 #include <QApplication>
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 namespace {
-
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_window";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // Employees 2k and 2k + 1 on page k, each with an SSN and name of their own.
 const review_test::Set& w2Set(qint64 employees)
@@ -30,7 +21,7 @@ const review_test::Set& w2Set(qint64 employees)
     review_test::Set& set = sets[employees];
     if (!set.owned.empty())
         return set;
-    ensureApplication();
+    bench_support::ensureApplication();
     for (qint64 k = 0; k < employees / 2; ++k) {
         // Names hold no digits: the number in letters.
         const auto letters = [](qint64 n) {
