@@ -2,6 +2,7 @@
 
 #include "app/base/DateAdditions.h"
 #include "app/base/ZPRDateObject.h"
+#include "form/NameCompare.h"
 
 #include <array>
 
@@ -24,8 +25,6 @@ const std::array<QLatin1String, 7> kWeekdays = {
     QLatin1String("THURSDAY"), QLatin1String("FRIDAY"), QLatin1String("SATURDAY")};
 
 QString withoutPercent(QString mask) { return mask.remove(QLatin1Char('%')); }
-
-bool sameText(const QString& a, QLatin1String b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString twoDigits(qint64 value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
 
@@ -79,9 +78,9 @@ qsizetype writeToken(const QString& mask, qsizetype i, const ZPRDateObject& part
 bool isWeirdFormatting(const QString& mask)
 {
     return mask == QLatin1String("YYYY%q") || mask.contains(QLatin1Char('%')) || mask.contains(QLatin1Char('Q'))
-           || mask.contains(QLatin1Char('q')) || sameText(mask, QLatin1String("YYYY"))
-           || sameText(mask, QLatin1String("YY")) || sameText(mask, QLatin1String("MM"))
-           || sameText(mask, QLatin1String("LONGDAY"));
+           || mask.contains(QLatin1Char('q')) || NameCompare::sameName(mask, QLatin1String("YYYY"))
+           || NameCompare::sameName(mask, QLatin1String("YY")) || NameCompare::sameName(mask, QLatin1String("MM"))
+           || NameCompare::sameName(mask, QLatin1String("LONGDAY"));
 }
 
 QString formatterPattern(const QString& mask)

@@ -6,6 +6,7 @@
 #include "field/FieldText.h"
 #include "field/ZPRRule.h"
 #include "form/FormFonts.h"
+#include "form/NameCompare.h"
 #include "form/RecordColumns.h"
 #include "form/ZPRFileObject.h"
 #include "form/ZPRForm.h"
@@ -25,12 +26,10 @@ namespace {
 constexpr qsizetype kColumns = 79;
 const QString kBarcodeFont = QStringLiteral("Kestrin39Fine");
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 bool nameIn(const QString& name, std::initializer_list<const char*> names)
 {
     for (const char* candidate : names)
-        if (sameName(name, QString::fromLatin1(candidate)))
+        if (NameCompare::sameName(name, QString::fromLatin1(candidate)))
             return true;
     return false;
 }
@@ -38,11 +37,11 @@ bool nameIn(const QString& name, std::initializer_list<const char*> names)
 // The font names of older forms, and the families that stand for them.
 QString substitutedFontName(const QString& name)
 {
-    if (sameName(name, QStringLiteral("Helveltica")))
+    if (NameCompare::sameName(name, QStringLiteral("Helveltica")))
         return QStringLiteral("Arial");
-    if (sameName(name, QStringLiteral("Courier")))
+    if (NameCompare::sameName(name, QStringLiteral("Courier")))
         return QStringLiteral("Courier New");
-    if (sameName(name, QStringLiteral("Times")))
+    if (NameCompare::sameName(name, QStringLiteral("Times")))
         return QStringLiteral("Times New Roman");
     return name;
 }
@@ -111,7 +110,7 @@ void ZPRFormField::load(const QStringList& record, float pageHeight, ZPRForm* fo
     title = columns[1];
     if (title.endsWith(QLatin1Char('*')))
         title.chop(1);
-    if (form && (sameName(title, QStringLiteral("ENameF")) || sameName(title, QStringLiteral("ENameL"))))
+    if (form && (NameCompare::sameName(title, QStringLiteral("ENameF")) || NameCompare::sameName(title, QStringLiteral("ENameL"))))
         form->setFormContainsEmployeeData(true);
     const bool w2Page = form && form->formIsAW2();
     const bool page1099 = form && form->formIsA1099();
@@ -162,9 +161,9 @@ void ZPRFormField::load(const QStringList& record, float pageHeight, ZPRForm* fo
     // 16-18: drawing corrections of federal, new-hire and Kansas pages; W-2 and 1099 pages keep
     // every shown field editable.
     const bool federal = form && form->federalForm();
-    spacingAdjustment2 = federal && sameName(title, QStringLiteral("State_Abbreviation"));
-    spacingAdjustment3 = federal && sameName(title, QStringLiteral("Calendar Year"));
-    spacingAdjustment4 = !federal && form && form->newHireForm() && sameName(title, QStringLiteral("CAddress1"));
+    spacingAdjustment2 = federal && NameCompare::sameName(title, QStringLiteral("State_Abbreviation"));
+    spacingAdjustment3 = federal && NameCompare::sameName(title, QStringLiteral("Calendar Year"));
+    spacingAdjustment4 = !federal && form && form->newHireForm() && NameCompare::sameName(title, QStringLiteral("CAddress1"));
     if ((w2Page || page1099) && !hideOnDisplay) {
         userCantChange = false;
         if (fieldControl)
@@ -172,7 +171,7 @@ void ZPRFormField::load(const QStringList& record, float pageHeight, ZPRForm* fo
         if (textField)
             textField->editable = true;
     }
-    if (form && sameName(form->stateName, QStringLiteral("KS")))
+    if (form && NameCompare::sameName(form->stateName, QStringLiteral("KS")))
         kansasFormNeedsTweaking = true;
 }
 
@@ -225,7 +224,7 @@ void ZPRFormField::loadColumns(const QStringList& c)
     singleCharacter = toFlag(c[33]);
     staticText = c[34];
     fontName = substitutedFontName(c[35]);
-    if (sameName(fontName, kBarcodeFont)) {
+    if (NameCompare::sameName(fontName, kBarcodeFont)) {
         top -= 15;
         bottom -= 15;
     }
@@ -236,7 +235,7 @@ void ZPRFormField::loadColumns(const QStringList& c)
     precision = checkboxPrintMode = toInt(c[36]);
     hiddenEFileField = toFlag(c[37]);
     maximumCharacters = toFlag(c[38]) ? toInt(c[39]) : -1;
-    if (sameName(originalTitle, QStringLiteral("EIN")) && maximumCharacters <= 10)
+    if (NameCompare::sameName(originalTitle, QStringLiteral("EIN")) && maximumCharacters <= 10)
         maximumCharacters = 11;   // room for the dash of "12-3456789"
     maximumCharactersStored = toFlag(c[40]) ? toInt(c[41]) : -1;
     textBoundary = toInt(c[42]);
@@ -337,7 +336,7 @@ QStringList ZPRFormField::columns() const
     // The rectangle as its columns said: the load's offsets, justification shifts and the lift of
     // barcode-font fields undone. Only row 0 is written, so no row offset is left in it.
     const qint64 offset = qint64(fieldOffset);
-    const qint64 lift = sameName(fontName, kBarcodeFont) ? 15 : 0;
+    const qint64 lift = NameCompare::sameName(fontName, kBarcodeFont) ? 15 : 0;
     const qint64 leftShift = justification == 1 ? 2 : justification == 2 ? -2 : 0;
     const qint64 rightShift = justification == 2 ? -4 : justification == 3 ? -2 : 0;
 

@@ -3,6 +3,7 @@
 #include "app/base/ZPRUtilities.h"
 #include "field/FieldText.h"
 #include "field/ZPRFormField.h"
+#include "form/NameCompare.h"
 #include "form/RecordColumns.h"
 #include "form/ZPRFileObject.h"
 #include "form/ZPRFormText.h"
@@ -132,8 +133,6 @@ KindGroup kindGroup(qint32 allow)
     }
 }
 
-bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 } // namespace
 
 bool ZPRRule::checkHolds() const
@@ -146,14 +145,14 @@ bool ZPRRule::checkHolds() const
     case c_RuleCheck_Equal:
         switch (group) {
         case KindGroup::Numeric: return x == y;
-        case KindGroup::Text: return sameText(tested, checkAgainst);
+        case KindGroup::Text: return NameCompare::sameName(tested, checkAgainst);
         // An empty date passes whatever it is compared with; a full date never equals a long value.
-        case KindGroup::Date: return tested.isEmpty() || (checkAgainst.size() <= 4 && sameText(tested, checkAgainst));
+        case KindGroup::Date: return tested.isEmpty() || (checkAgainst.size() <= 4 && NameCompare::sameName(tested, checkAgainst));
         case KindGroup::Other: return false;
         }
         return false;
     case c_RuleCheck_NotEqual:
-        return group == KindGroup::Numeric ? x != y : group == KindGroup::Text && !sameText(tested, checkAgainst);
+        return group == KindGroup::Numeric ? x != y : group == KindGroup::Text && !NameCompare::sameName(tested, checkAgainst);
     case c_RuleCheck_Greater: return group != KindGroup::Date && x > y;
     case c_RuleCheck_Less: return group != KindGroup::Date && x < y;
     case c_RuleCheck_Checked: return x == 1;

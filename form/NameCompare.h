@@ -1,5 +1,5 @@
 #pragma once
-// Field names as the page's fills and outputs compare them: without regard to case.
+// Names, tags and keywords of forms compare without regard to case.
 #include <QLatin1String>
 #include <QString>
 #include <initializer_list>
@@ -7,6 +7,7 @@
 namespace NameCompare {
 
 inline bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+inline bool sameName(const QString& a, QLatin1String b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 inline bool nameIn(const QString& name, std::initializer_list<QLatin1String> names)
 {

@@ -1,13 +1,12 @@
 #include "form/ZPRErrorCheck.h"
 
 #include "app/base/ZPRUtilities.h"
+#include "form/NameCompare.h"
 #include "form/ZPRFileObject.h"
 
 #include <array>
 
 namespace {
-
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 const std::array<const char*, 11> kConditions = {
     "is blank", "is not blank", "is checked", "is not checked", "is over", "is under",
@@ -18,7 +17,7 @@ const std::array<const char*, 11> kConditions = {
 qint32 ZPRErrorCheck::stringToError(const QString& text)
 {
     for (size_t i = 0; i < kConditions.size(); ++i)
-        if (sameName(text, QLatin1String(kConditions[i])))
+        if (NameCompare::sameName(text, QLatin1String(kConditions[i])))
             return qint32(i + 1);
     return 0;
 }
@@ -30,9 +29,9 @@ QString ZPRErrorCheck::errorToString(qint32 code)
 
 qint32 ZPRErrorCheck::stringToErrorBoolean(const QString& text)
 {
-    if (sameName(text, QStringLiteral("and")))
+    if (NameCompare::sameName(text, QStringLiteral("and")))
         return 1;
-    return sameName(text, QStringLiteral("or")) ? 2 : 3;
+    return NameCompare::sameName(text, QStringLiteral("or")) ? 2 : 3;
 }
 
 QString ZPRErrorCheck::errorBooleanToString(qint32 code)
@@ -55,7 +54,7 @@ void ZPRErrorCheck::load(const QStringList& columns)
     fieldNameToCheck3 = c[9];
     errorCheck3 = stringToError(c[10]);
     whatToCheck3 = c[11];
-    warn = sameName(c[12], QStringLiteral("warn"));
+    warn = NameCompare::sameName(c[12], QStringLiteral("warn"));
     message = c[13];
 }
 

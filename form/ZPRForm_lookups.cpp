@@ -5,6 +5,7 @@
 #include "app/base/StringUtilities.h"
 #include "company/ZPRCompanyData.h"
 #include "field/FieldText.h"
+#include "form/NameCompare.h"
 
 #include <array>
 #include <utility>
@@ -28,8 +29,6 @@ const QLatin1String kDeferredCompensationCodes[] = {
     QLatin1String("D"), QLatin1String("E"), QLatin1String("F"), QLatin1String("G"), QLatin1String("H"),
     QLatin1String("S"), QLatin1String("Y"), QLatin1String("AA"), QLatin1String("BB"), QLatin1String("EE"),
 };
-
-bool sameText(const QString& a, QLatin1String b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The leading number of an amount; 0 for a text that does not begin with one.
 Decimal amount(const QString& text)
@@ -129,12 +128,12 @@ Decimal ZPRForm::returnValue(const QString& name) const { return total(*this, na
 bool ZPRForm::isDeferredCompensation(const QString& code)
 {
     for (const QLatin1String deferred : kDeferredCompensationCodes)
-        if (sameText(code, deferred))
+        if (NameCompare::sameName(code, deferred))
             return true;
     return false;
 }
 
-bool ZPRForm::isDeferredTotal(const QString& code) { return sameText(code, QLatin1String("EE")); }
+bool ZPRForm::isDeferredTotal(const QString& code) { return NameCompare::sameName(code, QLatin1String("EE")); }
 
 Decimal ZPRForm::returnDeferredCompensationTotal() const
 {
@@ -157,15 +156,15 @@ Decimal ZPRForm::returnDeferredCompensationTotal() const
 // ---- Form types ----
 
 bool ZPRForm::formIsAnnual() const { return fileName.contains(QLatin1String("ANNUAL")); }
-bool ZPRForm::formIsA1099NEC() const { return sameText(fileName, QLatin1String("1099-NEC.ydl")); }
-bool ZPRForm::formIsA1099Misc() const { return sameText(fileName, QLatin1String("1099-MISC.ydl")); }
-bool ZPRForm::formIsA1099R() const { return sameText(fileName, QLatin1String("1099-R Report.ydl")); }
-bool ZPRForm::formIsA1099G() const { return sameText(fileName, QLatin1String("1099-W2G.ydl")); }
-bool ZPRForm::formIsAW2G() const { return sameText(fileName, QLatin1String("1099-W2G.ydl")); }
+bool ZPRForm::formIsA1099NEC() const { return NameCompare::sameName(fileName, QLatin1String("1099-NEC.ydl")); }
+bool ZPRForm::formIsA1099Misc() const { return NameCompare::sameName(fileName, QLatin1String("1099-MISC.ydl")); }
+bool ZPRForm::formIsA1099R() const { return NameCompare::sameName(fileName, QLatin1String("1099-R Report.ydl")); }
+bool ZPRForm::formIsA1099G() const { return NameCompare::sameName(fileName, QLatin1String("1099-W2G.ydl")); }
+bool ZPRForm::formIsAW2G() const { return NameCompare::sameName(fileName, QLatin1String("1099-W2G.ydl")); }
 
 bool ZPRForm::formIsAPaymentCoupon() const
 {
-    return !sameText(fileName, QLatin1String("IL_IL-941_FORM.ydl")) && pgvData.paymentCoupon;
+    return !NameCompare::sameName(fileName, QLatin1String("IL_IL-941_FORM.ydl")) && pgvData.paymentCoupon;
 }
 
 QString ZPRForm::returnFormCode() const
@@ -218,7 +217,7 @@ bool ZPRForm::checkEIN() const
     if (tinType < 0 || tinType > 2)
         return true;
     for (const auto& field : formFields)
-        if (sameText(field->title, QLatin1String("EIN")) && !tests[tinType](field->returnContents()))
+        if (NameCompare::sameName(field->title, QLatin1String("EIN")) && !tests[tinType](field->returnContents()))
             return false;
     return true;
 }

@@ -5,6 +5,7 @@
 #include "field/FieldText.h"
 #include "field/ZPRFormField.h"
 #include "form/FormHooks.h"
+#include "form/NameCompare.h"
 #include "form/RecordColumns.h"
 #include "form/ZPRFileObject.h"
 #include "form/ZPRForm.h"
@@ -12,8 +13,6 @@
 #include "platform/Presenter.h"
 
 namespace {
-
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 constexpr qsizetype kColumns = 10;
 
@@ -33,7 +32,7 @@ void ZPROptionalForm::load(const QStringList& columns, ZPRForm* formPage)
     value = record[2];
     optionalFormMethod = RecordColumns::toInt(record[3]);
     discontinueCurrentFormPath = RecordColumns::toFlag(record[4]);
-    formName = sameName(record[5], QStringLiteral("None")) ? QString() : record[5];
+    formName = NameCompare::sameName(record[5], QStringLiteral("None")) ? QString() : record[5];
     optionalFormDialog = RecordColumns::toInt(record[6]);
     dialogMessage = record[7];
     immediate = RecordColumns::toFlag(record[8]);
@@ -58,7 +57,7 @@ void ZPROptionalForm::postLoad()
     if (!formThisAppliesTo)
         return;
     for (const auto& field : formThisAppliesTo->returnFormFields())
-        if (sameName(field->originalTitle, fieldName)) {
+        if (NameCompare::sameName(field->originalTitle, fieldName)) {
             field->setOptionalForm(this);
             fieldThisAppliesTo = field.get();
         }
@@ -88,7 +87,7 @@ ZPROptionalForm::Outcome ZPROptionalForm::evaluate(const QString& text, bool isC
     else {
         // Against an empty value, a text that reads as 0 counts as empty.
         const bool empty = value.isEmpty() && FieldText::leadingDouble(text) == 0.0;
-        const bool equal = sameName(empty ? QString() : text, value);
+        const bool equal = NameCompare::sameName(empty ? QString() : text, value);
         if (optionalFormMethod == Equal || optionalFormMethod == NotEqual)
             return when(equal == (optionalFormMethod == Equal));
         return Outcome::Neither;
@@ -129,7 +128,7 @@ bool ZPROptionalForm::checkTrigger(const QString& text, bool isChecked, qint32 f
 
 bool ZPROptionalForm::presentOptionalFormDialog() const
 {
-    if (sameName(dialogMessage, QStringLiteral("MSG_CHECK_DRAFT")) || optionalFormDialog == NoDialog)
+    if (NameCompare::sameName(dialogMessage, QStringLiteral("MSG_CHECK_DRAFT")) || optionalFormDialog == NoDialog)
         return true;
     QStringList buttons;
     switch (optionalFormDialog) {
