@@ -26,7 +26,7 @@ ZPRRect ZPRFormField::returnFieldRect() const { return ZPRRect{left, right, top,
 
 bool ZPRFormField::isSSNField() const
 {
-    return title.size() > 2 && title.left(3).compare(QLatin1String("SSN"), Qt::CaseInsensitive) == 0;
+    return title.startsWith(QLatin1String("SSN"), Qt::CaseInsensitive);
 }
 
 bool ZPRFormField::isTextField() const
