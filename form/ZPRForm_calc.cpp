@@ -10,17 +10,6 @@
 
 using platform::Decimal;
 
-namespace {
-
-// Triggers link their field once the page is complete, when the trigger code provides it.
-template <class Trigger>
-void postLoad(Trigger& trigger)
-{
-    if constexpr (requires { trigger.postLoad(); })
-        trigger.postLoad();
-}
-
-} // namespace
 
 // ---- After the page was read ----
 
@@ -39,7 +28,7 @@ void ZPRForm::handlePostFormLoad()
     if (rulesInMatrix)
         fixRulesInMatrix();
     for (const auto& trigger : optionalForms)
-        postLoad(*trigger);
+        trigger->postLoad();
     calculateForm(true);
 }
 

@@ -8,18 +8,10 @@
 
 namespace {
 
-// The page draws itself once it can; until then the view shows the bare sheet with its title.
-template <class Page>
-void drawPage(Page& page, QPainter& painter, bool printMode, qint64 printingPhase)
+void drawPage(ZPRForm& page, QPainter& painter, bool printMode, qint64 printingPhase)
 {
-    if constexpr (requires { page.draw(painter, printingPhase); }) {
-        page.setPrintMode(printMode, 0);
-        page.draw(painter, printingPhase);
-    } else {
-        painter.setPen(QColor(170, 170, 170));
-        painter.drawRect(QRectF(0, 0, page.pageWidthInPoints(), page.pageHeightInPoints()));
-        painter.drawText(QRectF(0, 36, page.pageWidthInPoints(), 24), Qt::AlignHCenter, page.returnFormTitle());
-    }
+    page.setPrintMode(printMode, 0);
+    page.draw(painter, printingPhase);
 }
 
 } // namespace
