@@ -1,8 +1,8 @@
 #include "field/FieldText.h"
 
+#include "app/base/LeadingNumber.h"
 #include "form/RecordColumns.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -10,10 +10,8 @@ namespace FieldText {
 
 QString leadingNumber(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(1) : QString();
+    // A field text skips only ASCII blanks before its number.
+    return LeadingNumber::decimalText(text, LeadingNumber::Blanks::Ascii).toString();
 }
 
 double leadingDouble(const QString& text)

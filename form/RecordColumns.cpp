@@ -1,5 +1,7 @@
 #include "form/RecordColumns.h"
 
+#include "app/base/LeadingNumber.h"
+
 #include <limits>
 
 namespace RecordColumns {
@@ -19,18 +21,6 @@ qsizetype skipBlanks(QStringView text, qsizetype i = 0)
     return i;
 }
 
-bool isDigit(QStringView text, qsizetype i)
-{
-    return i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9');
-}
-
-qsizetype skipDigits(QStringView text, qsizetype i)
-{
-    while (isDigit(text, i))
-        ++i;
-    return i;
-}
-
 qsizetype skipSign(QStringView text, qsizetype i)
 {
     return i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')) ? i + 1 : i;
@@ -38,37 +28,13 @@ qsizetype skipSign(QStringView text, qsizetype i)
 
 qint32 leadingInt(QStringView text)
 {
-    qsizetype i = skipBlanks(text);
-    const bool negative = i < text.size() && text[i] == QLatin1Char('-');
-    i = skipSign(text, i);
-    // Accumulate as a negative number so that the 32-bit minimum needs no special case.
-    qint64 value = 0;
-    for (; isDigit(text, i); ++i) {
-        value = value * 10 - (text[i].unicode() - '0');
-        if (value < std::numeric_limits<qint32>::min())
-            return negative ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max();
-    }
-    if (negative)
-        return qint32(value);
-    return -value > std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::max() : qint32(-value);
+    return qint32(LeadingNumber::whole(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 float leadingFloat(QStringView text)
 {
-    const qsizetype start = skipBlanks(text);
-    qsizetype i = skipSign(text, start);
-    const qsizetype intEnd = skipDigits(text, i);
-    qsizetype end = intEnd;
-    if (end < text.size() && text[end] == QLatin1Char('.'))
-        end = skipDigits(text, end + 1);
-    if (end - i <= (end > intEnd ? 1 : 0))   // neither integer nor fraction digits
-        return 0.0f;
-    if (end < text.size() && (text[end] == QLatin1Char('e') || text[end] == QLatin1Char('E'))) {
-        const qsizetype exponent = skipSign(text, end + 1);
-        if (isDigit(text, exponent))
-            end = skipDigits(text, exponent);
-    }
-    return float(text.mid(start, end - start).toString().toDouble());
+    const QStringView number = LeadingNumber::decimalText(text);
+    return number.isEmpty() ? 0.0f : float(number.toString().toDouble());
 }
 
 } // namespace
