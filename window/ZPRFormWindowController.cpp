@@ -4,7 +4,6 @@
 #include "window/ZPRStatusWindow.h"
 
 #include "form/ZPRForm.h"
-#include "window/PageSteps.h"
 #include "window/QuarterSelectDialog.h"
 #include "window/ZPRFormView.h"
 #include "window/ZPRPageControls.h"
@@ -107,13 +106,13 @@ bool ZPRFormWindowController::collateOptionalForms(QList<ZPROptionalForm*>& list
 void ZPRFormWindowController::updatePageNumbers()
 {
     for (qsizetype i = 0; i < m_formSet.size(); ++i)
-        PageSteps::updatePageNumbers(*m_formSet[i], qint64(i + 1), m_maxPages);
+        m_formSet[i]->updatePageNumbers(qint64(i + 1), m_maxPages);
 }
 
 void ZPRFormWindowController::copyAssociatedFieldNames()
 {
     for (ZPRForm* page : m_formSet)
-        PageSteps::copyAssociatedFieldNames(*page);
+        page->copyAssociatedFieldNames();
 }
 
 void ZPRFormWindowController::askForQuarterNumber()

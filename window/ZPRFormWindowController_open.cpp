@@ -9,7 +9,6 @@
 #include "platform/Folders.h"
 #include "platform/UserDefaults.h"
 #include "window/FormWindowServices.h"
-#include "window/PageSteps.h"
 #include "window/ZPRFormView.h"
 
 #include <QAction>
@@ -72,7 +71,7 @@ bool ZPRFormWindowController::openWindowWithPath(const QString& path, const QStr
     if (!showForms || showForms()) {
         showOpenedWindow(windowCount);
         if (m_currentForm)
-            PageSteps::selectFirstField(*m_currentForm);
+            m_currentForm->selectFirstField();
         forceRedraw();
     }
     return true;
@@ -100,14 +99,14 @@ bool ZPRFormWindowController::openFromArchive(const QString& path, bool readOnly
     if (const auto& restore = FormWindowServices::shared().restoreArchiveContents)
         restore(m_pathToArchive + QStringLiteral("/efile_content.xml"), *this);
     for (ZPRForm* page : m_formSet)
-        PageSteps::runFormRules(*page);
+        page->runFormRules();
 
     showOpenedWindow(windowCount);
     for (ZPRForm* page : m_formSet)
         if (readOnly)
-            PageSteps::markAsReadOnly(*page);
+            page->markAsReadOnly();
     if (!readOnly && m_currentForm)
-        PageSteps::selectFirstField(*m_currentForm);
+        m_currentForm->selectFirstField();
     m_archiveName = archiveName;
     forceRedraw();
     return true;
@@ -150,7 +149,7 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     if (!first)
         return false;
     m_formTitle = first->returnFormTitle();
-    if (PageSteps::askForQuarterNumber(*first)) {
+    if (first->askForQuarterNumber()) {
         askForQuarterNumber();
         resetDates();
         call.quarterAsked = true;
@@ -175,9 +174,9 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     if (m_efilerVendorCode.isEmpty())
         m_efilerVendorCode = kDefaultVendorCode;
 
-    m_isW2 = PageSteps::formIsAW2(*first);
-    m_is1099 = PageSteps::formIsA1099(*first);
-    m_formCannotBePrinted = PageSteps::formCannotBePrintedCheck(*first);
+    m_isW2 = first->formIsAW2();
+    m_is1099 = first->formIsA1099();
+    m_formCannotBePrinted = first->formCannotBePrintedCheck();
     for (ZPRForm* page : m_formSet) {
         page->setFormCannotBePrinted(m_formCannotBePrinted);
         page->setGlobalsDisabled(false);
@@ -190,25 +189,27 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     toolbarItem(Item::EFile)->setEnabled(false);
     toolbarItem(Item::PreviousStage)->setEnabled(false);
     setUpReview();
+    // The account IDs come from the reader's payroll items, whose manager is not part of the
+    // reader yet: the pages get no link and fill no IDs.
     if (m_pathToWQD && m_wqdSupport)
         for (ZPRForm* page : m_formSet)
-            PageSteps::fillIDs(*page, m_wqdSupport->wqdSupport());
+            page->fillIDs(nullptr);
     updatePageNumbers();
 
     // The first calculation pass ends the loading; the rules and checks run on the loaded set.
     for (ZPRForm* page : m_formSet) {
-        PageSteps::calculateForm(*page, true);
-        PageSteps::validateFieldSizes(*page);
+        page->calculateForm(true);
+        page->validateFieldSizes();
     }
     clearFormSetIsLoading();
     for (ZPRForm* page : m_formSet)
-        PageSteps::runFormRules(*page);
+        page->runFormRules();
     for (ZPRForm* page : m_formSet)
-        PageSteps::dropCalculations(*page);
+        page->dropCalculations();
     for (ZPRForm* page : m_formSet)
-        PageSteps::checkOptionalForms(*page);
+        page->checkOptionalForms();
     for (ZPRForm* page : m_formSet)
-        PageSteps::checkRequired(*page);
+        page->checkRequired();
     if (m_is1099)
         unlockFieldsFromMenu();
     return true;
@@ -245,11 +246,11 @@ void ZPRFormWindowController::readPayrollData(bool quarterAsked)
     reader.setWindowController(this);
 
     const bool read = reader.readWQD(*m_pathToWQD, m_formSet, &m_matrixSet, nullptr, m_ein);
-    const bool keepDataFile = PageSteps::formIsAW2(*m_formSet.first())
+    const bool keepDataFile = m_formSet.first()->formIsAW2()
                               || platform::UserDefaults::standard().integer(QStringLiteral("dontDeleteWQD")).value_or(0) != 0;
     if (read && !keepDataFile && liesInHandOffFolder(*m_pathToWQD))
         QFile::remove(*m_pathToWQD);
-    if (PageSteps::askForQuarterNumber(*m_formSet.first()))
+    if (m_formSet.first()->askForQuarterNumber())
         reader.setProperDatesFromQuarterSelect(m_quarterNumber, m_formSet);
 }
 

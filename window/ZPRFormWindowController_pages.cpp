@@ -9,7 +9,6 @@
 #include "platform/Presenter.h"
 #include "window/FormFieldPainter.h"
 #include "window/JumpToPageDialog.h"
-#include "window/PageSteps.h"
 #include "window/ZPRBarcodeView.h"
 #include "window/ZPRFormButtonView.h"
 #include "window/ZPRFormView.h"
@@ -376,19 +375,16 @@ void ZPRFormWindowController::turnOffRules()
 
 void ZPRFormWindowController::changeEditMode()
 {
-    eachPage(m_formSet, [](ZPRForm& page) { PageSteps::changeEditMode(page); });
+    eachPage(m_formSet, [](ZPRForm& page) { page.editMode = false; });
 }
 
 bool ZPRFormWindowController::inEditMode() const
 {
-    return !m_formSet.isEmpty() && PageSteps::inEditMode(*m_formSet.first());
+    return !m_formSet.isEmpty() && m_formSet.first()->editMode;
 }
 
-void ZPRFormWindowController::editDocumentInformation()
-{
-    if (ZPRForm* page = returnFormAt(m_pageOn - 1))
-        PageSteps::editDocumentInformation(*page);
-}
+// Design mode is never turned on and the document editor is not part of this program.
+void ZPRFormWindowController::editDocumentInformation() {}
 
 bool ZPRFormWindowController::skipChecks()
 {
@@ -408,16 +404,16 @@ void ZPRFormWindowController::handleCounts()
     m_employeeCount = m_pagesCount = m_statementsCount = 0;
     eachPage(m_formSet, [&](ZPRForm& page) {
         ++m_pagesCount;
-        PageSteps::handleCounts(page, m_employeeCount, m_statementsCount);
+        page.handleCounts(m_employeeCount, m_statementsCount);
     });
     if (m_is1099) {
-        eachPage(m_formSet, [&](ZPRForm& page) { PageSteps::handle1099Counts(page, m_employeeCount); });
+        eachPage(m_formSet, [&](ZPRForm& page) { page.handle1099Counts(m_employeeCount); });
     } else if (m_isW2) {
         // Each page compares its first statement with the last one of the page before.
         QString lastName;
-        eachPage(m_formSet, [&](ZPRForm& page) { lastName = PageSteps::handleW2Counts(page, m_employeeCount, lastName); });
+        eachPage(m_formSet, [&](ZPRForm& page) { lastName = page.handleW2Counts(m_employeeCount, lastName); });
     } else if (m_employeeCount == 0) {
-        eachPage(m_formSet, [&](ZPRForm& page) { PageSteps::handleCountsSecondSwipe(page, m_employeeCount); });
+        eachPage(m_formSet, [&](ZPRForm& page) { page.handleCountsSecondSwipe(m_employeeCount); });
         if (m_employeeCount == 0 && m_wqdSupport)
             m_employeeCount = m_wqdSupport->returnEmployeeCount(QString());
     }

@@ -14,7 +14,6 @@
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 #include "window/FormWindowServices.h"
-#include "window/PageSteps.h"
 #include "window/ZPRFormView.h"
 #include "window/ZPRPageControls.h"
 
@@ -143,10 +142,10 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
             }
             call.largestWidth = std::max(call.largestWidth, page->pageWidthInPoints());
             call.largestHeight = std::max(call.largestHeight, page->pageHeightInPoints());
-            PageSteps::handlePostFormLoad(*page);
+            page->handlePostFormLoad();
             if (initArrays && !call.windowSetUp)
                 setUpWindow(*page, call, file->path);
-            if (PageSteps::formContainsMatrix(*page)) {
+            if (page->formContainsMatrix()) {
                 m_matrixSet.append(page);
                 copyAssociatedFieldNames();
             }

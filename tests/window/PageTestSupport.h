@@ -7,7 +7,6 @@
 #include "form/ZPRForm.h"
 #include "tests/common/TestSupport.h"
 #include "window/FormWindowServices.h"
-#include "window/PageSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +77,7 @@ inline std::unique_ptr<ZPRForm> readPage(const QString& records, bool ownKeyboar
     auto page = std::make_unique<ZPRForm>();
     page->initFormVariables(nullptr);
     FormDefinitionText::read(*page, pageText(QStringLiteral("Test Page"), records, QStringLiteral("None"), ownKeyboardOrder));
-    PageSteps::handlePostFormLoad(*page);
+    page->handlePostFormLoad();
     page->setLoading(false);
     return page;
 }
