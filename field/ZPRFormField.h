@@ -28,7 +28,7 @@
 #include <vector>
 
 class ZPRFileObject;
-class ZPRForm;
+class FieldPage;
 class ZPRFormHost;
 class ZPROptionalForm;
 class ZPRRule;
@@ -44,7 +44,7 @@ public:
     // Reads one FLD record (padded by the page to 79 columns) and builds the control states.
     // `matrixCount` is this object's row (0 for a plain field), `firstMatrix` the row-0 object of a
     // matrix (itself for row 0), none for a plain field.
-    void load(const QStringList& record, float pageHeight, ZPRForm* parentForm, qint64 matrixCount,
+    void load(const QStringList& record, float pageHeight, FieldPage* parentForm, qint64 matrixCount,
               ZPRFormField* firstMatrix, qint64 withFieldCounter);
     // The FLD line and the follow-on lines, its rules out of the page's rule list. The columns are
     // written as they were read, and a matrix is written once, by its row-0 object, so that a saved
@@ -294,7 +294,7 @@ public:
     bool kansasFormNeedsTweaking = false;
 
     // Links and controls
-    ZPRForm* parentForm = nullptr;
+    FieldPage* parentForm = nullptr;
     ZPRFormHost* windowController = nullptr;
     std::optional<CheckBoxState> fieldControl;
     std::optional<TextFieldState> textField;

@@ -3,10 +3,10 @@
 // `calculate` to every field once per pass, in page order (ZPRForm_calc.cpp).
 #include "field/ZPRFormField.h"
 
+#include "field/FieldPage.h"
 #include "field/FieldText.h"
 #include "field/ZPRChecksum.h"
 #include "field/ZPRRule.h"
-#include "form/ZPRForm.h"
 #include "form/ZPRFormHost.h"
 #include "platform/SystemLog.h"
 

@@ -3,7 +3,7 @@
 // side of global variables.
 #include "field/ZPRFormField.h"
 
-#include "form/ZPRForm.h"
+#include "field/FieldPage.h"
 #include "platform/SystemLog.h"
 
 #include <utility>

@@ -3,13 +3,13 @@
 #include "field/ZPRFormField.h"
 
 #include "field/DateWriter.h"
+#include "field/FieldPage.h"
 #include "field/FieldText.h"
 #include "field/ZPRRule.h"
 #include "form/FormFonts.h"
 #include "form/NameCompare.h"
 #include "form/RecordColumns.h"
 #include "form/ZPRFileObject.h"
-#include "form/ZPRForm.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -88,7 +88,7 @@ QRectF ZPRFormField::validateFieldHeight() const
     return frame;
 }
 
-void ZPRFormField::load(const QStringList& record, float pageHeight, ZPRForm* form, qint64 matrixCount,
+void ZPRFormField::load(const QStringList& record, float pageHeight, FieldPage* form, qint64 matrixCount,
                         ZPRFormField* firstMatrix, qint64 withFieldCounter)
 {
     QStringList columns = record;
@@ -171,7 +171,7 @@ void ZPRFormField::load(const QStringList& record, float pageHeight, ZPRForm* fo
         if (textField)
             textField->editable = true;
     }
-    if (form && NameCompare::sameName(form->stateName, QStringLiteral("KS")))
+    if (form && NameCompare::sameName(form->pageStateName(), QStringLiteral("KS")))
         kansasFormNeedsTweaking = true;
 }
 

@@ -6,8 +6,8 @@
 #include "app/base/StringUtilities.h"
 #include "field/DateWriter.h"
 #include "field/FieldMask.h"
+#include "field/FieldPage.h"
 #include "field/FieldText.h"
-#include "form/ZPRForm.h"
 #include "platform/SystemLog.h"
 
 #include <QFontMetricsF>

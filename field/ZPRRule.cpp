@@ -6,7 +6,6 @@
 #include "form/NameCompare.h"
 #include "form/RecordColumns.h"
 #include "form/ZPRFileObject.h"
-#include "form/ZPRFormText.h"
 #include "platform/SystemLog.h"
 
 using platform::Decimal;
@@ -34,7 +33,7 @@ void ZPRRule::load(const QStringList& columns, ZPRFormField* owner)
     drawnTextObject = nullptr;
 }
 
-void ZPRRule::load(const QStringList& columns, ZPRFormText* owner)
+void ZPRRule::load(const QStringList& columns, RuleText* owner)
 {
     loadColumns(columns);
     fieldObject = nullptr;
@@ -54,7 +53,7 @@ QString ZPRRule::save(ZPRFileObject&, const ZPRFormField* owner) const
     return owner && owner == fieldObject ? columnsText() : QString();
 }
 
-QString ZPRRule::save(ZPRFileObject&, const ZPRFormText* owner) const
+QString ZPRRule::save(ZPRFileObject&, const RuleText* owner) const
 {
     return owner && owner == drawnTextObject ? columnsText() : QString();
 }

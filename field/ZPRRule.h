@@ -11,7 +11,16 @@
 
 class ZPRFileObject;
 class ZPRFormField;
-class ZPRFormText;
+
+// A drawn text that a rule shows or hides (the page's ZPRFormText).
+class RuleText {
+public:
+    virtual void hideText() = 0;
+    virtual void showText() = 0;
+
+protected:
+    ~RuleText() = default;
+};
 
 enum RuleCheck : qint32 {
     c_RuleCheck_Equal = 1,
@@ -38,10 +47,10 @@ public:
     // Reads positions 1-7 of the columns (position 0 is the tag) and takes its owner: a field
     // (object type 1) or a drawn text (object type 2).
     void load(const QStringList& columns, ZPRFormField* owner);
-    void load(const QStringList& columns, ZPRFormText* owner);
+    void load(const QStringList& columns, RuleText* owner);
     // The rule's seven columns joined by TAB when `owner` is its owner; else the empty text.
     QString save(ZPRFileObject& file, const ZPRFormField* owner) const;
-    QString save(ZPRFileObject& file, const ZPRFormText* owner) const;
+    QString save(ZPRFileObject& file, const RuleText* owner) const;
 
     // Writes `tag` followed by the columns of every rule of `rules` that belongs to `owner`;
     // nothing when none does.
@@ -71,7 +80,7 @@ public:
     QString elseString;
 
     ZPRFormField* fieldObject = nullptr;
-    ZPRFormText* drawnTextObject = nullptr;
+    RuleText* drawnTextObject = nullptr;
     ZPRFormField* checkObject = nullptr;
     ZPRFormField* thenObject = nullptr;
     ZPRFormField* elseObject = nullptr;

@@ -8,6 +8,7 @@
 // record writers and saveFormFile), ZPRForm_draw.cpp (drawing the page). Later concerns
 // (filling, e-file output, calculation, rules, lookups, view set-up) add files of their own.
 #include "field/DecimalHandler.h"
+#include "field/FieldPage.h"
 #include "field/ZPRFormField.h"
 #include "field/ZPRRule.h"
 #include "form/FieldValue.h"
@@ -46,10 +47,10 @@ class ZPRStateItemRates;
 template <class T>
 using OwnedList = std::vector<std::unique_ptr<T>>;
 
-class ZPRForm {
+class ZPRForm : public FieldPage {
 public:
     ZPRForm();
-    virtual ~ZPRForm();
+    ~ZPRForm() override;
     ZPRForm(const ZPRForm&) = delete;
     ZPRForm& operator=(const ZPRForm&) = delete;
 
@@ -250,36 +251,36 @@ public:
     void setIsVisible(bool value) { isVisible = value; }
     void setLoading(bool value) { loading = value; }
     void setWindowController(ZPRFormHost* value) { windowController = value; }
-    void setFormContainsEmployeeData(bool value) { formContainsEmployeeData = value; }
+    void setFormContainsEmployeeData(bool value) final { formContainsEmployeeData = value; }
     void setFormCannotBePrinted(bool value) { formCannotBePrinted = value; }
     void setEfileInNewDocument(bool value) { efileInNewDocument = value; }
     void setIncludeInXMLHeader(bool value) { includeInXMLHeader = value; }
     void setAddedAfterTheFact(bool value) { addedAfterTheFact = value; }
-    void setRuleRunFromCheckbox(bool value) { ruleRunFromCheckbox = value; }
+    void setRuleRunFromCheckbox(bool value) final { ruleRunFromCheckbox = value; }
     void setCalculationsOn(bool value) { calculationsOn = value; }
     void setWqdSupportLink(ZPRWQDSupport* value) { wqdSupportLink = value; }
 
-    // ---- What a field asks of its page ----
+    // ---- What a field asks of its page (FieldPage) ----
     // Calculation, rules, global variables and optional-form triggers reach the page through
     // these (ZPRForm_calc.cpp, ZPRForm_rules.cpp; the trigger in ZPRForm.cpp). They are virtual
     // so that tests can watch what fields ask.
     //
     // One pass: every field calculates once, in page order; nothing while calculations are off
     // or the page is loading. With thenRunRules the page's rules run after it.
-    virtual void calculateForm(bool thenRunRules);
+    void calculateForm(bool thenRunRules) override;
     // Runs every rule of the page, unless rules are off, the page is loading, some page of any
     // set is running its rules (the request is dropped), or the page is a voucher whose rules
     // were not asked for by a check box. When a rule acted: one more pass, then the keyboard ring.
-    virtual void runFormRules();
+    void runFormRules() override;
     // With fillOnPageOneOnly the value stays on this page (its rules run when a field took it);
     // otherwise a visible page hands it to the form window, which offers it to every page.
-    virtual void globalVariableChanged(const QString& value, const QString& name, bool fillOnPageOneOnly);
-    virtual void globalVariableChangedAndWeNeedToReSummarize(const QString& name);
+    void globalVariableChanged(const QString& value, const QString& name, bool fillOnPageOneOnly) override;
+    void globalVariableChangedAndWeNeedToReSummarize(const QString& name) override;
     // The form set's total of a name; nothing while the page has no form set to ask.
-    virtual std::optional<QString> handleGlobalAddChangedChain(const QString& name);
+    std::optional<QString> handleGlobalAddChangedChain(const QString& name) override;
     // One optional-form trigger of a field evaluated for the field's text and check state.
-    virtual bool checkTrigger(ZPROptionalForm& optionalForm, const QString& text, bool isChecked,
-                              qint32 fieldType, qint32 allow);
+    bool checkTrigger(ZPROptionalForm& optionalForm, const QString& text, bool isChecked, qint32 fieldType,
+                      qint32 allow) override;
 
     // ---- Calculation and global variables (ZPRForm_calc.cpp) ----
     // After the page's file was read: page order, the matrix rows' inputs, each field's post-load
@@ -312,8 +313,8 @@ public:
     // This page's share of a set-wide sum: the add fields of that stored name (any case), in decimal.
     platform::Decimal handleGlobalAddChanged(const QString& name) const;
     // The form window's totals of a stored name over the whole set; 0 without a window.
-    platform::Decimal returnMatrixTotalAllPages(const QString& name);
-    platform::Decimal returnNonMatrixTotalAllPages(const QString& name);
+    platform::Decimal returnMatrixTotalAllPages(const QString& name) final;
+    platform::Decimal returnNonMatrixTotalAllPages(const QString& name) final;
 
     // ---- Rules (ZPRForm_rules.cpp) ----
     // The same run with two guards only (rules off, some page running its rules): also while
@@ -338,15 +339,16 @@ public:
     // Page lookups the fields rely on. "The row" is a field's matrixIndex.
     // YES when some matrix field of the row holds a text whose leading number is not 0
     // (despite its name, YES means the row is not empty).
-    bool emptyMatrix(qint64 row) const;
+    bool emptyMatrix(qint64 row) const final;
     // The total length of returnContents of the row's matrix fields that are plain text fields.
-    qint64 returnMatrixRowCharCount(qint64 row) const;
+    qint64 returnMatrixRowCharCount(qint64 row) const final;
     // returnContents of the first field of that stored name (exact) in the row; empty when none.
-    QString returnMatrixContents(const QString& name, qint64 row) const;
-    bool formIsAW2() const;
-    bool formIsA1099() const { return dcnData.formType == c_FormType_1099; }
-    bool federalForm() const { return dcnData.formType == c_FormType_Federal || dcnData.formType == c_FormType_FUTA; }
-    bool newHireForm() const { return dcnData.formType == c_FormType_NewHire; }
+    QString returnMatrixContents(const QString& name, qint64 row) const final;
+    bool formIsAW2() const final;
+    bool formIsA1099() const final { return dcnData.formType == c_FormType_1099; }
+    bool federalForm() const final { return dcnData.formType == c_FormType_Federal || dcnData.formType == c_FormType_FUTA; }
+    bool newHireForm() const final { return dcnData.formType == c_FormType_NewHire; }
+    QString pageStateName() const final { return stateName; }
 
     // ---- Lookups, form types and checks (ZPRForm_lookups.cpp) ----
     // Names are plain titles compared without regard to case, unless a line says "stored name"
@@ -398,8 +400,9 @@ public:
     void shiftLeftForW2();
 
     // Checks of the review stages; each answers YES when nothing was found. checkEIN tests
-    // every "EIN" field in the shape of the current company's TIN type.
-    bool checkEIN() const;
+    // every "EIN" field in the shape of a TIN type (0 EIN, 1 ITIN, 2 SSN; any other tests nothing),
+    // the current company's as the caller reads it.
+    bool checkEIN(int tinType) const;
     static bool checkSSN(const QString& text);          // XXX-XX-XXXX, not starting with 9
     static bool checkITIN(const QString& text);         // 9XX-XX-XXXX
     static bool checkStraightEIN(const QString& text);  // XX-XXXXXXX

@@ -3,6 +3,7 @@
 // colour and visibility. It fits its font size to its box when read, shows itself on screen in a
 // view of its own (window/ZPRFormTextView, which calls draw()) and prints as part of the page
 // drawing (print()). The rules of an RLO record that follows it belong to it.
+#include "field/ZPRRule.h"
 #include "form/ZPRFileObject.h"
 
 #include <QColor>
@@ -15,9 +16,8 @@
 #include <vector>
 
 class QPainter;
-class ZPRRule;
 
-class ZPRFormText {
+class ZPRFormText : public RuleText {
 public:
     // What a drawing of the text is made with, built afresh for every drawing.
     struct Attributes {
@@ -51,8 +51,8 @@ public:
     QRectF viewFrame() const;
 
     // Rules hide and show texts; a view listening to visibilityChanged repaints itself.
-    void hideText();
-    void showText();
+    void hideText() final;
+    void showText() final;
     // A W-2 set moves its texts 5 points to the left for printing.
     void shiftLeftForW2();
     // Asks the shell to offer installing the program's fonts.

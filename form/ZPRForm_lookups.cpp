@@ -3,7 +3,6 @@
 #include "form/ZPRForm.h"
 
 #include "app/base/StringUtilities.h"
-#include "company/ZPRCompanyData.h"
 #include "field/FieldText.h"
 #include "form/NameCompare.h"
 
@@ -210,10 +209,9 @@ bool ZPRForm::checkSSN(const QString& text)
     return !text.isEmpty() && text[0] != QLatin1Char('9') && dashAt(text, 3) && dashAt(text, 6) && hasNineDigits(text);
 }
 
-bool ZPRForm::checkEIN() const
+bool ZPRForm::checkEIN(int tinType) const
 {
     bool (*const tests[])(const QString&) = {checkStraightEIN, checkITIN, checkSSN};
-    const int tinType = ZPRCompanyData::sharedInstance().returnTINType();
     if (tinType < 0 || tinType > 2)
         return true;
     for (const auto& field : formFields)

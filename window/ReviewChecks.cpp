@@ -194,14 +194,15 @@ QString ReviewChecks::identificationHint(int tinType)
 bool ReviewChecks::checkEIN() const
 {
     // Hidden pages too; the finding is reported on page 1, where the payer's number is shown.
+    const int tinType = ZPRCompanyData::sharedInstance().returnTINType();
     for (const ZPRForm* page : m_set.pages) {
-        if (page->checkEIN())
+        if (page->checkEIN(tinType))
             continue;
         const QString composed = format(
             QStringLiteral("%1 %2 Formatting is selected in the \"Company Information\" window, accessed through the "
                            "command in the \"Window\" menu. "),
             {QStringLiteral("This form has an Identification Formatting Error. \r"),
-             identificationHint(ZPRCompanyData::sharedInstance().returnTINType())});
+             identificationHint(tinType)});
         pageAlert(1, kFormatting, composed, {});
         return false;
     }

@@ -189,7 +189,8 @@ QWidget* ZPRPageControls::barcodeView(const ZPRFormField& field) const
 
 QRect ZPRPageControls::viewRect(const ZPRFormField& field, const QRectF& frame) const
 {
-    const ZPRForm* page = field.parentForm ? field.parentForm : m_page;
+    // A field knows its page as a FieldPage; every page of a window is a ZPRForm.
+    const ZPRForm* page = field.parentForm ? static_cast<const ZPRForm*>(field.parentForm) : m_page;
     const PageCoords coords{page ? page->pageHeightInPoints() : 0.0};
     const QRectF rect = coords.toQt(frame.x(), frame.y(), frame.width(), frame.height());
     return QRectF(rect.topLeft() * m_scale, rect.size() * m_scale).toRect();

@@ -207,10 +207,11 @@ TEST(PageChecks, EINShapeFollowsTheCompanyTINType)
         }
         auto p = page(placed(0, {{1, "Name"}, {2, "1"}}) + "\n" + placed(1, {{1, "ein"}, {2, "1"}}));
         p->named("ein")->setContents(c.ein, true);
-        EXPECT_EQ(p->checkEIN(), c.passes) << (c.tinType ? c.tinType : "none") << " " << c.ein;
+        const int tinType = ZPRCompanyData::sharedInstance().returnTINType();
+        EXPECT_EQ(p->checkEIN(tinType), c.passes) << (c.tinType ? c.tinType : "none") << " " << c.ein;
     }
     ZPRCompanyData::resetSharedInstance();
-    EXPECT_TRUE(page(placed(0, {{1, "Name"}, {2, "1"}}))->checkEIN());   // nothing to test
+    EXPECT_TRUE(page(placed(0, {{1, "Name"}, {2, "1"}}))->checkEIN(0));   // nothing to test
 }
 
 // ---- Required fields ----
