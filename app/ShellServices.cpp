@@ -12,7 +12,8 @@
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRDBManager.h"
 #include "company/ZPRStateListDATSupport.h"
-#include "company/ZPRTestWindowWindowController.h"
+#include "company/ui/CompanyWindows.h"
+#include "company/ui/ZPRTestWindowWindowController.h"
 #include "form/FormHooks.h"
 #include "form/ZPRAliasManager.h"
 #include "platform/UserDefaults.h"
@@ -37,6 +38,8 @@ ShellServices builtIn()
     s.configuredForm = [] { return ZPRConfigFile::sharedInstance().configuredForm(); };
     FormWindowServices::shared().makePayrollDataReader = &makePayrollDataReaderLink;
     FormWindowServices::shared().launchVendorCode = [] { return ZPRConfigFile::sharedInstance().vendorCode(); };
+    // The company store reaches the company windows through its hooks.
+    CompanyWindows::install();
     s.openCompanyWizard = [] { CompanyWizard::open(); };
     s.openTestingWindow = [] { ZPRTestWindowWindowController::sharedInstance().openWindow(); };
     // The pages tell the company wizard, as they are read, whether the form is a 1099.

@@ -3,6 +3,7 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/ZPRAppDelegate.h"
+#include "platform/widgets/QtPresenter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::installQtPresenter();
     QCoreApplication::setApplicationName(QStringLiteral("Tallisk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLISK_VERSION));
 

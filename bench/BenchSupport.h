@@ -2,6 +2,7 @@
 // What every benchmark program shares: one offscreen application, made on first use, with the
 // bundled fonts registered, so forms measure with the fonts they print with.
 #include "app/base/BundledFonts.h"
+#include "platform/widgets/QtPresenter.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ inline void ensureApplication(const std::function<void()>& beforeCreating = {})
         static char name[] = "bench";
         static char* argv[] = {name, nullptr};
         auto* application = new QApplication(argc, argv);
+        platform::installQtPresenter();
         BundledFonts::registerBundledFonts();
         return application;
     }();

@@ -5,7 +5,7 @@
 #include "form/FormFileCodec.h"
 #include "form/ZPRForm.h"
 #include "platform/Files.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "window/ZPRFormWindowController.h"
 
 #include <QApplication>

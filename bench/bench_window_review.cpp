@@ -1,6 +1,6 @@
 // The set-wide review checks over W-2 sets of 1,000 and 5,000 employees (two a page), all
 // distinct and clean, so every check reads the whole set: the duplicate checks must stay linear.
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/window/ReviewTestSupport.h"
 #include "window/ReviewChecks.h"
 

@@ -1,8 +1,8 @@
 #include "company/ZPRStateListDATSupport.h"
 
 #include "app/base/ZPRUtilities.h"
+#include "company/CompanyWindowHooks.h"
 #include "company/ZPRDBManager.h"
-#include "company/ZPRSelectStateListWindowController.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/Presenter.h"
@@ -83,7 +83,7 @@ QString ZPRStateListDATSupport::addForm(const QString& state, bool* notify)
             continue;
         if (!row.formB.isEmpty()) {
             // Asked again at every call: the right form may differ from one set to the next.
-            const qint64 choice = ZPRSelectStateListWindowController::sharedInstance().selectForm(row);
+            const qint64 choice = CompanyWindowHooks::selectStateListForm(row);
             row.formAdded = choice;
             row.added = true;
             return choice == 1 ? row.formA : choice == 2 ? row.formB : QString("");

@@ -9,7 +9,7 @@
 #include "app/ZPRMainLoops.h"
 #include "app/base/DirectoryLocations.h"
 #include "platform/Files.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
 #include "tests/app/ShellFakes.h"
 #include "tests/common/TestSupport.h"

@@ -7,7 +7,7 @@
 #include "app/base/DirectoryLocations.h"
 #include "form/FormFileCodec.h"
 #include "platform/Files.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UrlLoader.h"
 #include "platform/UserDefaults.h"
 #include "platform/Zip.h"

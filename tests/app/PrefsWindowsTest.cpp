@@ -11,7 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
 #include "tests/common/TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "app/ShellServices.h"
 #include "app/ZPRAppDelegate.h"
 #include "app/base/DirectoryLocations.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
 #include "tests/common/TestSupport.h"
 

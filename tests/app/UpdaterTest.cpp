@@ -12,7 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 #include "platform/Zip.h"

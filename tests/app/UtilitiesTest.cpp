@@ -6,7 +6,7 @@
 #include "app/base/StringUtilities.h"
 #include "app/base/ZPRUtilities.h"
 #include "platform/Folders.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "platform/SystemLog.h"
 #include "tests/common/TestSupport.h"
 

@@ -1,4 +1,6 @@
 // Shared main of every test program: a private HOME, offscreen Qt, then GoogleTest.
+#include "platform/widgets/QtPresenter.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +27,7 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    platform::installQtPresenter();
     QCoreApplication::setApplicationName(QStringLiteral("Tallisk"));
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,9 @@
 // The testing window and the account-ID prompt, answered through the scripted presenter.
-#include "company/ZPRAccountIDWindowController.h"
+#include "company/ui/ZPRAccountIDWindowController.h"
 #include "company/ZPRTaxTableSupport.h"
-#include "company/ZPRTestWindowWindowController.h"
+#include "company/ui/ZPRTestWindowWindowController.h"
 #include "platform/Clock.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/company/RefDataFixture.h"
 
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 // answering its alerts and sheets: opening, the stage walk, the TIN layouts, saving and a
 // store that cannot be written, and the state and local account-ID sheets.
 #include "company/ZPRCompanyData.h"
-#include "company/ZPRCompanyWizardWindowController.h"
+#include "company/ui/ZPRCompanyWizardWindowController.h"
 #include "company/ZPRTaxTableSupport.h"
 #include "platform/Clock.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "tests/company/RefDataFixture.h"
 

@@ -1,9 +1,10 @@
 // The state list of the reference database and the state form answered for a state: one form
 // at once (announced the first time only), two forms through the choice window, "None", case.
-#include "company/ZPRSelectStateListWindowController.h"
+#include "company/ui/CompanyWindows.h"
+#include "company/ui/ZPRSelectStateListWindowController.h"
 #include "company/ZPRStateListDATSupport.h"
 #include "platform/Folders.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "tests/company/RefDataFixture.h"
 
@@ -22,6 +23,7 @@ class StateList : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        CompanyWindows::install();
         useDatabaseFolder(shippedDatabaseFolder());
         support.loadStateListDB();
     }

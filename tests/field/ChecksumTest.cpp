@@ -1,5 +1,5 @@
 #include "field/ZPRChecksum.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 
 #include <QString>
 #include <gtest/gtest.h>

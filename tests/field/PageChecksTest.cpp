@@ -1,7 +1,7 @@
 #include "tests/field/FieldTestSupport.h"
 
 #include "company/ZPRCompanyData.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 
 #include <gtest/gtest.h>
 

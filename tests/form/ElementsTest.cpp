@@ -10,7 +10,7 @@
 #include "form/ZPRFormButton.h"
 #include "form/ZPRFormHost.h"
 #include "form/ZPROptionalForm.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 
 #include <gtest/gtest.h>
 

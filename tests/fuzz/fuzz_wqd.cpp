@@ -1,7 +1,7 @@
 // Fuzzes the framing and dispatch of payroll-data text: any bytes are framed into records, each
 // record goes to the handler of its tag, and every kept record is split into its columns again.
 #include "import/ZPRWQDSupport.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDSupport.h"
 #include "platform/Files.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "platform/SystemLog.h"
 #include "tests/common/TestSupport.h"
 #include "tests/import/QtPrinters.h"

@@ -1,4 +1,5 @@
-#include "platform/Presenter.h"
+#include "platform/widgets/QtPresenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 
 #include <QApplication>
 #include <QCheckBox>

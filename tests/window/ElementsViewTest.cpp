@@ -2,7 +2,7 @@
 #include "field/ZPRFormField.h"
 #include "field/ZPROptionPicker.h"
 #include "form/ZPRForm.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/window/WindowTestSupport.h"
 #include "window/ZPRFormButtonView.h"
 #include "window/ZPRFormView.h"

@@ -5,7 +5,7 @@
 #include "form/ZPRAliasManager.h"
 #include "form/ZPRForm.h"
 #include "platform/Folders.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
 #include "window/FormWindowServices.h"
 #include "window/QuarterSelectDialog.h"

@@ -4,7 +4,7 @@
 #include "tests/window/PageTestSupport.h"
 #include "tests/window/WindowTestSupport.h"
 
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "window/JumpToPageDialog.h"
 #include "window/ZPRFormTextView.h"
 #include "window/ZPRFormView.h"

@@ -1,5 +1,5 @@
 // The print offsets: how typed texts read, what the dialog stores, and what a new start reads.
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
 #include "tests/common/TestSupport.h"
 #include "window/ZPRPrintOverridesWindowController.h"

@@ -4,7 +4,7 @@
 #include "tests/window/PrintTestSupport.h"
 
 #include "company/ZPRCompanyData.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "window/ZPRPrintOverridesWindowController.h"
 #include "window/ZPRPrintService.h"

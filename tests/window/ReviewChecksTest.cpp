@@ -2,7 +2,7 @@
 #include "window/ReviewChecks.h"
 
 #include "company/ZPRCompanyData.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 
 #include <gtest/gtest.h>
 

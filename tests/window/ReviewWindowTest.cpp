@@ -1,7 +1,7 @@
 #include "window/ZPRStatusWindow.h"
 
 #include "form/ZPRForm.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
 #include "window/ZPRFormWindowController.h"
 

@@ -3,7 +3,7 @@
 // written beside the test program for a look.
 #include "tests/window/PageTestSupport.h"
 
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "window/ZPRFormView.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPageControls.h"

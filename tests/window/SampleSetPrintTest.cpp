@@ -2,7 +2,7 @@
 // service as one job, and the PDF carries the form's own words and an entered amount.
 #include "tests/window/PageTestSupport.h"
 
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintService.h"

@@ -1,6 +1,5 @@
-#include "company/ZPRCompanyWizardWindowController.h"
+#include "company/ui/ZPRCompanyWizardWindowController.h"
 
-#include "company/CompanyWizard.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRTaxTableSupport.h"
 #include "platform/Presenter.h"
@@ -354,16 +353,3 @@ bool ZPRCompanyWizardWindowController::validateSubView2Fields() const
 {
     return !m_companyFields.value(QStringLiteral("name"))->text().isEmpty();
 }
-
-// ---- The calls of the rest of the program
-
-bool CompanyWizard::open() { return ZPRCompanyWizardWindowController::sharedInstance().openCompanyWizard(); }
-
-bool CompanyWizard::openForNewCompany()
-{
-    ZPRCompanyWizardWindowController& wizard = ZPRCompanyWizardWindowController::sharedInstance();
-    wizard.setCanBeCancelled(false);
-    return wizard.openCompanyWizard();
-}
-
-void CompanyWizard::setIs1099(bool is1099) { ZPRCompanyWizardWindowController::setIs1099(is1099); }

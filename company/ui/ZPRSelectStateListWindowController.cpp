@@ -1,4 +1,4 @@
-#include "company/ZPRSelectStateListWindowController.h"
+#include "company/ui/ZPRSelectStateListWindowController.h"
 
 #include "company/ZPRStateList.h"
 #include "platform/Presenter.h"

@@ -3,7 +3,7 @@
 // company, filer type, preparer, state and local account IDs) over the current company of the
 // store and writes the store at Finish. The account-ID editors are sheets on it. One wizard for
 // the whole program run; it keeps its stage and texts between openings until Finish or Cancel.
-#include "company/ZPRStateIDManager.h"
+#include "company/ui/ZPRStateIDManager.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // The last page of the company wizard: the current company's state and local account IDs in two
 // tables, and the two sheets that add and edit them.
-#include "company/ZPRCompanyWizardWindowController.h"
+#include "company/ui/ZPRCompanyWizardWindowController.h"
 
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRTaxTableSupport.h"

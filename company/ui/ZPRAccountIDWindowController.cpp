@@ -1,4 +1,4 @@
-#include "company/ZPRAccountIDWindowController.h"
+#include "company/ui/ZPRAccountIDWindowController.h"
 
 #include "company/ZPRTaxTableSupport.h"
 #include "platform/Presenter.h"

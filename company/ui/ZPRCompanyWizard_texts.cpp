@@ -1,6 +1,6 @@
 // The texts of the company wizard: stage labels, the identification number's layout and the
 // example account numbers of the state sheet. No widgets.
-#include "company/ZPRCompanyWizardWindowController.h"
+#include "company/ui/ZPRCompanyWizardWindowController.h"
 
 #include "app/base/StringUtilities.h"
 #include "company/ZPRTaxTable.h"

@@ -1,4 +1,4 @@
-#include "company/ZPRTestWindowWindowController.h"
+#include "company/ui/ZPRTestWindowWindowController.h"
 
 #include "company/ZPRTaxTableSupport.h"
 #include "platform/Presenter.h"

@@ -1,4 +1,4 @@
-#include "company/ZPRStateIDManager.h"
+#include "company/ui/ZPRStateIDManager.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
