@@ -14,6 +14,7 @@ public:
     ReaderLink() { m_reader.setWindowController(this); }
 
     ZPRWQDSupport* wqdSupport() override { return &m_reader; }
+    ZPRPayrollDataLink* payrollDataLink() override { return &m_reader; }
     void setIncludeAll(bool includeAll) override { m_reader.setIncludeAll(includeAll); }
     void setFormWindow(QWidget* window) override { m_reader.setFormWindow(window); }
     QString vendorCode() const override { return m_reader.vendorCode(); }

@@ -45,6 +45,9 @@ bool ZPRSQLSupport::loadKestrinDatabase(qint64 taxYear)
 
 qint64 ZPRSQLSupport::returnELIForESIConversion(qint64 uniqueID) const
 {
+    // 0 is the id of a conversion that met no payroll item: it names none.
+    if (uniqueID == 0)
+        return 0;
     for (const ZPRESIToELIConversion& conversion : m_ESIToELIConversions) {
         if (conversion.ESIUniqueID == uniqueID)
             return conversion.ELIUniqueID;

@@ -34,7 +34,7 @@ public:
     // Replaces both lists with the bands and the active conversions in force in `taxYear`.
     // A failed query leaves its list empty. Answers true.
     bool loadKestrinDatabase(qint64 taxYear);
-    // ELIUniqueID of the first conversion whose ESIUniqueID is `uniqueID`; 0 when none.
+    // ELIUniqueID of the first conversion whose ESIUniqueID is `uniqueID`; 0 when none, and for 0.
     qint64 returnELIForESIConversion(qint64 uniqueID) const;
     // Index of the first band holding the amount whose index is not 0; 0 when none.
     qint64 returnCASalaryBand(qint64 amount) const;

@@ -42,6 +42,12 @@ ZPRWQDSupport::ZPRWQDSupport()
 {
 }
 
+ZPRWQDSupport::Managers::Managers()
+    : pimItems(std::make_shared<ZPRWQDPIMItems>()), pimCodeManager(std::make_unique<ZPRWQDPIMCodeManager>())
+{
+    pimCodeManager->setPimItems(pimItems);
+}
+
 bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
                             ZPRWQDEfilerLink* efiler, QString& ein)
 {
@@ -85,12 +91,15 @@ void ZPRWQDSupport::buildManagers(const ZPRFormArray& formSet, ZPRWQDEfilerLink*
     m_efiler = efiler;
     m_managers = Managers();
     m_taxTableSupport = &ZPRTaxTableSupport::sharedInstance();
+    m_managers.pimCodeManager->setTaxTableSupport(m_taxTableSupport);
     m_stateName = !formSet.isEmpty() && formSet.first() ? formSet.first()->stateName : QString();
+    readMatchNames();
 }
 
 ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool merging, QString& ein)
 {
     m_managers.records.setMerging(merging);
+    ++m_managers.reads;
     QString error;
     QString readPath = path;
     std::optional<QByteArray> text = readUtf8File(readPath, &error);
@@ -125,8 +134,10 @@ void ZPRWQDSupport::finishRead()
     // the late fields. Pages may be inserted while the managers fill, so the list is walked by index.
     if (!m_formSet)
         return;
-    for (qsizetype i = 0; i < m_formSet->size(); ++i)
+    for (qsizetype i = 0; i < m_formSet->size(); ++i) {
         m_formSet->at(i)->setWqdSupportLink(this);
+        m_formSet->at(i)->setPayrollDataLink(this);
+    }
     if (m_windowController) {
         for (qsizetype i = 0; i < m_formSet->size(); ++i)
             m_windowController->calculateForm(*m_formSet->at(i), true);

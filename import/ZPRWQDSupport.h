@@ -5,9 +5,17 @@
 // a second data file into the set and when a state W-2 is added from the state list.
 //
 // ZPRWQDSupport.cpp holds the read sequence (files, merge, state-list read, the page steps);
-// ZPRWQDSupport_records.cpp the tag table, the dispatch and the record handlers.
+// ZPRWQDSupport_records.cpp the tag table, the dispatch and the record handlers;
+// ZPRWQDSupport_pim.cpp the payroll items and the account IDs the pages ask for;
+// ZPRWQDSupport_cmp.cpp the company record; ZPRWQDSupport_dates.cpp the report period.
+#include "app/base/ZPRDateObject.h"
+#include "form/PayrollDataSources.h"
+#include "import/ZPRWQDAccountIDManager.h"
+#include "import/ZPRWQDCompany.h"
 #include "import/ZPRWQDFormSetHost.h"
 #include "import/ZPRWQDFraming.h"
+#include "import/ZPRWQDNameMatching.h"
+#include "import/ZPRWQDPIMCodeManager.h"
 #include "import/ZPRWQDRecordStore.h"
 
 #include <QByteArray>
@@ -19,8 +27,10 @@
 
 class QWidget;
 class ZPRTaxTableSupport;
+struct CompanyRecord;
+struct ZPRESIToELIConversion;
 
-class ZPRWQDSupport {
+class ZPRWQDSupport : public ZPRPayrollDataLink {
 public:
     ZPRWQDSupport();
     ZPRWQDSupport(const ZPRWQDSupport&) = delete;
@@ -54,6 +64,75 @@ public:
     // makes local: the same columns 1 to 15 (state, check date, item, amounts, pay period,
     // commissions, allowances, account number) and an empty column 16.
     static QStringList eliColumnsFromESI(QStringList esiColumns);
+
+    // ---- Payroll items (ZPRWQDSupport_pim.cpp) ----
+    // PIM: one payroll item, appended to the items of the read.
+    void handlePIM(QStringList columns);
+    // Appends the shipped name-matching table to matchNames.
+    void readMatchNames();
+    // The first entry whose PIMID is the text exactly (case matters); none when there is none.
+    const ZPRWQDNameMatch* returnNameMatch(const QString& pimID) const;
+    bool pimAppearsInNameMatching(qint64 pimID) const override;
+    // The tax type of the item a record names by its unique id (ignoring case), among the items
+    // of the read the record came from first; "" when none.
+    QString returnPIMIDForInternalIndex(const QString& uniqueID, qsizetype read) const;
+    QString returnPIMTaxType(const QString& uniqueID, qsizetype read) const;
+    ZPRWQDPIMCode* returnPIMCodeForID(qint64 pimID) const;
+    QString returnPIMIDForTaxType(int subCategory, const QString& state) const;
+    QString returnUIDFromPIM(const QString& state) const;
+    // The account number of the first item of the tax type (ignoring case). An item whose number
+    // has not passed its check has the account-ID prompt run first; the number entered there
+    // makes it validated, so the prompt comes again only after a Cancel. "" when no item has the
+    // tax type or the prompt was cancelled.
+    QString returnAccountIDFromPIM(const QString& pimID);
+    // Kind 0 the EIN of the file's company (the text is not used), 1 by state, 2 by tax type.
+    QString returnAccountID(qint32 matchKind, const QString& match) override;
+    // The account ID of the state's withholding (subcategory 2) and unemployment item
+    // (subcategory 3, else 4); "" when the tax-type table has none.
+    QString returnWithholdingID(const QString& state) override;
+    QString returnUnemploymentID(const QString& state) override;
+    // The index of the read under way (0 the first file, then each merged file); the items and
+    // records of a file carry it.
+    qsizetype currentRead() const { return m_managers.reads - 1; }
+    const ZPRWQDPIMItems& PIMItems() const { return *m_managers.pimItems; }
+    ZPRWQDPIMCodeManager* pimCodeManager() const { return m_managers.pimCodeManager.get(); }
+    const QList<ZPRWQDNameMatch>& matchNames() const { return m_managers.matchNames; }
+
+    // ---- The company record (ZPRWQDSupport_cmp.cpp) ----
+    // CMP: the file's company. Applies the year's state-to-local conversions to the items read so
+    // far, finds or adds the company in the company store by its EIN (made current) and writes the
+    // file's values into it, adds the items' account IDs, writes the store when a known company
+    // changed or opens the wizard for a new one, takes the values the file left empty from the
+    // store and fills the company and preparer fields of every page. ein becomes the formatted EIN.
+    void handleCMP(QStringList columns, ZPRFormArray* formSet, QString& ein);
+    // A non-empty text goes into the record under the key; when it differs from the stored value
+    // (exactly) or the key had none, the company counts as changed.
+    void updateStoredCompany(CompanyRecord& record, const QString& data, const QString& key);
+    // The file's empty company values from the current company of the store.
+    void mergeZPRCompanyData();
+    // "(831) 555-0100" from ten digits among any other characters; eleven digits beginning with 1
+    // lose that 1 first. Fewer or more digits leave the text as written.
+    static QString formatPhoneNumber(const QString& text);
+    // The digits with "-" after the second ("12-3456789"); fewer than two digits as they are.
+    static QString formatEIN(const QString& text);
+    // The first text (or ""), then " " and each of the others that is not empty.
+    static QString combineThreeNames(const QString& first, const QString& second, const QString& third);
+    // The year's state-to-local conversions meet the payroll items: each conversion learns the
+    // unique id of the last item of its state tax type and gets a unique id above every item's
+    // (one it already has is kept), and those items become local items of the new tax type and id.
+    static void convertGlobalTTToUniqueID(QList<ZPRESIToELIConversion>& conversions, ZPRWQDPIMItems& items);
+    const std::optional<ZPRWQDCompany>& companyData() const { return m_companyData; }
+    bool companyChanged() const { return m_companyChanged; }
+
+    // ---- The report period (ZPRWQDSupport_dates.cpp) ----
+    // DAT: year, quarter, month and range of the report, by the kind of page 1, and the period
+    // every manager sums over.
+    void handleDAT(QStringList columns, ZPRFormArray* formSet);
+    void getWQDDates(qint64& year, qint64& quarter, qint64& month) const;
+    qint64 year() const { return m_year; }
+    qint64 quarter() const { return m_quarter; }
+    qint64 month() const { return m_month; }
+    const ZPRDateObject& dateObject() const { return m_dateObject; }
 
     // The tag table: a tag of the format written in any case, and its minimum column count.
     static std::optional<ZPRWQDTag> tagOf(QByteArrayView column);
@@ -105,6 +184,9 @@ public:
     void setStateStrings(const QStringList* states) { m_stateStrings = states; }
     ZPRWQDFormSetHost* windowController() const { return m_windowController; }
     void setWindowController(ZPRWQDFormSetHost* controller) { m_windowController = controller; }
+    // Reserved: nothing sets or fills them.
+    ZPRForm* rootForm() const { return m_rootForm; }
+    const ZPRWQDAccountIDManager& accountIDManager() const { return m_accountIDManager; }
 
 private:
     // One row of the tag table: the tag, its name, the column count its records are padded to,
@@ -122,14 +204,21 @@ private:
     // Everything a read that is not a merge builds afresh. The managers of the record kinds join
     // here as they come; until then the store keeps their records.
     struct Managers {
+        Managers();
         ZPRWQDRecordStore records;
         QStringList dataFiles;
+        qsizetype reads = 0;   // files begun, the current one included
+        std::shared_ptr<ZPRWQDPIMItems> pimItems;
+        std::unique_ptr<ZPRWQDPIMCodeManager> pimCodeManager;
+        QList<ZPRWQDNameMatch> matchNames;
     };
 
     enum class FileRead { Read, Unreadable, Refused };
     void buildManagers(const ZPRFormArray& formSet, ZPRWQDEfilerLink* efiler);
     FileRead readFile(const QString& path, bool merging, QString& ein);
     void finishRead();
+    // The company and preparer fields of every page, from companyData and the current company.
+    void fillCompanyFields(const ZPRFormArray& formSet) const;
 
     QWidget* m_formWindow = nullptr;
     bool m_debuggingOn = false;
@@ -153,5 +242,13 @@ private:
     bool m_merging = false;
     bool m_processingStateList = false;
     ZPRWQDFormSetHost* m_windowController = nullptr;
+    ZPRForm* m_rootForm = nullptr;
+    ZPRWQDAccountIDManager m_accountIDManager;
+    std::optional<ZPRWQDCompany> m_companyData;
+    bool m_companyChanged = false;
+    qint64 m_year = 0;
+    qint64 m_quarter = 0;
+    qint64 m_month = 0;
+    ZPRDateObject m_dateObject;
     QString* m_ein = nullptr;   // the ein of the read under way, for the CMP and PYR records
 };

@@ -57,9 +57,18 @@ const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
     {ZPRWQDTag::VER, "VER", 4, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
          return reader.handleVER(record.columns());
      }},
-    {ZPRWQDTag::CMP, "CMP", 38, &keepRecord},
-    {ZPRWQDTag::DAT, "DAT", 6, &keepRecord},
-    {ZPRWQDTag::PIM, "PIM", 8, &keepRecord},
+    {ZPRWQDTag::CMP, "CMP", 38, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleCMP(record.columns(), reader.m_formSet, *reader.m_ein);
+         return true;
+     }},
+    {ZPRWQDTag::DAT, "DAT", 6, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleDAT(record.columns(), reader.m_formSet);
+         return true;
+     }},
+    {ZPRWQDTag::PIM, "PIM", 8, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handlePIM(record.columns());
+         return true;
+     }},
     {ZPRWQDTag::CSI, "CSI", 15, &keepRecord},
     {ZPRWQDTag::CLI, "CLI", 15, &keepRecord},
     {ZPRWQDTag::GTO, "GTO", 35, &keepRecord},

@@ -10,6 +10,7 @@
 
 class QWidget;
 class ZPRForm;
+class ZPRPayrollDataLink;
 class ZPRFormWindowController;
 class ZPRWQDEfilerLink;
 class ZPRWQDSupport;
@@ -23,6 +24,8 @@ public:
 
     // The reader object the pages link to.
     virtual ZPRWQDSupport* wqdSupport() = 0;
+    // The same reader as the pages' fills ask it (account IDs for fillIDs); none when it has none.
+    virtual ZPRPayrollDataLink* payrollDataLink() { return nullptr; }
 
     // Plain setters; each only stores its value.
     virtual void setIncludeAll(bool includeAll) = 0;

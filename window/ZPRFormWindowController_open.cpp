@@ -189,11 +189,9 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     toolbarItem(Item::EFile)->setEnabled(false);
     toolbarItem(Item::PreviousStage)->setEnabled(false);
     setUpReview();
-    // The account IDs come from the reader's payroll items, whose manager is not part of the
-    // reader yet: the pages get no link and fill no IDs.
     if (m_pathToWQD && m_wqdSupport)
         for (ZPRForm* page : m_formSet)
-            page->fillIDs(nullptr);
+            page->fillIDs(m_wqdSupport->payrollDataLink());
     updatePageNumbers();
 
     // The first calculation pass ends the loading; the rules and checks run on the loaded set.

@@ -1,5 +1,7 @@
 // Fuzzes the framing and dispatch of payroll-data text: any bytes are framed into records, each
 // record goes to the handler of its tag, and every kept record is split into its columns again.
+// The payroll items, the company and the report period that the records make are checked too.
+#include "company/ZPRCompanyData.h"
 #include "import/ZPRWQDSupport.h"
 #include "platform/widgets/ScriptedPresenter.h"
 
@@ -11,7 +13,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // Log lines go to a folder of the run, never into the user's caches.
+    // Log lines and the company store go to a folder of the run, never into the user's folders.
     static QTemporaryDir home;
     const QByteArray root = home.path().toUtf8();
     for (const char* variable : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
@@ -25,6 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
+    ZPRCompanyData::resetSharedInstance();
     ZPRWQDSupport reader;
     QString ein;
     reader.readRecords(text, ein);
@@ -35,6 +38,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
         }
     }
+    // Every payroll item is found by its own unique id and tax type.
+    for (const auto& item : reader.PIMItems()) {
+        const ZPRWQDPIMCode* found =
+            reader.pimCodeManager()->returnPIMItemForUniqueIdentifier(item->uniqueIdentifierAsInt, item->read);
+        if (!found || found->uniqueIdentifierAsInt != item->uniqueIdentifierAsInt
+            || !reader.pimCodeManager()->returnPIMItemsForPIMID(item->pimIDTaxTypeAsInt).contains(item.get()))
+            std::abort();
+        if (item->box != 0 && item->box != 8 && item->box != 10 && item->box != 11 && item->box != 12 && item->box != 14)
+            std::abort();
+    }
+    // The EIN handed out is the company's, digits with at most one "-" after the second.
+    if (const auto& company = reader.companyData()) {
+        if (ein != company->ein || company->ein.count(QLatin1Char('-')) > 1
+            || (company->ein.contains(QLatin1Char('-')) && company->ein.indexOf(QLatin1Char('-')) != 2)
+            || ZPRCompanyData::sharedInstance().currentEIN() != company->ein)
+            std::abort();
+    }
+    // Without pages no period kind applies: neither quarter nor month.
+    if (reader.quarter() != 0 || reader.month() != 0)
+        std::abort();
     static_cast<platform::ScriptedPresenter&>(platform::Presenter::shared()).clear();
     return 0;
 }

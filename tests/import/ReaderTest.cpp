@@ -1,11 +1,14 @@
 // The payroll-data reader on real files: framing fixtures, the VER check, the read sequence, the
 // "_" retry, unreadable input, merges and the state-list read.
+#include "company/ZPRCompanyData.h"
+#include "company/ZPRSQLSupport.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDSupport.h"
 #include "platform/Files.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "platform/SystemLog.h"
 #include "tests/common/TestSupport.h"
+#include "tests/import/ImportTestSupport.h"
 #include "tests/import/QtPrinters.h"
 
 #include <QDir>
@@ -30,18 +33,7 @@ public:
     QStringList programs;
 };
 
-// What the system log got since the watch was made.
-class LogWatch {
-public:
-    LogWatch() : m_start(QFileInfo(platform::systemLogPath()).size()) {}
-    QString text() const
-    {
-        return QString::fromUtf8(platform::readWholeFile(platform::systemLogPath()).value_or(QByteArray()).mid(m_start));
-    }
-
-private:
-    qint64 m_start;
-};
+using import_test::LogWatch;
 
 QString fixture(const char* name) { return QStringLiteral(TALLISK_FIXTURES "/") + name; }
 
@@ -102,31 +94,32 @@ TEST_F(Reader, FramingFixtures)
         const char* file;
         QString program;
         QStringList employees;
-        qsizetype dates, checks;
-        std::function<void(const ZPRWQDRecordStore&)> more;
+        bool dated;   // the DAT record was read
+        qsizetype checks;
+        std::function<void(const ZPRWQDSupport&)> more;
     } cases[] = {
-        {"lineends_crlf.wqd", "Brightledger Payroll 7", {"Marisol"}, 1, 1, {}},
+        {"lineends_crlf.wqd", "Brightledger Payroll 7", {"Marisol"}, true, 1, {}},
         // Split at LF: the CR of the only CR LF stays in the last column of its line.
-        {"lineends_lf.wqd", "Brightledger Payroll 7\r", {"Marisol"}, 1, 1, {}},
-        {"lineends_cr.wqd", "Brightledger Payroll 7", {"Marisol"}, 1, 1, {}},
+        {"lineends_lf.wqd", "Brightledger Payroll 7\r", {"Marisol"}, true, 1, {}},
+        {"lineends_cr.wqd", "Brightledger Payroll 7", {"Marisol"}, true, 1, {}},
         // Two lines joined by one line end, none after the second: both records are read.
-        {"two_lines_crlf.wqd", "Brightledger Payroll 7", {}, 1, 0,
-         [](const ZPRWQDRecordStore& s) { EXPECT_EQ(s.records(ZPRWQDTag::DAT)[0][5], "09/30/2026"); }},
-        {"two_lines_lf.wqd", "Brightledger Payroll 7", {}, 1, 0, {}},
+        {"two_lines_crlf.wqd", "Brightledger Payroll 7", {}, true, 0,
+         [](const ZPRWQDSupport& r) { EXPECT_EQ(r.lastDate()->date(), QDate(2026, 9, 30)); }},
+        {"two_lines_lf.wqd", "Brightledger Payroll 7", {}, true, 0, {}},
         // EMP, Emp and emp make employees; " EMP", ";;EMP", unknown tags and empty lines do not.
-        {"tags_any_case.wqd", "Brightledger Payroll 7", {"Marisol", "Tobias", "Ada"}, 0, 1,
-         [](const ZPRWQDRecordStore& s) {
-             EXPECT_EQ(s.records(ZPRWQDTag::GEN, 2).size(), 1);
-             EXPECT_EQ(s.size(), 4);
+        {"tags_any_case.wqd", "Brightledger Payroll 7", {"Marisol", "Tobias", "Ada"}, false, 1,
+         [](const ZPRWQDSupport& r) {
+             EXPECT_EQ(r.records().records(ZPRWQDTag::GEN, 2).size(), 1);
+             EXPECT_EQ(r.records().size(), 4);
          }},
         // A 10-column EMP reads as 66 columns; a GEN of 31 columns keeps all of them.
-        {"short_and_long.wqd", "Brightledger Payroll 7", {"Rosa"}, 0, 1,
-         [](const ZPRWQDRecordStore& s) {
-             const QStringList emp = s.records(ZPRWQDTag::EMP)[0];
+        {"short_and_long.wqd", "Brightledger Payroll 7", {"Rosa"}, false, 1,
+         [](const ZPRWQDSupport& r) {
+             const QStringList emp = r.records().records(ZPRWQDTag::EMP)[0];
              EXPECT_EQ(emp.size(), 66);
              EXPECT_EQ(emp[9], "051");
              EXPECT_EQ(emp.mid(10), QStringList(56, QString()));
-             const QStringList gen = s.records(ZPRWQDTag::GEN)[0];
+             const QStringList gen = r.records().records(ZPRWQDTag::GEN)[0];
              EXPECT_EQ(gen.size(), 31);
              EXPECT_EQ(gen[4], "1987.45");
              EXPECT_EQ(gen.last(), "extra");
@@ -134,14 +127,15 @@ TEST_F(Reader, FramingFixtures)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
+        reader.setFirstDate(std::nullopt);
         ASSERT_TRUE(read(fixture(c.file)));
         EXPECT_EQ(reader.sourceProgram(), c.program);
         EXPECT_EQ(reader.versionString(), "3.02");
         EXPECT_EQ(employeeNames(), c.employees);
-        EXPECT_EQ(reader.records().count(ZPRWQDTag::DAT), c.dates);
+        EXPECT_EQ(reader.firstDate().has_value(), c.dated);
         EXPECT_EQ(reader.records().count(ZPRWQDTag::GEN), c.checks);
         if (c.more)
-            c.more(reader.records());
+            c.more(reader);
     }
     EXPECT_TRUE(presenter.records().empty());
 }
@@ -366,17 +360,35 @@ TEST(ReaderRecords, StateItemReadAsLocalItem)
 
 TEST_F(Reader, SampleFileReadsToItsEnd)
 {
+    import_test::useResources(import_test::makeResources());
     // Every line of the shipped sample is a record of the format, each check of an employee.
     const QString path = QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_941.wqd");
     ASSERT_TRUE(read(path));
     EXPECT_TRUE(presenter.records().empty());
     const QByteArray text = platform::readWholeFile(path).value_or(QByteArray());
-    EXPECT_EQ(reader.records().size() + 1, text.count("\r\n"));   // all but VER are kept
+    // Kept are all but the version, the period, the payroll items and the company.
+    const qsizetype handled = 3 + qsizetype(reader.PIMItems().size());
+    EXPECT_EQ(reader.records().size() + handled, text.count("\r\n"));
     const qsizetype employees = reader.records().count(ZPRWQDTag::EMP);
     EXPECT_GE(employees, 3);
     for (qsizetype employee = 0; employee < employees; ++employee)
         EXPECT_GT(checksOf(employee), 0);
-    for (ZPRWQDTag tag : {ZPRWQDTag::DAT, ZPRWQDTag::PIM, ZPRWQDTag::CMP, ZPRWQDTag::CSI, ZPRWQDTag::CLI,
-                          ZPRWQDTag::GTO, ZPRWQDTag::ESI, ZPRWQDTag::ELI, ZPRWQDTag::CSP, ZPRWQDTag::FFD})
+    for (ZPRWQDTag tag : {ZPRWQDTag::CSI, ZPRWQDTag::CLI, ZPRWQDTag::GTO, ZPRWQDTag::ESI, ZPRWQDTag::ELI,
+                          ZPRWQDTag::CSP, ZPRWQDTag::FFD})
         EXPECT_GT(reader.records().count(tag), 0) << int(tag);
+
+    EXPECT_EQ(ein, "93-4827150");
+    EXPECT_EQ(reader.year(), 2026);
+    ASSERT_EQ(reader.PIMItems().size(), 6u);
+    // The year's conversion makes the statewide transit item a local one, numbered above the
+    // file's ids (20 to 25), and the state records that name it find it.
+    const ZPRWQDPIMCode& transit = *reader.PIMItems()[3];
+    EXPECT_EQ(transit.title, "OR Statewide Transit");
+    EXPECT_EQ(transit.pimIDTaxType, "5150");
+    EXPECT_EQ(transit.uniqueIdentifier, "26");
+    EXPECT_EQ(ZPRSQLSupport::sharedInstance().returnELIForESIConversion(23), 26);
+    EXPECT_EQ(ZPRCompanyData::sharedInstance().getStateIDs(), QStringList{"OR, OR Withholding -- 4827150-3"});
+    // The transit item, local now, joins the local list beside the TriMet item.
+    EXPECT_EQ(ZPRCompanyData::sharedInstance().getLocalIDs().size(), 2);
+    import_test::restoreResources();
 }

@@ -1,0 +1,71 @@
+#include "tests/import/ImportTestSupport.h"
+
+#include "company/ReferenceDataBuilder.h"
+#include "company/ZPRCompanyData.h"
+#include "company/ZPRDBManager.h"
+#include "company/ZPRTaxTableSupport.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/SystemLog.h"
+#include "tests/common/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace import_test {
+
+QByteArray shippedNameMatching()
+{
+    return platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR "/resources/NameMatching.txt")).value_or(QByteArray());
+}
+
+QString makeResources(const QList<QByteArray>& extraScripts, const std::optional<QByteArray>& nameMatching)
+{
+    const QString sql = QStringLiteral(TALLISK_SOURCE_DIR "/resources/refdata");
+    QList<QByteArray> scripts;
+    for (const QString& name : QDir(sql).entryList({"*.sql"}, QDir::Files, QDir::Name))
+        scripts.append(platform::readWholeFile(sql + "/" + name).value_or(QByteArray()));
+    scripts += extraScripts;
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("resources"));
+    QString error;
+    EXPECT_TRUE(buildReferenceDatabase(folder + "/KestrinData.vqd", ZPRDBManager::databaseKey(), scripts, &error))
+        << error.toStdString();
+    if (nameMatching) {
+        EXPECT_TRUE(platform::writeFileAtomically(folder + "/NameMatching.txt", *nameMatching));
+    }
+    return folder;
+}
+
+void useResources(const QString& folder)
+{
+    platform::setBundleResourcesForTests(folder);
+    ZPRTaxTableSupport::resetSharedInstance();
+    ZPRCompanyData::resetSharedInstance();
+}
+
+void restoreResources() { useResources(QString()); }
+
+bool readText(ZPRWQDSupport& reader, const QString& lines, QString* ein)
+{
+    QString text = lines;
+    text.replace(QLatin1Char('|'), QLatin1Char('\t'));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QString path = testing_support::makeTempFolder(QStringLiteral("wqd")) + "/data.wqd";
+    EXPECT_TRUE(platform::writeFileAtomically(path, text.toUtf8() + "\r\n"));
+    QString kept;
+    QString& out = ein ? *ein : kept;
+    ZPRFormArray* pages = reader.formSet();
+    ZPRFormArray none;
+    return reader.readWQD(path, pages ? *pages : none, nullptr, nullptr, out);
+}
+
+LogWatch::LogWatch() : m_start(QFileInfo(platform::systemLogPath()).size()) {}
+
+QString LogWatch::text() const
+{
+    return QString::fromUtf8(platform::readWholeFile(platform::systemLogPath()).value_or(QByteArray()).mid(m_start));
+}
+
+} // namespace import_test
