@@ -34,6 +34,10 @@ public:
     {
         return m_reader.readWQD(path, formSet, matrixSet, efiler, ein);
     }
+    void getWQDDates(qint64& year, qint64& quarter, qint64& month) const override
+    {
+        m_reader.getWQDDates(year, quarter, month);
+    }
     // The date fields are filled by the report-period records, which the reader keeps for now.
     void setProperDatesFromQuarterSelect(qint64, ZPRFormArray&) override {}
 

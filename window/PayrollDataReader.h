@@ -47,6 +47,9 @@ public:
     // could not be read or its version was refused (the reader has shown why).
     virtual bool readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
                          ZPRWQDEfilerLink* efiler, QString& ein) = 0;
+    // The report period of the data file (year, quarter, month; 0 for what it does not give),
+    // for the e-filer.
+    virtual void getWQDDates(qint64& year, qint64& quarter, qint64& month) const { year = quarter = month = 0; }
     // The quarter the user chose at opening becomes the reader's period; the date fields refill.
     virtual void setProperDatesFromQuarterSelect(qint64 quarter, ZPRFormArray& formSet) = 0;
     // The employees of the data file (for the filing counts); 0 when it does not know.
