@@ -91,8 +91,8 @@ public:
     // (subcategory 3, else 4); "" when the tax-type table has none.
     QString returnWithholdingID(const QString& state) override;
     QString returnUnemploymentID(const QString& state) override;
-    // The index of the read under way (0 the first file, then each merged file); the items and
-    // records of a file carry it.
+    // The index of the read under way (0 the first file, then each merged file); the payroll
+    // items of a file carry it, and the records that name items ask their lookups with it.
     qsizetype currentRead() const { return m_managers.reads - 1; }
     const ZPRWQDPIMItems& PIMItems() const { return *m_managers.pimItems; }
     ZPRWQDPIMCodeManager* pimCodeManager() const { return m_managers.pimCodeManager.get(); }

@@ -26,7 +26,7 @@ QString cmp(const QString& tradeName = "Harrow & Pine", const QString& phone = "
     return kCMP.arg(tradeName, phone) + "\n";
 }
 
-class CompanyRecord_ : public ::testing::Test {
+class CompanyStoreUpdate : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_resources = import_test::makeResources(); }
     void SetUp() override
@@ -57,7 +57,7 @@ protected:
     QStringList wizardEINs;
     QString ein;
 };
-QString CompanyRecord_::s_resources;
+QString CompanyStoreUpdate::s_resources;
 
 } // namespace
 
@@ -87,7 +87,7 @@ TEST(CompanyTexts, PhoneEINAndNames)
     EXPECT_EQ(ZPRWQDSupport::combineThreeNames("", "", ""), "");
 }
 
-TEST_F(CompanyRecord_, ANewCompanyOpensTheWizardWhileTheReadGoesOn)
+TEST_F(CompanyStoreUpdate, ANewCompanyOpensTheWizardWhileTheReadGoesOn)
 {
     auto page = page_builder::page(page_builder::fld("CName") + "\n" + page_builder::fld("CPhone"));
     pages = {page.get()};
@@ -126,7 +126,7 @@ TEST_F(CompanyRecord_, ANewCompanyOpensTheWizardWhileTheReadGoesOn)
     EXPECT_EQ(wizardEINs.size(), 1);
 }
 
-TEST_F(CompanyRecord_, CompanyAndPreparerFieldsOfEveryPage)
+TEST_F(CompanyStoreUpdate, CompanyAndPreparerFieldsOfEveryPage)
 {
     CompanyRecord stored;   // no "phone35Field": "DPhone" keeps what it had
     stored.setValue("ein", "93-4827150");
