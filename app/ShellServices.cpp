@@ -9,7 +9,6 @@
 #include "app/ZPRLegalWindowControllers.h"
 #include "app/ZPRPreferencesWindowController.h"
 #include "company/CompanyWizard.h"
-#include "company/ZPRAccountIDWindowController.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRDBManager.h"
 #include "company/ZPRStateListDATSupport.h"
@@ -17,7 +16,6 @@
 #include "company/ui/ZPRTestWindowWindowController.h"
 #include "form/FormHooks.h"
 #include "form/ZPRAliasManager.h"
-#include "import/ZPRWQDHooks.h"
 #include "platform/UserDefaults.h"
 #include "window/FormWindowServices.h"
 #include "window/ZPRPrintOverridesWindowController.h"
@@ -46,12 +44,6 @@ ShellServices builtIn()
     s.openTestingWindow = [] { ZPRTestWindowWindowController::sharedInstance().openWindow(); };
     // The pages tell the company wizard, as they are read, whether the form is a 1099.
     FormHooks::setIs1099Handler(&CompanyWizard::setIs1099);
-    // A data file's new company opens the wizard; a page asking for an unchecked account ID, the prompt.
-    WQDHooks::setNewCompanyWizard([] { CompanyWizard::openForNewCompany(); });
-    WQDHooks::setAccountIDEditor([](const QString& description, const QString& pimID, const QString& accountID,
-                                    QWidget* parent) {
-        return ZPRAccountIDWindowController::sharedInstance().openAccountIDEditor(description, pimID, accountID, parent);
-    });
     // A form text whose font exists nowhere offers the font install once.
     FormHooks::setInstallFontsHandler([] {
         if (ZPRAppDelegate* delegate = ZPRAppDelegate::shared())

@@ -3,12 +3,12 @@
 #include "import/ZPRWQDSupport.h"
 
 #include "app/base/ZPRUtilities.h"
+#include "company/CompanyWizard.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRSQLSupport.h"
 #include "field/ContentObject.h"
 #include "field/FieldKinds.h"
 #include "form/ZPRForm.h"
-#include "import/ZPRWQDHooks.h"
 
 #include <algorithm>
 
@@ -186,7 +186,7 @@ void ZPRWQDSupport::handleCMP(QStringList columns, ZPRFormArray* formSet, QStrin
         if (known)
             store.writeCompanies();
         else
-            WQDHooks::openForNewCompany();
+            CompanyWizard::openForNewCompany();
     }
     mergeZPRCompanyData();
     if (formSet)

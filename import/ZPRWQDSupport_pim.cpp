@@ -2,9 +2,9 @@
 #include "import/ZPRWQDSupport.h"
 
 #include "app/base/ZPRUtilities.h"
+#include "company/CompanyWindowHooks.h"
 #include "company/ReferenceValues.h"
 #include "company/ZPRTaxTableSupport.h"
-#include "import/ZPRWQDHooks.h"
 
 void ZPRWQDSupport::handlePIM(QStringList columns)
 {
@@ -86,8 +86,8 @@ QString ZPRWQDSupport::returnAccountIDFromPIM(const QString& pimID)
     if (!item)
         return QString("");
     if (!item->validated) {
-        item->accountNumber =
-            WQDHooks::openAccountIDEditor(item->validationString, item->pimIDTaxType, item->accountNumber, m_formWindow);
+        item->accountNumber = CompanyWindowHooks::openAccountIDEditor(item->validationString, item->pimIDTaxType,
+                                                                      item->accountNumber, m_formWindow);
         if (!item->accountNumber.isEmpty())
             item->validated = true;
     }

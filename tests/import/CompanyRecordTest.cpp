@@ -2,8 +2,8 @@
 // new company, the company and preparer fields of the pages, and the state-to-local conversions.
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRSQLSupport.h"
-#include "import/ZPRWQDHooks.h"
-#include "platform/Presenter.h"
+#include "company/CompanyWindowHooks.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/form/PageBuilder.h"
 #include "tests/import/ImportTestSupport.h"
 
@@ -33,12 +33,17 @@ protected:
     {
         import_test::useResources(s_resources);
         QFile::remove(ZPRCompanyData::companiesPath());
-        WQDHooks::setNewCompanyWizard([this] { wizardEINs.append(ZPRCompanyData::sharedInstance().currentEIN()); });
+        CompanyWindowHooks::Hooks hooks = installedHooks;
+        hooks.openForNewCompany = [this] {
+            wizardEINs.append(ZPRCompanyData::sharedInstance().currentEIN());
+            return true;
+        };
+        CompanyWindowHooks::install(hooks);
         reader.setFormSet(&pages);
     }
     void TearDown() override
     {
-        WQDHooks::setNewCompanyWizard({});
+        CompanyWindowHooks::install(installedHooks);
         import_test::restoreResources();
     }
     // True when this read wrote the company file.
@@ -51,6 +56,7 @@ protected:
     ZPRCompanyData& store() const { return ZPRCompanyData::sharedInstance(); }
 
     static QString s_resources;
+    const CompanyWindowHooks::Hooks installedHooks = CompanyWindowHooks::installed();
     platform::ScriptedPresenter presenter;
     ZPRFormArray pages;
     ZPRWQDSupport reader;

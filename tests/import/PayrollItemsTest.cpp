@@ -1,10 +1,10 @@
 // Payroll items: the W-2 box by tax type, the name-matching table, the PIM record with its
 // account-number check, the lookups, the account IDs added to the company and the account-ID
 // prompt a page's ID fill runs.
-#include "company/ZPRAccountIDWindowController.h"
+#include "company/CompanyWindowHooks.h"
 #include "company/ZPRCompanyData.h"
-#include "import/ZPRWQDHooks.h"
-#include "platform/Presenter.h"
+#include "company/ui/ZPRAccountIDWindowController.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/import/ImportTestSupport.h"
 #include "tests/import/QtPrinters.h"
 
@@ -32,12 +32,13 @@ protected:
     }
     void TearDown() override
     {
-        WQDHooks::setAccountIDEditor({});
+        CompanyWindowHooks::install(installedHooks);
         import_test::restoreResources();
     }
     const ZPRWQDPIMCode& item(qsizetype index) const { return *reader.PIMItems().at(size_t(index)); }
 
     static QString s_resources;
+    const CompanyWindowHooks::Hooks installedHooks = CompanyWindowHooks::installed();
     platform::ScriptedPresenter presenter;
     ZPRFormArray pages;
     ZPRWQDSupport reader;
@@ -261,10 +262,12 @@ TEST_F(PayrollItems, AccountIDAnswersOfThePages)
 TEST_F(PayrollItems, ThePromptAsksUntilANumberIsAccepted)
 {
     ZPRAccountIDWindowController prompt;
-    WQDHooks::setAccountIDEditor([&](const QString& description, const QString& pimID, const QString& accountID,
-                                     QWidget* parent) {
+    CompanyWindowHooks::Hooks hooks = CompanyWindowHooks::installed();
+    hooks.openAccountIDEditor = [&](const QString& description, const QString& pimID, const QString& accountID,
+                                    QWidget* parent) {
         return prompt.openAccountIDEditor(description, pimID, accountID, parent);
-    });
+    };
+    CompanyWindowHooks::install(hooks);
     ASSERT_TRUE(readText(reader, "PIM|OR Withholding|21||1037|OR||48271\n"));
     const QString message = item(0).validationString;
     ASSERT_FALSE(message.isEmpty());
