@@ -1,5 +1,6 @@
 #include "app/ShellServices.h"
 
+#include "app/EfilerLink.h"
 #include "app/PayrollDataReaderLink.h"
 #include "app/ZPRAboutWindowController.h"
 #include "app/ZPRAppDelegate.h"
@@ -38,6 +39,9 @@ ShellServices builtIn()
     s.configuredForm = [] { return ZPRConfigFile::sharedInstance().configuredForm(); };
     FormWindowServices::shared().makePayrollDataReader = &makePayrollDataReaderLink;
     FormWindowServices::shared().launchVendorCode = [] { return ZPRConfigFile::sharedInstance().vendorCode(); };
+    FormWindowServices::shared().makeEfiler = &makeEfilerLink;
+    FormWindowServices::shared().readArchiveHeader = &readArchiveHeaderFile;
+    FormWindowServices::shared().restoreArchiveContents = &restoreArchiveContentsFile;
     // The company store reaches the company windows through its hooks.
     CompanyWindows::install();
     s.openCompanyWizard = [] { CompanyWizard::open(); };

@@ -217,7 +217,8 @@ public:
     QString efileForm(qint64 withIndent, QString withBody, qint64 previousMatrixCount, qint64 pageNum);
     // Restores the values of an archived page: three parallel lists as the archive reader parsed
     // them (names already unescaped). Item number 0 restores every field of the name outside a
-    // matrix, once in its life; item number n the first field of the name on row n - 1.
+    // matrix, once in its life; item number n the first field of the name on row n - 1, except
+    // on a page that files its plain fields under its page number, where n restores those.
     void fillFromArchive(const QStringList& names, const QStringList& itemNums, const QStringList& values);
     void markAsReadOnly();
     // Appends the contents of every SSN field (title beginning "SSN"), empty ones too.

@@ -4,6 +4,7 @@
 // page, and the page's SSNs for the duplicate check.
 #include "form/ZPRForm.h"
 
+#include "app/base/ZPRUtilities.h"
 #include "form/NameCompare.h"
 #include "form/RecordColumns.h"
 
@@ -19,38 +20,13 @@ QString shownText(const ZPRFormField& field) { return field.textField ? field.te
 
 QString nameWithoutAsterisks(const ZPRFormField& field) { return QString(field.title).remove(QLatin1Char('*')); }
 
-// The characters XML 1.0 allows: TAB, LF, CR, U+0020 to U+D7FF, U+E000 to U+FFFD and whole
-// surrogate pairs. Any other character, a control character above all, makes the whole
-// contents file unreadable, so it is dropped.
-QString xmlCharactersOnly(const QString& text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            kept.append(text.at(i)).append(text.at(i + 1));
-            ++i;
-        } else if (c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD)) {
-            kept.append(QChar(c));
-        }
-    }
-    return kept;
-}
-
-// One element line of the contents file. A reader turns a TAB or line end inside an attribute
-// into a space, and a raw CR would split the line, so those are written as character references.
-QString elementLine(const QString& element)
-{
-    return xmlCharactersOnly(element)
-        .replace(QLatin1Char('\t'), QLatin1String("&#9;"))
-        .replace(QLatin1Char('\n'), QLatin1String("&#10;"))
-        .replace(QLatin1Char('\r'), QLatin1String("&#13;"));
-}
+// A queueable page or one of category 5 files its plain fields, global variables aside, under
+// the page's number.
+bool numbersPlainFieldsByPage(const ZPRForm& page) { return page.pgvData.queueableReport || page.dcnData.category == 5; }
 
 // The stored name as an archived filing gives it back: its element's Name, unescaped by the
 // reader's XML parser.
-QString archivedName(const ZPRFormField& field) { return xmlCharactersOnly(field.originalTitle); }
+QString archivedName(const ZPRFormField& field) { return ZPRUtilities::xmlCharactersOnly(field.originalTitle); }
 
 // The employee-name rule shared by the statement count and the second count: the first "EName"
 // or "ENameL" field of the page decides which of the two names counts.
@@ -164,10 +140,10 @@ QString ZPRForm::efileForm(qint64 withIndent, QString withBody, qint64 previousM
             break;
         }
 
-    const bool globalsAreSignificant = pgvData.queueableReport || dcnData.category == 5;
+    const bool globalsAreSignificant = numbersPlainFieldsByPage(*this);
     for (const auto& field : formFields)
         if (!field->isMatrix() || field->matrixIndex < cutOff)
-            addToBlock(elementLine(field->encodeContentsAsXML(previousMatrixCount, pageNum, globalsAreSignificant)));
+            addToBlock(ZPRUtilities::xmlLine(field->encodeContentsAsXML(previousMatrixCount, pageNum, globalsAreSignificant)));
 
     indent = withIndent;
     return std::exchange(body, QString());
@@ -177,6 +153,7 @@ QString ZPRForm::efileForm(qint64 withIndent, QString withBody, qint64 previousM
 
 void ZPRForm::fillFromArchive(const QStringList& names, const QStringList& itemNums, const QStringList& values)
 {
+    const bool globalsAreSignificant = numbersPlainFieldsByPage(*this);
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (i >= itemNums.size() || i >= values.size())
             continue;
@@ -190,6 +167,15 @@ void ZPRForm::fillFromArchive(const QStringList& names, const QStringList& itemN
                     field->fillFromArchive(value, true);
             continue;
         }
+        // On a page that numbers its plain fields by the page, their item number is no row.
+        bool restoredPlain = false;
+        for (const auto& field : formFields)
+            if (field->fieldActsLikeAMatrix(globalsAreSignificant) && sameName(archivedName(*field), name)) {
+                field->fillFromArchive(value, true);
+                restoredPlain = true;
+            }
+        if (restoredPlain)
+            continue;
         for (const auto& field : formFields)
             if (field->matrixIndex == row && sameName(archivedName(*field), name)) {
                 field->setContents(value, true);

@@ -3,6 +3,7 @@
 // application delegate, the form updater, the payroll-data reader, the launch configuration, the
 // archive readers). Each is a hook set where the program is put together; an empty hook is a part
 // not built yet, and the window does without it as each comment says.
+#include "window/FormWindowEfiler.h"
 #include "window/PayrollDataReader.h"
 
 #include <QString>
@@ -26,6 +27,8 @@ struct FormWindowServices {
     std::function<bool(const QString& fileName, const QString& folder)> updateForm;
     // A new payroll-data reader for a window. Empty: no payroll data is read.
     std::function<std::unique_ptr<PayrollDataReader>()> makePayrollDataReader;
+    // A new e-filer for a window, made with the window. Empty: the window files nothing.
+    std::function<std::unique_ptr<FormWindowEfiler>()> makeEfiler;
     // The launch configuration's vendor code. Empty: none.
     std::function<QString()> launchVendorCode;
     // An unpacked archive's header.xml (it also makes the filing's company current). Empty: none.

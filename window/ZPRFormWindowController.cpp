@@ -4,6 +4,7 @@
 #include "window/ZPRStatusWindow.h"
 
 #include "form/ZPRForm.h"
+#include "window/FormWindowServices.h"
 #include "window/QuarterSelectDialog.h"
 #include "window/ZPRFormView.h"
 #include "window/ZPRPageControls.h"
@@ -48,6 +49,8 @@ ZPRFormWindowController::ZPRFormWindowController()
     m_scrollView->setWidget(m_formView);
     m_window->setCentralWidget(m_scrollView);
     setUpPages();
+    if (const auto& makeEfiler = FormWindowServices::shared().makeEfiler)
+        m_efiler = makeEfiler();
     connect(toolbarItem(Item::Print), &QAction::triggered, this, &ZPRFormWindowController::handlePrint);
 }
 

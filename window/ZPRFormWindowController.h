@@ -7,6 +7,7 @@
 // menu commands of the key window to it.
 #include "field/DecimalHandler.h"
 #include "form/ZPRFormHost.h"
+#include "window/FormWindowEfiler.h"
 #include "window/PayrollDataReader.h"
 
 #include <QObject>
@@ -79,6 +80,8 @@ public:
     void updatePageNumbers();
     void copyAssociatedFieldNames();
     PayrollDataReader* wqdSupport() const { return m_wqdSupport.get(); }
+    // The window's e-filer, made with the window; null when the program sets none.
+    FormWindowEfiler* efiler() const { return m_efiler.get(); }
     const QStringList& stateStrings() const { return m_stateStrings; }
 
     QString formTitle() const { return m_formTitle; }
@@ -254,6 +257,7 @@ private:
     qint64 m_pageOn = 0;
     ZPRForm* m_currentForm = nullptr;
     std::unique_ptr<PayrollDataReader> m_wqdSupport;
+    std::unique_ptr<FormWindowEfiler> m_efiler;
     QStringList m_stateStrings;
 
     QString m_formTitle;

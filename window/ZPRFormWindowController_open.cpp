@@ -243,7 +243,7 @@ void ZPRFormWindowController::readPayrollData(bool quarterAsked)
     reader.setStateStrings(&m_stateStrings);
     reader.setWindowController(this);
 
-    const bool read = reader.readWQD(*m_pathToWQD, m_formSet, &m_matrixSet, nullptr, m_ein);
+    const bool read = reader.readWQD(*m_pathToWQD, m_formSet, &m_matrixSet, m_efiler ? m_efiler->readerLink() : nullptr, m_ein);
     const bool keepDataFile = m_formSet.first()->formIsAW2()
                               || platform::UserDefaults::standard().integer(QStringLiteral("dontDeleteWQD")).value_or(0) != 0;
     if (read && !keepDataFile && liesInHandOffFolder(*m_pathToWQD))

@@ -60,6 +60,30 @@ QString ZPRUtilities::validateXML(const QString& text)
         .replace(QLatin1Char('\''), QLatin1String("&apos;"));
 }
 
+QString ZPRUtilities::xmlCharactersOnly(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            kept.append(text.at(i)).append(text.at(i + 1));
+            ++i;
+        } else if (c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD)) {
+            kept.append(QChar(c));
+        }
+    }
+    return kept;
+}
+
+QString ZPRUtilities::xmlLine(const QString& line)
+{
+    return xmlCharactersOnly(line)
+        .replace(QLatin1Char('\t'), QLatin1String("&#9;"))
+        .replace(QLatin1Char('\n'), QLatin1String("&#10;"))
+        .replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+}
+
 std::optional<QDateTime> ZPRUtilities::stringToDate(const QString& text)
 {
     if (text.isEmpty())

@@ -21,6 +21,13 @@ public:
     static QString validateSSN(const QString& ssn);
     // Escapes & < > " ' (ampersand first) after dropping a final NUL; a null text gives "".
     static QString validateXML(const QString& text);
+    // Only the characters XML 1.0 allows (TAB, LF, CR, U+0020-U+D7FF, U+E000-U+FFFD, whole
+    // surrogate pairs): any other one, a control character above all, makes a whole file unreadable.
+    static QString xmlCharactersOnly(const QString& text);
+    // One line of a line-by-line XML file, its texts already escaped: characters XML does not
+    // allow dropped, and TAB, LF and CR written as character references, since a reader turns
+    // them into spaces inside an attribute and a raw line end would split the line.
+    static QString xmlLine(const QString& line);
     // A typed date: "m/d/yy" (yy of 40 or less is 20yy), "m/d/yyyy" or "MMddyy".
     static std::optional<QDateTime> stringToDate(const QString& text);
     static bool stringToBoolean(const QString& text);   // first character "1", "X" or "x"
