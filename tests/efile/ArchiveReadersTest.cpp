@@ -7,7 +7,7 @@
 #include "efile/ZPRArchiveHeaderParser.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "platform/SystemLog.h"
 #include "platform/TextEncoding.h"
 #include "tests/common/TestSupport.h"

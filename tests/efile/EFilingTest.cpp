@@ -5,7 +5,7 @@
 
 #include "company/ZPRCompanyData.h"
 #include "platform/Clock.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "platform/TextEncoding.h"
 #include "tests/common/TestSupport.h"
 
