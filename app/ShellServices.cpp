@@ -42,17 +42,23 @@ ShellServices builtIn()
     FormWindowServices::shared().makeEfiler = &makeEfilerLink;
     FormWindowServices::shared().readArchiveHeader = &readArchiveHeaderFile;
     FormWindowServices::shared().restoreArchiveContents = &restoreArchiveContentsFile;
+    // Form windows opened while a forms update runs wait for its end; a missing form file is
+    // fetched from the update server.
+    FormWindowServices::shared().showFormsDuringOpen = [] {
+        const ZPRAppDelegate* delegate = ZPRAppDelegate::shared();
+        return !delegate || delegate->showFormsDuringOpen();
+    };
+    FormWindowServices::shared().updateForm = [](const QString& fileName, const QString& folder) {
+        return ZPRFormUpdater::sharedInstance().updateForm(fileName, folder);
+    };
     // The company store reaches the company windows through its hooks.
     CompanyWindows::install();
     s.openCompanyWizard = [] { CompanyWizard::open(); };
     s.openTestingWindow = [] { ZPRTestWindowWindowController::sharedInstance().openWindow(); };
     // The pages tell the company wizard, as they are read, whether the form is a 1099.
     FormHooks::setIs1099Handler(&CompanyWizard::setIs1099);
-    // A form text whose font exists nowhere offers the font install once.
-    FormHooks::setInstallFontsHandler([] {
-        if (ZPRAppDelegate* delegate = ZPRAppDelegate::shared())
-            delegate->installFonts();
-    });
+    // A form text whose font exists nowhere asks, once per run, whether to install the fonts.
+    FormHooks::setInstallFontsHandler([] { ZPRFormUpdater::sharedInstance().installFonts(); });
     s.restoreForms = &ZPRPreferencesWindowController::restoreForms;
     s.saveFormsForRestore = &ZPRPreferencesWindowController::saveFormsForRestore;
     s.openPreferences = [] { ZPRPreferencesWindowController::sharedInstance().openPreferencesWindow(); };

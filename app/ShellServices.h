@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class ZPRFormWindowController;
+
 struct ShellServices {
     struct FormToOpen { QString formPath; QString wqdPath; };
     struct PortableFile { QString path; QString password; };
@@ -42,6 +44,14 @@ struct ShellServices {
     std::function<void()> openTestingWindow;
     std::function<std::optional<PortableFile>()> selectPortableFile;
     std::function<void(const QString& path, const QString& password)> openPortableFile;
+
+    // Commands on the key form set whose operations later subsystems build (the filing history,
+    // the design mode). The command goes to the key form window's controller through the hook.
+    std::function<bool(ZPRFormWindowController&)> saveCopy;
+    std::function<void(ZPRFormWindowController&, bool processed)> saveToArchive;
+    std::function<void(ZPRFormWindowController&)> saveToPortable;
+    std::function<void(ZPRFormWindowController&)> mergeDataFile;
+    std::function<void(ZPRFormWindowController&)> editDocumentInformation;
 
     // The hooks of the subsystems linked into the program.
     static ShellServices& shared();

@@ -111,26 +111,42 @@ bool ZPRAppDelegate::applicationDidFinishLaunching()
     ShellServices& s = ShellServices::shared();
     auto& loops = ZPRMainLoops::sharedInstance();
 
-    call(s.referenceDatabaseSmokeTest);
-    setShowFormsDuringOpen(true);
-    if (!checkFirstTimeRun())
-        return false;
-    call(s.loadPrintOffsets);
-    call(s.checkForUpdates);
-    m_mainMenu->removeItemAt(3);
-    call(s.loadAliasMap);
-    call(s.loadCompanyStore);
-    call(s.loadDataDictionary);
-    loops.setFieldTypeMenu(m_fieldTypeMenu);
-    loops.setFieldTypeMenuItem(m_fieldTypeMenuItem);
-    call(s.readConfigFile);
-    call(s.loadStateList);
-    // An update that ends earlier, inside a modal loop of the steps above, leaves the opening
-    // to this step, so the configured forms open once and only after the configuration is read.
-    m_formsMayOpen = true;
-    if (!(s.historyMode && s.historyMode()))
-        checkFormsToLaunch();
-    setupUpdateMenuTimer();
+    // A declined licence, or a quit asked for during a step (a signal while a launch window is
+    // modal), ends the launch there: the program ends instead of going on to its main loop.
+    bool declined = false;
+    const std::function<void()> steps[] = {
+        [&] { call(s.referenceDatabaseSmokeTest); },
+        [&] { setShowFormsDuringOpen(true); },
+        [&] {
+            declined = !checkFirstTimeRun();
+        },
+        [&] { call(s.loadPrintOffsets); },
+        [&] { call(s.checkForUpdates); },
+        [&] { m_mainMenu->removeItemAt(3); },
+        [&] { call(s.loadAliasMap); },
+        [&] { call(s.loadCompanyStore); },
+        [&] { call(s.loadDataDictionary); },
+        [&] {
+            loops.setFieldTypeMenu(m_fieldTypeMenu);
+            loops.setFieldTypeMenuItem(m_fieldTypeMenuItem);
+        },
+        [&] { call(s.readConfigFile); },
+        [&] { call(s.loadStateList); },
+        [&] {
+            // An update that ends earlier, inside a modal loop of the steps above, leaves the
+            // opening to this step, so the configured forms open once and only after the
+            // configuration is read.
+            m_formsMayOpen = true;
+            if (!(s.historyMode && s.historyMode()))
+                checkFormsToLaunch();
+        },
+        [&] { setupUpdateMenuTimer(); },
+    };
+    for (const auto& step : steps) {
+        step();
+        if (declined || m_quitting)
+            return false;
+    }
 
     m_launchFinished = true;
     m_mainMenu->refreshEnabling();
@@ -138,7 +154,17 @@ bool ZPRAppDelegate::applicationDidFinishLaunching()
     const QStringList pending = std::exchange(m_pendingForms, {});
     for (const QString& path : pending)
         openFile(path);
-    return true;
+    return !m_quitting;
+}
+
+void ZPRAppDelegate::setShowFormsDuringOpen(bool show)
+{
+    m_showFormsDuringOpen = show;
+    if (!show)
+        return;
+    for (const auto& controller : ZPRMainLoops::sharedInstance().formWindows())
+        controller->showHeldBackWindow();
+    showMainWindowWhenAlone();
 }
 
 // Declining the licence ends the program; the launch goes no further.
@@ -226,11 +252,16 @@ bool ZPRAppDelegate::applicationShouldTerminate()
 
 void ZPRAppDelegate::requestQuit()
 {
-    if (m_quitting || !applicationShouldTerminate())
+    // A quit under way is asked again: a later signal still ends the loop that runs now.
+    if (m_quitting) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (!applicationShouldTerminate())
         return;
     m_quitting = true;
     platform::UserDefaults::standard().sync();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void ZPRAppDelegate::installFonts()

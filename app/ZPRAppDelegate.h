@@ -39,7 +39,8 @@ public:
     bool isQuitting() const { return m_quitting; }
 
     bool showFormsDuringOpen() const { return m_showFormsDuringOpen; }
-    void setShowFormsDuringOpen(bool show) { m_showFormsDuringOpen = show; }
+    // Turned on again, it shows the form windows that were held back meanwhile.
+    void setShowFormsDuringOpen(bool show);
     // Opens the form the launch configuration names, or the previous run's forms.
     void checkFormsToLaunch();
     // Decrypts a data file chosen for a merge: the plain file to read, nothing when that failed.

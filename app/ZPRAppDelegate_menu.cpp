@@ -53,14 +53,16 @@ void ZPRAppDelegate::buildMainMenu()
             window->close();
     }, QKeySequence::Close);
     file->addSeparator();
-    m.addCommand(file, QStringLiteral("Save Copy"), "saveForm", [d] { d->saveForm(); }, QKeySequence::Save);
-    m.addCommand(file, QStringLiteral("Save to Archive"), "handleSaveToArchiveMenuItem",
-                 [d] { d->handleSaveToArchiveMenuItem(); });
-    m.addCommand(file, QStringLiteral("Save to Portable File..."), "handleSaveToPortableMenuItem",
-                 [d] { d->handleSaveToPortableMenuItem(); });
+    hook(m.addCommand(file, QStringLiteral("Save Copy"), "saveForm", [d] { d->saveForm(); }, QKeySequence::Save),
+         &ShellServices::saveCopy);
+    hook(m.addCommand(file, QStringLiteral("Save to Archive"), "handleSaveToArchiveMenuItem",
+                      [d] { d->handleSaveToArchiveMenuItem(); }), &ShellServices::saveToArchive);
+    hook(m.addCommand(file, QStringLiteral("Save to Portable File..."), "handleSaveToPortableMenuItem",
+                      [d] { d->handleSaveToPortableMenuItem(); }), &ShellServices::saveToPortable);
     file->addSeparator();
-    m.addCommand(file, QStringLiteral("Merge Data File..."), "handleMergeDatafile",
-                 [d] { d->handleMergeDatafile(); }, QKeySequence(QStringLiteral("Ctrl+M")));
+    hook(m.addCommand(file, QStringLiteral("Merge Data File..."), "handleMergeDatafile",
+                      [d] { d->handleMergeDatafile(); }, QKeySequence(QStringLiteral("Ctrl+M"))),
+         &ShellServices::mergeDataFile);
     m.addCommand(file, QStringLiteral("Reload Form"), "reloadForm", [d] { d->reloadForm(); });
     m.addCommand(file, QStringLiteral("Show in File Manager"), "revealInFinder", [d] { d->revealInFinder(); });
     file->addSeparator();
@@ -105,8 +107,8 @@ void ZPRAppDelegate::buildMainMenu()
                               [d] { d->handleInsertPage(); }), [] { return false; });
     form->addSeparator();
     m.addCommand(form, QStringLiteral("Edit Mode"), "changeEditMode", [d] { d->changeEditMode(); });
-    m.addCommand(form, QStringLiteral("Document Information..."), "editDocumentInformation",
-                 [d] { d->editDocumentInformation(); });
+    hook(m.addCommand(form, QStringLiteral("Document Information..."), "editDocumentInformation",
+                      [d] { d->editDocumentInformation(); }), &ShellServices::editDocumentInformation);
 
     // Filled by the form design mode; in the bar only while the key form window is in edit mode.
     m_fieldTypeMenu = m.addMenu(QStringLiteral("Field Types"));

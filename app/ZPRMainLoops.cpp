@@ -198,10 +198,6 @@ bool ZPRMainLoops::frontWindowInEditMode() const
 
 void ZPRMainLoops::printForm() { forKeyWindow([](auto& c) { c.handlePrint(); }); }
 void ZPRMainLoops::revealInFinder() { forKeyWindow([](auto& c) { c.revealInFinder(); }); }
-void ZPRMainLoops::editDocumentInformation() { forKeyWindow([](auto& c) { c.editDocumentInformation(); }); }
-void ZPRMainLoops::handleMergeDatafile() { forKeyWindow([](auto& c) { c.handleMergeDatafile(); }); }
-// Stored in the history as "Not processed".
-void ZPRMainLoops::saveToArchive() { forKeyWindow([](auto& c) { c.saveToArchive(false); }); }
 void ZPRMainLoops::forceRecalculation() { forKeyWindow([](auto& c) { c.forceRecalculation(); }); }
 void ZPRMainLoops::forceRedraw() { forKeyWindow([](auto& c) { c.forceRedraw(); }); }
 void ZPRMainLoops::unlockFieldsFromMenu() { forKeyWindow([](auto& c) { c.unlockFieldsFromMenu(); }); }
@@ -209,7 +205,6 @@ void ZPRMainLoops::handleJumpToPage() { forKeyWindow([](auto& c) { c.showJumpToP
 void ZPRMainLoops::turnOffCalculations() { forKeyWindow([](auto& c) { c.turnOffCalculations(); }); }
 void ZPRMainLoops::turnOffRules() { forKeyWindow([](auto& c) { c.turnOffRules(); }); }
 void ZPRMainLoops::handleRunOptionalFormsCheck() { forKeyWindow([](auto& c) { c.handleRunOptionalFormsCheck(); }); }
-void ZPRMainLoops::saveToPortable() { forKeyWindow([](auto& c) { c.saveToPortable(); }); }
 
 void ZPRMainLoops::changeEditMode()
 {
@@ -217,10 +212,37 @@ void ZPRMainLoops::changeEditMode()
     windowDidBecomeKey();
 }
 
+// The commands whose operations are not part of the window yet go through their hooks.
+void ZPRMainLoops::editDocumentInformation()
+{
+    if (const auto& hook = ShellServices::shared().editDocumentInformation)
+        forKeyWindow(hook);
+}
+
+void ZPRMainLoops::handleMergeDatafile()
+{
+    if (const auto& hook = ShellServices::shared().mergeDataFile)
+        forKeyWindow(hook);
+}
+
+// Stored in the history as "Not processed".
+void ZPRMainLoops::saveToArchive()
+{
+    if (const auto& hook = ShellServices::shared().saveToArchive)
+        forKeyWindow([&hook](auto& c) { hook(c, false); });
+}
+
+void ZPRMainLoops::saveToPortable()
+{
+    if (const auto& hook = ShellServices::shared().saveToPortable)
+        forKeyWindow(hook);
+}
+
 bool ZPRMainLoops::saveForm()
 {
     bool saved = false;
-    forKeyWindow([&saved](auto& c) { saved = c.saveForm(); });
+    if (const auto& hook = ShellServices::shared().saveCopy)
+        forKeyWindow([&](auto& c) { saved = hook(c); });
     return saved;
 }
 

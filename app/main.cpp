@@ -14,6 +14,13 @@ int main(int argc, char** argv)
     platform::installQtPresenter();
     QCoreApplication::setApplicationName(QStringLiteral("Tallisk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLISK_VERSION));
+    // From the start, so that a signal of any moment ends the program the way its Quit does.
+    QuitSignals::install([] {
+        if (ZPRAppDelegate* delegate = ZPRAppDelegate::shared())
+            delegate->requestQuit();
+        else
+            QCoreApplication::exit(0);
+    });
 
     QStringList files;
     for (const QString& argument : QCoreApplication::arguments().mid(1))
@@ -30,11 +37,13 @@ int main(int argc, char** argv)
             delegate.openFile(path);
     });
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &ZPRAppDelegate::activate);
-    QuitSignals::install([&delegate] { delegate.requestQuit(); });
 
     if (!delegate.applicationDidFinishLaunching())
         return 0;
     for (const QString& path : files)
         delegate.openFile(path);
+    // A quit during the launch's modal windows has left their loops; the main loop is not begun.
+    if (delegate.isQuitting())
+        return 0;
     return app.exec();
 }

@@ -56,11 +56,27 @@ QByteArray ZPRDBManager::databaseKey()
         .stringOr(QLatin1String(kDatabaseKeySetting), QLatin1String(kDefaultDatabaseKey)).toUtf8();
 }
 
+// Opens, keys and counts, then asks for the cipher's version; whatever fails, nothing is logged.
 bool ZPRDBManager::testDB()
 {
-    ZPRDBManager& runner = sharedInstance();
-    runner.loadDataFromDB(QStringLiteral("select count(*) from sqlite_master"));
-    return runner.lastError() == NoError;
+    sqlite3* db = nullptr;
+    const bool opened = sqlite3_open_v2(QFile::encodeName(databasePath()).constData(), &db, SQLITE_OPEN_READONLY,
+                                        nullptr) == SQLITE_OK;
+    bool versionRead = false;
+    if (opened) {
+        const QByteArray key = databaseKey();
+        sqlite3_key(db, key.constData(), int(key.size()));
+        if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA cipher_version;", -1, &statement, nullptr) == SQLITE_OK) {
+                if (sqlite3_step(statement) == SQLITE_ROW)
+                    versionRead = sqlite3_column_text(statement, 0) != nullptr;
+                sqlite3_finalize(statement);
+            }
+        }
+    }
+    sqlite3_close(db);   // also frees the handle of a failed open
+    return versionRead;
 }
 
 void ZPRDBManager::fail(Error error, const char* message)

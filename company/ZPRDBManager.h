@@ -20,7 +20,8 @@ public:
     static QString databasePath();
     // The key of the shipped database: the setting, or the build's default. Never logged.
     static QByteArray databaseKey();
-    // The launch sequence's smoke test: one statement through the runner with the same key.
+    // The launch sequence's smoke test with the same key: counts the schema and steps the cipher's
+    // version. Reports nothing; true when the version was read.
     static bool testDB();
 
     // One statement, text ended by its zero byte. Query mode collects every row; executable

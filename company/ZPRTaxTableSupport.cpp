@@ -3,7 +3,10 @@
 #include "company/ReferenceValues.h"
 #include "company/ZPRDBManager.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/SystemLog.h"
+
+#include <pugixml.hpp>
 
 #include <QCollator>
 
@@ -75,6 +78,77 @@ void ZPRTaxTableSupport::initDatabase(const QString& yearText)
          ZPRDBManager::sharedInstance().loadDataFromDB(QStringLiteral("select * from \"%1\"").arg(table))) {
         if (std::optional<ZPRTaxTable> row = ZPRTaxTable::fromColumns(columns))
             rows.append(std::move(*row));
+    }
+    setTaxTables(std::move(rows));
+}
+
+namespace {
+
+// An attribute of the element by its name in any case; "" when it has none.
+QString attributeIgnoringCase(const pugi::xml_node& element, const char* name)
+{
+    for (const pugi::xml_attribute& attribute : element.attributes())
+        if (QString::fromUtf8(attribute.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(attribute.value());
+    return QString();
+}
+
+// Y, T or a digit 1 to 9 at the start, in either case.
+bool truthValue(const QString& text)
+{
+    const QChar first = text.isEmpty() ? QChar() : text.front().toUpper();
+    return first == QLatin1Char('Y') || first == QLatin1Char('T') || (first >= QLatin1Char('1') && first <= QLatin1Char('9'));
+}
+
+} // namespace
+
+void ZPRTaxTableSupport::initWithPathToTaxTable(const QString& path)
+{
+    setTaxTables({});
+    QString error;
+    const std::optional<QByteArray> bytes = platform::readWholeFile(path, &error);
+    if (!bytes) {
+        platform::systemLog(QStringLiteral("TaxTables.xml File Error:  %1").arg(error));
+        return;
+    }
+    const QByteArray text = QString::fromLatin1(*bytes).toUtf8();
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(text.constData(), size_t(text.size()),
+                                                               pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) {
+        platform::systemLog(QStringLiteral("TaxTables.xml Parse Error:  %1 at offset %2")
+                                .arg(QString::fromUtf8(parsed.description())).arg(parsed.offset));
+        return;
+    }
+    pugi::xpath_node_set items;
+    try {
+        items = document.select_nodes("./TaxTable/TaxItem");
+    } catch (const pugi::xpath_exception& failure) {
+        platform::systemLog(QStringLiteral("TaxTables.xml Parse Error, node 2:  %1").arg(QString::fromUtf8(failure.what())));
+        return;
+    }
+    QList<ZPRTaxTable> rows;
+    for (const pugi::xpath_node& item : items) {
+        const pugi::xml_node element = item.node();
+        const auto value = [&element](const char* name) { return attributeIgnoringCase(element, name); };
+        ZPRTaxTable row;
+        row.taxType = value("taxType");
+        row.active = truthValue(value("active"));
+        row.combine = truthValue(value("combine"));
+        row.linkable = truthValue(value("linkable"));
+        row.category = ZPRTaxTable::getCategoryFromString(value("category"));
+        row.subCategory = ZPRTaxTable::getSubCategoryFromString(value("subcategory"));
+        row.stateName = value("state");
+        row.name = value("name");
+        row.w2Name = value("w2Name");
+        row.wqdTable = value("wqdTable");
+        row.formName = value("formName");
+        const char* formats[] = {"accountNumberFormat1", "accountNumberFormat2", "accountNumberFormat3",
+                                 "accountNumberFormat4", "accountNumberFormat5"};
+        for (size_t i = 0; i < std::size(formats); ++i)
+            row.accountNumberFormats[i] = value(formats[i]);
+        row.accountNumberHelp = value("accountNumberHelp");
+        rows.append(std::move(row));
     }
     setTaxTables(std::move(rows));
 }

@@ -30,6 +30,9 @@ public:
     // Replaces the rows with table "TaxTable" + yearText. A year text that is not four digits
     // names no table: the table is then empty and a log line says why.
     void initDatabase(const QString& yearText);
+    // Replaces the rows with those of an XML file (TaxTable/TaxItem elements, attributes by name
+    // in any case). A file that cannot be read or parsed is logged and gives no rows.
+    void initWithPathToTaxTable(const QString& path);
     void setTaxTables(QList<ZPRTaxTable> rows);
     const QList<ZPRTaxTable>& taxTables() const { return m_taxTables; }
 

@@ -36,6 +36,10 @@ struct FormWindowServices {
     // Restores the archived values of efile_content.xml into the window's pages. Empty: none.
     std::function<void(const QString& contentsPath, ZPRFormWindowController& window)> restoreArchiveContents;
 
+    // The e-file item of the toolbar ("Process" for W-2 and 1099 sets). Empty: the review stages
+    // leave the item disabled.
+    std::function<void(ZPRFormWindowController& window)> handleEFile;
+
     static FormWindowServices& shared();
     // Tests start from empty hooks again.
     static void resetShared();

@@ -36,6 +36,10 @@ void ZPRFormView::setCurrentForm(ZPRForm* form, QScrollArea* scrollView)
             m_textViews.last()->show();
         }
     sizeToPage();
+    // A page shown again colours its required fields as they stand now: a matrix row below one
+    // filled meanwhile has become required.
+    if (form)
+        form->checkRequired();
 }
 
 void ZPRFormView::setScale(double scale)

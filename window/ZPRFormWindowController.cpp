@@ -10,6 +10,8 @@
 #include "window/ZPRPageControls.h"
 
 #include "platform/Presenter.h"
+#include "platform/Workspace.h"
+#include "window/FormWindowServices.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -52,6 +54,10 @@ ZPRFormWindowController::ZPRFormWindowController()
     if (const auto& makeEfiler = FormWindowServices::shared().makeEfiler)
         m_efiler = makeEfiler();
     connect(toolbarItem(Item::Print), &QAction::triggered, this, &ZPRFormWindowController::handlePrint);
+    connect(toolbarItem(Item::EFile), &QAction::triggered, this, [this] {
+        if (const auto& handleEFile = FormWindowServices::shared().handleEFile)
+            handleEFile(*this);
+    });
 }
 
 // The pages go before the window, whose views may still point at them.
@@ -143,6 +149,13 @@ bool ZPRFormWindowController::formAlreadyExists(const QString& formName)
         if (m_formSet[i]->fileName.compare(fileName, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+// The file manager shows the set's first page file.
+void ZPRFormWindowController::revealInFinder()
+{
+    if (m_currentForm)
+        platform::revealInFileManager(m_currentForm->pathToForm);
 }
 
 void ZPRFormWindowController::closeCleanup()

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QAction;
+class QDialog;
 class QKeyEvent;
 class QLabel;
 class QMainWindow;
@@ -52,6 +53,12 @@ public:
                                     qsizetype windowCount);
     virtual bool openFromArchive(const QString& path, bool readOnly, qsizetype windowCount,
                                  const QString& archiveName);
+    // A window opened from its form file while form windows were held back (a forms update
+    // runs) shows now, when they no longer are.
+    void showHeldBackWindow();
+    bool heldBack() const { return m_heldBack; }
+    // The start-up sheet while it is up, else null.
+    QDialog* startupPanel() const;
 
     // ---- The form-file reader (ZPRFormWindowController_read.cpp) ----
     // Reads a page file and, with readFormFile, the chain of pages it starts and the optional forms
@@ -162,7 +169,7 @@ public:
     // Prints the visible pages, one per sheet, shifted by the print offsets.
     virtual void handlePrint();
     void setArchived(bool archived) { m_archived = archived; }
-    virtual void revealInFinder() {}
+    virtual void revealInFinder();
     virtual void changeEditMode();
     virtual void editDocumentInformation();
     virtual bool saveForm() { return false; }
@@ -234,6 +241,7 @@ private:
     void readPayrollData(bool quarterAsked);
     QString payrollDataPathBesideForm() const;
     void showOpenedWindow(qsizetype windowCount);
+    void beginStartupSheet();
 
     // ---- Showing (this file) ----
     void setPageCounterLabel();
@@ -245,6 +253,9 @@ private:
     void applyScale();
 
     QPointer<QMainWindow> m_window;
+    QPointer<QDialog> m_startupPanel;
+    bool m_heldBack = false;
+    qsizetype m_heldBackWindowCount = 0;
     QScrollArea* m_scrollView = nullptr;
     ZPRFormView* m_formView = nullptr;
     QLabel* m_pageCounterLabel = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "platform/UserDefaults.h"
 #include "window/FormWindowServices.h"
+#include "window/StartupSheet.h"
 #include "window/ZPRFormView.h"
 
 #include <QAction>
@@ -67,14 +68,34 @@ bool ZPRFormWindowController::openWindowWithPath(const QString& path, const QStr
         return read;
     if (m_isW2 || m_is1099)
         toolbarItem(Item::EFile)->setText(QStringLiteral("Process"));
-    const auto& showForms = FormWindowServices::shared().showFormsDuringOpen;
-    if (!showForms || showForms()) {
-        showOpenedWindow(windowCount);
-        if (m_currentForm)
-            m_currentForm->selectFirstField();
-        forceRedraw();
-    }
+    m_heldBack = true;
+    m_heldBackWindowCount = windowCount;
+    showHeldBackWindow();
     return true;
+}
+
+// While a forms update runs the window stays hidden; the end of the update shows it.
+void ZPRFormWindowController::showHeldBackWindow()
+{
+    if (!m_heldBack)
+        return;
+    const auto& showForms = FormWindowServices::shared().showFormsDuringOpen;
+    if (showForms && !showForms())
+        return;
+    m_heldBack = false;
+    showOpenedWindow(m_heldBackWindowCount);
+    if (m_currentForm)
+        m_currentForm->selectFirstField();
+    forceRedraw();
+    beginStartupSheet();
+}
+
+QDialog* ZPRFormWindowController::startupPanel() const { return m_startupPanel.data(); }
+
+void ZPRFormWindowController::beginStartupSheet()
+{
+    if (StartupSheet::shownAtOpening())
+        m_startupPanel = StartupSheet::beginOn(m_window);
 }
 
 bool ZPRFormWindowController::openFromArchive(const QString& path, bool readOnly, qsizetype windowCount,
@@ -109,6 +130,8 @@ bool ZPRFormWindowController::openFromArchive(const QString& path, bool readOnly
         m_currentForm->selectFirstField();
     m_archiveName = archiveName;
     forceRedraw();
+    if (!readOnly)
+        beginStartupSheet();
     return true;
 }
 

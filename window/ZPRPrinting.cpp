@@ -81,14 +81,14 @@ void ZPRPrinting::printOperationDidRunMain(bool success)
 {
     if (!success || m_host.archived() || m_host.isW2() || m_host.currentStage() < kArchivedFromStage)
         return;
-    m_host.setArchived(true);
-    archiveAfterPrint();
+    // The set counts as archived only once an archive was written; after a failed one the next
+    // print of the set tries again.
+    m_host.setArchived(archiveAfterPrint());
 }
 
-void ZPRPrinting::archiveAfterPrint()
+bool ZPRPrinting::archiveAfterPrint()
 {
     const CompanyRecord* company = ZPRCompanyData::sharedInstance().companyForEIN(m_host.ein(), false);
     const QString name = company ? company->text(QStringLiteral("name")) : QString();
-    // A failed archive leaves the set marked archived, so later prints do not try again.
-    m_host.createArchive(name.isEmpty() ? QStringLiteral("Unknown company") : name, QStringLiteral("Printed"));
+    return m_host.createArchive(name.isEmpty() ? QStringLiteral("Unknown company") : name, QStringLiteral("Printed"));
 }

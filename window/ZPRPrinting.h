@@ -41,8 +41,9 @@ public:
     // sheet. `fromW2W3Print` marks a print of the W-2/1099 print wizard: phase 2, and no archive.
     // True when every job printed.
     bool formPrint(const ZPRFormArray& pages, bool fromW2W3Print, qint64 passedMaxPages);
-    // Stores the set in the filing history as "Printed", under the name of its company.
-    void archiveAfterPrint();
+    // Stores the set in the filing history as "Printed", under the name of its company; true
+    // when the archive was written.
+    bool archiveAfterPrint();
 
     // Where the last paused print stopped: the index of the page it did not print, or the
     // length of its list when every page printed.

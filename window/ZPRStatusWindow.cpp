@@ -4,6 +4,7 @@
 #include "platform/Presenter.h"
 #include "platform/UserDefaults.h"
 #include "window/AgreementSheet.h"
+#include "window/FormWindowServices.h"
 #include "window/ZPRFormWindowController.h"
 
 #include <QAction>
@@ -100,7 +101,8 @@ void ZPRStatusWindow::apply(const ReviewStages::Step& step)
     };
     set(Item::PreviousStage, step.previousStage);
     set(Item::NextStage, step.nextStage);
-    set(Item::EFile, step.efile);
+    // Without the e-file road the item would be enabled with nothing behind it.
+    set(Item::EFile, step.efile ? std::optional<bool>(*step.efile && FormWindowServices::shared().handleEFile) : std::nullopt);
     switch (step.lock) {
     case ReviewStages::Lock::None: break;
     case ReviewStages::Lock::Lock: lockFields(); break;

@@ -185,6 +185,7 @@ QWidget* ZPRCompanyWizardWindowController::buildPage3()
     auto* group = new QButtonGroup(page);
     group->addButton(m_selfFilerButton);
     group->addButton(m_thirdPartyFilerButton);
+    connect(group, &QButtonGroup::buttonClicked, this, &ZPRCompanyWizardWindowController::handleRadioButtons);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(question);
     layout->addSpacing(8);

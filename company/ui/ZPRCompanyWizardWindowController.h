@@ -79,6 +79,8 @@ public:
     void handleCancelButton();
     // A TIN-type button: the identification number in that type's layout.
     void handleNumberRadioButtons();
+    // A filer button: the choice is read when Next or Finish acts, so the click itself does nothing.
+    void handleRadioButtons() {}
     bool validateSubView2Fields() const;
     void validateSubView4Buttons();
 
@@ -99,6 +101,8 @@ public:
     void handleLocalIDStateMenu();
     void handleLocalIDTaxNameMenu();
     void handleLocalIDPrefabMenu();
+    // The group menu: no group is ever listed, so a choice in it does nothing.
+    void handleLocalIDGroupMenu() {}
 
     // The texts the wizard shows (ZPRCompanyWizard_texts.cpp).
     // The example account number of a format, its digits and letters taken from the sample and

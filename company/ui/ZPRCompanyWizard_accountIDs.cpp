@@ -275,6 +275,7 @@ void ZPRCompanyWizardWindowController::buildLocalIDPanel()
     form->addRow(tr("Tax type:"), p.taxTypeMenu);
     form->addRow(tr("Account number:"), p.accountNumberField);
     connect(p.stateMenu, &QComboBox::activated, this, &ZPRCompanyWizardWindowController::handleLocalIDStateMenu);
+    connect(p.groupMenu, &QComboBox::activated, this, &ZPRCompanyWizardWindowController::handleLocalIDGroupMenu);
     connect(p.taxNameMenu, &QComboBox::activated, this, &ZPRCompanyWizardWindowController::handleLocalIDTaxNameMenu);
     connect(p.prefabMenu, &QComboBox::activated, this, &ZPRCompanyWizardWindowController::handleLocalIDPrefabMenu);
     connect(p.okButton, &QPushButton::clicked, this, &ZPRCompanyWizardWindowController::handleLocalIDOK);

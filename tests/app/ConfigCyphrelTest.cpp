@@ -107,6 +107,10 @@ TEST_F(Cyphrel, AFailedDecryptionIsToldAndNoPlainFileIsRead)
         // The window still opens, with a plain file that does not exist.
         EXPECT_EQ(windows()[0]->returnPathToWQD(), inFolder("data.wqd"));
         EXPECT_FALSE(QFileInfo::exists(inFolder("data.wqd")));
+        // The key stays out of the log whatever went wrong, the timeout included.
+        const QString log = QString::fromUtf8(platform::readWholeFile(platform::systemLogPath()).value_or(""));
+        EXPECT_TRUE(log.contains("Cyphrel: ")) << qPrintable(log);
+        EXPECT_FALSE(log.contains("k3y!"));
     }
 }
 
@@ -132,6 +136,7 @@ TEST_F(Cyphrel, AMissingToolIsToldAndTheWindowStillOpens)
         EXPECT_EQ(windows()[0]->returnPathToWQD(), inFolder("data.wqd"));
         EXPECT_FALSE(QFileInfo::exists(inFolder("data.wqd")));
     }
+    EXPECT_FALSE(platform::readWholeFile(platform::systemLogPath()).value_or("").contains("k3y!"));
 }
 
 TEST_F(Cyphrel, AMergeFileIsDecryptedWithTheConfigurationsKey)

@@ -7,6 +7,7 @@
 #include "app/ZPRHelpViewer.h"
 #include "app/ZPRLegalWindowControllers.h"
 #include "app/ZPRPreferencesWindowController.h"
+#include "app/ZPRReadWQDStatusWindowController.h"
 #include "app/ZPRMainLoops.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -22,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
 
@@ -225,6 +227,21 @@ TEST_F(PrefsWindows, TheBetaAcceptanceHoldsOnlyOnTheDayItWasGiven)
         ZPRLegalWindowControllers::resetSharedInstance();
         EXPECT_EQ(ZPRLegalWindowControllers::sharedInstance().betaAccepted(), c.accepted);
     }
+}
+
+TEST_F(PrefsWindows, TheDataFileProgressWindowShowsAndCloses)
+{
+    auto& status = ZPRReadWQDStatusWindowController::sharedInstance();
+    ASSERT_NE(status.readFileProcess(), nullptr);
+    EXPECT_EQ(status.readFileProcess()->parentWidget(), &status.progressWindow());
+    status.showProgressWindow();
+    EXPECT_EQ(presenter.records().back().kind, platform::ScriptedPresenter::Record::WindowKind);
+    EXPECT_EQ(presenter.records().back().title, "Reading Payroll Data");
+    status.progressWindow().show();
+    status.updateProgressWindow();
+    status.closeProgressWindow();
+    EXPECT_FALSE(status.progressWindow().isVisible());
+    ZPRReadWQDStatusWindowController::resetSharedInstance();
 }
 
 TEST_F(PrefsWindows, TheAboutWindowShowsVersionBuildAndCredits)

@@ -218,6 +218,7 @@ TEST_F(ShellDelegate, OpenDocumentRequestsOpenFormsAndRereadTheFixedConfiguratio
 
 TEST_F(ShellDelegate, EveryFormCommandOfTheMenuGoesToTheKeyFormWindowOnly)
 {
+    routeUnbuiltCommandsToTheController();
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
     auto& loops = ZPRMainLoops::sharedInstance();
     loops.openForm(form("one.ydl"));
@@ -271,9 +272,12 @@ TEST_F(ShellDelegate, TheFieldTypeMenuJoinsTheBarOnlyWhileTheKeyFormWindowIsInEd
 TEST_F(ShellDelegate, ItemsOfSubsystemsNotPluggedInAreDisabledAndOthersReachTheirService)
 {
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
-    for (const char* name : {"handleArchivalHistoryMenuItem", "checkForProgramUpdates", "handleInsertPage"})
+    for (const char* name : {"handleArchivalHistoryMenuItem", "checkForProgramUpdates", "handleInsertPage", "saveForm",
+                             "handleSaveToArchiveMenuItem", "handleSaveToPortableMenuItem", "handleMergeDatafile",
+                             "editDocumentInformation", "handleOpenPortableFileMenuItem"})
         EXPECT_FALSE(action(name)->isEnabled()) << name;
-    EXPECT_TRUE(action("openForm")->isEnabled());
+    for (const char* name : {"openForm", "revealInFinder", "handleCompanyInfoMenuItem", "openTestingWindow"})
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
 
     int shown = 0;
     ShellServices::shared().showArchiveWindow = [&shown] { ++shown; };
@@ -355,6 +359,23 @@ TEST_F(ShellDelegate, TheUpdateItemStartsTheSelfUpdaterForcedWhileAltIsHeld)
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().trimmed(), "--current-version " + QCoreApplication::applicationVersion().toUtf8() + " --force");
+}
+
+// A quit asked for while a launch step runs a modal window (a signal) ends the launch there, and
+// the program does not go on to its main loop.
+TEST_F(ShellDelegate, AQuitDuringALaunchStepEndsTheLaunchThere)
+{
+    recordLaunch();
+    ShellServices::shared().loadCompanyStore = [this] {
+        calls << "companyStore";
+        delegate->requestQuit();
+        delegate->requestQuit();   // asked again, it ends the loop that runs then
+    };
+    EXPECT_FALSE(delegate->applicationDidFinishLaunching());
+    EXPECT_TRUE(delegate->isQuitting());
+    EXPECT_FALSE(delegate->launchFinished());
+    EXPECT_EQ(calls.last(), "companyStore");
+    EXPECT_EQ(calls.filter("readConfigFile").size(), 0);
 }
 
 TEST_F(ShellDelegate, QuittingStoresTheOpenFormsInOpeningOrder)

@@ -1,5 +1,6 @@
 #pragma once
 // A form-window controller that records the commands it gets, for the shell's tests.
+#include "app/ShellServices.h"
 #include "app/ZPRMainLoops.h"
 #include "window/ZPRFormWindowController.h"
 
@@ -75,6 +76,18 @@ inline void useFakeControllers(std::function<void(QMainWindow*)> prepare = {})
             prepare(controller->returnFormWindow());
         return controller;
     });
+}
+
+// The commands whose operations are not built yet reach the controller's own operations, as the
+// subsystems that build them will set their hooks.
+inline void routeUnbuiltCommandsToTheController()
+{
+    ShellServices& s = ShellServices::shared();
+    s.saveCopy = [](ZPRFormWindowController& c) { return c.saveForm(); };
+    s.saveToArchive = [](ZPRFormWindowController& c, bool processed) { c.saveToArchive(processed); };
+    s.saveToPortable = [](ZPRFormWindowController& c) { c.saveToPortable(); };
+    s.mergeDataFile = [](ZPRFormWindowController& c) { c.handleMergeDatafile(); };
+    s.editDocumentInformation = [](ZPRFormWindowController& c) { c.editDocumentInformation(); };
 }
 
 // Makes `window` the key window and waits until the platform agrees.

@@ -152,6 +152,11 @@ TEST_F(ShellMainLoops, CommandsReachOnlyTheKeyFormWindowAndNothingWithoutOne)
 
     ASSERT_TRUE(makeKey(second->returnFormWindow()));
     loops().printForm();
+    EXPECT_FALSE(loops().saveForm());   // no copy is saved before the operation is built
+    EXPECT_EQ(journal(), QStringList{"second.ydl:handlePrint"});
+    journal().clear();
+    routeUnbuiltCommandsToTheController();
+    loops().printForm();
     EXPECT_TRUE(loops().saveForm());
     loops().zoom(false);
     loops().saveToArchive();

@@ -1,6 +1,8 @@
 // The program as a whole: one running Tallisk per user takes the files of a later start, and
 // the built program starts offscreen, takes a file and quits cleanly at the end of a session.
 #include "app/SingleInstance.h"
+#include "app/ZPRConfigFile.h"
+#include "app/ZPRFormUpdater.h"
 #include "app/base/DirectoryLocations.h"
 #include "platform/UserDefaults.h"
 #include "tests/common/TestSupport.h"
@@ -8,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <future>
+
+#include <csignal>
 
 namespace {
 
@@ -67,8 +72,7 @@ TEST(ShellSingleInstance, ALaterStartHandsOverItsExistingFilesAndALoneStartFinds
 TEST(ShellProgram, StartsOffscreenTakesAFileFromASecondStartAndQuitsCleanlyAtTheSessionsEnd)
 {
     const QString program = QStringLiteral(TALLISK_BINARY_DIR "/app/tallisk");
-    if (!QFileInfo(program).isExecutable())
-        GTEST_SKIP() << "the tallisk program is not built";
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << "the tests are built after the program";
     testing_support::resetUserFolders();
     platform::UserDefaults::standard().setString(QStringLiteral("eulaAccepted"), QStringLiteral("1"));
     platform::UserDefaults::standard().sync();
@@ -95,6 +99,38 @@ TEST(ShellProgram, StartsOffscreenTakesAFileFromASecondStartAndQuitsCleanlyAtThe
     platform::UserDefaults::resetStandard();
     EXPECT_EQ(platform::UserDefaults::standard().stringList("listOfForms"), QStringList{form});
     EXPECT_TRUE(QFileInfo(*DirectoryLocations::applicationSupportDirectory() + "/Forms").isDir());
+}
+
+// The launch configuration names a form that is not installed, so the launch stops at the
+// "Missing form!" alert; a signal then ends the program instead of starting its main loop.
+TEST(ShellProgram, ASignalWhileALaunchAlertIsUpEndsTheProgram)
+{
+    const QString program = QStringLiteral(TALLISK_BINARY_DIR "/app/tallisk");
+    ASSERT_TRUE(QFileInfo(program).isExecutable());
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        testing_support::resetUserFolders();
+        auto& defaults = platform::UserDefaults::standard();
+        defaults.setString(QStringLiteral("eulaAccepted"), QStringLiteral("1"));
+        defaults.setString(ZPRFormUpdater::baseAddressKey, QStringLiteral("https://127.0.0.1:9/"));
+        defaults.sync();
+        const QString config = ZPRConfigFile::pathToConfig();
+        QDir().mkpath(config);
+        QFile ini(config + "/KestrinConfig.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("Form=NOT_INSTALLED\n");
+        ini.close();
+
+        QProcess tallisk;
+        tallisk.setProcessChannelMode(QProcess::ForwardedChannels);
+        tallisk.start(program, {});
+        ASSERT_TRUE(tallisk.waitForStarted());
+        ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(SingleInstance::defaultName()); }));
+        ::kill(pid_t(tallisk.processId()), signal);
+        ASSERT_TRUE(tallisk.waitForFinished(15000)) << "the program ran on after the signal";
+        EXPECT_EQ(tallisk.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(tallisk.exitCode(), 0);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/base/DirectoryLocations.h"
 #include "form/FormDefinitionText.h"
 #include "form/FormFileCodec.h"
+#include "form/FormHooks.h"
 #include "form/ZPRForm.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -18,6 +19,7 @@
 #include "platform/Zip.h"
 #include "tests/common/TestSupport.h"
 #include "tests/servers/TestHttpsServer.h"
+#include "window/FormWindowServices.h"
 
 #include <gtest/gtest.h>
 
@@ -411,6 +413,107 @@ TEST_F(Updater, TheLaunchHoldsFormWindowsBackUntilTheUpdateEndsAndOpensThemOnce)
         delegate.reset();
         shell_test::deliverDeferredDeletes();
     }
+}
+
+// The program's own services (the hooks the shell installs), not hooks of the test.
+TEST_F(Updater, ASetWhoseSecondPageIsMissingOpensWholeAfterUpdate)
+{
+    publish(5, "03-15-2024", {{"SET_P2.YDL", pageText("Set page 2", "None", "5")}});
+    updater();
+    FormWindowServices::resetShared();
+    ShellServices::resetShared();
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("set"));
+    ASSERT_TRUE(platform::writeFileAtomically(folder + "/SET.ydl",
+                                              ZPRFormUpdater::convertTXTtoYDL(pageText("Set", "SET_P2", "1"), key)));
+    auto delegate = std::make_unique<ZPRAppDelegate>();
+    delegate->setShowFormsDuringOpen(true);
+    presenter.answerAlertWith("Update");
+    ZPRFormWindowController* window = ZPRMainLoops::sharedInstance().openForm(folder + "/SET.ydl", QString());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->maxPages(), 2);
+    ASSERT_EQ(window->formSet().size(), 2);
+    EXPECT_EQ(window->formSet()[1]->internalTitle, "Set page 2");
+    EXPECT_TRUE(window->returnFormWindow()->isVisible());
+    QStringList missing;
+    for (const auto& alert : presenter.alerts())
+        if (alert.title == "Missing form!")
+            missing << alert.text;
+    EXPECT_EQ(missing, QStringList{"The form \"SET_P2.ydl\", which is required to continue, is missing. Do you want "
+                                   "to connect to the update server to download it?"});
+    EXPECT_EQ(releaseRequests(), QStringList{"GET " + zipPath(5, "SET_P2.YDL")});
+
+    // A form no release lists is not on the server.
+    ASSERT_TRUE(platform::writeFileAtomically(folder + "/LONE.ydl",
+                                              ZPRFormUpdater::convertTXTtoYDL(pageText("Lone", "LONE_P2", "1"), key)));
+    presenter.clear();
+    EXPECT_EQ(ZPRMainLoops::sharedInstance().openForm(folder + "/LONE.ydl", QString()), nullptr);
+    ASSERT_FALSE(presenter.alerts().empty());
+    EXPECT_EQ(presenter.alerts().back().text, "Sorry, the missing file could not be downloaded, because it is not on "
+                                              "the Update Server. Please contact Technical Support.");
+    delegate.reset();
+    shell_test::deliverDeferredDeletes();
+}
+
+TEST_F(Updater, AWindowOpenedWhileAnUpdateRunsIsHeldBackUntilItEnds)
+{
+    publish(5, "03-15-2024", {{"A.YDL", pageText("A", "None", "5")}});
+    defaults().setString("autoUpdateOn", "1");
+    server->hold(zipPath(5, "A.YDL"));
+    ShellServices& s = ShellServices::shared();
+    s.licenceAccepted = [] { return true; };
+    s.configuredForm = [] { return std::optional<ShellServices::FormToOpen>(); };
+    s.restoreForms = [] { return std::optional<QStringList>(); };
+    auto delegate = std::make_unique<ZPRAppDelegate>();
+    updater();
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    ASSERT_TRUE(ZPRFormUpdater::sharedInstance().isUpdating());
+
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("set"));
+    ASSERT_TRUE(platform::writeFileAtomically(folder + "/ONE.ydl",
+                                              ZPRFormUpdater::convertTXTtoYDL(pageText("One", "None", "1"), key)));
+    ZPRFormWindowController* window = ZPRMainLoops::sharedInstance().openForm(folder + "/ONE.ydl", QString());
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->returnFormWindow()->isVisible());
+    EXPECT_TRUE(window->heldBack());
+    EXPECT_EQ(window->startupPanel(), nullptr);
+
+    server->release(zipPath(5, "A.YDL"));
+    EXPECT_EQ(waitForEnd(ZPRFormUpdater::sharedInstance()), Outcome::Completed);
+    EXPECT_TRUE(window->returnFormWindow()->isVisible());
+    EXPECT_FALSE(window->heldBack());
+    EXPECT_NE(window->startupPanel(), nullptr);
+    EXPECT_FALSE(delegate->window()->isVisible());
+    ZPRFormUpdater::resetSharedInstance();
+    delegate.reset();
+    shell_test::deliverDeferredDeletes();
+}
+
+// A form text whose font exists nowhere asks through the shell's hook; only "Yes" installs.
+TEST_F(Updater, AMissingFontAsksOnceAndOnlyYesRunsTheInstaller)
+{
+    updater();
+    ShellServices::resetShared();
+    defaults().setString("fontInstallerPath", testing_support::makeTempFolder(QStringLiteral("none")) + "/fc-cache");
+    auto delegate = std::make_unique<ZPRAppDelegate>();
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        ZPRFormUpdater::resetSharedInstance();
+        updater();
+        presenter.clear();
+        presenter.answerAlertWith(answer);
+        FormHooks::installFonts();
+        FormHooks::installFonts();
+        QCoreApplication::processEvents();
+        FormHooks::installFonts();
+        QCoreApplication::processEvents();
+        const QStringList expected = QString(answer) == "No"
+                                         ? QStringList{"Missing required resources!"}
+                                         : QStringList{"Missing required resources!", "Install fonts", "Install fonts error"};
+        EXPECT_EQ(presenter.alertTitles(), expected);
+    }
+    EXPECT_FALSE(delegate->isQuitting());
+    delegate.reset();
+    shell_test::deliverDeferredDeletes();
 }
 
 } // namespace

@@ -245,6 +245,25 @@ TEST_F(CompanyWizard, StagesFollowTheFilerType)
     EXPECT_TRUE(presenter.alerts().empty());
 }
 
+// The filer buttons only choose; Next reads the choice. The group menu lists nothing to choose.
+TEST_F(CompanyWizard, AFilerButtonOrTheGroupMenuChangesNothingByItself)
+{
+    current();
+    Wizard wizard;
+    open(wizard);
+    next(wizard, 2);
+    const QString atStage3 = shown(wizard);
+    wizard.selfFilerButton()->click();
+    wizard.thirdPartyFilerButton()->click();
+    EXPECT_EQ(shown(wizard), atStage3);
+    EXPECT_EQ(wizard.localIDPanel().groupMenu->count(), 0);
+    emit wizard.localIDPanel().groupMenu->activated(0);
+    EXPECT_EQ(shown(wizard), atStage3);
+    EXPECT_TRUE(presenter.alerts().empty());
+    next(wizard);
+    EXPECT_EQ(wizard.stage(), 4);   // the third-party choice decides
+}
+
 TEST_F(CompanyWizard, AnEmptyCompanyNameHoldsTheSecondStage)
 {
     current({{"name", ""}});

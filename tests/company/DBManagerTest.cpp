@@ -88,6 +88,20 @@ TEST(DBManager, WrongKeyGivesNoRowsAndErrorTwoWithoutLoggingTheKey)
     EXPECT_TRUE(ZPRDBManager::testDB());
 }
 
+TEST(DBManager, TheSmokeTestReadsTheCipherVersionAndLogsNothingWhateverFails)
+{
+    useDatabaseFolder(shippedDatabaseFolder());
+    LogWatch log;
+    EXPECT_TRUE(ZPRDBManager::testDB());
+    platform::UserDefaults::standard().setString(ZPRDBManager::kDatabaseKeySetting, "notthekey");
+    EXPECT_FALSE(ZPRDBManager::testDB());
+    platform::UserDefaults::standard().remove(ZPRDBManager::kDatabaseKeySetting);
+    useDatabaseFolder(buildDatabaseFolder({}, false) + "/empty");
+    EXPECT_FALSE(ZPRDBManager::testDB());
+    EXPECT_FALSE(QFileInfo::exists(ZPRDBManager::databasePath()));
+    EXPECT_EQ(log.added(), QString());
+}
+
 TEST(DBManager, MissingDatabaseFileIsNotCreated)
 {
     const QString folder = buildDatabaseFolder({}, false) + "/empty";

@@ -2,7 +2,10 @@
 // reading, the lookups and the wizard's lists.
 #include "company/ZPRTaxTableSupport.h"
 #include "platform/Clock.h"
+#include "tests/common/TestSupport.h"
 #include "tests/company/RefDataFixture.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -187,4 +190,52 @@ TEST(TaxTableSupport, WizardListsOfStatesAndTaxNames)
     EXPECT_EQ(support.tableForLocalState("NY", "yonkers")->category, kCategoryLocal);
     EXPECT_FALSE(support.tableForState("NY", "Yonkers"));
     EXPECT_FALSE(support.tableForState("CA", "NY SUI"));
+}
+
+// The tax table read from an XML file: attributes by name in any case, the truth values, the
+// category texts; a file that cannot be read or parsed gives no rows and says why in the log.
+TEST(TaxTableSupport, TheXmlTaxTableGivesARowPerTaxItem)
+{
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("taxxml"));
+    const QString path = folder + "/TaxTables.xml";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<TaxTable>\n"
+               "  <TaxItem TAXTYPE=\"450\" active=\"Yes\" combine=\"0\" linkable=\"true\" category=\"State\" "
+               "subcategory=\"withholding\" state=\"CA\" name=\"California Withholding\" w2Name=\"Montr\xe9" "al\" "
+               "wqdTable=\"CAW\" formName=\"DE9\" accountNumberFormat1=\"###-####-#\" accountNumberFormat2=\"\" "
+               "accountNumberHelp=\"Eight digits.\"/>\n"
+               "  <TaxItem taxType=\"912\" active=\"n\" category=\"local\" subcategory=\"city\" state=\"OH\" name=\"Akron\"/>\n"
+               "</TaxTable>\n");
+    file.close();
+    ZPRTaxTableSupport support;
+    support.initWithPathToTaxTable(path);
+    ASSERT_EQ(support.taxTables().size(), 2);
+    const ZPRTaxTable& ca = support.taxTables()[0];
+    EXPECT_EQ(ca.taxType, "450");
+    EXPECT_TRUE(ca.active);
+    EXPECT_FALSE(ca.combine);
+    EXPECT_TRUE(ca.linkable);
+    EXPECT_EQ(ca.category, kCategoryState);
+    EXPECT_EQ(ca.subCategory, 2);
+    EXPECT_EQ(ca.stateName, "CA");
+    EXPECT_EQ(ca.w2Name, QString::fromUtf8("Montr\u00e9al"));   // the file is read as Latin-1
+    EXPECT_EQ(ca.formName, "DE9");
+    EXPECT_EQ(ca.accountNumberFormat(1), "###-####-#");
+    EXPECT_EQ(ca.accountNumberHelp, "Eight digits.");
+    EXPECT_EQ(support.taxTables()[1].category, kCategoryLocal);
+    EXPECT_EQ(support.taxTables()[1].subCategory, 9);
+    EXPECT_FALSE(support.taxTables()[1].active);
+    EXPECT_EQ(support.returnStateFromPIMID("912"), "OH");
+
+    LogWatch log;
+    support.initWithPathToTaxTable(folder + "/missing.xml");
+    EXPECT_TRUE(support.taxTables().isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<TaxTable><TaxItem taxType=\"1\"></TaxTable>");
+    file.close();
+    support.initWithPathToTaxTable(path);
+    EXPECT_TRUE(support.taxTables().isEmpty());
+    EXPECT_TRUE(log.added().contains("TaxTables.xml File Error:  ")) << qPrintable(log.added());
+    EXPECT_TRUE(log.added().contains("TaxTables.xml Parse Error:  ")) << qPrintable(log.added());
 }

@@ -119,6 +119,25 @@ TEST(PageChecks, MedicareWagesAgainstSocialSecurityWages)
     }
 }
 
+// A text that is no number counts 0 in every wage and rate check, as in the box-12 total.
+TEST(PageChecks, AnAmountThatIsNoNumberCountsZero)
+{
+    struct Case { W2Check check; W2Row values; bool passes; const char* label; };
+    const Case cases[] = {
+        {&ZPRForm::checkW2FICA, {{"SS Wages*", "N/A"}, {"SS Tips*", "160200.00"}}, true, "FICA: wages no number"},
+        {&ZPRForm::checkW2FICA, {{"SS Wages*", "N/A"}, {"SS Tips*", "160200.01"}}, false, "FICA: tips over alone"},
+        {&ZPRForm::checkW2SSRates, {{"SS Wages*", "none"}, {"SS Withheld*", "1.00"}}, true, "SS rate: no wages"},
+        {&ZPRForm::checkW2SSRates, {{"SS Wages*", "1000.00"}, {"SS Withheld*", "n/a"}}, false, "SS rate: no withheld"},
+        {&ZPRForm::checkW2SSRates, {{"SS Wages*", "1000.00"}, {"SS Tips*", "tips"}, {"SS Withheld*", "62.00"}}, true,
+         "SS rate: tips no number"},
+        {&ZPRForm::checkW2MedicareRates, {{"Medi Wages*", "x"}, {"Medi Withheld*", "1.00"}}, true, "Medicare: no wages"},
+        {&ZPRForm::checkW2MedicareRates, {{"Medi Wages*", "1000.00"}, {"Medi Withheld*", "?"}}, false,
+         "Medicare: no withheld"},
+    };
+    for (const Case& c : cases)
+        expectRowZero(c.check, c.values, c.passes, c.label);
+}
+
 // Row 1 takes every later row; each row reports its own person; the list is appended to; the
 // checks show nothing themselves.
 TEST(PageChecks, SecondRowTakesTheLaterRows)

@@ -9,12 +9,20 @@
 #include "platform/UserDefaults.h"
 #include "window/FormWindowServices.h"
 #include "window/QuarterSelectDialog.h"
+#include "window/StartupSheet.h"
+#include "window/ZPRStatusWindow.h"
 #include "window/ZPRFormView.h"
 #include "window/ZPRFormWindowController.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QUrl>
 #include <QFile>
 #include <QMainWindow>
 
@@ -198,4 +206,87 @@ TEST_F(FormSetOpening, TheSampleSetOpensOnItsFirstPage)
     EXPECT_GT(window.formSet()[2]->formFields.size(), 93u);   // a field for every day of the quarter
 }
 
+// Shown windows begin the start-up sheet unless its box was ticked; OK keeps the box.
+TEST_F(FormSetOpening, TheStartupSheetComesWithTheWindowUntilItsBoxIsTicked)
+{
+    const QString form = window_test::writeForm(folder, "Form.ydl", pageText());
+    const auto sheetsShown = [this] {
+        int shown = 0;
+        for (const auto& record : presenter.records())
+            shown += record.kind == platform::ScriptedPresenter::Record::WindowKind && record.title == "Getting started";
+        return shown;
+    };
+    {
+        ZPRFormWindowController hidden;
+        ASSERT_TRUE(hidden.openWindowWithPath(form, QString(), false, 0));
+        EXPECT_EQ(hidden.startupPanel(), nullptr);
+    }
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(form, QString(), true, 0));
+    EXPECT_EQ(sheetsShown(), 1);
+    auto* sheet = qobject_cast<StartupSheet*>(window.startupPanel());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->parentWidget(), window.returnFormWindow());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    sheet->dontShowAgainBox()->setChecked(true);
+    sheet->findChild<QPushButton*>()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.startupPanel(), nullptr);
+    EXPECT_EQ(platform::UserDefaults::standard().integer(ZPRStatusWindow::kStartupDontShowAgainKey), 1);
+
+    ZPRFormWindowController again;
+    ASSERT_TRUE(again.openWindowWithPath(form, QString(), true, 1));
+    EXPECT_EQ(again.startupPanel(), nullptr);
+    EXPECT_EQ(sheetsShown(), 1);
+
+    // An archive shows it too, unless it is opened read-only.
+    platform::UserDefaults::standard().setInteger(ZPRStatusWindow::kStartupDontShowAgainKey, 0);
+    ZPRFormWindowController archive, readOnly;
+    ASSERT_TRUE(archive.openFromArchive(form, false, 0, "A1"));
+    ASSERT_TRUE(readOnly.openFromArchive(form, true, 0, "A2"));
+    EXPECT_NE(archive.startupPanel(), nullptr);
+    EXPECT_EQ(readOnly.startupPanel(), nullptr);
+}
+
+TEST_F(FormSetOpening, AWindowHeldBackWhileFormsAreHeldShowsWhenTheyNoLongerAre)
+{
+    bool showForms = false;
+    FormWindowServices::shared().showFormsDuringOpen = [&showForms] { return showForms; };
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(window_test::writeForm(folder, "Form.ydl", pageText()), QString(), true, 3));
+    EXPECT_FALSE(window.returnFormWindow()->isVisible());
+    EXPECT_TRUE(window.heldBack());
+    window.showHeldBackWindow();
+    EXPECT_FALSE(window.returnFormWindow()->isVisible());
+    showForms = true;
+    window.showHeldBackWindow();
+    EXPECT_TRUE(window.returnFormWindow()->isVisible());
+    EXPECT_EQ(window.returnFormWindow()->pos(), QPoint(40 + 32 + 32 * 3, 40 + 32 + 32 * 3));
+    EXPECT_NE(window.startupPanel(), nullptr);
+    EXPECT_FALSE(window.heldBack());
+}
+
+// The file manager opens on the folder of the set's first page file.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST_F(FormSetOpening, ShowInFileManagerOpensTheFolderOfTheFirstPage)
+{
+    const QString form = window_test::writeForm(folder, "Form.ydl", pageText());
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(form, QString(), false, 0));
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    window.revealInFinder();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(folder)});
+}
+
 } // namespace
+
+#include "FormSetOpeningTest.moc"

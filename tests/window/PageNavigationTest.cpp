@@ -128,6 +128,33 @@ TEST_F(PageNavigation, NextPreviousAndTheJumpSheetWithTheToolbarTheyLeave)
     expect({3, true, false});
 }
 
+// Showing a page colours its required fields as they stand: a row filled while another page was
+// shown makes the row's other columns required when the user comes back.
+TEST_F(PageNavigation, ShowingAPageAgainColoursItsRequiredFields)
+{
+    const std::map<int, QString> rows{{22, "3"}, {23, "20"}};
+    ASSERT_TRUE(open({{"One", "Two", textField("Name*", 100, 114, 100, 200, rows) + "\n"
+                                         + textField("Pay*", 100, 114, 300, 400, rows)},
+                      {"Two", "None", textField("Other", 100, 114, 100, 200)}}));
+    ZPRForm& one = *window.formSet()[0];
+    const auto cell = [&one](const QString& name, qint64 row) {
+        for (const auto& field : one.formFields)
+            if (field->originalTitle == name && field->matrixIndex == row)
+                return field.get();
+        return static_cast<ZPRFormField*>(nullptr);
+    };
+    ASSERT_NE(cell("Pay*", 0), nullptr);
+    ASSERT_TRUE(cell("Pay*", 0)->textField.has_value());
+    const QColor clear = cell("Pay*", 0)->textField->background;   // an empty row asks for nothing
+    window.jumpToPage(2);
+    cell("Name*", 0)->setContents("Ann", true);
+    cell("Pay*", 0)->textField->background = clear;
+    window.jumpToPage(1);
+    EXPECT_NE(cell("Pay*", 0)->textField->background, clear);
+    EXPECT_EQ(cell("Pay*", 0)->textField->background.red(), 255);
+    EXPECT_EQ(cell("Pay*", 1)->textField->background, clear);   // the row below stays empty
+}
+
 TEST_F(PageNavigation, ZoomScalesThePageAndItsControlsInHalfSteps)
 {
     ASSERT_TRUE(open({{"Zoomed", "None",

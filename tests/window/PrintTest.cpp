@@ -265,6 +265,24 @@ TEST_F(PrintTest, ArchiveAfterPrintOnceForOtherSetsFromStageTwo)
     }
 }
 
+TEST_F(PrintTest, AFailedArchiveLeavesTheSetUnarchivedSoTheNextPrintTriesAgain)
+{
+    addPage(QStringLiteral("ARCHIVED"));
+    host.stage = 2;
+    host.archiveWritten = false;
+    ZPRPdfPrintService service(testing_support::makeTempFolder(QStringLiteral("jobs")));
+    ZPRPrinting printing(host);
+    ASSERT_TRUE(printing.handlePrint());
+    EXPECT_EQ(host.archives.size(), 1u);
+    EXPECT_FALSE(host.isArchived);
+    host.archiveWritten = true;
+    ASSERT_TRUE(printing.handlePrint());
+    EXPECT_EQ(host.archives.size(), 2u);
+    EXPECT_TRUE(host.isArchived);
+    ASSERT_TRUE(printing.handlePrint());
+    EXPECT_EQ(host.archives.size(), 2u);
+}
+
 TEST_F(PrintTest, ArchiveAfterPrintNamesTheStoredCompanyOfTheEIN)
 {
     CompanyRecord company = ZPRCompanyData::newCompany(QStringLiteral("12-3456789"));

@@ -69,12 +69,13 @@ public:
     qint32 currentStage() const override { return stage; }
     QString ein() const override { return einText; }
     QWidget* printWindow() const override { return nullptr; }
+    bool archiveWritten = true;   // what the next createArchive answers
     bool archived() const override { return isArchived; }
     void setArchived(bool archived) override { isArchived = archived; }
     bool createArchive(const QString& companyName, const QString& status) override
     {
         archives.push_back({companyName, status});
-        return true;
+        return archiveWritten;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "form/ZPRForm.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
+#include "window/FormWindowServices.h"
 #include "window/ZPRFormWindowController.h"
 
 #include <QAction>
@@ -17,6 +18,9 @@ using Item = ZPRFormWindowController::Item;
 TEST(ReviewWindow, TheSampleSetFromReviewToAgreement)
 {
     platform::ScriptedPresenter presenter;
+    FormWindowServices::resetShared();
+    int filed = 0;
+    FormWindowServices::shared().handleEFile = [&filed](ZPRFormWindowController&) { ++filed; };
     ZPRFormWindowController window;
     ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/941_Form.ydl", QString(), true, 0));
     ZPRStatusWindow status(window);
@@ -59,11 +63,21 @@ TEST(ReviewWindow, TheSampleSetFromReviewToAgreement)
         for (const auto& field : page->returnFormFields())
             EXPECT_TRUE(field->readOnly);
 
+    window.toolbarItem(Item::EFile)->trigger();
+    EXPECT_EQ(filed, 1);
+
     status.handlePreviousStage();
     EXPECT_EQ(status.stage(), 1);
     EXPECT_TRUE(window.toolbarItem(Item::NextStage)->isEnabled());
     EXPECT_FALSE(window.toolbarItem(Item::EFile)->isEnabled());
     EXPECT_FALSE(window.formSet().first()->returnFormFields().front()->readOnly);
+
+    // Without the e-file road the item stays disabled at the agreed stage.
+    FormWindowServices::resetShared();
+    presenter.answerDialog([](QDialog&) { return int(QDialog::Accepted); });
+    status.handleAccept();
+    EXPECT_EQ(status.stage(), 2);
+    EXPECT_FALSE(window.toolbarItem(Item::EFile)->isEnabled());
 }
 
 #endif
