@@ -41,7 +41,8 @@ std::vector<std::pair<QString, bool>> everyHook(const ShellServices& s, const Fo
         SHELL(showAboutWindow), SHELL(openTestingWindow), SHELL(selectPortableFile), SHELL(openPortableFile),
         SHELL(saveCopy), SHELL(saveToArchive), SHELL(saveToPortable), SHELL(mergeDataFile),
         SHELL(editDocumentInformation),
-        WINDOW(showFormsDuringOpen), WINDOW(updateForm), WINDOW(makePayrollDataReader), WINDOW(launchVendorCode), WINDOW(makeEfiler),
+        WINDOW(showFormsDuringOpen), WINDOW(updateForm), WINDOW(makePayrollDataReader), WINDOW(launchVendorCode),
+        WINDOW(makeEfiler),
         WINDOW(readArchiveHeader), WINDOW(restoreArchiveContents), WINDOW(handleEFile),
     };
 }
