@@ -1,7 +1,6 @@
 #include "import/ZPRWQDRecordStore.h"
 
 #include "app/base/StringUtilities.h"
-#include "platform/SystemLog.h"
 
 void ZPRWQDRecordStore::clear()
 {
@@ -35,21 +34,6 @@ void ZPRWQDRecordStore::keep(const ZPRWQDRecord& record)
         if (m_currentEmployee < 0)
             return;
         owner = m_currentEmployee;
-        break;
-    case ZPRWQDTag::RCP:
-        m_currentRecipient = count(ZPRWQDTag::RCP);
-        break;
-    case ZPRWQDTag::RMG:
-    case ZPRWQDTag::RNG:
-    case ZPRWQDTag::RNS:
-        if (m_currentRecipient < 0) {
-            const char* name = record.tag() == ZPRWQDTag::RMG   ? "RMG"
-                               : record.tag() == ZPRWQDTag::RNG ? "RNG"
-                                                                : "RNS";
-            platform::systemLogF("Invalid %s line detected, skipping record.", name);
-            return;
-        }
-        owner = m_currentRecipient;
         break;
     default:
         break;

@@ -2,9 +2,7 @@
 // The records whose managers the reader does not have yet, kept in file order together with the
 // text they were read from, so that a manager joining the reader can take its records over.
 // The order rules of the format hold here too: GEN, ESI and ELI records belong to the employee of
-// the most recent EMP record and are dropped before the first one; RMG, RNG and RNS records
-// belong to the recipient of the most recent RCP record and are skipped, with a log line, before
-// the first one. In a merging read an EMP record whose SSN is already known makes no employee: it
+// the most recent EMP record and are dropped before the first one. In a merging read an EMP record whose SSN is already known makes no employee: it
 // selects that employee again for the records that follow.
 #include "import/ZPRWQDFraming.h"
 
@@ -32,8 +30,7 @@ public:
     qsizetype size() const { return qsizetype(m_entries.size()); }
     qsizetype count(ZPRWQDTag tag) const { return m_counts[size_t(tag)]; }
     // The padded columns of the kept records of a tag, in file order; with an owner, only those
-    // of the owner-th employee (GEN, ESI, ELI) or the owner-th recipient (RMG, RNG, RNS), counted
-    // from 0 in the order of their EMP or RCP records.
+    // of the owner-th employee (GEN, ESI, ELI), counted from 0 in the order of the EMP records.
     QList<QStringList> records(ZPRWQDTag tag, qsizetype owner = -1) const;
 
 private:
@@ -43,7 +40,7 @@ private:
         qsizetype text;      // index into m_texts
         qsizetype offset;    // of the line in that text
         qsizetype length;
-        qsizetype owner;     // employee or recipient number; -1 for records of their own
+        qsizetype owner;     // employee number; -1 for records of their own
     };
 
     QStringList columnsOf(const Entry& entry) const;
@@ -53,6 +50,5 @@ private:
     std::vector<Entry> m_entries;
     std::array<qsizetype, ZPRWQDTagCount> m_counts{};
     qsizetype m_currentEmployee = -1;
-    qsizetype m_currentRecipient = -1;
     QHash<QString, qsizetype> m_employeeBySSN;   // formatted SSN -> first employee with it
 };

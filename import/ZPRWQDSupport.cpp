@@ -43,9 +43,12 @@ ZPRWQDSupport::ZPRWQDSupport()
 }
 
 ZPRWQDSupport::Managers::Managers()
-    : pimItems(std::make_shared<ZPRWQDPIMItems>()), pimCodeManager(std::make_unique<ZPRWQDPIMCodeManager>())
+    : pimItems(std::make_shared<ZPRWQDPIMItems>()), pimCodeManager(std::make_unique<ZPRWQDPIMCodeManager>()),
+      pyrManager(std::make_unique<ZPRWQDPYRManager>()), rcpManager(std::make_unique<ZPRWQDRCPRMGManager>())
 {
     pimCodeManager->setPimItems(pimItems);
+    rcpManager->initialize();
+    rcpManager->setWqdPYRManager(pyrManager.get());
 }
 
 bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
@@ -134,6 +137,10 @@ void ZPRWQDSupport::finishRead()
     // the late fields. Pages may be inserted while the managers fill, so the list is walked by index.
     if (!m_formSet)
         return;
+    if (!m_formSet->isEmpty() && m_formSet->first() && m_formSet->first()->formIsA1099()) {
+        m_managers.rcpManager->setWqdManager(this);
+        m_managers.rcpManager->fillFromWQD(*m_formSet, m_formSet->first()->formIsA1099NEC());
+    }
     for (qsizetype i = 0; i < m_formSet->size(); ++i) {
         m_formSet->at(i)->setWqdSupportLink(this);
         m_formSet->at(i)->setPayrollDataLink(this);

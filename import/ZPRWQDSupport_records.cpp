@@ -79,11 +79,26 @@ const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
     {ZPRWQDTag::GEN, "GEN", 27, &keepRecord},
     {ZPRWQDTag::ESI, "ESI", 18, &keepRecord},
     {ZPRWQDTag::ELI, "ELI", 16, &keepRecord},
-    {ZPRWQDTag::PYR, "PYR", 25, &keepRecord},
-    {ZPRWQDTag::RCP, "RCP", 28, &keepRecord},
-    {ZPRWQDTag::RMG, "RMG", 19, &keepRecord},
-    {ZPRWQDTag::RNG, "RNG", 5, &keepRecord},
-    {ZPRWQDTag::RNS, "RNS", 7, &keepRecord},
+    {ZPRWQDTag::PYR, "PYR", 25, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handlePYR(record.columns(), *reader.m_ein);
+         return true;
+     }},
+    {ZPRWQDTag::RCP, "RCP", 28, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleRCP(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::RMG, "RMG", 19, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleRMG(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::RNG, "RNG", 5, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleRNG(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::RNS, "RNS", 7, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleRNS(record.columns());
+         return true;
+     }},
 };
 
 const ZPRWQDSupport::RecordKind* ZPRWQDSupport::kindOf(QByteArrayView column)

@@ -4,6 +4,8 @@
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRDBManager.h"
 #include "company/ZPRTaxTableSupport.h"
+#include "form/FormDefinitionText.h"
+#include "form/ZPRForm.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/SystemLog.h"
@@ -59,6 +61,36 @@ bool readText(ZPRWQDSupport& reader, const QString& lines, QString* ein)
     ZPRFormArray* pages = reader.formSet();
     ZPRFormArray none;
     return reader.readWQD(path, pages ? *pages : none, nullptr, nullptr, out);
+}
+
+ZPRForm* PageHost::loadPage(const QString& path)
+{
+    const std::optional<QByteArray> text = platform::readWholeFile(path);
+    if (!text)
+        return nullptr;
+    auto page = std::make_unique<ZPRForm>();
+    page->setPathToForm(path);
+    page->setFileName(QFileInfo(path).fileName());
+    page->initFormVariables(nullptr);
+    FormDefinitionText::read(*page, QString::fromUtf8(*text));
+    page->setLoading(false);
+    m_owned.push_back(std::move(page));
+    return m_owned.back().get();
+}
+
+ZPRForm* PageHost::insertFormFile(const QString& path, qint64 insertAfter)
+{
+    inserted.append({path, insertAfter});
+    ZPRForm* page = loadPage(path);
+    if (!page || !m_pages)
+        return nullptr;
+    page->setAddedAfterTheFact(true);
+    page->setIncludeInXMLHeader(true);   // as the window sets it for the first page it reads
+    if (insertAfter >= 0)
+        m_pages->insert(std::min<qsizetype>(insertAfter + 1, m_pages->size()), page);
+    else
+        m_pages->append(page);
+    return page;
 }
 
 LogWatch::LogWatch() : m_start(QFileInfo(platform::systemLogPath()).size()) {}

@@ -7,7 +7,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace import_test {
 
@@ -23,6 +26,26 @@ void restoreResources();
 
 // Writes the text (TABs written as "|", CR LF after each line) to a new file and reads it.
 bool readText(ZPRWQDSupport& reader, const QString& lines, QString* ein = nullptr);
+
+// The form window as the reader sees it: it records the page calculations it is asked for, and
+// reads plain form files into pages of the list it is given, placed as the window places them.
+class PageHost : public ZPRWQDFormSetHost {
+public:
+    void setPages(ZPRFormArray* pages) { m_pages = pages; }
+    void calculateForm(ZPRForm& page, bool runRules) override { calculated.append({&page, runRules}); }
+    // After the page at insertAfter, or behind the list for kAppendPage; marked added after the
+    // fact. None for a file that cannot be read.
+    ZPRForm* insertFormFile(const QString& path, qint64 insertAfter) override;
+    // A page of the form file that is in no list yet (page 1 of a test's set); none when unreadable.
+    ZPRForm* loadPage(const QString& path);
+
+    QList<std::pair<ZPRForm*, bool>> calculated;
+    QList<std::pair<QString, qint64>> inserted;   // path and insertAfter of each insertFormFile
+
+private:
+    ZPRFormArray* m_pages = nullptr;
+    std::vector<std::unique_ptr<ZPRForm>> m_owned;
+};
 
 // What the system log got since the watch was made.
 class LogWatch {

@@ -21,11 +21,7 @@
 
 namespace {
 
-class RecordingHost : public ZPRWQDFormSetHost {
-public:
-    void calculateForm(ZPRForm& page, bool runRules) override { calculated.append({&page, runRules}); }
-    QList<std::pair<ZPRForm*, bool>> calculated;
-};
+using RecordingHost = import_test::PageHost;
 
 class RecordingEfiler : public ZPRWQDEfilerLink {
 public:
@@ -55,6 +51,7 @@ protected:
         firstPage.stateName = QStringLiteral("FE");
         pages = {&firstPage, &secondPage};
         reader.setFormSet(&pages);
+        host.setPages(&pages);
         reader.setWindowController(&host);
         reader.setStateStrings(&states);
         reader.setVendorCode(QStringLiteral("ZEL318"));
@@ -274,9 +271,11 @@ TEST_F(Reader, RecordsBelongToTheirEmployeeOrRecipient)
     EXPECT_EQ(reader.records().records(ZPRWQDTag::ESI, 1).size(), 1);
     EXPECT_EQ(reader.records().count(ZPRWQDTag::ESI), 1);
     EXPECT_EQ(reader.records().count(ZPRWQDTag::ELI), 1);
-    EXPECT_EQ(reader.records().count(ZPRWQDTag::RMG), 0);
-    EXPECT_EQ(column(reader.records().records(ZPRWQDTag::RNG, 0), 1), QStringList{"12500.00"});
-    EXPECT_EQ(reader.records().records(ZPRWQDTag::RNS, 0).size(), 1);
+    const QList<ZPRRecipient>& recipients = reader.rcpManager()->recipients();
+    ASSERT_EQ(recipients.size(), 1);
+    EXPECT_FALSE(recipients[0].RMGValid);
+    EXPECT_EQ(recipients[0].nonEmployeeCompensation.toDouble(), 12500.0);
+    EXPECT_EQ(recipients[0].RNSRecords.size(), 1);
     for (const char* tag : {"RMG", "RNG", "RNS"})
         EXPECT_TRUE(log.text().contains(QStringLiteral("Invalid %1 line detected, skipping record.").arg(tag)));
 }
