@@ -86,6 +86,6 @@ public:
     // a page has the fields of its own form.
     void fillFromWQD(ZPRForm& page, qint64 matrixIndex) const;
 
-    // The name the recipient goes by (company, else full name, else name).
+    // The name the recipient goes by: its name, else its full name, else its company name.
     QString displayName() const;
 };

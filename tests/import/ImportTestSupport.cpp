@@ -71,6 +71,7 @@ ZPRForm* PageHost::loadPage(const QString& path)
     auto page = std::make_unique<ZPRForm>();
     page->setPathToForm(path);
     page->setFileName(QFileInfo(path).fileName());
+    page->setIncludeInXMLHeader(true);   // as the window sets it for the first page of a read
     page->initFormVariables(nullptr);
     FormDefinitionText::read(*page, QString::fromUtf8(*text));
     page->setLoading(false);
@@ -85,7 +86,6 @@ ZPRForm* PageHost::insertFormFile(const QString& path, qint64 insertAfter)
     if (!page || !m_pages)
         return nullptr;
     page->setAddedAfterTheFact(true);
-    page->setIncludeInXMLHeader(true);   // as the window sets it for the first page it reads
     if (insertAfter >= 0)
         m_pages->insert(std::min<qsizetype>(insertAfter + 1, m_pages->size()), page);
     else

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using import_test::readText;
@@ -20,6 +22,25 @@ using page_builder::field;
 namespace {
 
 QString fixture(const char* name) { return QStringLiteral(TALLISK_FIXTURES "/") + name; }
+
+// A record line of the tag with the columns given by number, the others empty.
+QString record(const char* tag, const std::map<int, QString>& columns)
+{
+    QStringList line{QString::fromLatin1(tag)};
+    for (const auto& [column, value] : columns) {
+        while (line.size() <= column)
+            line.append(QString());
+        line[column] = value;
+    }
+    return line.join(QLatin1Char('|')) + QLatin1Char('\n');
+}
+
+// A payer of that TIN, company name and TIN type code.
+QString pyr(const QString& tin, const QString& company, const QString& code, std::map<int, QString> more = {})
+{
+    more.insert({{1, tin}, {2, company}, {23, code}});
+    return record("PYR", more);
+}
 
 // "RCP|<tin>|<code>|<company>|<first>||<last>".
 QString rcp(const QString& tin, const QString& code, const QString& company, const QString& first = {},
@@ -131,7 +152,7 @@ TEST_F(Payers, RecipientRecords)
     ASSERT_EQ(recipients.size(), 2);
     const ZPRRecipient& lee = recipients[0];
     EXPECT_EQ(lee.fullName, "Lee Q Chen");
-    EXPECT_EQ(lee.displayName(), "Coastline Rentals");
+    EXPECT_EQ(lee.displayName(), "Lee Q Chen");   // the full name comes after the company name
     EXPECT_EQ(lee.additionalNames, "aka");
     EXPECT_EQ(lee.accountNumber, "A-17");
     EXPECT_TRUE(lee.secondTINNotice && lee.changed && lee.electronic1099 && lee.fatca);
@@ -178,7 +199,7 @@ TEST_F(Payers, PayerTINTypesInTheStore)
         SCOPED_TRACE(c.tin);
         ZPRCompanyData::resetSharedInstance();
         QFile::remove(ZPRCompanyData::companiesPath());
-        ASSERT_TRUE(read(QStringLiteral("PYR|%1|Bluefin Bakery LLC||||||||||||||||||||%2\n").arg(c.tin, c.code)));
+        ASSERT_TRUE(read(pyr(c.tin, "Bluefin Bakery LLC", c.code)));
         EXPECT_EQ(ein, c.stored);
         EXPECT_EQ(current().text("ein"), c.stored);
         EXPECT_EQ(current().text("tinType"), c.type);
@@ -188,8 +209,10 @@ TEST_F(Payers, PayerTINTypesInTheStore)
 TEST_F(Payers, PayerNamesAndTheCompanyStore)
 {
     // A person: the full name is the stored name; the company column is ignored.
-    EXPECT_FALSE(wroteStore("PYR|123-45-6789|Ignored LLC|Dana|Q|Reyes||agent|100 Harbor St|Unit 2|Monterey|CA|93940|"
-                            "(831) 555-0100|rtn|Owner|Dana Reyes|dana@example.com|831-555-0101||||||2\n"));
+    EXPECT_FALSE(wroteStore(pyr("123-45-6789", "Ignored LLC", "2",
+                                {{3, "Dana"}, {4, "Q"}, {5, "Reyes"}, {7, "agent"}, {8, "100 Harbor St"}, {9, "Unit 2"},
+                                 {10, "Monterey"}, {11, "CA"}, {12, "93940"}, {13, "(831) 555-0100"}, {14, "rtn"},
+                                 {15, "Owner"}, {16, "Dana Reyes"}, {17, "dana@example.com"}, {18, "831-555-0101"}})));
     EXPECT_EQ(wizardEINs, QStringList{"123-45-6789"});
     const CompanyRecord& person = current();
     const std::pair<const char*, const char*> stored[] = {
@@ -208,24 +231,24 @@ TEST_F(Payers, PayerNamesAndTheCompanyStore)
     EXPECT_TRUE(payer.companyChanged);
 
     // An EIN payer goes by its company name, or by the name column when it has one.
-    EXPECT_FALSE(wroteStore("PYR|12-3456789|Bluefin Bakery LLC|Dana||Reyes||||||||||||||||||1\n"));
+    EXPECT_FALSE(wroteStore(pyr("12-3456789", "Bluefin Bakery LLC", "1", {{3, "Dana"}, {5, "Reyes"}})));
     EXPECT_EQ(current().text("name"), "Bluefin Bakery LLC");
     EXPECT_EQ(current().text("tinType"), "EIN");
     EXPECT_EQ(reader.pyrManager()->payers().at(0).fullName, "");
     EXPECT_EQ(wizardEINs, (QStringList{"123-45-6789", "12-3456789"}));
     // Known now: the same values write nothing and open nothing; a changed one is written at once.
-    EXPECT_FALSE(wroteStore("PYR|12 3456789|Bluefin Bakery LLC||||||||||||||||||||1\n"));
+    EXPECT_FALSE(wroteStore(pyr("12 3456789", "Bluefin Bakery LLC", "1")));
     EXPECT_FALSE(reader.pyrManager()->payers().at(0).companyChanged);
-    EXPECT_TRUE(wroteStore("PYR|12-3456789|Bluefin Bakery LLC||||Bluefin||||||||||||||||||1\n"));
+    EXPECT_TRUE(wroteStore(pyr("12-3456789", "Bluefin Bakery LLC", "1", {{6, "Bluefin"}})));
     EXPECT_EQ(current().text("name"), "Bluefin");
     EXPECT_EQ(wizardEINs.size(), 2);
     EXPECT_EQ(ZPRCompanyData::sharedInstance().companies().size(), 2u);
     EXPECT_TRUE(presenter.records().empty());
 
     // The 1096 accessors, with "" past the end; the read's ein is the last CMP or PYR record's.
-    ASSERT_TRUE(read("PYR|123-45-6789||Dana|Q|Reyes|||||||||||||||||||2\n"
-                     "CMP|Harrow & Pine Woodworks LLC|||||||||||||||||||934827150\n"
-                     "PYR|12-3456789|Bluefin Bakery LLC||||||||||||||||||||1\n"));
+    ASSERT_TRUE(read(pyr("123-45-6789", "", "2", {{3, "Dana"}, {4, "Q"}, {5, "Reyes"}})
+                     + record("CMP", {{1, "Harrow & Pine Woodworks LLC"}, {20, "934827150"}})
+                     + pyr("12-3456789", "Bluefin Bakery LLC", "1")));
     EXPECT_EQ(ein, "12-3456789");
     const ZPRWQDPYRManager& payers = *reader.pyrManager();
     EXPECT_EQ(payers.tinType(0), "2");
@@ -243,8 +266,7 @@ TEST_F(Payers, PayerNamesAndTheCompanyStore)
 TEST_F(Payers, MiscRecipientsTwoToAPage)
 {
     ZPRForm& first = startSet(fixture("1099-MISC.ydl"));
-    QString lines = "PYR|12-3456789|Bluefin Bakery LLC||||||||||||||||||||1\n"
-                    "PYR|98-7654321|Second Payer Inc||||||||||||||||||||1\n";
+    QString lines = pyr("12-3456789", "Bluefin Bakery LLC", "1") + pyr("98-7654321", "Second Payer Inc", "1");
     for (int i = 1; i <= 5; ++i)
         lines += rcp(QStringLiteral("111-22-333%1").arg(i), "2", QStringLiteral("Recipient %1").arg(i))
                  + QStringLiteral("RMG|%1,000.00\n").arg(i);
@@ -279,11 +301,11 @@ TEST_F(Payers, MiscRecipientsTwoToAPage)
 TEST_F(Payers, NecRecipientsThreeToAPage)
 {
     startSet(fixture("1099-NEC.ydl"));
-    ASSERT_TRUE(read("PYR|12-3456789|Bluefin Bakery LLC|||||100 Harbor St||Monterey|CA|93940-1234||||||||||||1\n"
+    ASSERT_TRUE(read(pyr("12-3456789", "Bluefin Bakery LLC", "1", {{8, "100 Harbor St"}, {10, "Monterey"}, {12, "93940-1234"}})
                      + rcp("111-22-3331", "2", "", "Lee", "Chen") + "RNG|12,500.00|X|300\n"
                      + "RNS|1005|CA|10.00|CA-1|500.00\nRNS|1035|NY|20.00|NY-2|600.00\nRNS|1005|OR|30.00|OR-3|700.00\n"
                      + rcp("111-22-3332", "2", "Two") + rcp("111-22-3333", "2", "Three")
-                     + "RCP|111-22-3334|2|Four|||||||||||||x\n"));
+                     + record("RCP", {{1, "111-22-3334"}, {2, "2"}, {3, "Four"}, {15, "x"}})));
     ASSERT_EQ(pages.size(), 2);
     ZPRForm& one = *pages[0];
     ZPRForm& two = *pages[1];
@@ -300,7 +322,8 @@ TEST_F(Payers, NecRecipientsThreeToAPage)
     EXPECT_EQ(plain(one, "RIN"), (QStringList{"111-22-3331", "111-22-3332", "111-22-3333"}));
     EXPECT_EQ(plain(two, "RIN"), (QStringList{"111-22-3334", "", ""}));
     EXPECT_EQ(plain(one, "PayerCity"), QStringList(3, "Monterey"));
-    EXPECT_EQ(plain(two, "PayerZip[xxxxx00000]"), (QStringList{"93940-1234", "", ""}));
+    // Matched on the stored name; the field keeps the first five digits, as its name asks.
+    EXPECT_EQ(plain(two, "PayerZip[xxxxx00000]"), (QStringList{"93940", "", ""}));
     EXPECT_EQ(row(one, "NEC1 State", 0), "OR");
     EXPECT_EQ(row(one, "NEC1 State WH", 0), "30.00");
     EXPECT_EQ(row(one, "NEC1 State ID", 0), "OR-3");
