@@ -43,6 +43,7 @@ public:
     {
         m_reader.getWQDDates(year, quarter, month);
     }
+    qint64 returnEmployeeCount(const QString& name) const override { return m_reader.returnEmployeeCount(name); }
     // The date fields are filled by the report-period records, which the reader keeps for now.
     void setProperDatesFromQuarterSelect(qint64, ZPRFormArray&) override {}
 

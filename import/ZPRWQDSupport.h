@@ -13,6 +13,7 @@
 #include "form/PayrollDataSources.h"
 #include "import/ZPRWQDAccountIDManager.h"
 #include "import/ZPRWQDCompany.h"
+#include "import/ZPRWQDEmployeeList.h"
 #include "import/ZPRWQDFormSetHost.h"
 #include "import/ZPRWQDFraming.h"
 #include "import/ZPRWQDNameMatching.h"
@@ -66,7 +67,21 @@ public:
     // The ELI record read in place of an ESI record whose payroll item the year's conversion list
     // makes local: the same columns 1 to 15 (state, check date, item, amounts, pay period,
     // commissions, allowances, account number) and an empty column 16.
-    static QStringList eliColumnsFromESI(QStringList esiColumns);
+    // The ELI record read in its place names the local item, eliUniqueID, the conversion made.
+    static QStringList eliColumnsFromESI(QStringList esiColumns, qint64 eliUniqueID);
+
+    // ---- The employees ----
+    // The employee list of the read; none when the program installed no list.
+    ZPRWQDEmployeeList* employeeManager() const { return m_managers.employeeManager.get(); }
+    // Drops the employees neither living in nor taxed by the page's state.
+    void remomveNonApplicableEmployees();
+    // Drops the employees without checks, with a note to the user.
+    void removeInactiveEmployees();
+    qint64 empCountForState(const QString& state) const;
+    // Employees of the state (ignoring case), every employee for "".
+    qint64 returnEmployeeCount(const QString& state) const;
+    // Employees taxed by the state (ignoring case), every employee for "".
+    qint64 returnEmployeeTaxStateCount(const QString& state) const;
 
     // ---- Payroll items (ZPRWQDSupport_pim.cpp) ----
     // PIM: one payroll item, appended to the items of the read.
@@ -237,12 +252,15 @@ private:
         QList<ZPRWQDNameMatch> matchNames;
         std::unique_ptr<ZPRWQDPYRManager> pyrManager;
         std::unique_ptr<ZPRWQDRCPRMGManager> rcpManager;
+        std::unique_ptr<ZPRWQDEmployeeList> employeeManager;
     };
 
     enum class FileRead { Read, Unreadable, Refused };
     void buildManagers(const ZPRFormArray& formSet, ZPRWQDEfilerLink* efiler);
+    void makeEmployeeManager();
     FileRead readFile(const QString& path, bool merging, QString& ein);
-    void finishRead();
+    // merged: more than one file went into the managers.
+    void finishRead(bool merged);
     // A new page of the page's form file, placed as insertAfter says; none when unreadable.
     ZPRForm* readPageCopy(const ZPRForm& page, qint64 insertAfter, bool clone);
     // The company and preparer fields of every page, from companyData and the current company.
