@@ -91,6 +91,60 @@ ZPRForm* PageHost::insertFormFile(const QString& path, qint64 insertAfter)
     else
         m_pages->append(page);
     return page;
+namespace {
+
+QList<RecordingEmployees*>& madeLists()
+{
+    static QList<RecordingEmployees*> lists;
+    return lists;
+}
+
+} // namespace
+
+RecordingEmployees::Installation::Installation()
+{
+    ZPRWQDEmployeeList::setFactory([] {
+        auto list = std::make_unique<RecordingEmployees>();
+        madeLists().append(list.get());
+        return list;
+    });
+}
+
+RecordingEmployees::Installation::~Installation()
+{
+    ZPRWQDEmployeeList::setFactory({});
+    madeLists().clear();
+    esiAnswer = 0;
+}
+
+// A list is gone with its read; the newest one is the reader's own.
+RecordingEmployees* RecordingEmployees::Installation::last() const
+{
+    return madeLists().isEmpty() ? nullptr : madeLists().last();
+}
+
+void RecordingEmployees::initWithLineParts(const QStringList& columns, bool, const QStringList*, ZPRWQDFormSetHost*)
+{
+    employees.append(columns);
+}
+
+QList<QStringList> RecordingEmployees::records(ZPRWQDTag tag, qsizetype employee) const
+{
+    if (tag == ZPRWQDTag::EMP)
+        return employees;
+    QList<QStringList> found;
+    for (const Record& record : items)
+        if (record.tag == tag && (employee == -2 || record.employee == employee))
+            found.append(record.columns);
+    return found;
+}
+
+QStringList RecordingEmployees::employeeNames() const
+{
+    QStringList names;
+    for (const QStringList& employee : employees)
+        names.append(employee.value(1));
+    return names;
 }
 
 LogWatch::LogWatch() : m_start(QFileInfo(platform::systemLogPath()).size()) {}
