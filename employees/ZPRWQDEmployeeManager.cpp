@@ -51,11 +51,15 @@ void ZPRWQDEmployeeManager::initWithLineParts(const QStringList& columns, bool i
     employee->pimCodeManager = m_pimCodeManager;
     employee->formDate = m_formDate;
     employee->initWithLineParts(columns, includeAll, stateStrings, windowController);
-    // Above the highest number present, so no number comes twice within a read.
-    qint64 highest = 0;
-    for (const auto& known : m_employees)
-        highest = std::max(highest, known->wqdID.toLongLong());
-    m_currentWQDID = highest + 1;
+    // Above the highest number present, so no number comes twice within a read. Only this adds
+    // employees while a read lasts, so the highest is looked for once per read.
+    if (!m_highestWQDID) {
+        m_highestWQDID = 0;
+        for (const auto& known : m_employees)
+            m_highestWQDID = std::max(*m_highestWQDID, known->wqdID.toLongLong());
+    }
+    m_currentWQDID = *m_highestWQDID + 1;
+    m_highestWQDID = m_currentWQDID;
     employee->wqdID = QString::number(m_currentWQDID);
     m_currentEmployee = employee.get();
     m_employees.push_back(std::move(employee));
@@ -92,6 +96,7 @@ qint64 ZPRWQDEmployeeManager::employeeTaxStateCount(const QString& state) const
 
 void ZPRWQDEmployeeManager::remomveNonApplicableEmployees(const QString& state)
 {
+    m_highestWQDID.reset();
     std::erase_if(m_employees, [&](const auto& employee) {
         const bool keep = employee->employeeTaxedByState(state) || sameText(employee->state, state);
         if (!keep && employee.get() == m_currentEmployee)
@@ -105,6 +110,7 @@ void ZPRWQDEmployeeManager::removeInactiveEmployees()
     if (m_employees.empty())
         return;
     const qint64 before = employeeCount();
+    m_highestWQDID.reset();
     std::erase_if(m_employees, [&](const auto& employee) {
         const bool inactive = employee->genManager.recordCount() == 0;
         if (inactive && employee.get() == m_currentEmployee)

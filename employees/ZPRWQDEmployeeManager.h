@@ -32,7 +32,12 @@ public:
     bool employeesAreSortedBySSN() const { return m_employeesAreSortedBySSN; }
     void setStateName(const QString& state) override { m_stateName = state; }
     const QString& stateName() const { return m_stateName; }
-    void setMerging(bool merging) override { m_merging = merging; }
+    // Each read begins here: the numbers of the employees present are looked at again.
+    void setMerging(bool merging) override
+    {
+        m_merging = merging;
+        m_highestWQDID.reset();
+    }
     bool merging() const { return m_merging; }
     void setFormDate(const ZPRDateObject* period) override { m_formDate = period; }
     const ZPRDateObject* formDate() const { return m_formDate; }
@@ -79,6 +84,8 @@ private:
     std::vector<std::unique_ptr<ZPRWQDEmployee>> m_employees;
     ZPRWQDEmployee* m_currentEmployee = nullptr;
     qint64 m_currentWQDID = 0;
+    // The highest number present, known while records are read (none after a removal).
+    std::optional<qint64> m_highestWQDID;
     bool m_employeesAreSortedBySSN = false;
     bool m_merging = false;
     const ZPRDateObject* m_formDate = nullptr;

@@ -104,15 +104,21 @@ TEST_F(EmployeeList, NumberingAndRecordsBeforeTheFirstEmployee)
     list.eliWithLineParts(esi({{3, "24"}}));
     EXPECT_EQ(list.employeeCount(), 0);
 
-    EXPECT_EQ(add({{1, "Ana"}}).wqdID, "1");
-    add({{1, "Ben"}});
-    add({{1, "Cy"}}).wqdID = "5";
-    ZPRWQDEmployee& dee = add({{1, "Dee"}});
-    EXPECT_EQ(dee.wqdID, "6");
+    // Employees 3 and 4 have no checks and go: a merged employee then gets 6, above the 5 present.
+    for (const char* name : {"Ana", "Ben", "Cy", "Dee", "Eve"}) {
+        add({{1, name}});
+        if (name != QString("Cy") && name != QString("Dee"))
+            list.genWithLineParts(gen({{1, "07/15/2026"}}));
+    }
+    EXPECT_EQ(list.employees().front()->wqdID, "1");
+    list.removeInactiveEmployees();
+    list.setMerging(true);
+    ZPRWQDEmployee& fay = add({{1, "Fay"}, {5, "541220199"}});
+    EXPECT_EQ(fay.wqdID, "6");
     EXPECT_EQ(list.currentWQDID(), 6);
     list.genWithLineParts(gen({{1, "07/15/2026"}}));
-    EXPECT_EQ(dee.genManager.recordCount(), 1);
-    EXPECT_EQ(dee.genManager.returnWQDID(), 6);
+    EXPECT_EQ(fay.genManager.recordCount(), 1);
+    EXPECT_EQ(fay.genManager.returnWQDID(), 6);
 }
 
 TEST_F(EmployeeList, MergingFindsTheEmployeeBySSN)
