@@ -5,7 +5,7 @@
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDSupport.h"
 #include "platform/Files.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "tests/employees/EmployeeTestSupport.h"
 #include "tests/import/ImportTestSupport.h"

@@ -91,6 +91,8 @@ ZPRForm* PageHost::insertFormFile(const QString& path, qint64 insertAfter)
     else
         m_pages->append(page);
     return page;
+}
+
 namespace {
 
 QList<RecordingEmployees*>& madeLists()

@@ -46,6 +46,8 @@ public:
 private:
     ZPRFormArray* m_pages = nullptr;
     std::vector<std::unique_ptr<ZPRForm>> m_owned;
+};
+
 // Stands in for the employee list of the layer above while installed: keeps the columns of the
 // EMP, GEN, ESI and ELI records the reader hands it, each GEN, ESI and ELI record with the number
 // of the EMP record before it (-1 before any), and answers every ESI record with esiAnswer.
