@@ -4,11 +4,16 @@
 #include "import/ZPRWQDFormSetHost.h"
 #include "import/ZPRWQDSupport.h"
 #include "window/PayrollDataReader.h"
+#include "window/ZPRFormWindowController.h"
+
+// The reader places pages by the window's own numbering.
+static_assert(ZPRWQDFormSetHost::kAppendPage == ZPRFormWindowController::kAppendPage);
 
 namespace {
 
 // The window and the reader were built apart; this link forwards each call unchanged. The
-// reader's page calculations run on the page itself.
+// reader's page calculations run on the page itself; the pages it adds are read by the window
+// that gave itself as the reader's controller.
 class ReaderLink : public PayrollDataReader, private ZPRWQDFormSetHost {
 public:
     ReaderLink() { m_reader.setWindowController(this); }
@@ -26,7 +31,7 @@ public:
     void setFillingOutStateW2(bool filling) override { m_reader.setFillingOutStateW2(filling); }
     void setMerging(bool merging) override { m_reader.setMerging(merging); }
     void setStateStrings(const QStringList* states) override { m_reader.setStateStrings(states); }
-    void setWindowController(ZPRFormWindowController*) override {}
+    void setWindowController(ZPRFormWindowController* controller) override { m_controller = controller; }
     void setFirstDate(const std::optional<QDateTime>& date) override { m_reader.setFirstDate(date); }
     void setLastDate(const std::optional<QDateTime>& date) override { m_reader.setLastDate(date); }
     bool readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet, ZPRWQDEfilerLink* efiler,
@@ -38,13 +43,22 @@ public:
     {
         m_reader.getWQDDates(year, quarter, month);
     }
+    qint64 returnEmployeeCount(const QString& name) const override { return m_reader.returnEmployeeCount(name); }
     // The date fields are filled by the report-period records, which the reader keeps for now.
     void setProperDatesFromQuarterSelect(qint64, ZPRFormArray&) override {}
 
 private:
     void calculateForm(ZPRForm& page, bool runRules) override { page.calculateForm(runRules); }
+    ZPRForm* insertFormFile(const QString& path, qint64 insertAfter) override
+    {
+        ZPRForm* page = nullptr;
+        if (!m_controller || !m_controller->readFormFile(false, &page, path, insertAfter, false))
+            return nullptr;
+        return page;
+    }
 
     ZPRWQDSupport m_reader;
+    ZPRFormWindowController* m_controller = nullptr;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "company/ZPRStateListDATSupport.h"
 #include "company/ui/CompanyWindows.h"
 #include "company/ui/ZPRTestWindowWindowController.h"
+#include "employees/ZPRWQDEmployeeManager.h"
 #include "form/FormHooks.h"
 #include "form/ZPRAliasManager.h"
 #include "platform/UserDefaults.h"
@@ -57,6 +58,8 @@ ShellServices builtIn()
     s.openTestingWindow = [] { ZPRTestWindowWindowController::sharedInstance().openWindow(); };
     // The pages tell the company wizard, as they are read, whether the form is a 1099.
     FormHooks::setIs1099Handler(&CompanyWizard::setIs1099);
+    // Every reader's EMP, GEN, ESI and ELI records go to an employee list.
+    ZPRWQDEmployeeManager::install();
     // A form text whose font exists nowhere asks, once per run, whether to install the fonts.
     FormHooks::setInstallFontsHandler([] { ZPRFormUpdater::sharedInstance().installFonts(); });
     s.restoreForms = &ZPRPreferencesWindowController::restoreForms;

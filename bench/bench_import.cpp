@@ -1,7 +1,9 @@
 // Read throughput of the payroll-data reader: a generated file of 10,000 employees with 26 checks
-// each, framed and dispatched to the record handlers, beside a plain count of its line ends (the
+// each, framed and dispatched to the record handlers (the employee list reads its employees and
+// checks), beside a plain count of its line ends (the
 // floor: one pass over the same bytes) and beside framing that also splits every record into its
 // column texts, as the record managers do.
+#include "employees/ZPRWQDEmployeeManager.h"
 #include "import/ZPRWQDSupport.h"
 
 #include <QByteArray>
@@ -48,11 +50,12 @@ void countLines(benchmark::State& state)
 void readRecords(benchmark::State& state)
 {
     const QByteArray& text = payrollFile();
+    ZPRWQDEmployeeManager::install();
     for (auto _ : state) {
         ZPRWQDSupport reader;
         QString ein;
         benchmark::DoNotOptimize(wqd::isUtf8(text) && reader.readRecords(text, ein));
-        benchmark::DoNotOptimize(reader.records().size());
+        benchmark::DoNotOptimize(reader.returnEmployeeCount(QString()));
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }

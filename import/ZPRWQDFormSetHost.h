@@ -19,6 +19,18 @@ public:
     // Calculates every field of the page once in field order (when the page's calculation is on
     // and not suspended); with runRules it then runs the page's rules.
     virtual void calculateForm(ZPRForm& page, bool runRules) = 0;
+
+    // Reads the form file at path into a new page of the window's set, placed after the page at
+    // index insertAfter, or behind the set's pages for kAppendPage; the window marks the page as
+    // added after the fact. The new page, or none when the file could not be read (a host that
+    // reads no form files adds none).
+    static constexpr qint64 kAppendPage = -1;
+    virtual ZPRForm* insertFormFile(const QString& path, qint64 insertAfter)
+    {
+        (void)path;
+        (void)insertAfter;
+        return nullptr;
+    }
 };
 
 class ZPRWQDEfilerLink {

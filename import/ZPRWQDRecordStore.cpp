@@ -1,8 +1,5 @@
 #include "import/ZPRWQDRecordStore.h"
 
-#include "app/base/StringUtilities.h"
-#include "platform/SystemLog.h"
-
 void ZPRWQDRecordStore::clear()
 {
     *this = ZPRWQDRecordStore();
@@ -15,57 +12,18 @@ void ZPRWQDRecordStore::addText(const QByteArray& text)
 
 void ZPRWQDRecordStore::keep(const ZPRWQDRecord& record)
 {
-    qsizetype owner = -1;
-    switch (record.tag()) {
-    case ZPRWQDTag::EMP: {
-        const QString ssn = StringUtilities::formatSSN(record.column(5));
-        const auto known = m_employeeBySSN.constFind(ssn);
-        if (m_merging && known != m_employeeBySSN.cend()) {
-            m_currentEmployee = *known;
-            return;
-        }
-        m_currentEmployee = count(ZPRWQDTag::EMP);
-        if (known == m_employeeBySSN.cend())
-            m_employeeBySSN.insert(ssn, m_currentEmployee);
-        break;
-    }
-    case ZPRWQDTag::GEN:
-    case ZPRWQDTag::ESI:
-    case ZPRWQDTag::ELI:
-        if (m_currentEmployee < 0)
-            return;
-        owner = m_currentEmployee;
-        break;
-    case ZPRWQDTag::RCP:
-        m_currentRecipient = count(ZPRWQDTag::RCP);
-        break;
-    case ZPRWQDTag::RMG:
-    case ZPRWQDTag::RNG:
-    case ZPRWQDTag::RNS:
-        if (m_currentRecipient < 0) {
-            const char* name = record.tag() == ZPRWQDTag::RMG   ? "RMG"
-                               : record.tag() == ZPRWQDTag::RNG ? "RNG"
-                                                                : "RNS";
-            platform::systemLogF("Invalid %s line detected, skipping record.", name);
-            return;
-        }
-        owner = m_currentRecipient;
-        break;
-    default:
-        break;
-    }
     const QByteArray& text = m_texts.constLast();
     m_entries.push_back(Entry{record.tag(), record.minimumColumns(), m_texts.size() - 1,
-                              record.line().data() - text.constData(), record.line().size(), owner});
+                              record.line().data() - text.constData(), record.line().size()});
     ++m_counts[size_t(record.tag())];
 }
 
-QList<QStringList> ZPRWQDRecordStore::records(ZPRWQDTag tag, qsizetype owner) const
+QList<QStringList> ZPRWQDRecordStore::records(ZPRWQDTag tag) const
 {
     QList<QStringList> result;
     result.reserve(count(tag));
     for (const Entry& entry : m_entries) {
-        if (entry.tag == tag && (owner < 0 || entry.owner == owner))
+        if (entry.tag == tag)
             result.append(columnsOf(entry));
     }
     return result;

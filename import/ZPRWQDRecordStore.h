@@ -1,15 +1,9 @@
 #pragma once
 // The records whose managers the reader does not have yet, kept in file order together with the
 // text they were read from, so that a manager joining the reader can take its records over.
-// The order rules of the format hold here too: GEN, ESI and ELI records belong to the employee of
-// the most recent EMP record and are dropped before the first one; RMG, RNG and RNS records
-// belong to the recipient of the most recent RCP record and are skipped, with a log line, before
-// the first one. In a merging read an EMP record whose SSN is already known makes no employee: it
-// selects that employee again for the records that follow.
 #include "import/ZPRWQDFraming.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -19,8 +13,6 @@
 class ZPRWQDRecordStore {
 public:
     void clear();
-    void setMerging(bool merging) { m_merging = merging; }
-    bool merging() const { return m_merging; }
 
     // The text of one read. Records kept after it point into it; the store shares it, so keeping
     // a record copies nothing.
@@ -31,10 +23,8 @@ public:
     // Every record kept so far, of every tag.
     qsizetype size() const { return qsizetype(m_entries.size()); }
     qsizetype count(ZPRWQDTag tag) const { return m_counts[size_t(tag)]; }
-    // The padded columns of the kept records of a tag, in file order; with an owner, only those
-    // of the owner-th employee (GEN, ESI, ELI) or the owner-th recipient (RMG, RNG, RNS), counted
-    // from 0 in the order of their EMP or RCP records.
-    QList<QStringList> records(ZPRWQDTag tag, qsizetype owner = -1) const;
+    // The padded columns of the kept records of a tag, in file order.
+    QList<QStringList> records(ZPRWQDTag tag) const;
 
 private:
     struct Entry {
@@ -43,16 +33,11 @@ private:
         qsizetype text;      // index into m_texts
         qsizetype offset;    // of the line in that text
         qsizetype length;
-        qsizetype owner;     // employee or recipient number; -1 for records of their own
     };
 
     QStringList columnsOf(const Entry& entry) const;
 
-    bool m_merging = false;
     QList<QByteArray> m_texts;
     std::vector<Entry> m_entries;
     std::array<qsizetype, ZPRWQDTagCount> m_counts{};
-    qsizetype m_currentEmployee = -1;
-    qsizetype m_currentRecipient = -1;
-    QHash<QString, qsizetype> m_employeeBySSN;   // formatted SSN -> first employee with it
 };

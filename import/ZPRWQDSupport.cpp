@@ -40,12 +40,16 @@ QString underscoresToBlanks(const QString& path)
 ZPRWQDSupport::ZPRWQDSupport()
     : m_debuggingOn(ZPRUtilities::debugModeActive())
 {
+    makeEmployeeManager();
 }
 
 ZPRWQDSupport::Managers::Managers()
-    : pimItems(std::make_shared<ZPRWQDPIMItems>()), pimCodeManager(std::make_unique<ZPRWQDPIMCodeManager>())
+    : pimItems(std::make_shared<ZPRWQDPIMItems>()), pimCodeManager(std::make_unique<ZPRWQDPIMCodeManager>()),
+      pyrManager(std::make_unique<ZPRWQDPYRManager>()), rcpManager(std::make_unique<ZPRWQDRCPRMGManager>())
 {
     pimCodeManager->setPimItems(pimItems);
+    rcpManager->initialize();
+    rcpManager->setWqdPYRManager(pyrManager.get());
 }
 
 bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
@@ -82,7 +86,7 @@ bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZP
         }
         merging = true;   // the later files of a state-list read merge into the first
     }
-    finishRead();
+    finishRead(m_merging || files.size() > 1);
     return true;
 }
 
@@ -93,12 +97,27 @@ void ZPRWQDSupport::buildManagers(const ZPRFormArray& formSet, ZPRWQDEfilerLink*
     m_taxTableSupport = &ZPRTaxTableSupport::sharedInstance();
     m_managers.pimCodeManager->setTaxTableSupport(m_taxTableSupport);
     m_stateName = !formSet.isEmpty() && formSet.first() ? formSet.first()->stateName : QString();
+    makeEmployeeManager();
     readMatchNames();
+}
+
+void ZPRWQDSupport::makeEmployeeManager()
+{
+    m_managers.employeeManager = ZPRWQDEmployeeList::make();
+    if (ZPRWQDEmployeeList* employees = m_managers.employeeManager.get()) {
+        employees->setPimCodeManager(m_managers.pimCodeManager.get());
+        employees->setWQDManager(this);
+        employees->setPimItems(m_managers.pimItems);
+        employees->setUIWagesFrom(m_UIWagesFrom);
+        employees->setEmployeesAreSortedBySSN(m_employeesAreSortedBySSN);
+        employees->setStateName(m_stateName);
+    }
 }
 
 ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool merging, QString& ein)
 {
-    m_managers.records.setMerging(merging);
+    if (m_managers.employeeManager)
+        m_managers.employeeManager->setMerging(merging);
     ++m_managers.reads;
     QString error;
     QString readPath = path;
@@ -123,7 +142,7 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
     return FileRead::Read;
 }
 
-void ZPRWQDSupport::finishRead()
+void ZPRWQDSupport::finishRead(bool merged)
 {
     // The steps after the records, in this order: after a merge (a state-list read of several
     // files too) the employees are sorted; unless this is a state-list read, the employees that do
@@ -132,8 +151,20 @@ void ZPRWQDSupport::finishRead()
     // recipients); every page, linked to this reader, fills its state and local payroll-item
     // fields; the free-form fields are filled; every page is calculated with its rules; last come
     // the late fields. Pages may be inserted while the managers fill, so the list is walked by index.
+    if (ZPRWQDEmployeeList* employees = m_managers.employeeManager.get()) {
+        if (merged)
+            employees->sortEmployees();
+        if (!m_processingStateList && !m_stateName.isEmpty()
+            && m_stateName.compare(QLatin1String("FE"), Qt::CaseInsensitive) != 0)
+            remomveNonApplicableEmployees();
+        removeInactiveEmployees();
+    }
     if (!m_formSet)
         return;
+    if (!m_formSet->isEmpty() && m_formSet->first() && m_formSet->first()->formIsA1099()) {
+        m_managers.rcpManager->setWqdManager(this);
+        m_managers.rcpManager->fillFromWQD(*m_formSet, m_formSet->first()->formIsA1099NEC());
+    }
     for (qsizetype i = 0; i < m_formSet->size(); ++i) {
         m_formSet->at(i)->setWqdSupportLink(this);
         m_formSet->at(i)->setPayrollDataLink(this);
@@ -142,4 +173,37 @@ void ZPRWQDSupport::finishRead()
         for (qsizetype i = 0; i < m_formSet->size(); ++i)
             m_windowController->calculateForm(*m_formSet->at(i), true);
     }
+}
+
+void ZPRWQDSupport::remomveNonApplicableEmployees()
+{
+    if (m_managers.employeeManager)
+        m_managers.employeeManager->remomveNonApplicableEmployees(m_stateName);
+}
+
+void ZPRWQDSupport::removeInactiveEmployees()
+{
+    if (m_managers.employeeManager)
+        m_managers.employeeManager->removeInactiveEmployees();
+}
+
+qint64 ZPRWQDSupport::empCountForState(const QString& state) const
+{
+    return m_managers.employeeManager ? m_managers.employeeManager->empCountForState(state) : 0;
+}
+
+qint64 ZPRWQDSupport::returnEmployeeCount(const QString& state) const
+{
+    const ZPRWQDEmployeeList* employees = m_managers.employeeManager.get();
+    if (!employees)
+        return 0;
+    return state.isEmpty() ? employees->employeeCount() : employees->empCountForState(state);
+}
+
+qint64 ZPRWQDSupport::returnEmployeeTaxStateCount(const QString& state) const
+{
+    const ZPRWQDEmployeeList* employees = m_managers.employeeManager.get();
+    if (!employees)
+        return 0;
+    return state.isEmpty() ? employees->employeeCount() : employees->employeeTaxStateCount(state);
 }

@@ -7,15 +7,19 @@
 // ZPRWQDSupport.cpp holds the read sequence (files, merge, state-list read, the page steps);
 // ZPRWQDSupport_records.cpp the tag table, the dispatch and the record handlers;
 // ZPRWQDSupport_pim.cpp the payroll items and the account IDs the pages ask for;
-// ZPRWQDSupport_cmp.cpp the company record; ZPRWQDSupport_dates.cpp the report period.
+// ZPRWQDSupport_cmp.cpp the company record; ZPRWQDSupport_dates.cpp the report period;
+// ZPRWQDSupport_pages.cpp the 1099 payers and recipients and the pages a read adds to the set.
 #include "app/base/ZPRDateObject.h"
 #include "form/PayrollDataSources.h"
 #include "import/ZPRWQDAccountIDManager.h"
 #include "import/ZPRWQDCompany.h"
+#include "import/ZPRWQDEmployeeList.h"
 #include "import/ZPRWQDFormSetHost.h"
 #include "import/ZPRWQDFraming.h"
 #include "import/ZPRWQDNameMatching.h"
 #include "import/ZPRWQDPIMCodeManager.h"
+#include "import/ZPRWQDPYRManager.h"
+#include "import/ZPRWQDRCPRMGManager.h"
 #include "import/ZPRWQDRecordStore.h"
 
 #include <QByteArray>
@@ -63,7 +67,21 @@ public:
     // The ELI record read in place of an ESI record whose payroll item the year's conversion list
     // makes local: the same columns 1 to 15 (state, check date, item, amounts, pay period,
     // commissions, allowances, account number) and an empty column 16.
-    static QStringList eliColumnsFromESI(QStringList esiColumns);
+    // The ELI record read in its place names the local item, eliUniqueID, the conversion made.
+    static QStringList eliColumnsFromESI(QStringList esiColumns, qint64 eliUniqueID);
+
+    // ---- The employees ----
+    // The employee list of the read; none when the program installed no list.
+    ZPRWQDEmployeeList* employeeManager() const { return m_managers.employeeManager.get(); }
+    // Drops the employees neither living in nor taxed by the page's state.
+    void remomveNonApplicableEmployees();
+    // Drops the employees without checks, with a note to the user.
+    void removeInactiveEmployees();
+    qint64 empCountForState(const QString& state) const;
+    // Employees of the state (ignoring case), every employee for "".
+    qint64 returnEmployeeCount(const QString& state) const;
+    // Employees taxed by the state (ignoring case), every employee for "".
+    qint64 returnEmployeeTaxStateCount(const QString& state) const;
 
     // ---- Payroll items (ZPRWQDSupport_pim.cpp) ----
     // PIM: one payroll item, appended to the items of the read.
@@ -123,6 +141,27 @@ public:
     static void convertGlobalTTToUniqueID(QList<ZPRESIToELIConversion>& conversions, ZPRWQDPIMItems& items);
     const std::optional<ZPRWQDCompany>& companyData() const { return m_companyData; }
     bool companyChanged() const { return m_companyChanged; }
+
+    // ---- 1099 payers and recipients, added pages (ZPRWQDSupport_pages.cpp) ----
+    // PYR: a payer, stored in the company store under its TIN; ein becomes the TIN.
+    void handlePYR(QStringList columns, QString& ein);
+    // RCP: a recipient; RMG, RNG, RNS: its amounts and state rows.
+    void handleRCP(QStringList columns);
+    void handleRMG(QStringList columns);
+    void handleRNG(QStringList columns);
+    void handleRNS(QStringList columns);
+    ZPRWQDPYRManager* pyrManager() const { return m_managers.pyrManager.get(); }
+    ZPRWQDRCPRMGManager* rcpManager() const { return m_managers.rcpManager.get(); }
+    // A new page read from the page's form file, behind the pages of the window's set; with
+    // clone the page's non-empty field contents are copied into it. It stays out of the e-file
+    // header. None when the file could not be read.
+    ZPRForm* insertNewContinuationPage(ZPRForm& page, bool clone);
+    // The page that takes the matrix rows after the page's last row: the next page of the set
+    // with a matrix, read from no file; else a new copy of the page right after it (behind the
+    // set when the page is not in it, or during a state-W-2 read). A new page gets the page's
+    // non-empty field contents and stays out of the e-file header. None when a needed page could
+    // not be read.
+    ZPRForm* insertNewMatrixPage(ZPRForm& page);
 
     // ---- The report period (ZPRWQDSupport_dates.cpp) ----
     // DAT: year, quarter, month and range of the report, by the kind of page 1, and the period
@@ -211,12 +250,19 @@ private:
         std::shared_ptr<ZPRWQDPIMItems> pimItems;
         std::unique_ptr<ZPRWQDPIMCodeManager> pimCodeManager;
         QList<ZPRWQDNameMatch> matchNames;
+        std::unique_ptr<ZPRWQDPYRManager> pyrManager;
+        std::unique_ptr<ZPRWQDRCPRMGManager> rcpManager;
+        std::unique_ptr<ZPRWQDEmployeeList> employeeManager;
     };
 
     enum class FileRead { Read, Unreadable, Refused };
     void buildManagers(const ZPRFormArray& formSet, ZPRWQDEfilerLink* efiler);
+    void makeEmployeeManager();
     FileRead readFile(const QString& path, bool merging, QString& ein);
-    void finishRead();
+    // merged: more than one file went into the managers.
+    void finishRead(bool merged);
+    // A new page of the page's form file, placed as insertAfter says; none when unreadable.
+    ZPRForm* readPageCopy(const ZPRForm& page, qint64 insertAfter, bool clone);
     // The company and preparer fields of every page, from companyData and the current company.
     void fillCompanyFields(const ZPRFormArray& formSet) const;
 

@@ -3,12 +3,12 @@
 #include "import/ZPRWQDSupport.h"
 
 #include "app/base/ZPRUtilities.h"
-#include "company/CompanyWizard.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRSQLSupport.h"
 #include "field/ContentObject.h"
 #include "field/FieldKinds.h"
 #include "form/ZPRForm.h"
+#include "import/ZPRWQDStoredCompany.h"
 
 #include <algorithm>
 
@@ -105,12 +105,8 @@ void ZPRWQDSupport::convertGlobalTTToUniqueID(QList<ZPRESIToELIConversion>& conv
 
 void ZPRWQDSupport::updateStoredCompany(CompanyRecord& record, const QString& data, const QString& key)
 {
-    if (data.isEmpty())
-        return;
-    const std::optional<QString> stored = record.value(key);
-    if (!stored || *stored != data)
+    if (wqd::storeValue(record, data, key))
         m_companyChanged = true;
-    record.setValue(key, data);
 }
 
 void ZPRWQDSupport::mergeZPRCompanyData()
@@ -173,21 +169,13 @@ void ZPRWQDSupport::handleCMP(QStringList columns, ZPRFormArray* formSet, QStrin
 
     // The company by its EIN, made current; a new one is added as the current company.
     m_companyChanged = false;
-    ZPRCompanyData& store = ZPRCompanyData::sharedInstance();
-    CompanyRecord* record = store.companyForEIN(company.ein, true);
-    const bool known = record;
-    if (!record)
-        record = store.addCompany(ZPRCompanyData::newCompany(company.ein), true);
+    bool known = false;
+    CompanyRecord& record = wqd::storedCompany(company.ein, known);
     for (const StoredValue& stored : kStoredValues)
-        updateStoredCompany(*record, company.*stored.value, QString::fromLatin1(stored.key));
+        updateStoredCompany(record, company.*stored.value, QString::fromLatin1(stored.key));
     m_managers.pimCodeManager->checkStateLocalIDs();
-    if (m_companyChanged) {
-        // A new company is saved by the wizard's Finish, the only way out of it.
-        if (known)
-            store.writeCompanies();
-        else
-            CompanyWizard::openForNewCompany();
-    }
+    if (m_companyChanged)
+        wqd::saveChangedCompany(known);
     mergeZPRCompanyData();
     if (formSet)
         fillCompanyFields(*formSet);

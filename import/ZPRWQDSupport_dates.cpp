@@ -33,6 +33,8 @@ void ZPRWQDSupport::handleDAT(QStringList columns, ZPRFormArray* formSet)
     m_firstDate = SameDayAdditions::flexDateFromString(columns[4]);
     m_lastDate = SameDayAdditions::flexDateFromString(columns[5]);
     m_dateObject = ZPRDateObject().initWithDate(m_month, 0, m_quarter, m_year, m_firstDate, m_lastDate);
+    if (ZPRWQDEmployeeList* employees = m_managers.employeeManager.get())
+        employees->setFormDate(&m_dateObject);
 }
 
 void ZPRWQDSupport::getWQDDates(qint64& year, qint64& quarter, qint64& month) const

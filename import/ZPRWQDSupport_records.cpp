@@ -75,15 +75,50 @@ const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
     {ZPRWQDTag::FFD, "FFD", 7, &keepRecord},
     {ZPRWQDTag::CLP, "CLP", 6, &keepRecord},
     {ZPRWQDTag::CSP, "CSP", 6, &keepRecord},
-    {ZPRWQDTag::EMP, "EMP", 66, &keepRecord},
-    {ZPRWQDTag::GEN, "GEN", 27, &keepRecord},
-    {ZPRWQDTag::ESI, "ESI", 18, &keepRecord},
-    {ZPRWQDTag::ELI, "ELI", 16, &keepRecord},
-    {ZPRWQDTag::PYR, "PYR", 25, &keepRecord},
-    {ZPRWQDTag::RCP, "RCP", 28, &keepRecord},
-    {ZPRWQDTag::RMG, "RMG", 19, &keepRecord},
-    {ZPRWQDTag::RNG, "RNG", 5, &keepRecord},
-    {ZPRWQDTag::RNS, "RNS", 7, &keepRecord},
+    {ZPRWQDTag::EMP, "EMP", 66, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         if (ZPRWQDEmployeeList* employees = reader.employeeManager())
+             employees->initWithLineParts(record.columns(), reader.m_includeAll, reader.m_stateStrings,
+                                          reader.m_windowController);
+         return true;
+     }},
+    {ZPRWQDTag::GEN, "GEN", 27, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         if (ZPRWQDEmployeeList* employees = reader.employeeManager())
+             employees->genWithLineParts(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::ESI, "ESI", 18, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         if (ZPRWQDEmployeeList* employees = reader.employeeManager()) {
+             const QStringList columns = record.columns();
+             if (const qint64 local = employees->esiWithLineParts(columns))
+                 employees->eliWithLineParts(eliColumnsFromESI(columns, local));
+         }
+         return true;
+     }},
+    {ZPRWQDTag::ELI, "ELI", 16, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         if (ZPRWQDEmployeeList* employees = reader.employeeManager())
+             employees->eliWithLineParts(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::PYR, "PYR", 25, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handlePYR(record.columns(), *reader.m_ein);
+         return true;
+     }},
+    {ZPRWQDTag::RCP, "RCP", 28, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleRCP(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::RMG, "RMG", 19, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleRMG(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::RNG, "RNG", 5, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleRNG(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::RNS, "RNS", 7, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleRNS(record.columns());
+         return true;
+     }},
 };
 
 const ZPRWQDSupport::RecordKind* ZPRWQDSupport::kindOf(QByteArrayView column)
@@ -164,11 +199,13 @@ void ZPRWQDSupport::loadESIToELIConvertions(qint64 year)
     ZPRSQLSupport::sharedInstance().loadKestrinDatabase(year);
 }
 
-QStringList ZPRWQDSupport::eliColumnsFromESI(QStringList esiColumns)
+QStringList ZPRWQDSupport::eliColumnsFromESI(QStringList esiColumns, qint64 eliUniqueID)
 {
     ZPRUtilities::validateArray(esiColumns, minimumColumns(ZPRWQDTag::ESI));
     QStringList eli = esiColumns.first(16);
     eli[0] = QStringLiteral("ELI");
+    // Booked under the local item the conversion made, not the state item the line named.
+    eli[3] = QString::number(eliUniqueID);
     eli.append(QString());
     return eli;
 }

@@ -1,5 +1,5 @@
 // The payroll-data reader on real files: framing fixtures, the VER check, the read sequence, the
-// "_" retry, unreadable input, merges and the state-list read.
+// "_" retry, unreadable input and what the employee list of the layer above is handed.
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRSQLSupport.h"
 #include "form/ZPRForm.h"
@@ -21,11 +21,7 @@
 
 namespace {
 
-class RecordingHost : public ZPRWQDFormSetHost {
-public:
-    void calculateForm(ZPRForm& page, bool runRules) override { calculated.append({&page, runRules}); }
-    QList<std::pair<ZPRForm*, bool>> calculated;
-};
+using RecordingHost = import_test::PageHost;
 
 class RecordingEfiler : public ZPRWQDEfilerLink {
 public:
@@ -55,6 +51,7 @@ protected:
         firstPage.stateName = QStringLiteral("FE");
         pages = {&firstPage, &secondPage};
         reader.setFormSet(&pages);
+        host.setPages(&pages);
         reader.setWindowController(&host);
         reader.setStateStrings(&states);
         reader.setVendorCode(QStringLiteral("ZEL318"));
@@ -72,8 +69,9 @@ protected:
         ein = QString();
         return reader.readWQD(path, *reader.formSet(), nullptr, &efiler, ein);
     }
-    QStringList employeeNames() const { return column(reader.records().records(ZPRWQDTag::EMP), 1); }
-    qsizetype checksOf(qsizetype employee) const { return reader.records().records(ZPRWQDTag::GEN, employee).size(); }
+    import_test::RecordingEmployees& list() const { return *employees.last(); }
+    QStringList employeeNames() const { return list().employeeNames(); }
+    qsizetype checksOf(qsizetype employee) const { return list().records(ZPRWQDTag::GEN, employee).size(); }
 
     platform::ScriptedPresenter presenter;
     QString folder;
@@ -82,6 +80,7 @@ protected:
     QStringList states;
     RecordingHost host;
     RecordingEfiler efiler;
+    import_test::RecordingEmployees::Installation employees;
     ZPRWQDSupport reader;
     QString ein;
 };
@@ -96,7 +95,7 @@ TEST_F(Reader, FramingFixtures)
         QStringList employees;
         bool dated;   // the DAT record was read
         qsizetype checks;
-        std::function<void(const ZPRWQDSupport&)> more;
+        std::function<void(const import_test::RecordingEmployees&)> more;
     } cases[] = {
         {"lineends_crlf.wqd", "Brightledger Payroll 7", {"Marisol"}, true, 1, {}},
         // Split at LF: the CR of the only CR LF stays in the last column of its line.
@@ -104,22 +103,23 @@ TEST_F(Reader, FramingFixtures)
         {"lineends_cr.wqd", "Brightledger Payroll 7", {"Marisol"}, true, 1, {}},
         // Two lines joined by one line end, none after the second: both records are read.
         {"two_lines_crlf.wqd", "Brightledger Payroll 7", {}, true, 0,
-         [](const ZPRWQDSupport& r) { EXPECT_EQ(r.lastDate()->date(), QDate(2026, 9, 30)); }},
+         [this](const import_test::RecordingEmployees&) { EXPECT_EQ(reader.lastDate()->date(), QDate(2026, 9, 30)); }},
         {"two_lines_lf.wqd", "Brightledger Payroll 7", {}, true, 0, {}},
         // EMP, Emp and emp make employees; " EMP", ";;EMP", unknown tags and empty lines do not.
         {"tags_any_case.wqd", "Brightledger Payroll 7", {"Marisol", "Tobias", "Ada"}, false, 1,
-         [](const ZPRWQDSupport& r) {
-             EXPECT_EQ(r.records().records(ZPRWQDTag::GEN, 2).size(), 1);
-             EXPECT_EQ(r.records().size(), 4);
+         [this](const import_test::RecordingEmployees& r) {
+             EXPECT_EQ(r.records(ZPRWQDTag::GEN, 2).size(), 1);
+             EXPECT_EQ(r.items.size(), 1);
+             EXPECT_EQ(reader.records().size(), 0);
          }},
         // A 10-column EMP reads as 66 columns; a GEN of 31 columns keeps all of them.
         {"short_and_long.wqd", "Brightledger Payroll 7", {"Rosa"}, false, 1,
-         [](const ZPRWQDSupport& r) {
-             const QStringList emp = r.records().records(ZPRWQDTag::EMP)[0];
+         [](const import_test::RecordingEmployees& r) {
+             const QStringList emp = r.records(ZPRWQDTag::EMP)[0];
              EXPECT_EQ(emp.size(), 66);
              EXPECT_EQ(emp[9], "051");
              EXPECT_EQ(emp.mid(10), QStringList(56, QString()));
-             const QStringList gen = r.records().records(ZPRWQDTag::GEN)[0];
+             const QStringList gen = r.records(ZPRWQDTag::GEN)[0];
              EXPECT_EQ(gen.size(), 31);
              EXPECT_EQ(gen[4], "1987.45");
              EXPECT_EQ(gen.last(), "extra");
@@ -133,9 +133,9 @@ TEST_F(Reader, FramingFixtures)
         EXPECT_EQ(reader.versionString(), "3.02");
         EXPECT_EQ(employeeNames(), c.employees);
         EXPECT_EQ(reader.firstDate().has_value(), c.dated);
-        EXPECT_EQ(reader.records().count(ZPRWQDTag::GEN), c.checks);
+        EXPECT_EQ(list().records(ZPRWQDTag::GEN).size(), c.checks);
         if (c.more)
-            c.more(reader);
+            c.more(list());
     }
     EXPECT_TRUE(presenter.records().empty());
 }
@@ -169,7 +169,7 @@ TEST_F(Reader, VersionCheck)
         EXPECT_EQ(reader.vendorCode(), c.vendorCode);
         EXPECT_EQ(reader.sourceVendor(), QString::fromUtf8(c.vendor));
         EXPECT_EQ(efiler.programs.last(), "Ledgerly 4");
-        EXPECT_EQ(reader.records().count(ZPRWQDTag::EMP), c.accepted ? 1 : 0);
+        EXPECT_EQ(list().employees.size(), c.accepted ? 1 : 0);
         ASSERT_EQ(presenter.alerts().size(), c.accepted ? 0u : 1u);
     }
     read(write("ver.wqd", "VER\t3.03\tBrightledger\tLedgerly 4\r\n"));
@@ -254,93 +254,63 @@ TEST_F(Reader, OddButReadableInput)
     // Bytes that are UTF-8 but no records, a byte-order mark, and a file cut off inside a record.
     ASSERT_TRUE(read(write("nul.wqd", QByteArray("\0\0\x01\x02\tEMP\n\0\n", 8))));
     EXPECT_EQ(reader.records().size(), 0);
+    EXPECT_TRUE(list().employees.isEmpty());
 
     ASSERT_TRUE(read(write("bom.wqd", "\xEF\xBB\xBF" + ver + "EMP\tAna\r\n")));
     EXPECT_EQ(reader.versionString(), "3.02");
 
     ASSERT_TRUE(read(write("cut.wqd", ver + "EMP\tAna\r\nEMP\tBen\tQ\tOka")));
-    const QStringList last = reader.records().records(ZPRWQDTag::EMP).last();
+    const QStringList last = list().employees.last();
     EXPECT_EQ(last.mid(0, 5), QStringList({"EMP", "Ben", "Q", "Oka", ""}));
     EXPECT_EQ(last.size(), 66);
 }
 
-TEST_F(Reader, RecordsBelongToTheirEmployeeOrRecipient)
+TEST_F(Reader, RecordsBelongToTheirRecipient)
 {
     LogWatch log;
-    ASSERT_TRUE(read(write("order.wqd", ver + "GEN\t07/15/2026\r\nESI\tOR\r\nELI\tOR\r\nRMG\t1\r\nRNG\t2\r\nRNS\t3\r\n"
-                                              "EMP\tAna\r\nGEN\t07/15/2026\r\nEMP\tBen\r\nESI\tOR\r\nELI\tOR\r\n"
+    ASSERT_TRUE(read(write("order.wqd", ver + "RMG\t1\r\nRNG\t2\r\nRNS\t3\r\n"
                                               "RCP\t987-65-4322\r\nRNG\t12500.00\r\nRNS\t1037\r\n")));
-    EXPECT_EQ(checksOf(0), 1);
-    EXPECT_EQ(reader.records().records(ZPRWQDTag::ESI, 1).size(), 1);
-    EXPECT_EQ(reader.records().count(ZPRWQDTag::ESI), 1);
-    EXPECT_EQ(reader.records().count(ZPRWQDTag::ELI), 1);
-    EXPECT_EQ(reader.records().count(ZPRWQDTag::RMG), 0);
-    EXPECT_EQ(column(reader.records().records(ZPRWQDTag::RNG, 0), 1), QStringList{"12500.00"});
-    EXPECT_EQ(reader.records().records(ZPRWQDTag::RNS, 0).size(), 1);
+    const QList<ZPRRecipient>& recipients = reader.rcpManager()->recipients();
+    ASSERT_EQ(recipients.size(), 1);
+    EXPECT_FALSE(recipients[0].RMGValid);
+    EXPECT_EQ(recipients[0].nonEmployeeCompensation.toDouble(), 12500.0);
+    EXPECT_EQ(recipients[0].RNSRecords.size(), 1);
     for (const char* tag : {"RMG", "RNG", "RNS"})
         EXPECT_TRUE(log.text().contains(QStringLiteral("Invalid %1 line detected, skipping record.").arg(tag)));
 }
 
-TEST_F(Reader, MergeAddsChecksToEmployeesWithTheSameSSN)
+TEST_F(Reader, EmployeeRecordsGoToTheEmployeeList)
 {
-    const QString first = write("first.wqd", ver + "EMP\tMarisol\t\tVega\t\t541220187\r\nGEN\t07/15/2026\r\nGEN\t07/31/2026\r\n"
-                                                   "EMP\tTobias\t\tLindqvist\t\t541-22-0188\r\nGEN\t07/15/2026\r\n");
-    const QString second = write("second.wqd", ver + "EMP\tMarisol\t\tVega\t\t541-22-0187\r\nGEN\t08/14/2026\r\n"
-                                                     "EMP\tPriya\t\tRaman\t\t541220191\r\nGEN\t08/14/2026\r\n"
-                                                     "EMP\tTobias\t\tLindqvist\t\t541 22 0188\r\nGEN\t08/14/2026\r\n");
-    ASSERT_TRUE(read(first));
+    // In file order, padded to their tags' minimums; the list is told of every file whether it merges.
+    ASSERT_TRUE(read(write("first.wqd", ver + "DAT\t2026\t3\r\nGEN\t07/15/2026\r\nEMP\tAna\r\nESI\tOR\r\nELI\tOR\r\n")));
+    EXPECT_EQ(list().records(ZPRWQDTag::GEN, -1).size(), 1);
+    ASSERT_EQ(list().records(ZPRWQDTag::ESI, 0).size(), 1);
+    EXPECT_EQ(list().records(ZPRWQDTag::ESI, 0)[0].size(), 18);
+    EXPECT_EQ(list().records(ZPRWQDTag::ELI, 0)[0].size(), 16);
+    EXPECT_EQ(list().formDate, &reader.dateObject());
+    EXPECT_EQ(list().stateName, "FE");
+    // Page 1 of a federal set removes no employee as not applicable; the inactive ones go.
+    EXPECT_EQ(list().calls, QStringList{"inactive"});
     reader.setMerging(true);
-    ASSERT_TRUE(read(second));
-    // The same SSN once formatted finds the employee; the same digits with blanks do not.
-    EXPECT_EQ(employeeNames(), QStringList({"Marisol", "Tobias", "Priya", "Tobias"}));
-    EXPECT_EQ(column(reader.records().records(ZPRWQDTag::GEN, 0), 1),
-              QStringList({"07/15/2026", "07/31/2026", "08/14/2026"}));
-    EXPECT_EQ(checksOf(1), 1);
-    EXPECT_EQ(reader.dataFiles(), QStringList({first, second}));
+    ASSERT_TRUE(read(write("second.wqd", ver + "EMP\tBen\r\n")));
+    EXPECT_EQ(list().mergingFlags, QList<bool>({false, true}));
+    EXPECT_EQ(list().calls, QStringList({"inactive", "sort", "inactive"}));
+    EXPECT_EQ(reader.returnEmployeeCount(QString()), 2);
 
-    // A merge that cannot be read leaves the managers as they were.
-    EXPECT_FALSE(read(QDir(folder).filePath("third.wqd")));
-    EXPECT_EQ(reader.records().count(ZPRWQDTag::GEN), 6);
-
-    // Outside a merge the same SSN twice in a file makes two employees, and a read starts afresh.
+    // A page of a state removes the employees that do not belong to it, before the inactive ones.
     reader.setMerging(false);
-    ASSERT_TRUE(read(write("twice.wqd", ver + "EMP\tAna\t\t\t\t541220187\r\nEMP\tAnna\t\t\t\t541220187\r\n")));
-    EXPECT_EQ(employeeNames(), QStringList({"Ana", "Anna"}));
+    firstPage.stateName = QStringLiteral("OR");
+    ASSERT_TRUE(read(write("state.wqd", ver + "EMP\tAna\r\n")));
+    EXPECT_EQ(list().calls, QStringList({"remove OR", "inactive"}));
 }
 
-TEST_F(Reader, StateListReadAfterAMergeReadsEachFileOnce)
+TEST_F(Reader, StateItemThatTurnsLocalIsReadAsLocalItem)
 {
-    const QString first = write("first.wqd", ver + "EMP\tMarisol\t\tVega\t\t541220187\r\nGEN\t07/15/2026\r\n");
-    const QString second = write("second.wqd", ver + "EMP\tMarisol\t\tVega\t\t541220187\r\nGEN\t08/14/2026\r\n");
-    ASSERT_TRUE(read(first));
-    reader.setMerging(true);
-    ASSERT_TRUE(read(second));
-
-    ZPRForm statePage;
-    statePage.stateName = QStringLiteral("OR");
-    ZPRFormArray statePages{&statePage};
-    reader.setFormSet(&statePages);
-    reader.setStateName(QStringLiteral("OR"));
-    reader.setProcessingStateList(true);
-    reader.setFillingOutStateW2(true);
-    host.calculated.clear();
-    ASSERT_TRUE(read(first));
-    EXPECT_EQ(employeeNames(), QStringList{"Marisol"});
-    EXPECT_EQ(checksOf(0), 2);
-    EXPECT_EQ(reader.dataFiles(), QStringList({first, second}));
-    EXPECT_EQ(reader.stateName(), "OR");
-    EXPECT_EQ(host.calculated.size(), 1);
-    EXPECT_EQ(statePage.wqdSupportLink, &reader);
-
-    // A file that went into the managers is gone: the state form is not added, the managers stay.
-    ASSERT_TRUE(QFile::remove(second));
-    EXPECT_FALSE(read(first));
-    ASSERT_EQ(presenter.alerts().size(), 1u);
-    EXPECT_EQ(presenter.alerts()[0].title, "State form not added!");
-    EXPECT_EQ(presenter.alerts()[0].text,
-              "The data file \"second.wqd\" can no longer be read, so the OR state form was not added.");
-    EXPECT_EQ(checksOf(0), 2);
-    EXPECT_EQ(reader.dataFiles(), QStringList({first, second}));
+    import_test::RecordingEmployees::esiAnswer = 26;
+    ASSERT_TRUE(read(write("local.wqd", ver + "EMP\tAna\r\nESI\tOR\t07/15/2026\t23\t100.00\r\n")));
+    const QList<QStringList> eli = list().records(ZPRWQDTag::ELI, 0);
+    ASSERT_EQ(eli.size(), 1);
+    EXPECT_EQ(eli[0].mid(0, 5), QStringList({"ELI", "OR", "07/15/2026", "26", "100.00"}));
 }
 
 TEST(ReaderRecords, StateItemReadAsLocalItem)
@@ -352,10 +322,11 @@ TEST(ReaderRecords, StateItemReadAsLocalItem)
     for (int i = 1; i <= 15; ++i)
         eli.append(QStringLiteral("c%1").arg(i));
     eli.append(QString());
-    EXPECT_EQ(ZPRWQDSupport::eliColumnsFromESI(esi), eli);
+    eli[3] = "26";   // the local item the conversion made
+    EXPECT_EQ(ZPRWQDSupport::eliColumnsFromESI(esi, 26), eli);
     // A short ESI record is padded first.
-    EXPECT_EQ(ZPRWQDSupport::eliColumnsFromESI({"ESI", "OR", "07/15/2026", "23"}),
-              QStringList({"ELI", "OR", "07/15/2026", "23", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(ZPRWQDSupport::eliColumnsFromESI({"ESI", "OR", "07/15/2026", "23"}, 26),
+              QStringList({"ELI", "OR", "07/15/2026", "26", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
 }
 
 TEST_F(Reader, SampleFileReadsToItsEnd)
@@ -366,15 +337,16 @@ TEST_F(Reader, SampleFileReadsToItsEnd)
     ASSERT_TRUE(read(path));
     EXPECT_TRUE(presenter.records().empty());
     const QByteArray text = platform::readWholeFile(path).value_or(QByteArray());
-    // Kept are all but the version, the period, the payroll items and the company.
+    // Kept are all but the version, the period, the payroll items, the company and the employees'.
     const qsizetype handled = 3 + qsizetype(reader.PIMItems().size());
-    EXPECT_EQ(reader.records().size() + handled, text.count("\r\n"));
-    const qsizetype employees = reader.records().count(ZPRWQDTag::EMP);
+    EXPECT_EQ(reader.records().size() + handled + list().employees.size() + list().items.size(), text.count("\r\n"));
+    const qsizetype employees = list().employees.size();
     EXPECT_GE(employees, 3);
     for (qsizetype employee = 0; employee < employees; ++employee)
         EXPECT_GT(checksOf(employee), 0);
-    for (ZPRWQDTag tag : {ZPRWQDTag::CSI, ZPRWQDTag::CLI, ZPRWQDTag::GTO, ZPRWQDTag::ESI, ZPRWQDTag::ELI,
-                          ZPRWQDTag::CSP, ZPRWQDTag::FFD})
+    for (ZPRWQDTag tag : {ZPRWQDTag::ESI, ZPRWQDTag::ELI})
+        EXPECT_GT(list().records(tag).size(), 0) << int(tag);
+    for (ZPRWQDTag tag : {ZPRWQDTag::CSI, ZPRWQDTag::CLI, ZPRWQDTag::GTO, ZPRWQDTag::CSP, ZPRWQDTag::FFD})
         EXPECT_GT(reader.records().count(tag), 0) << int(tag);
 
     EXPECT_EQ(ein, "93-4827150");

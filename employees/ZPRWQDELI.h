@@ -1,0 +1,57 @@
+#pragma once
+// One local payroll item of a check (an ELI record) and the ELI records of one employee.
+#include "employees/ZPRWQDItemRecords.h"
+
+#include <QList>
+
+class ZPRWQDPIMCode;
+class ZPRWQDPIMCodeManager;
+
+class ZPRWQDELI : public ZPRWQDItemRecord {
+public:
+    // Reads the record's columns (padded to 16); the pay period has no stand-in.
+    void initWithLineParts(const QStringList& columns, const ZPRWQDSupport* reader);
+
+    // Codes 1 to 9 as all item records, 10 total wages per tax amount (rounded to 2 places, zero
+    // without tax); any other code zero.
+    platform::Decimal returnELIValue(qint32 code) const { return returnValue(code); }
+    platform::Decimal returnValue(qint32 code) const;
+    static constexpr qint32 rateDivisor = Amount;
+    static platform::Decimal rate(const platform::Decimal& totalWages, const platform::Decimal& amount);
+
+    qint64 internalIndexAsInt = 0;
+};
+
+class ZPRWQDELIManager : public ZPRWQDItemRecords<ZPRWQDELI> {
+public:
+    void initWithLineParts(const QStringList& columns, qint64 wqdID, const ZPRWQDSupport* reader);
+
+    platform::Decimal returnELIValue(qint32 code, const ZPRDateObject& date) const;
+    platform::Decimal returnELIValue(qint32 code, const QString& pimID, const ZPRDateObject& date) const
+    {
+        return returnValue(code, pimID, date);
+    }
+    // The tax type's records dated in the period, added without rounding.
+    platform::Decimal returnTotalForPIMID(qint64 pimID, qint32 code, const ZPRDateObject& date) const;
+    using ZPRWQDItemRecords::returnTotalForPIMID;
+    platform::Decimal returnTotalForInternalIndex(qint64 uniqueID, qint32 code) const;
+    std::optional<platform::Decimal> returnELITotalForPIM(const ZPRDateObject& date, qint64 pimID) const
+    {
+        return returnTotalForPIM(date, pimID);
+    }
+    std::optional<platform::Decimal> returnELIWagesForPIM(const ZPRDateObject& date, qint64 pimID) const
+    {
+        return returnWagesForPIM(date, pimID);
+    }
+    // False when the list already holds an item of the same unique id.
+    static bool okToAddPIM(const ZPRWQDPIMCode& item, const QList<ZPRWQDPIMCode*>& taxes);
+    // Appends the employee's distinct local items in order of first appearance; the flag plays
+    // no part.
+    void countUniquePIMRecords(bool count, QList<ZPRWQDPIMCode*>& taxes) const;
+
+    ZPRWQDPIMCodeManager* pimCodeManager() const { return m_pimCodeManager; }
+    void setPimCodeManager(ZPRWQDPIMCodeManager* manager) { m_pimCodeManager = manager; }
+
+private:
+    ZPRWQDPIMCodeManager* m_pimCodeManager = nullptr;
+};

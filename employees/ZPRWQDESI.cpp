@@ -1,0 +1,178 @@
+#include "employees/ZPRWQDESI.h"
+
+#include "app/base/DateAdditions.h"
+#include "app/base/ZPRUtilities.h"
+#include "company/ReferenceValues.h"
+#include "company/ZPRSQLSupport.h"
+#include "company/ZPRTaxTableSupport.h"
+#include "import/ZPRWQDPIMCode.h"
+#include "import/ZPRWQDPIMCodeManager.h"
+#include "import/ZPRWQDSupport.h"
+
+using platform::Decimal;
+
+qint64 ZPRWQDESI::initWithLineParts(const QStringList& columns, const ZPRWQDSupport* reader)
+{
+    readItem(columns, reader);
+    // The conversion list names items by their unique ids.
+    if (const qint64 local = ZPRSQLSupport::sharedInstance().returnELIForESIConversion(leadingWholeNumber(internalIndex)))
+        return local;
+    readAmounts(columns);
+    if (amount(TotalWages).isNegative())
+        setAmount(TotalWages, wqd::amount(columns.value(5)));
+    if (!payPeriodStart)
+        payPeriodStart = checkDate;
+    if (!payPeriodEnd)
+        payPeriodEnd = checkDate;
+    hoursWorked = wqd::amount(columns.value(16));
+    overtime = wqd::amount(columns.value(17));
+    if (reader) {
+        const ZPRTaxTableSupport* taxTables = reader->taxTableSupport();
+        subCategory = (taxTables ? *taxTables : ZPRTaxTableSupport::sharedInstance()).returnCategoryForPIM(pimID);
+    }
+    return 0;
+}
+
+Decimal ZPRWQDESI::rate(const Decimal& totalWages, const Decimal& hours)
+{
+    const float divisor = float(hours.toDouble());
+    return divisor == 0 ? Decimal::zero() : Decimal::fromFloat(float(totalWages.toDouble()) / divisor);
+}
+
+Decimal ZPRWQDESI::returnValue(qint32 code) const
+{
+    if (code >= 1 && code <= 9)
+        return amount(code);
+    switch (code) {
+    case Rate:
+        return rate(amount(TotalWages), amount(Hours));
+    case 11:
+        return hoursWorked;
+    case 12:
+        return overtime;
+    default:
+        return Decimal::zero();
+    }
+}
+
+qint64 ZPRWQDESIManager::initWithLineParts(const QStringList& columns, qint64 wqdID, const ZPRWQDSupport* reader)
+{
+    m_wqdID = wqdID;
+    ZPRWQDESI record;
+    const qint64 local = record.initWithLineParts(columns, reader);
+    if (local == 0)
+        m_items.push_back(std::move(record));
+    return local;
+}
+
+Decimal ZPRWQDESIManager::returnESIValue(qint32 code, const QString& pimID, const ZPRDateObject& date,
+                                         const QString& state) const
+{
+    return sum(code, [&](const ZPRWQDESI& r) {
+        return r.pimID.compare(pimID, Qt::CaseInsensitive) == 0 && r.datedIn(date)
+            && r.state.compare(state, Qt::CaseInsensitive) == 0;
+    });
+}
+
+Decimal ZPRWQDESIManager::returnOutOfStateUIWages(qint32 code, const QString& notForState, QString& abbreviation,
+                                                  const ZPRDateObject& date) const
+{
+    const auto outOfState = [&](const ZPRWQDESI& r) {
+        return r.state.compare(notForState, Qt::CaseInsensitive) != 0 && r.subCategory == 4 && r.datedIn(date);
+    };
+    for (const ZPRWQDESI& record : m_items)
+        if (outOfState(record))
+            abbreviation = abbreviation.isEmpty() ? record.state : QStringLiteral("MU");
+    return sum(code, outOfState);
+}
+
+bool ZPRWQDESIManager::returnOvertimeStatus(const ZPRDateObject& date) const
+{
+    return !sum(12, [&](const ZPRWQDESI& r) { return r.datedIn(date); }).isZero();
+}
+
+bool ZPRWQDESIManager::esiExistsForDate(const ZPRDateObject& date) const
+{
+    return any([&](const ZPRWQDESI& r) { return r.datedIn(date); });
+}
+
+namespace {
+
+bool overlaps(const ZPRWQDESI& record, const ZPRDateObject& date)
+{
+    return date.objectAppearsInDateRange(record.payPeriodStart.value_or(QDateTime()),
+                                         record.payPeriodEnd.value_or(QDateTime()));
+}
+
+} // namespace
+
+bool ZPRWQDESIManager::esiExistsForDateRange(const ZPRDateObject& date) const
+{
+    return any([&](const ZPRWQDESI& r) { return overlaps(r, date); });
+}
+
+bool ZPRWQDESIManager::esiExistsForState(const ZPRDateObject& date, const QString& state) const
+{
+    const bool anyState = state.compare(QLatin1String("FE"), Qt::CaseInsensitive) == 0;
+    return any([&](const ZPRWQDESI& r) {
+        return overlaps(r, date) && (anyState || r.state.compare(state, Qt::CaseInsensitive) == 0);
+    });
+}
+
+bool ZPRWQDESIManager::esiOTExistsForState(const QString& state) const
+{
+    return any([&](const ZPRWQDESI& r) { return r.state.compare(state, Qt::CaseInsensitive) == 0 && !r.overtime.isZero(); });
+}
+
+bool ZPRWQDESIManager::esiExistsForMonth(qint64 month, qint64 year) const
+{
+    using namespace SameDayAdditions;
+    return any([&](const ZPRWQDESI& r) {
+        const QDateTime start = r.payPeriodStart.value_or(QDateTime());
+        const QDateTime end = r.payPeriodEnd.value_or(QDateTime());
+        return (monthOfYear(start) == month || monthOfYear(end) == month)
+            && (yearOfDate(start) == year || yearOfDate(end) == year);
+    });
+}
+
+Decimal ZPRWQDESIManager::returnTotalForUniqueIdentifier(const QString& uniqueID, qint32 code) const
+{
+    return sum(code, [&](const ZPRWQDESI& r) { return r.internalIndex == uniqueID; });
+}
+
+bool ZPRWQDESIManager::okToAddPIM(const ZPRWQDPIMCode& item, const QList<ZPRWQDPIMCode*>& taxes)
+{
+    for (const ZPRWQDPIMCode* tax : taxes)
+        if (tax->pimIDTaxTypeAsInt == item.pimIDTaxTypeAsInt)
+            return false;
+    return true;
+}
+
+void ZPRWQDESIManager::countUniquePIMRecords(bool count, QList<ZPRWQDPIMCode*>& taxes) const
+{
+    if (!count || !m_pimCodeManager)
+        return;
+    for (const ZPRWQDESI& record : m_items) {
+        ZPRWQDPIMCode* item = m_pimCodeManager->returnPIMItemForPIMID(record.pimIDAsInt);
+        if (item && item->taxCategory == 4 && item->taxType == 2 && okToAddPIM(*item, taxes))
+            taxes.append(item);
+    }
+}
+
+void ZPRWQDESIManager::fillPayChecks(std::vector<ZPRPayCheck>& payChecks) const
+{
+    for (const ZPRWQDESI& record : m_items) {
+        if (record.subCategory != 2)
+            continue;
+        const QDateTime day = record.checkDate.value_or(QDateTime());
+        bool matched = false;
+        for (ZPRPayCheck& check : payChecks) {
+            if (SameDayAdditions::sameDayAs(check.date, day)) {
+                check.amount += record.amount(ZPRWQDItemRecord::Amount);
+                matched = true;
+            }
+        }
+        if (!matched)
+            payChecks.push_back({day, record.amount(ZPRWQDItemRecord::Amount)});
+    }
+}

@@ -1,0 +1,207 @@
+#include "employees/ZPRWQDEmployeeManager.h"
+
+#include "app/base/StringUtilities.h"
+#include "platform/Presenter.h"
+
+#include <algorithm>
+
+using platform::Decimal;
+
+namespace {
+
+qint32 s_firstFormType = 0;
+
+bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The SSN's digits as a number, written without leading zeros: compared by length, then digit by
+// digit, any count of digits orders as the numbers do.
+QString ssnNumber(const QString& ssn)
+{
+    QString digits = StringUtilities::removeNonNumbersWhole(ssn);
+    qsizetype zeros = 0;
+    while (zeros < digits.size() && digits[zeros] == QLatin1Char('0'))
+        ++zeros;
+    return digits.mid(zeros);
+}
+
+} // namespace
+
+void ZPRWQDEmployeeManager::install()
+{
+    ZPRWQDEmployeeList::setFactory([] { return std::make_unique<ZPRWQDEmployeeManager>(); });
+}
+
+qint32 ZPRWQDEmployeeManager::firstFormType() { return s_firstFormType; }
+void ZPRWQDEmployeeManager::setFirstFormType(qint32 type) { s_firstFormType = type; }
+
+void ZPRWQDEmployeeManager::initWithLineParts(const QStringList& columns, bool includeAll,
+                                              const QStringList* stateStrings, ZPRWQDFormSetHost* windowController)
+{
+    if (m_merging) {
+        const QString ssn = StringUtilities::formatSSN(columns.value(5));
+        for (const auto& employee : m_employees) {
+            if (employee->ssn == ssn) {
+                m_currentEmployee = employee.get();
+                m_currentWQDID = employee->wqdID.toLongLong();
+                return;
+            }
+        }
+    }
+    auto employee = std::make_unique<ZPRWQDEmployee>();
+    employee->pimCodeManager = m_pimCodeManager;
+    employee->formDate = m_formDate;
+    employee->initWithLineParts(columns, includeAll, stateStrings, windowController);
+    // Above the highest number present, so no number comes twice within a read. Only this adds
+    // employees while a read lasts, so the highest is looked for once per read.
+    if (!m_highestWQDID) {
+        m_highestWQDID = 0;
+        for (const auto& known : m_employees)
+            m_highestWQDID = std::max(*m_highestWQDID, known->wqdID.toLongLong());
+    }
+    m_currentWQDID = *m_highestWQDID + 1;
+    m_highestWQDID = m_currentWQDID;
+    employee->wqdID = QString::number(m_currentWQDID);
+    m_currentEmployee = employee.get();
+    m_employees.push_back(std::move(employee));
+}
+
+void ZPRWQDEmployeeManager::genWithLineParts(const QStringList& columns)
+{
+    if (m_currentEmployee)
+        m_currentEmployee->genWithLineParts(columns, m_currentWQDID);
+}
+
+qint64 ZPRWQDEmployeeManager::esiWithLineParts(const QStringList& columns)
+{
+    return m_currentEmployee ? m_currentEmployee->esiWithLineParts(columns, m_currentWQDID, m_wqdManager) : 0;
+}
+
+void ZPRWQDEmployeeManager::eliWithLineParts(const QStringList& columns)
+{
+    if (m_currentEmployee)
+        m_currentEmployee->eliWithLineParts(columns, m_currentWQDID, m_wqdManager);
+}
+
+qint64 ZPRWQDEmployeeManager::empCountForState(const QString& state) const
+{
+    return std::count_if(m_employees.begin(), m_employees.end(),
+                         [&](const auto& employee) { return sameText(employee->state, state); });
+}
+
+qint64 ZPRWQDEmployeeManager::employeeTaxStateCount(const QString& state) const
+{
+    return std::count_if(m_employees.begin(), m_employees.end(),
+                         [&](const auto& employee) { return employee->employeeTaxedByState(state); });
+}
+
+void ZPRWQDEmployeeManager::remomveNonApplicableEmployees(const QString& state)
+{
+    m_highestWQDID.reset();
+    std::erase_if(m_employees, [&](const auto& employee) {
+        const bool keep = employee->employeeTaxedByState(state) || sameText(employee->state, state);
+        if (!keep && employee.get() == m_currentEmployee)
+            m_currentEmployee = nullptr;
+        return !keep;
+    });
+}
+
+void ZPRWQDEmployeeManager::removeInactiveEmployees()
+{
+    if (m_employees.empty())
+        return;
+    const qint64 before = employeeCount();
+    m_highestWQDID.reset();
+    std::erase_if(m_employees, [&](const auto& employee) {
+        const bool inactive = employee->genManager.recordCount() == 0;
+        if (inactive && employee.get() == m_currentEmployee)
+            m_currentEmployee = nullptr;
+        return inactive;
+    });
+    const qint64 removed = before - employeeCount();
+    if (removed > 0) {
+        platform::Presenter::shared().alert(
+            QStringLiteral("Note"),
+            QStringLiteral("%1 of %2 employees had no payroll data and will not be displayed.").arg(removed).arg(before),
+            {QStringLiteral("OK")});
+    }
+}
+
+void ZPRWQDEmployeeManager::sortBySSN()
+{
+    std::stable_sort(m_employees.begin(), m_employees.end(), [](const auto& a, const auto& b) {
+        const QString left = ssnNumber(a->ssn), right = ssnNumber(b->ssn);
+        if (left.size() != right.size())
+            return left.size() < right.size();
+        return QString::compare(left, right) < 0;
+    });
+}
+
+void ZPRWQDEmployeeManager::sortEmployees()
+{
+    std::stable_sort(m_employees.begin(), m_employees.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a->lastName + a->firstName + a->middleName,
+                                b->lastName + b->firstName + b->middleName) < 0;
+    });
+}
+
+qint64 ZPRWQDEmployeeManager::returnEmployeeCount(qint32 kind, qint32 period) const
+{
+    if (!m_formDate)
+        return 0;
+    if (period == 1) {
+        return std::count_if(m_employees.begin(), m_employees.end(),
+                             [](const auto& employee) { return employee->genManager.recordCount() > 0; });
+    }
+    const qint64 quarter = m_formDate->quarter();
+    qint64 month = period - 1;   // annual forms: January to March
+    if (quarter == 0 && m_formDate->month() != 0)
+        month = m_formDate->month();
+    else if (quarter >= 1 && quarter <= 4)
+        month = period - 1 + 3 * (quarter - 1);
+    ZPRDateObject twelfth;
+    twelfth.initWithDate(month, 12, 0, m_formDate->year(), std::nullopt, std::nullopt);
+    return std::count_if(m_employees.begin(), m_employees.end(), [&](const auto& employee) {
+        const std::optional<ZPRDateObject> paid = employee->genManager.getGENDateForCounting(twelfth);
+        return paid && employee->employeeIsApplicable(kind, *paid, m_stateName);
+    });
+}
+
+qint64 ZPRWQDEmployeeManager::returnOTEmployeeCount(qint32) const
+{
+    if (!m_formDate)
+        return 0;
+    return std::count_if(m_employees.begin(), m_employees.end(),
+                         [&](const auto& employee) { return employee->employeeHasOvertime(0, m_stateName); });
+}
+
+template <class Answer>
+std::optional<Decimal> ZPRWQDEmployeeManager::sumOverEmployees(Answer&& answer) const
+{
+    Decimal total;
+    for (const auto& employee : m_employees)
+        if (const std::optional<Decimal> value = answer(*employee))
+            total += *value;
+    if (total.toDouble() == 0)
+        return std::nullopt;
+    return total;
+}
+
+std::optional<Decimal> ZPRWQDEmployeeManager::returnELITotal(const ZPRDateObject& period, qint64 pimID) const
+{
+    return sumOverEmployees([&](const ZPRWQDEmployee& e) { return e.returnELITotalForPIM(period, pimID); });
+}
+
+std::optional<Decimal> ZPRWQDEmployeeManager::returnELIWages(const ZPRDateObject& period, qint64 pimID) const
+{
+    return sumOverEmployees([&](const ZPRWQDEmployee& e) { return e.returnELIWagesForPIM(period, pimID); });
+}
+
+std::optional<Decimal> ZPRWQDEmployeeManager::returnESITotal(const ZPRDateObject& period, qint64 pimID) const
+{
+    return sumOverEmployees([&](const ZPRWQDEmployee& e) { return e.returnESITotalForPIM(period, pimID); });
+}
+
+std::optional<Decimal> ZPRWQDEmployeeManager::returnESIWages(const ZPRDateObject& period, qint64 pimID) const
+{
+    return sumOverEmployees([&](const ZPRWQDEmployee& e) { return e.returnESIWagesForPIM(period, pimID); });
+}

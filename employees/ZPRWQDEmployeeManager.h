@@ -1,0 +1,97 @@
+#pragma once
+// The employee list of one read: EMP records make employees (a merging read finds a known one by
+// its SSN), the GEN, ESI and ELI records after an EMP record go to its employee, employees are
+// numbered, dropped when they have no checks or do not belong to the page's state, sorted, and
+// counted by the pay period that holds the 12th of a month.
+#include "employees/ZPRWQDEmployee.h"
+#include "import/ZPRWQDEmployeeList.h"
+
+#include <memory>
+#include <vector>
+
+class ZPRWQDEmployeeManager : public ZPRWQDEmployeeList {
+public:
+    // Makes the readers of the program build their employee lists here.
+    static void install();
+
+    // The form type of page 1 of the set last filled with employee data, for every list of the
+    // process; 0 before the first fill. A New Hire set switches applicability to the hire date.
+    static constexpr qint32 NewHireFormType = 6;
+    static qint32 firstFormType();
+    static void setFirstFormType(qint32 type);
+
+    void setPimCodeManager(ZPRWQDPIMCodeManager* manager) override { m_pimCodeManager = manager; }
+    ZPRWQDPIMCodeManager* pimCodeManager() const { return m_pimCodeManager; }
+    void setPimItems(std::shared_ptr<ZPRWQDPIMItems> items) override { m_pimItems = std::move(items); }
+    const std::shared_ptr<ZPRWQDPIMItems>& pimItems() const { return m_pimItems; }
+    void setWQDManager(ZPRWQDSupport* reader) override { m_wqdManager = reader; }
+    ZPRWQDSupport* wqdManager() const { return m_wqdManager; }
+    void setUIWagesFrom(qint32 source) override { m_UIWagesFrom = source; }
+    qint32 UIWagesFrom() const { return m_UIWagesFrom; }
+    void setEmployeesAreSortedBySSN(bool sorted) override { m_employeesAreSortedBySSN = sorted; }
+    bool employeesAreSortedBySSN() const { return m_employeesAreSortedBySSN; }
+    void setStateName(const QString& state) override { m_stateName = state; }
+    const QString& stateName() const { return m_stateName; }
+    // Each read begins here: the numbers of the employees present are looked at again.
+    void setMerging(bool merging) override
+    {
+        m_merging = merging;
+        m_highestWQDID.reset();
+    }
+    bool merging() const { return m_merging; }
+    void setFormDate(const ZPRDateObject* period) override { m_formDate = period; }
+    const ZPRDateObject* formDate() const { return m_formDate; }
+
+    void initWithLineParts(const QStringList& columns, bool includeAll, const QStringList* stateStrings,
+                           ZPRWQDFormSetHost* windowController) override;
+    void genWithLineParts(const QStringList& columns) override;
+    qint64 esiWithLineParts(const QStringList& columns) override;
+    void eliWithLineParts(const QStringList& columns) override;
+
+    const std::vector<std::unique_ptr<ZPRWQDEmployee>>& employees() const { return m_employees; }
+    ZPRWQDEmployee* currentEmployee() const { return m_currentEmployee; }
+    qint64 currentWQDID() const { return m_currentWQDID; }
+
+    qint64 employeeCount() const override { return qint64(m_employees.size()); }
+    qint64 empCountForState(const QString& state) const override;
+    qint64 employeeTaxStateCount(const QString& state) const override;
+    // Keeps the employees of the state and those taxed by it, in their order.
+    void remomveNonApplicableEmployees(const QString& state) override;
+    // Drops the employees without checks; when any went, a note says how many of how many.
+    void removeInactiveEmployees() override;
+    // By the number the SSN's digits form, smaller first.
+    void sortBySSN();
+    // By last, first and middle name joined, in plain case-sensitive order.
+    void sortEmployees() override;
+
+    // Period 1: employees with checks. Periods 2 to 4: month 1 to 3 of the report quarter (the
+    // report month on a monthly form, January to March on an annual one): employees whose check
+    // for the pay period holding the 12th makes them applicable for the kind. 0 before the DAT record.
+    qint64 returnEmployeeCount(qint32 kind, qint32 period) const;
+    // Employees with overtime in the page's state (all of them for a page without state).
+    qint64 returnOTEmployeeCount(qint32 unused) const;
+
+    // Over all employees, plain additions; nothing when the sum is zero.
+    std::optional<platform::Decimal> returnELITotal(const ZPRDateObject& period, qint64 pimID) const override;
+    std::optional<platform::Decimal> returnELIWages(const ZPRDateObject& period, qint64 pimID) const override;
+    std::optional<platform::Decimal> returnESITotal(const ZPRDateObject& period, qint64 pimID) const override;
+    std::optional<platform::Decimal> returnESIWages(const ZPRDateObject& period, qint64 pimID) const override;
+
+private:
+    template <class Answer>
+    std::optional<platform::Decimal> sumOverEmployees(Answer&& answer) const;
+
+    std::vector<std::unique_ptr<ZPRWQDEmployee>> m_employees;
+    ZPRWQDEmployee* m_currentEmployee = nullptr;
+    qint64 m_currentWQDID = 0;
+    // The highest number present, known while records are read (none after a removal).
+    std::optional<qint64> m_highestWQDID;
+    bool m_employeesAreSortedBySSN = false;
+    bool m_merging = false;
+    const ZPRDateObject* m_formDate = nullptr;
+    QString m_stateName;
+    qint32 m_UIWagesFrom = 0;
+    ZPRWQDPIMCodeManager* m_pimCodeManager = nullptr;
+    std::shared_ptr<ZPRWQDPIMItems> m_pimItems;
+    ZPRWQDSupport* m_wqdManager = nullptr;
+};

@@ -1,0 +1,101 @@
+#include "employees/ZPRWQDGEN.h"
+
+#include "app/base/DateAdditions.h"
+#include "app/base/ZPRUtilities.h"
+#include "import/ZPRWQDValues.h"
+
+using platform::Decimal;
+
+namespace {
+
+// The GEN column of each value code, 1 to 19.
+constexpr int amountColumns[19] = {2, 4, 15, 5, 16, 6, 21, 7, 8, 22, 24, 23, 9, 10, 11, 18, 17, 25, 26};
+
+qint64 dayNumber(const std::optional<QDateTime>& date)
+{
+    return date ? SameDayAdditions::dayOfYear(*date) : 0;
+}
+
+bool dated(const std::optional<QDateTime>& date, const ZPRDateObject& period)
+{
+    return period.dateAppearsInObject(date.value_or(QDateTime()));
+}
+
+} // namespace
+
+ZPRWQDGEN::ZPRWQDGEN(const QStringList& lineParts)
+    : m_checkDate(ZPRUtilities::stringToDate(lineParts.value(1)))
+    , m_payPeriodStart(ZPRUtilities::stringToDate(lineParts.value(19)))
+    , m_payPeriodEnd(ZPRUtilities::stringToDate(lineParts.value(20)))
+{
+    for (int code = 0; code < 19; ++code)
+        m_amounts[code] = wqd::amount(lineParts.value(amountColumns[code]));
+}
+
+Decimal ZPRWQDGEN::returnGENValue(qint32 code) const
+{
+    return code >= 1 && code <= 19 ? m_amounts[code - 1] : Decimal::zero();
+}
+
+void ZPRWQDGENManager::initWithLineParts(const QStringList& lineParts, qint64 wqdID)
+{
+    m_wqdID = wqdID;
+    m_genItems.emplace_back(lineParts);
+}
+
+Decimal ZPRWQDGENManager::returnGENValue(qint32 code, const ZPRDateObject& date) const
+{
+    Decimal sum;
+    for (const ZPRWQDGEN& check : m_genItems)
+        if (dated(check.checkDate(), date))
+            sum = wqd::addRounded(sum, check.returnGENValue(code));
+    return sum;
+}
+
+Decimal ZPRWQDGENManager::returnGENValue(qint32 code, const ZPRDateObject& date, const QString& state,
+                                         bool ignoreState) const
+{
+    if (ignoreState || m_state.compare(state, Qt::CaseInsensitive) == 0)
+        return returnGENValue(code, date);
+    return Decimal::zero();
+}
+
+Decimal ZPRWQDGENManager::returnGENValueAvoidState(qint32 code, const ZPRDateObject& date, const QString& state,
+                                                   bool avoidState) const
+{
+    if (avoidState && m_state.compare(state, Qt::CaseInsensitive) == 0)
+        return Decimal::zero();
+    return returnGENValue(code, date);
+}
+
+qint64 ZPRWQDGENManager::returnCheckDayFor12(qint64 month, qint64 year) const
+{
+    const qint64 twelfth = SameDayAdditions::dayOfYear(SameDayAdditions::dateWithValues(12, month, year));
+    for (const ZPRWQDGEN& check : m_genItems) {
+        qint64 start = dayNumber(check.payPeriodStart());
+        const qint64 end = dayNumber(check.payPeriodEnd());
+        if (start > end)   // a pay period over the turn of the year
+            start = 0;
+        if (start <= twelfth && twelfth <= end)
+            return check.checkDate() ? SameDayAdditions::dayOfMonth(*check.checkDate()) : 0;
+    }
+    return 0;
+}
+
+std::optional<ZPRDateObject> ZPRWQDGENManager::getGENDateForCounting(const ZPRDateObject& date) const
+{
+    const qint64 day = returnCheckDayFor12(date.month(), date.year());
+    if (day == 0)
+        return std::nullopt;
+    // Only the day of month is carried over; it never runs into the next month.
+    const qint64 clamped = std::min(day, SameDayAdditions::lastDayOfMonth(date.month(), date.year()));
+    return ZPRDateObject().initWithNSDate(SameDayAdditions::dateWithValues(clamped, date.month(), date.year()));
+}
+
+bool ZPRWQDGENManager::genExistsForDate(const ZPRDateObject& date) const
+{
+    for (const ZPRWQDGEN& check : m_genItems)
+        if (dated(check.checkDate(), date))
+            return true;
+    return false;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// One paycheck of an employee (a GEN record): its federal amounts, check date and pay period,
+// and the checks of one employee in file order.
+#include "app/base/ZPRDateObject.h"
+#include "platform/Decimal.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class ZPRWQDGEN {
+public:
+    // The record's columns, padded to 27 by the reader.
+    explicit ZPRWQDGEN(const QStringList& lineParts);
+
+    // Value codes 1 to 19 (gross, net, eic, ... EEO hours paid); any other code gives zero.
+    platform::Decimal returnGENValue(qint32 code) const;
+
+    const std::optional<QDateTime>& checkDate() const { return m_checkDate; }
+    void setCheckDate(const std::optional<QDateTime>& date) { m_checkDate = date; }
+    const std::optional<QDateTime>& payPeriodStart() const { return m_payPeriodStart; }
+    void setPayPeriodStart(const std::optional<QDateTime>& date) { m_payPeriodStart = date; }
+    const std::optional<QDateTime>& payPeriodEnd() const { return m_payPeriodEnd; }
+    void setPayPeriodEnd(const std::optional<QDateTime>& date) { m_payPeriodEnd = date; }
+
+private:
+    std::optional<QDateTime> m_checkDate, m_payPeriodStart, m_payPeriodEnd;
+    // By value code: gross, net, eic, ssWages, ssTips, ssWithheld, ssMatch, medicareWages,
+    // medicareWithheld, medicareMatch, medicareAddlWages, medicareAddlTax, fedWages, fedWithheld,
+    // futaTaxableWages, futaTotalWages, futaWithheld, EEOHours, EEOHoursPaid.
+    platform::Decimal m_amounts[19];
+};
+
+class ZPRWQDGENManager {
+public:
+    // Appends one check; wqdID is the employee's number.
+    void initWithLineParts(const QStringList& lineParts, qint64 wqdID);
+
+    // The code's amount summed over the checks dated in the period, rounded at every addition.
+    platform::Decimal returnGENValue(qint32 code, const ZPRDateObject& date) const;
+    // The sum when ignoreState or the employee's state is the given one (ignoring case); else zero.
+    platform::Decimal returnGENValue(qint32 code, const ZPRDateObject& date, const QString& state,
+                                     bool ignoreState) const;
+    platform::Decimal returnGENValue(qint32 code, const ZPRDateObject& date, const QString& state) const
+    {
+        return returnGENValue(code, date, state, false);
+    }
+    // Zero when avoidState and the employee's state is the given one; else the sum: the amounts
+    // of employees of other states.
+    platform::Decimal returnGENValueAvoidState(qint32 code, const ZPRDateObject& date, const QString& state,
+                                               bool avoidState) const;
+
+    // The day of month of the check date of the first check whose pay period holds the 12th of
+    // the month (day numbers within a year; the years play no part); 0 when none does.
+    qint64 returnCheckDayFor12(qint64 month, qint64 year) const;
+    // That day in the period's month and year, as a one-day period; none when no check holds the
+    // 12th. A day past the month's end (a check of the 31st for February) is its last day.
+    std::optional<ZPRDateObject> getGENDateForCounting(const ZPRDateObject& date) const;
+    bool genExistsForDate(const ZPRDateObject& date) const;
+    qint64 recordCount() const { return qint64(m_genItems.size()); }
+    const std::vector<ZPRWQDGEN>& genItems() const { return m_genItems; }
+
+    const QString& state() const { return m_state; }
+    void setState(const QString& state) { m_state = state; }
+    void setWQDID(qint64 wqdID) { m_wqdID = wqdID; }
+    qint64 returnWQDID() const { return m_wqdID; }
+
+private:
+    std::vector<ZPRWQDGEN> m_genItems;
+    QString m_state = QString("");
+    qint64 m_wqdID = 0;
+};

@@ -1,0 +1,129 @@
+#pragma once
+// What the state (ESI) and local (ELI) item records of a check share: the check, the payroll item
+// the record names by its unique id, nine amounts, the pay period and the account number; and
+// what their managers share: the records of one employee in file order and the sums over them.
+#include "app/base/ZPRDateObject.h"
+#include "import/ZPRWQDValues.h"
+#include "platform/Decimal.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class ZPRWQDSupport;
+
+class ZPRWQDItemRecord {
+public:
+    // Value codes 1 to 9: total wages and tips, taxable wages and tips, tips, tax amount, hours,
+    // days, weeks, commissions, allowances. The code-10 rate and codes 11 and 12 are the kinds' own.
+    enum Code { TotalWages = 1, TaxableWages = 2, Amount = 4, Hours = 5, Rate = 10 };
+
+    QString state;
+    std::optional<QDateTime> checkDate;
+    QString internalIndex;   // the unique id of the payroll item, as written
+    QString pimID;           // the item's tax type, "" when no item has the unique id
+    qint64 pimIDAsInt = 0;
+    std::optional<QDateTime> payPeriodStart, payPeriodEnd;
+    QString accountNumber;
+    qsizetype read = 0;      // the file of the read the record came from (0 the first)
+
+    const platform::Decimal& amount(qint32 code) const { return m_amounts[code - 1]; }
+    void setAmount(qint32 code, const platform::Decimal& value) { m_amounts[code - 1] = value; }
+    bool datedIn(const ZPRDateObject& period) const { return period.dateAppearsInObject(checkDate.value_or(QDateTime())); }
+
+protected:
+    // Columns 1 to 3 and the item they name, asked of the reader (none: no item).
+    void readItem(const QStringList& columns, const ZPRWQDSupport* reader);
+    // Columns 4 to 15; a pay-period column that is empty or no date leaves the date missing.
+    void readAmounts(const QStringList& columns);
+
+private:
+    platform::Decimal m_amounts[9];
+};
+
+// The records of one employee of one kind, and the sums every manager of them makes. A sum of
+// the rate (code 10) is the rate of the summed amounts, so several checks give the rate of the
+// period, never the total of the checks' rates.
+template <class Record>
+class ZPRWQDItemRecords {
+public:
+    const std::vector<Record>& items() const { return m_items; }
+    qint64 recordCount() const { return qint64(m_items.size()); }
+    void setWQDID(qint64 wqdID) { m_wqdID = wqdID; }
+    qint64 returnWQDID() const { return m_wqdID; }
+    bool logStuff() const { return m_logStuff; }
+    void setLogStuff(bool log) { m_logStuff = log; }
+
+    // Sums over the records that match, in list order, rounded at every addition.
+    template <class Match>
+    platform::Decimal sum(qint32 code, Match&& match) const
+    {
+        if (code == ZPRWQDItemRecord::Rate)
+            return Record::rate(sum(ZPRWQDItemRecord::TotalWages, match), sum(Record::rateDivisor, match));
+        platform::Decimal total;
+        for (const Record& record : m_items)
+            if (match(record))
+                total = wqd::addRounded(total, record.returnValue(code));
+        return total;
+    }
+    // The same without rounding; none when no record matched.
+    template <class Match>
+    std::optional<platform::Decimal> unroundedSum(qint32 code, Match&& match) const
+    {
+        if (code == ZPRWQDItemRecord::Rate) {
+            const auto total = unroundedSum(ZPRWQDItemRecord::TotalWages, match);
+            if (!total)
+                return std::nullopt;
+            return Record::rate(*total, *unroundedSum(Record::rateDivisor, match));
+        }
+        std::optional<platform::Decimal> total;
+        for (const Record& record : m_items)
+            if (match(record))
+                total = total.value_or(platform::Decimal()) + record.returnValue(code);
+        return total;
+    }
+    template <class Match>
+    bool any(Match&& match) const
+    {
+        for (const Record& record : m_items)
+            if (match(record))
+                return true;
+        return false;
+    }
+
+    // The code summed over the records of the item (tax type ignoring case) dated in the period.
+    platform::Decimal returnValue(qint32 code, const QString& pimID, const ZPRDateObject& date) const
+    {
+        return sum(code, [&](const Record& r) {
+            return r.pimID.compare(pimID, Qt::CaseInsensitive) == 0 && r.datedIn(date);
+        });
+    }
+    // The code summed over all records of the tax type, whatever their dates.
+    platform::Decimal returnTotalForPIMID(qint64 pimID, qint32 code) const
+    {
+        return sum(code, [&](const Record& r) { return r.pimIDAsInt == pimID; });
+    }
+    // Tax amounts and taxable wages of the tax type dated in the period, unrounded; none when no
+    // record matched.
+    std::optional<platform::Decimal> returnTotalForPIM(const ZPRDateObject& date, qint64 pimID) const
+    {
+        return unroundedSum(ZPRWQDItemRecord::Amount, [&](const Record& r) { return r.pimIDAsInt == pimID && r.datedIn(date); });
+    }
+    std::optional<platform::Decimal> returnWagesForPIM(const ZPRDateObject& date, qint64 pimID) const
+    {
+        return unroundedSum(ZPRWQDItemRecord::TaxableWages,
+                            [&](const Record& r) { return r.pimIDAsInt == pimID && r.datedIn(date); });
+    }
+    bool employeeTaxedByState(const QString& state) const
+    {
+        return any([&](const Record& r) { return r.state.compare(state, Qt::CaseInsensitive) == 0; });
+    }
+
+protected:
+    std::vector<Record> m_items;
+    qint64 m_wqdID = 0;
+    bool m_logStuff = false;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// What the payroll-data reader asks of the employee list of one read. The list lives in a layer
+// above the reader, so the reader sees it only through this interface and makes it with the
+// factory the program installs at start-up. Without a factory (tools, the reader's own tests)
+// the reader has no employee list and EMP, GEN, ESI and ELI records are dropped.
+#include "form/PayrollDataSources.h"
+#include "import/ZPRWQDPIMCodeManager.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class ZPRDateObject;
+class ZPRWQDFormSetHost;
+class ZPRWQDSupport;
+
+class ZPRWQDEmployeeList : public ZPREmployeeItemSums {
+public:
+    using Factory = std::function<std::unique_ptr<ZPRWQDEmployeeList>()>;
+    // The program's factory; an empty one leaves readers without employee lists.
+    static void setFactory(Factory factory);
+    static std::unique_ptr<ZPRWQDEmployeeList> make();
+
+    // Plain setters: the reader's payroll items and their manager, the reader itself, the page
+    // options and the report period of the read (the reader's own object, valid for its life).
+    virtual void setPimCodeManager(ZPRWQDPIMCodeManager* manager) = 0;
+    virtual void setPimItems(std::shared_ptr<ZPRWQDPIMItems> items) = 0;
+    virtual void setWQDManager(ZPRWQDSupport* reader) = 0;
+    virtual void setUIWagesFrom(qint32 source) = 0;
+    virtual void setEmployeesAreSortedBySSN(bool sorted) = 0;
+    virtual void setStateName(const QString& state) = 0;
+    virtual void setMerging(bool merging) = 0;
+    virtual void setFormDate(const ZPRDateObject* period) = 0;
+
+    // One EMP record (padded): a new employee, or in a merging read the known employee of its SSN.
+    virtual void initWithLineParts(const QStringList& columns, bool includeAll, const QStringList* stateStrings,
+                                   ZPRWQDFormSetHost* windowController) = 0;
+    // GEN, ESI and ELI records go to the employee of the last EMP record; before any they are
+    // dropped. An ESI record answers 0, or the unique id of the local item the year's conversion
+    // list turns its item into: it is then not kept, and the reader reads it as an ELI record.
+    virtual void genWithLineParts(const QStringList& columns) = 0;
+    virtual qint64 esiWithLineParts(const QStringList& columns) = 0;
+    virtual void eliWithLineParts(const QStringList& columns) = 0;
+
+    virtual void sortEmployees() = 0;
+    virtual void remomveNonApplicableEmployees(const QString& state) = 0;
+    virtual void removeInactiveEmployees() = 0;
+    virtual qint64 employeeCount() const = 0;
+    // Employees whose own state is the given one, ignoring case.
+    virtual qint64 empCountForState(const QString& state) const = 0;
+    // Employees with a state or local record of the state, ignoring case.
+    virtual qint64 employeeTaxStateCount(const QString& state) const = 0;
+};
