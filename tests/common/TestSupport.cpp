@@ -1,8 +1,10 @@
 #include "tests/common/TestSupport.h"
 
+#include "platform/Folders.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
+#include <QFile>
 #include <QUuid>
 
 namespace testing_support {
@@ -27,5 +29,16 @@ void resetUserFolders()
 }
 
 QString sourceDir() { return QStringLiteral(TALLISK_SOURCE_DIR_STR); }
+
+QString installSampleForms(const QString& sampleFormsFolder)
+{
+    const QString forms = platform::applicationSupportFolder(QStringLiteral("Tallisk/Forms"));
+    const QDir samples(sampleFormsFolder);
+    for (const QString& name : samples.entryList({QStringLiteral("*.ydl")}, QDir::Files)) {
+        QFile::remove(forms + QLatin1Char('/') + name);
+        QFile::copy(samples.filePath(name), forms + QLatin1Char('/') + name);
+    }
+    return forms;
+}
 
 } // namespace testing_support

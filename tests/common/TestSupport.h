@@ -14,5 +14,9 @@ QString makeTempFolder(const QString& prefix = QStringLiteral("t"));
 void resetUserFolders();
 // Path of the source tree (for resources and fixtures).
 QString sourceDir();
+// Copies every scrambled sample form of `sampleFormsFolder` (the build's SampleForms folder)
+// into the Forms folder of the program's support folder, where an installed release keeps its
+// forms and where copy layouts and state forms are looked up; answers that Forms folder.
+QString installSampleForms(const QString& sampleFormsFolder);
 
 } // namespace testing_support

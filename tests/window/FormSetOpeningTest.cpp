@@ -192,7 +192,7 @@ TEST_F(FormSetOpening, TheSampleSetOpensOnItsFirstPage)
     ZPRFormWindowController window;
     ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/941_Form.ydl", QString(), true, 0));
     EXPECT_TRUE(presenter.alerts().empty());
-    EXPECT_EQ(window.returnFormWindow()->windowTitle(), "Form 941 for 2025: Employer's Quarterly Federal Tax Return");
+    EXPECT_EQ(window.returnFormWindow()->windowTitle(), "Form 941 for 2026: Employer's Quarterly Federal Tax Return");
     EXPECT_EQ(window.pageCounterText(), "Page 1 of 3");
     QStringList names;
     for (const ZPRForm* page : window.formSet())
