@@ -29,6 +29,8 @@ public:
     void setWindowController(ZPRFormWindowController*) override {}
     void setFirstDate(const std::optional<QDateTime>& date) override { m_reader.setFirstDate(date); }
     void setLastDate(const std::optional<QDateTime>& date) override { m_reader.setLastDate(date); }
+    std::optional<QDateTime> firstDate() const override { return m_reader.firstDate(); }
+    std::optional<QDateTime> lastDate() const override { return m_reader.lastDate(); }
     bool readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet, ZPRWQDEfilerLink* efiler,
                  QString& ein) override
     {

@@ -112,6 +112,7 @@ bool ZPRAppDelegate::applicationDidFinishLaunching()
     auto& loops = ZPRMainLoops::sharedInstance();
 
     call(s.referenceDatabaseSmokeTest);
+    call(s.removeTemporaryFilings);
     setShowFormsDuringOpen(true);
     if (!checkFirstTimeRun())
         return false;
@@ -229,6 +230,7 @@ void ZPRAppDelegate::requestQuit()
     if (m_quitting || !applicationShouldTerminate())
         return;
     m_quitting = true;
+    call(ShellServices::shared().removeTemporaryFilings);
     platform::UserDefaults::standard().sync();
     QCoreApplication::quit();
 }
