@@ -97,8 +97,8 @@ TEST(MergeDataFile, TheSecondFilesPagesReplaceThePagesTheFirstAdded)
     EXPECT_EQ(window.ein(), einBefore);
     EXPECT_EQ(window.maxPages(), 2);
     ASSERT_EQ(window.formSet().size(), 2);
-    EXPECT_EQ(page_builder::field(*window.formSet()[0], "Name").contents(), "Dee");
-    EXPECT_EQ(page_builder::field(*window.formSet()[1], "Name").contents(), "Ed");
+    EXPECT_EQ(page_builder::field(*window.formSet()[0], "Name").contents, "Dee");
+    EXPECT_EQ(page_builder::field(*window.formSet()[1], "Name").contents, "Ed");
     EXPECT_EQ(window.matrixSet(), window.formSet());
     EXPECT_GE(window.pageOn(), 1);
     EXPECT_LE(window.pageOn(), 2);
