@@ -124,6 +124,11 @@ ZPRArchiveWindow::ZPRArchiveWindow()
     connect(m_edit, &QPushButton::clicked, this, [this] { handleEditHistoryButton(selectedRow()); });
     connect(m_view, &QPushButton::clicked, this, [this] { handleViewHistoryButton(selectedRow()); });
     connect(m_delete, &QPushButton::clicked, this, [this] { handleDeleteHistoryButton(selectedRow()); });
+    followHistory();
+}
+
+void ZPRArchiveWindow::followHistory()
+{
     manager().setHistoryChanged([this](int row) {
         m_model->reload();
         if (row >= 0)
@@ -134,6 +139,7 @@ ZPRArchiveWindow::ZPRArchiveWindow()
 
 void ZPRArchiveWindow::showArchiveWindow()
 {
+    followHistory();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     m_model->reload();

@@ -57,6 +57,8 @@ public:
 private:
     ZPRArchiveWindow();
     void selectionChanged();
+    // The table follows the history's changes.
+    void followHistory();
     static void open(const RestoredFiling& restored, bool readOnly, const QString& archiveName);
 
     HistoryTableModel* m_model = nullptr;

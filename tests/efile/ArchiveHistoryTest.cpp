@@ -74,8 +74,6 @@ class ArchiveHistory : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing_support::resetUserFolders();
-        ZPRArchiveManager::resetSharedInstance();
         platform::setNowForTests(QDateTime(QDate(2024, 12, 30), QTime(10, 15, 30)));
         forms = testing_support::makeTempFolder(QStringLiteral("forms"));
     }
@@ -109,6 +107,8 @@ protected:
     static QString historyZip(const HistoryEntry& entry) { return ZPRArchiveManager::pathToHistoryDir() + "/" + entry.zipfile; }
 
     platform::ScriptedPresenter presenter;
+    // A fresh HOME and a history read from it, before the manager is taken.
+    const bool fresh = (testing_support::resetUserFolders(), ZPRArchiveManager::resetSharedInstance(), true);
     ZPRArchiveManager& manager = ZPRArchiveManager::sharedInstance();
     PageSet set;
     QString forms;
@@ -247,7 +247,9 @@ TEST_F(ArchiveHistory, ANewArchiveIsListedAndAFailedRewriteLeavesThePreviousOne)
     EXPECT_FALSE(saved);
     EXPECT_EQ(*platform::readWholeFile(historyZip(entry)), before);
     EXPECT_EQ(manager.history()[0], entry);
-    EXPECT_EQ(QDir(ZPRArchiveManager::pathToHistoryDir()).entryList(QDir::Files), (QStringList{"history.plist", entry.zipfile}));
+    QStringList left = {"history.plist", entry.zipfile};   // no partial archive beside them
+    left.sort();
+    EXPECT_EQ(QDir(ZPRArchiveManager::pathToHistoryDir()).entryList(QDir::Files, QDir::Name), left);
 
     // A rewrite that works updates the entry in place, as the history file says after a restart.
     ASSERT_TRUE(manager.saveToArchive("Smith & Sons", ZPRArchiveManager::archiveNameOf(entry.zipfile), "Processed", filing()));
