@@ -2,6 +2,7 @@
 
 #include "efile/ZPRArchiveContentsParser.h"
 #include "efile/ZPRArchiveHeaderParser.h"
+#include "efile/ZPRArchiveManager.h"
 #include "efile/ZPREFiling.h"
 #include "form/ZPRForm.h"
 #include "window/FormWindowEfiler.h"
@@ -62,4 +63,35 @@ void restoreArchiveContentsFile(const QString& contentsPath, ZPRFormWindowContro
         return window.readFormFile(false, &page, source.pathToForm, qint64(index) - 1, false) ? page : nullptr;
     });
     parser.parseWithFile(contentsPath);
+}
+
+namespace {
+
+// The window's pages and its e-filer's two writers, as the archive manager takes them.
+ArchiveFiling filingOf(ZPRFormWindowController& window)
+{
+    ArchiveFiling filing;
+    filing.formSet = window.formSet();
+    if (FormWindowEfiler* efiler = window.efiler()) {
+        filing.writeHeader = [efiler](const QString& path) { return efiler->writeHeader(path); };
+        filing.writeContents = [efiler](const QString& path) { return efiler->writeContents(path); };
+        filing.firstDate = efiler->firstDate();
+        filing.lastDate = efiler->lastDate();
+    }
+    return filing;
+}
+
+} // namespace
+
+bool storeFilingInHistory(ZPRFormWindowController& window, const QString& company, const QString& status,
+                          const QString& archiveName)
+{
+    auto& manager = ZPRArchiveManager::sharedInstance();
+    return archiveName.isEmpty() ? manager.createArchive(company, status, filingOf(window))
+                                 : manager.saveToArchive(company, archiveName, status, filingOf(window));
+}
+
+bool writePortableFilingFile(ZPRFormWindowController& window, const QString& path, const QString& password)
+{
+    return ZPRArchiveManager::sharedInstance().writePortableFile(path, password, filingOf(window));
 }

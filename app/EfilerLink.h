@@ -13,3 +13,8 @@ std::unique_ptr<FormWindowEfiler> makeEfilerLink();
 std::optional<FormWindowServices::ArchiveHeader> readArchiveHeaderFile(const QString& headerPath);
 // The archived values back into the window's pages, with further page copies where needed.
 void restoreArchiveContentsFile(const QString& contentsPath, ZPRFormWindowController& window);
+// The window's filing into the filing history: a new entry, or the entry of the archive name.
+bool storeFilingInHistory(ZPRFormWindowController& window, const QString& company, const QString& status,
+                          const QString& archiveName);
+// The window's filing as a portable file.
+bool writePortableFilingFile(ZPRFormWindowController& window, const QString& path, const QString& password);

@@ -34,6 +34,8 @@ public:
     void setWindowController(ZPRFormWindowController* controller) override { m_controller = controller; }
     void setFirstDate(const std::optional<QDateTime>& date) override { m_reader.setFirstDate(date); }
     void setLastDate(const std::optional<QDateTime>& date) override { m_reader.setLastDate(date); }
+    std::optional<QDateTime> firstDate() const override { return m_reader.firstDate(); }
+    std::optional<QDateTime> lastDate() const override { return m_reader.lastDate(); }
     bool readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet, ZPRWQDEfilerLink* efiler,
                  QString& ein) override
     {

@@ -8,6 +8,7 @@
 #include "app/ZPRFormUpdater.h"
 #include "app/ZPRHelpViewer.h"
 #include "app/ZPRLegalWindowControllers.h"
+#include "app/ZPRMainLoops.h"
 #include "app/ZPRPreferencesWindowController.h"
 #include "company/CompanyWizard.h"
 #include "company/ZPRCompanyData.h"
@@ -16,6 +17,8 @@
 #include "company/ui/CompanyWindows.h"
 #include "company/ui/ZPRTestWindowWindowController.h"
 #include "employees/ZPRWQDEmployeeManager.h"
+#include "efile/ZPRArchiveManager.h"
+#include "efile/ui/ZPRArchiveWindow.h"
 #include "form/FormHooks.h"
 #include "form/ZPRAliasManager.h"
 #include "platform/UserDefaults.h"
@@ -52,6 +55,26 @@ ShellServices builtIn()
     FormWindowServices::shared().updateForm = [](const QString& fileName, const QString& folder) {
         return ZPRFormUpdater::sharedInstance().updateForm(fileName, folder);
     };
+    // The filing history and portable files.
+    FormWindowServices::shared().storeInHistory = &storeFilingInHistory;
+    FormWindowServices::shared().writePortableFile = &writePortableFilingFile;
+    FormWindowServices::shared().removeRestoreFolder = [](const QString& folder) {
+        ZPRArchiveManager::sharedInstance().removeTemporaryArchive(folder);
+    };
+    FormWindowServices::shared().convertWQXFromMerge = [](const QString& path) {
+        return ZPRConfigFile::sharedInstance().convertWQXFromMerge(path);
+    };
+    s.removeTemporaryFilings = &ZPRArchiveManager::removeTemporaryFolders;
+    s.showArchiveWindow = [] { ZPRArchiveWindow::sharedInstance().showArchiveWindow(); };
+    s.selectPortableFile = []() -> std::optional<ShellServices::PortableFile> {
+        if (auto chosen = ZPRArchiveWindow::selectPortableFile())
+            return ShellServices::PortableFile{chosen->path, chosen->password};
+        return std::nullopt;
+    };
+    s.openPortableFile = &ZPRArchiveWindow::openPortableFile;
+    ZPRArchiveWindow::setOpenHandler([](const QString& path, bool readOnly, const QString& archiveName) {
+        ZPRMainLoops::sharedInstance().openFormFromArchive(path, readOnly, archiveName);
+    });
     // The company store reaches the company windows through its hooks.
     CompanyWindows::install();
     s.openCompanyWizard = [] { CompanyWizard::open(); };

@@ -26,6 +26,8 @@ struct ShellServices {
     std::function<bool()> readConfigFile;             // the fixed launch configuration
     std::function<bool()> historyMode;
     std::function<void()> loadStateList;
+    // Removes the unpacked filings and work folders a run leaves (at start and at quit).
+    std::function<void()> removeTemporaryFilings;
     // The form and data file the launch configuration names (Cyphrel already run); nothing
     // when it names no form, and the previous run's forms are reopened instead.
     std::function<std::optional<FormToOpen>()> configuredForm;

@@ -116,6 +116,7 @@ bool ZPRAppDelegate::applicationDidFinishLaunching()
     bool declined = false;
     const std::function<void()> steps[] = {
         [&] { call(s.referenceDatabaseSmokeTest); },
+        [&] { call(s.removeTemporaryFilings); },
         [&] { setShowFormsDuringOpen(true); },
         [&] {
             declined = !checkFirstTimeRun();
@@ -260,6 +261,7 @@ void ZPRAppDelegate::requestQuit()
     if (!applicationShouldTerminate())
         return;
     m_quitting = true;
+    call(ShellServices::shared().removeTemporaryFilings);
     platform::UserDefaults::standard().sync();
     QCoreApplication::exit(0);
 }

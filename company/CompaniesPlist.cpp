@@ -1,113 +1,59 @@
-// Companies.plist as an XML property list, through libplist.
+// Companies.plist as an XML property list.
 #include "company/ZPRCompanyData.h"
 
-#include <plist/plist.h>
+#include "platform/Plist.h"
 
-#include <cstdlib>
+#include <QVariantList>
+#include <QVariantMap>
 
 namespace {
 
-// Owns a libplist tree.
-struct PlistTree {
-    plist_t node = nullptr;
-    ~PlistTree() { if (node) plist_free(node); }
-};
-
-plist_t dictOfTexts(const QMap<QString, QString>& values)
+QVariantMap dictOfTexts(const QMap<QString, QString>& values)
 {
-    plist_t dict = plist_new_dict();
+    QVariantMap dict;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        plist_dict_set_item(dict, it.key().toUtf8().constData(), plist_new_string(it.value().toUtf8().constData()));
+        dict.insert(it.key(), it.value());
     return dict;
 }
 
-plist_t arrayOfDicts(const QList<QMap<QString, QString>>& entries)
+QVariantList arrayOfDicts(const QList<QMap<QString, QString>>& entries)
 {
-    plist_t array = plist_new_array();
+    QVariantList array;
     for (const auto& entry : entries)
-        plist_array_append_item(array, dictOfTexts(entry));
+        array.append(dictOfTexts(entry));
     return array;
 }
 
-// A scalar node as text: strings as they are, numbers and flags in their written form.
-std::optional<QString> textOf(plist_t node)
-{
-    switch (plist_get_node_type(node)) {
-    case PLIST_STRING: {
-        uint64_t length = 0;
-        const char* text = plist_get_string_ptr(node, &length);
-        return QString::fromUtf8(text, qsizetype(length));
-    }
-    case PLIST_UINT: {
-        uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        return QString::number(qint64(value));
-    }
-    case PLIST_REAL: {
-        double value = 0;
-        plist_get_real_val(node, &value);
-        return QString::number(value);
-    }
-    case PLIST_BOOLEAN: {
-        uint8_t value = 0;
-        plist_get_bool_val(node, &value);
-        return QString::fromLatin1(value ? "1" : "0");
-    }
-    default: return std::nullopt;
-    }
-}
-
-// Calls visit(key, node) for every item of a dictionary.
-template <typename Visit>
-void forEachItem(plist_t dict, Visit visit)
-{
-    plist_dict_iter iter = nullptr;
-    plist_dict_new_iter(dict, &iter);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(dict, iter, &key, &value);
-        if (!key)
-            break;
-        visit(QString::fromUtf8(key), value);
-        std::free(key);
-    }
-    std::free(iter);
-}
-
-QMap<QString, QString> textsOf(plist_t dict)
+QMap<QString, QString> textsOf(const QVariantMap& dict)
 {
     QMap<QString, QString> texts;
-    forEachItem(dict, [&texts](const QString& key, plist_t value) {
-        if (std::optional<QString> text = textOf(value))
-            texts.insert(key, *text);
-    });
+    for (auto it = dict.cbegin(); it != dict.cend(); ++it)
+        if (std::optional<QString> text = platform::plistText(it.value()))
+            texts.insert(it.key(), *text);
     return texts;
 }
 
-QList<QMap<QString, QString>> entriesOf(plist_t array)
+QList<QMap<QString, QString>> entriesOf(const QVariantList& array)
 {
     QList<QMap<QString, QString>> entries;
-    for (uint32_t i = 0; i < plist_array_get_size(array); ++i) {
-        plist_t item = plist_array_get_item(array, i);
-        if (plist_get_node_type(item) == PLIST_DICT)
-            entries.append(textsOf(item));
-    }
+    for (const QVariant& item : array)
+        if (item.typeId() == QMetaType::QVariantMap)
+            entries.append(textsOf(item.toMap()));
     return entries;
 }
 
-CompanyRecord recordOf(plist_t dict)
+CompanyRecord recordOf(const QVariantMap& dict)
 {
     CompanyRecord record;
-    forEachItem(dict, [&record](const QString& key, plist_t value) {
-        const bool isList = plist_get_node_type(value) == PLIST_ARRAY;
-        if (isList && key == QLatin1String("stateAccountIDs"))
-            record.stateAccountIDs = entriesOf(value);
-        else if (isList && key == QLatin1String("localAccountIDs"))
-            record.localAccountIDs = entriesOf(value);
-        else if (std::optional<QString> text = textOf(value))
-            record.setValue(key, *text);
-    });
+    for (auto it = dict.cbegin(); it != dict.cend(); ++it) {
+        const bool isList = it.value().typeId() == QMetaType::QVariantList;
+        if (isList && it.key() == QLatin1String("stateAccountIDs"))
+            record.stateAccountIDs = entriesOf(it.value().toList());
+        else if (isList && it.key() == QLatin1String("localAccountIDs"))
+            record.localAccountIDs = entriesOf(it.value().toList());
+        else if (std::optional<QString> text = platform::plistText(it.value()))
+            record.setValue(it.key(), *text);
+    }
     return record;
 }
 
@@ -115,21 +61,16 @@ CompanyRecord recordOf(plist_t dict)
 
 QByteArray companiesToPlistXml(const std::vector<std::unique_ptr<CompanyRecord>>& companies)
 {
-    PlistTree root{plist_new_array()};
+    QVariantList root;
     for (const auto& record : companies) {
-        plist_t dict = dictOfTexts(record->values);
+        QVariantMap dict = dictOfTexts(record->values);
         if (record->stateAccountIDs)
-            plist_dict_set_item(dict, "stateAccountIDs", arrayOfDicts(*record->stateAccountIDs));
+            dict.insert(QStringLiteral("stateAccountIDs"), arrayOfDicts(*record->stateAccountIDs));
         if (record->localAccountIDs)
-            plist_dict_set_item(dict, "localAccountIDs", arrayOfDicts(*record->localAccountIDs));
-        plist_array_append_item(root.node, dict);
+            dict.insert(QStringLiteral("localAccountIDs"), arrayOfDicts(*record->localAccountIDs));
+        root.append(dict);
     }
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root.node, &xml, &length);
-    const QByteArray text(xml, qsizetype(length));
-    plist_to_xml_free(xml);
-    return text;
+    return platform::plistToXml(root);
 }
 
 std::optional<std::vector<std::unique_ptr<CompanyRecord>>> companiesFromPlistXml(const QByteArray& xml,
@@ -140,21 +81,17 @@ std::optional<std::vector<std::unique_ptr<CompanyRecord>>> companiesFromPlistXml
             *error = QString::fromLatin1(reason);
         return std::nullopt;
     };
-    if (xml.trimmed().isEmpty())
-        return failure("the file is empty");
-    PlistTree root;
-    plist_from_xml(xml.constData(), uint32_t(xml.size()), &root.node);
-    if (!root.node)
-        return failure("the file is not an XML property list");
-    if (plist_get_node_type(root.node) != PLIST_ARRAY)
+    const std::optional<QVariant> root = platform::plistFromXml(xml, error);
+    if (!root)
+        return std::nullopt;
+    if (root->typeId() != QMetaType::QVariantList)
         return failure("the property list is not a list of companies");
     std::vector<std::unique_ptr<CompanyRecord>> companies;
-    for (uint32_t i = 0; i < plist_array_get_size(root.node); ++i) {
-        plist_t item = plist_array_get_item(root.node, i);
+    for (const QVariant& item : root->toList()) {
         // Anything but a company would be lost by the next write: the file is not ours to read.
-        if (plist_get_node_type(item) != PLIST_DICT)
+        if (item.typeId() != QMetaType::QVariantMap)
             return failure("an element of the list is not a company");
-        companies.push_back(std::make_unique<CompanyRecord>(recordOf(item)));
+        companies.push_back(std::make_unique<CompanyRecord>(recordOf(item.toMap())));
     }
     return companies;
 }

@@ -4,9 +4,14 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -96,8 +101,22 @@ bool writeArchive(const QString& path, const std::vector<Source>& sources, const
     const zip_uint16_t method = encryption == ZipEncryption::Aes256 ? ZIP_EM_AES_256 : ZIP_EM_TRAD_PKWARE;
     if (!password.isEmpty() && !zip_encryption_method_supported(method, 1))
         return failWith(error, QStringLiteral("This zip library cannot write the chosen encryption."));
+    // The archive is written under a temporary name beside its place and renamed over the old
+    // file once whole.
+    QString partial;
+    {
+        QTemporaryFile reserve(path + QStringLiteral(".partial-XXXXXX"));
+        reserve.setAutoRemove(false);
+        if (!reserve.open())
+            return failWith(error, QStringLiteral("The archive \"%1\" could not be created: %2").arg(path, reserve.errorString()));
+        partial = reserve.fileName();
+    }
+    struct RemovePartial {
+        QString path;
+        ~RemovePartial() { if (!path.isEmpty()) QFile::remove(path); }
+    } removePartial{partial};
     int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* archive = zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         zip_error_t zerror;
         zip_error_init_with_code(&zerror, code);
@@ -130,14 +149,34 @@ bool writeArchive(const QString& path, const std::vector<Source>& sources, const
             return false;
         }
     }
-    // libzip writes a temporary file beside the archive and renames it over the old one.
     if (zip_close(archive) < 0) {
         failWith(error, QStringLiteral("The archive \"%1\" could not be written: %2")
                             .arg(path, zipErrorText(zip_get_error(archive))));
         zip_discard(archive);
         return false;
     }
+    // libzip writes no file for an archive without entries.
+    if (!QFileInfo::exists(partial))
+        return QFile::remove(path) || !QFileInfo::exists(path) || failWith(error, QStringLiteral("The archive \"%1\" could not be replaced.").arg(path));
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
+        return failWith(error, QStringLiteral("The archive \"%1\" could not be replaced.").arg(path));
+    removePartial.path.clear();
     return true;
+}
+
+// A flat archive's entry: one file name, not a folder, and not marked as a link or device.
+bool isRegularFileEntry(zip_t* archive, zip_uint64_t index, const QString& name)
+{
+    if (name.contains('/'))
+        return false;
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) < 0)
+        return false;
+    if (system != ZIP_OPSYS_UNIX)
+        return true;
+    const mode_t mode = mode_t(attributes >> 16);
+    return (mode & S_IFMT) == 0 || S_ISREG(mode);
 }
 
 } // namespace
@@ -168,17 +207,31 @@ std::optional<QStringList> zipEntryNames(const QString& archive, QString* error)
     return namesOf(zip.get());
 }
 
-bool unzipArchive(const QString& archive, const QString& folder, const QString& password, QString* error)
+bool unzipArchive(const QString& archive, const QString& folder, const QString& password, QString* error,
+                  const UnzipLimits& limits)
 {
     const Archive zip = openForReading(archive, error);
     if (!zip)
         return false;
     const QStringList names = namesOf(zip.get());
-    for (const QString& name : names) {
+    if (names.size() > limits.maxEntries)
+        return failWith(error, QStringLiteral("The archive holds %1 entries, more than %2.").arg(names.size()).arg(limits.maxEntries));
+    qint64 declared = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
         if (!isSafeZipEntryName(name))
             return failWith(error, QStringLiteral("The archive holds the entry \"%1\", which would be written "
                                                   "outside its folder.").arg(name));
+        if (limits.singleFileNamesOnly && !isRegularFileEntry(zip.get(), zip_uint64_t(i), name))
+            return failWith(error, QStringLiteral("The archive holds the entry \"%1\", which is not a plain file.").arg(name));
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+            declared += qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(limits.maxTotalBytes) + 1));
+        if (declared > limits.maxTotalBytes)
+            return failWith(error, QStringLiteral("The archive would unpack to more than %1 bytes.").arg(limits.maxTotalBytes));
     }
+    qint64 written = 0;
     const QDir root(folder);
     if (!QDir().mkpath(folder))
         return failWith(error, QStringLiteral("The folder \"%1\" could not be created.").arg(folder));
@@ -194,9 +247,17 @@ bool unzipArchive(const QString& archive, const QString& folder, const QString& 
         QSaveFile out(target);
         if (!out.open(QIODevice::WriteOnly))
             return failWith(error, out.errorString());
-        const auto write = [&out](const char* data, qint64 size) { return out.write(data, size) == size; };
+        // The sizes an archive states may lie: the bytes themselves are counted too.
+        bool tooLarge = false;
+        const auto write = [&](const char* data, qint64 size) {
+            written += size;
+            tooLarge = written > limits.maxTotalBytes;
+            return !tooLarge && out.write(data, size) == size;
+        };
         if (!readEntry(zip.get(), zip_uint64_t(i), password, write, error)) {
             out.cancelWriting();
+            if (tooLarge)
+                failWith(error, QStringLiteral("The archive would unpack to more than %1 bytes.").arg(limits.maxTotalBytes));
             return false;
         }
         if (!out.flush() || !out.commit())

@@ -35,6 +35,19 @@ struct FormWindowServices {
     std::function<std::optional<ArchiveHeader>(const QString& headerPath)> readArchiveHeader;
     // Restores the archived values of efile_content.xml into the window's pages. Empty: none.
     std::function<void(const QString& contentsPath, ZPRFormWindowController& window)> restoreArchiveContents;
+    // Stores the window's filing in the filing history under the company name and status: a new
+    // entry, or with an archive name the archive the window was opened from. The window's e-filer
+    // is set up. False when nothing was stored (the user was told). Empty: nothing is stored.
+    std::function<bool(ZPRFormWindowController& window, const QString& company, const QString& status,
+                       const QString& archiveName)> storeInHistory;
+    // Writes the window's filing as a portable file with the password; false after an alert.
+    // Empty: no portable file is written.
+    std::function<bool(ZPRFormWindowController& window, const QString& path, const QString& password)> writePortableFile;
+    // Removes the restore folder a window opened from an archive was read from. Empty: it stays.
+    std::function<void(const QString& restoreFolder)> removeRestoreFolder;
+    // The plain data file of an encrypted WQX file chosen for a merge; nothing when it could not
+    // be converted (the user was told). Empty: WQX files are not merged.
+    std::function<std::optional<QString>(const QString& wqxPath)> convertWQXFromMerge;
 
     // The e-file item of the toolbar ("Process" for W-2 and 1099 sets). Empty: the review stages
     // leave the item disabled.

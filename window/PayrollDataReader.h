@@ -42,6 +42,9 @@ public:
     virtual void setWindowController(ZPRFormWindowController* controller) = 0;
     virtual void setFirstDate(const std::optional<QDateTime>& date) = 0;
     virtual void setLastDate(const std::optional<QDateTime>& date) = 0;
+    // The first and last date of the report the data file gives, for the e-filer.
+    virtual std::optional<QDateTime> firstDate() const { return std::nullopt; }
+    virtual std::optional<QDateTime> lastDate() const { return std::nullopt; }
 
     // Reads the data file into the pages; ein receives the company's EIN. False when the file
     // could not be read or its version was refused (the reader has shown why).

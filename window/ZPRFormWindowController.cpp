@@ -162,6 +162,10 @@ void ZPRFormWindowController::closeCleanup()
 {
     if (m_statusWindow)
         m_statusWindow->hide();
+    // The unpacked filing of a window opened from the history or from a portable file goes with it.
+    const auto& removeRestoreFolder = FormWindowServices::shared().removeRestoreFolder;
+    if (m_formIsArchive && !m_pathToArchive.isEmpty() && removeRestoreFolder)
+        removeRestoreFolder(m_pathToArchive);
 }
 
 bool ZPRFormWindowController::eventFilter(QObject* watched, QEvent* event)

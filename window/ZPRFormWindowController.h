@@ -172,9 +172,17 @@ public:
     virtual void revealInFinder();
     virtual void changeEditMode();
     virtual void editDocumentInformation();
-    virtual bool saveForm() { return false; }
-    virtual void handleMergeDatafile() {}
-    virtual void saveToArchive(bool processed) { (void)processed; }
+    // Writes a plain copy of every page beside its form file ("<path> copy"); true when any
+    // page could not be written.
+    virtual bool saveForm();
+    // Merges a second payroll-data file into the pages of the first read.
+    virtual void handleMergeDatafile();
+    // Stores the filing in the filing history: the entry the window came from, else a new one.
+    virtual void saveToArchive(bool processed);
+    // True when the window came from the filing history.
+    bool validArchive() const { return !m_archiveName.isEmpty(); }
+    // Hands the window's data to its e-filer.
+    void setupEFiler();
     virtual void forceRecalculation();
     virtual void forceRedraw();
     virtual void unlockFieldsFromMenu();
@@ -182,7 +190,8 @@ public:
     virtual void turnOffCalculations();
     virtual void turnOffRules();
     virtual void handleRunOptionalFormsCheck();
-    virtual void saveToPortable() {}
+    // Writes a password-protected portable filing file at a path the user chooses.
+    virtual void saveToPortable();
     // Zoom in steps of 0.5 between 0.5 and 2.0; nothing at the limits.
     virtual void handleZoomIn(QObject* sender);
     virtual void handleZoomOut(QObject* sender);
@@ -285,6 +294,8 @@ private:
     // Starts the review stages of a freshly read set: the status window and the stage items.
     void setUpReview();
     std::optional<QDateTime> m_archiveFirstDate, m_archiveLastDate;
+    // ---- Saving (ZPRFormWindowController_save.cpp) ----
+    void mergeDataFile(const QString& path);
 
     std::unique_ptr<ZPRPageControls> m_pageControls;
     ZPRSetWideTotals m_totals;

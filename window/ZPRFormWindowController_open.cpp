@@ -211,7 +211,9 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     toolbarItem(Item::Print)->setEnabled(true);
     toolbarItem(Item::EFile)->setEnabled(false);
     toolbarItem(Item::PreviousStage)->setEnabled(false);
-    setUpReview();
+    // A filing reopened from an archive is past its review: it gets no status window.
+    if (!m_formIsArchive)
+        setUpReview();
     if (m_pathToWQD && m_wqdSupport)
         for (ZPRForm* page : m_formSet)
             page->fillIDs(m_wqdSupport->payrollDataLink());

@@ -3,6 +3,7 @@
 #include "window/ZPRFormWindowController.h"
 
 #include "window/FormFieldPainter.h"
+#include "window/FormWindowServices.h"
 #include "window/ZPRPrinting.h"
 
 #include <QMainWindow>
@@ -25,8 +26,15 @@ public:
     QWidget* printWindow() const override { return m_controller.returnFormWindow(); }
     bool archived() const override { return m_controller.archived(); }
     void setArchived(bool archived) override { m_controller.setArchived(archived); }
-    // The filing history is not part of this program yet: nothing is stored.
-    bool createArchive(const QString&, const QString&) override { return false; }
+    // A new entry of the filing history; false when nothing was stored.
+    bool createArchive(const QString& companyName, const QString& status) override
+    {
+        const auto& store = FormWindowServices::shared().storeInHistory;
+        if (!store)
+            return false;
+        m_controller.setupEFiler();
+        return store(m_controller, companyName, status, QString());
+    }
 
 private:
     ZPRFormWindowController& m_controller;

@@ -271,6 +271,10 @@ TEST_F(ShellDelegate, TheFieldTypeMenuJoinsTheBarOnlyWhileTheKeyFormWindowIsInEd
 
 TEST_F(ShellDelegate, ItemsOfSubsystemsNotPluggedInAreDisabledAndOthersReachTheirService)
 {
+    // The filing history stands for a subsystem not plugged in until its hooks are set below.
+    ShellServices::shared().showArchiveWindow = nullptr;
+    ShellServices::shared().selectPortableFile = nullptr;
+    ShellServices::shared().openPortableFile = nullptr;
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
     for (const char* name : {"handleArchivalHistoryMenuItem", "checkForProgramUpdates", "handleInsertPage", "saveForm",
                              "handleSaveToArchiveMenuItem", "handleSaveToPortableMenuItem", "handleMergeDatafile",

@@ -1,0 +1,411 @@
+#include "efile/ZPRArchiveManager.h"
+
+#include "form/ZPRForm.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Plist.h"
+#include "platform/Presenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString kDefaultArchivePassword = QStringLiteral("QMRX7743/8156plonkVEZ4093518sprig60482tk71");
+const QString kDateFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
+const QString kNotProcessed = QStringLiteral("Not processed");
+constexpr QFile::Permissions kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// An archive or portable file holds a roadmap, two XML files and the form files of one set.
+platform::UnzipLimits archiveLimits()
+{
+    platform::UnzipLimits limits;
+    limits.maxEntries = 500;
+    limits.maxTotalBytes = qint64(256) << 20;
+    limits.singleFileNamesOnly = true;
+    return limits;
+}
+
+std::unique_ptr<ZPRArchiveManager>& instance()
+{
+    static std::unique_ptr<ZPRArchiveManager> manager;
+    return manager;
+}
+
+void fileAlert(const QString& description)
+{
+    platform::Presenter::shared().alert(description, QStringLiteral("No recovery suggestion exists for this error."),
+                                        {QStringLiteral("OK")});
+}
+
+QString newArchiveID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+// A "zipfile" value names one archive of the history folder.
+bool isArchiveFileName(const QString& name)
+{
+    return platform::isSafeFileName(name) && name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive);
+}
+
+QString idOf(const QString& zipFileName)
+{
+    const qsizetype dot = zipFileName.lastIndexOf('.');
+    return dot < 0 ? zipFileName : zipFileName.left(dot);
+}
+
+// A private folder below the caches folder.
+QString privateRoot(const QString& name)
+{
+    const QString root = platform::cachesFolder() + QLatin1Char('/') + name;
+    QDir().mkpath(root);
+    QFile::setPermissions(root, kPrivateFolder);
+    return root;
+}
+
+QString workRoot() { return privateRoot(QStringLiteral("Filing Work")); }
+QString restoreRoot() { return privateRoot(QStringLiteral("Restored Filings")); }
+
+// Fills a work folder: the header and contents, the distinct form files of the set and the
+// roadmap. False after an alert.
+bool fillFolder(const QString& folder, const ArchiveFiling& filing, bool withDates)
+{
+    const QDir dir(folder);
+    if (!filing.writeHeader || !filing.writeHeader(dir.filePath(ZPRArchiveManager::returnHeaderFileName())))
+        return false;
+    if (!filing.writeContents || !filing.writeContents(dir.filePath(ZPRArchiveManager::returnContentsFileName())))
+        return false;
+    QVariantList formArray;
+    QString kept;
+    for (const ZPRForm* page : filing.formSet) {
+        if (page->fileName.compare(kept, Qt::CaseInsensitive) == 0)
+            continue;
+        kept = page->fileName;
+        formArray.append(page->fileName);
+        if (!platform::isSafeFileName(page->fileName)) {
+            fileAlert(QStringLiteral("The form file name \"%1\" is not a plain file name.").arg(page->fileName));
+            return false;
+        }
+        // A file of the set already copied (A, B, A) is not copied again.
+        if (platform::findFileIgnoringCase(folder, page->fileName))
+            continue;
+        QFile source(page->pathToForm);
+        if (!source.copy(dir.filePath(page->fileName))) {
+            fileAlert(QStringLiteral("The form file \"%1\" could not be copied: %2").arg(page->pathToForm, source.errorString()));
+            return false;
+        }
+    }
+    QVariantMap roadmap;
+    roadmap.insert(QStringLiteral("formArray"), formArray);
+    roadmap.insert(QStringLiteral("headerFileName"), ZPRArchiveManager::returnHeaderFileName());
+    roadmap.insert(QStringLiteral("contentsFileName"), ZPRArchiveManager::returnContentsFileName());
+    if (withDates && filing.firstDate)
+        roadmap.insert(QStringLiteral("firstDate"), *filing.firstDate);
+    if (withDates && filing.lastDate)
+        roadmap.insert(QStringLiteral("lastDate"), *filing.lastDate);
+    QString error;
+    if (!platform::writeFileAtomically(dir.filePath(ZPRArchiveManager::returnRoadmapFileName()),
+                                       platform::plistToXml(roadmap), &error)) {
+        fileAlert(QStringLiteral("The roadmap could not be written: %1").arg(error));
+        return false;
+    }
+    return true;
+}
+
+// Builds the archive in a new work folder and zips it to the path; false after an alert.
+bool buildArchive(const QString& zipPath, const QString& password, const ArchiveFiling& filing, bool withDates)
+{
+    QTemporaryDir work(workRoot() + QStringLiteral("/filing-XXXXXX"));
+    if (!work.isValid()) {
+        fileAlert(QStringLiteral("The work folder could not be created: %1").arg(work.errorString()));
+        return false;
+    }
+    if (!fillFolder(work.path(), filing, withDates))
+        return false;
+    QString error;
+    if (!platform::zipFolder(work.path(), zipPath, password, platform::ZipEncryption::Aes256, &error)) {
+        fileAlert(error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QDateTime> parsedDate(const QString& text)
+{
+    const QDateTime date = QLocale::c().toDateTime(text, kDateFormat);
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+} // namespace
+
+QString ZPRArchiveManager::archivePassword()
+{
+    return platform::UserDefaults::standard().stringOr(QLatin1String(kArchivePasswordSetting), kDefaultArchivePassword);
+}
+
+ZPRArchiveManager& ZPRArchiveManager::sharedInstance()
+{
+    auto& manager = instance();
+    if (!manager)
+        manager.reset(new ZPRArchiveManager());
+    return *manager;
+}
+
+void ZPRArchiveManager::resetSharedInstance() { instance().reset(); }
+
+ZPRArchiveManager::ZPRArchiveManager() { readHistory(); }
+
+QString ZPRArchiveManager::pathToHistoryDir()
+{
+    const QString folder = platform::applicationSupportFolder(QStringLiteral("History"));
+    if (!folder.isEmpty())
+        QFile::setPermissions(folder, kPrivateFolder);
+    return folder;
+}
+
+QString ZPRArchiveManager::pathToTempDir() { return restoreRoot(); }
+
+void ZPRArchiveManager::readHistory()
+{
+    m_history.clear();
+    const auto bytes = platform::readWholeFile(pathToHistoryDir() + QStringLiteral("/history.plist"));
+    const std::optional<QVariant> root = bytes ? platform::plistFromXml(*bytes) : std::nullopt;
+    if (!root || root->typeId() != QMetaType::QVariantList)
+        return;
+    for (const QVariant& item : root->toList()) {
+        const QVariantMap dict = item.toMap();
+        const auto text = [&dict](const char* key) { return platform::plistText(dict.value(QLatin1String(key))).value_or(QString()); };
+        m_history.append({text("date"), text("company"), text("formname"), text("status"), text("zipfile")});
+    }
+}
+
+bool ZPRArchiveManager::writeHistory()
+{
+    QVariantList root;
+    for (const HistoryEntry& entry : m_history)
+        root.append(QVariantMap{{QStringLiteral("date"), entry.date},
+                                {QStringLiteral("company"), entry.company},
+                                {QStringLiteral("formname"), entry.formname},
+                                {QStringLiteral("status"), entry.status},
+                                {QStringLiteral("zipfile"), entry.zipfile}});
+    const QString path = pathToHistoryDir() + QStringLiteral("/history.plist");
+    QString error;
+    if (!platform::writeFileAtomically(path, platform::plistToXml(root), &error)) {
+        fileAlert(QStringLiteral("The filing history could not be saved: %1").arg(error));
+        return false;
+    }
+    QFile::setPermissions(path, kPrivateFile);
+    return true;
+}
+
+void ZPRArchiveManager::changed(int row)
+{
+    if (m_historyChanged)
+        m_historyChanged(row);
+}
+
+void ZPRArchiveManager::sortHistory(QList<HistoryEntry>& history)
+{
+    std::stable_sort(history.begin(), history.end(), [](const HistoryEntry& a, const HistoryEntry& b) {
+        const std::optional<QDateTime> da = parsedDate(a.date), db = parsedDate(b.date);
+        if (da && db)
+            return *da < *db;
+        if (da || db)
+            return bool(da);
+        return a.date < b.date;
+    });
+}
+
+bool ZPRArchiveManager::writeOutTempFiles(const QString& archiveID, const ArchiveFiling& filing)
+{
+    const QString zipName = archiveID + QStringLiteral(".zip");
+    if (!isArchiveFileName(zipName)) {
+        fileAlert(QStringLiteral("\"%1\" is not the name of an archive.").arg(archiveID));
+        return false;
+    }
+    const QString zipPath = pathToHistoryDir() + QLatin1Char('/') + zipName;
+    if (!buildArchive(zipPath, archivePassword(), filing, false))
+        return false;
+    QFile::setPermissions(zipPath, kPrivateFile);
+    return true;
+}
+
+bool ZPRArchiveManager::addEntry(const QString& company, const QString& status, const ArchiveFiling& filing,
+                                 const QString& id)
+{
+    const QString formname = filing.formSet.isEmpty() ? QString() : filing.formSet.first()->internalTitle;
+    m_history.append({QLocale::c().toString(platform::now(), kDateFormat), company, formname, status,
+                      id + QStringLiteral(".zip")});
+    const bool written = writeHistory();
+    changed(int(m_history.size()) - 1);
+    return written;
+}
+
+bool ZPRArchiveManager::createArchive(const QString& company, const QString& status, const ArchiveFiling& filing)
+{
+    const QString id = newArchiveID();
+    if (!writeOutTempFiles(id, filing))
+        return false;
+    return addEntry(company, status, filing, id);
+}
+
+bool ZPRArchiveManager::saveToArchive(const QString& company, const QString& archiveID, const QString& status,
+                                      const ArchiveFiling& filing)
+{
+    if (!writeOutTempFiles(archiveID, filing))
+        return false;
+    bool updated = false;
+    for (HistoryEntry& entry : m_history) {
+        if (idOf(entry.zipfile).compare(archiveID, Qt::CaseInsensitive) == 0) {
+            entry.date = QLocale::c().toString(platform::now(), kDateFormat);
+            entry.status = status;
+            updated = true;
+        }
+    }
+    if (updated) {
+        sortHistory(m_history);
+        const bool written = writeHistory();
+        changed(int(m_history.size()) - 1);
+        return written;
+    }
+    const int answer = platform::Presenter::shared().alert(
+        QStringLiteral("Error while saving!"),
+        QStringLiteral("An internal error ocurred which prevented the program from updating the archive. "
+                       "Do you want to create a new entry?"),
+        {QStringLiteral("Yes"), QStringLiteral("No")});
+    // The archive just written becomes the new entry's, so no unlisted archive is left behind.
+    return answer == 0 && addEntry(company, status, filing, archiveID);
+}
+
+bool ZPRArchiveManager::writePortableFile(const QString& path, const QString& password, const ArchiveFiling& filing)
+{
+    if (password.isEmpty()) {
+        platform::Presenter::shared().alert(QStringLiteral("Error!"), QStringLiteral("The password field cannot be blank."),
+                                            {QStringLiteral("OK")});
+        return false;
+    }
+    return buildArchive(path, password, filing, true);
+}
+
+QString ZPRArchiveManager::archiveNameOf(const QString& zipFileName)
+{
+    QStringList parts = zipFileName.split('.');
+    if (parts.size() < 2)
+        return QStringLiteral("Kestrin Tallisk Temporary Folder");
+    parts.removeLast();
+    return parts.join(QString());
+}
+
+std::optional<RestoredFiling> ZPRArchiveManager::unpack(const QString& zipPath, const QString& archiveName,
+                                                        const QString& password)
+{
+    // A fresh folder for every restore: two archives of one name never meet in one folder.
+    QString prefix = archiveName;
+    if (!platform::isSafeFileName(prefix))
+        prefix = QStringLiteral("filing");
+    QTemporaryDir restore(restoreRoot() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"));
+    if (!restore.isValid()) {
+        fileAlert(QStringLiteral("The restore folder could not be created: %1").arg(restore.errorString()));
+        return std::nullopt;
+    }
+    QString error;
+    if (!platform::unzipArchive(zipPath, restore.path(), password, &error, archiveLimits())) {
+        fileAlert(error);
+        return std::nullopt;
+    }
+    const auto bytes = platform::readWholeFile(restore.path() + QLatin1Char('/') + returnRoadmapFileName());
+    const std::optional<QVariant> roadmap = bytes ? platform::plistFromXml(*bytes) : std::nullopt;
+    const QVariantList forms = roadmap ? roadmap->toMap().value(QStringLiteral("formArray")).toList() : QVariantList();
+    const QString first = forms.isEmpty() ? QString() : forms.first().toString();
+    const std::optional<QString> path = platform::findFileIgnoringCase(restore.path(), first);
+    if (!path)
+        return std::nullopt;
+    restore.setAutoRemove(false);
+    return RestoredFiling{*path, restore.path()};
+}
+
+std::optional<RestoredFiling> ZPRArchiveManager::unpackArchive(const HistoryEntry& entry)
+{
+    if (!isArchiveFileName(entry.zipfile)) {
+        fileAlert(QStringLiteral("\"%1\" is not the name of an archive.").arg(entry.zipfile));
+        return std::nullopt;
+    }
+    return unpack(pathToHistoryDir() + QLatin1Char('/') + entry.zipfile, archiveNameOf(entry.zipfile), archivePassword());
+}
+
+std::optional<RestoredFiling> ZPRArchiveManager::unpackPortableFile(const QString& path, const QString& password)
+{
+    return unpack(path, archiveNameOf(QFileInfo(path).fileName()), password);
+}
+
+void ZPRArchiveManager::removeTemporaryArchive(const QString& restoreFolder)
+{
+    const QFileInfo folder(restoreFolder);
+    const QString root = QFileInfo(restoreRoot()).canonicalFilePath();
+    if (restoreFolder.isEmpty() || !folder.isDir() || QFileInfo(folder.canonicalFilePath()).path() != root)
+        return;
+    QDir(folder.canonicalFilePath()).removeRecursively();
+}
+
+void ZPRArchiveManager::removeTemporaryFolders()
+{
+    for (const QString& root : {workRoot(), restoreRoot()})
+        for (const QFileInfo& item : QDir(root).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+            item.isDir() && !item.isSymLink() ? (void)QDir(item.filePath()).removeRecursively() : (void)QFile::remove(item.filePath());
+}
+
+std::optional<int> ZPRArchiveManager::duplicateEntry(int row)
+{
+    if (row < 0 || row >= m_history.size())
+        return std::nullopt;
+    HistoryEntry copy = m_history[row];
+    if (!isArchiveFileName(copy.zipfile)) {
+        fileAlert(QStringLiteral("\"%1\" is not the name of an archive.").arg(copy.zipfile));
+        return std::nullopt;
+    }
+    const QString folder = pathToHistoryDir() + QLatin1Char('/');
+    copy.zipfile = newArchiveID() + QStringLiteral(".zip");
+    copy.status = kNotProcessed;
+    QFile source(folder + m_history[row].zipfile);
+    if (!source.copy(folder + copy.zipfile)) {
+        fileAlert(QStringLiteral("The archive \"%1\" could not be copied: %2").arg(m_history[row].zipfile, source.errorString()));
+        return std::nullopt;
+    }
+    QFile::setPermissions(folder + copy.zipfile, kPrivateFile);
+    m_history.append(copy);
+    sortHistory(m_history);
+    writeHistory();
+    const int newRow = int(std::find(m_history.cbegin(), m_history.cend(), copy) - m_history.cbegin());
+    changed(newRow);
+    return newRow;
+}
+
+bool ZPRArchiveManager::deleteEntry(int row)
+{
+    if (row < 0 || row >= m_history.size())
+        return false;
+    const HistoryEntry& entry = m_history[row];
+    if (isArchiveFileName(entry.zipfile)) {
+        QFile zip(pathToHistoryDir() + QLatin1Char('/') + entry.zipfile);
+        // An archive already gone leaves nothing to lose.
+        if (zip.exists() && !zip.remove()) {
+            fileAlert(QStringLiteral("The archive \"%1\" could not be removed: %2").arg(entry.zipfile, zip.errorString()));
+            return false;
+        }
+    }
+    m_history.removeAt(row);
+    writeHistory();
+    changed(-1);
+    return true;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The filing history: "History/history.plist" lists one password-protected zip archive per
+// filing in the history folder; each archive holds the set's form files, the filing header and
+// contents and a roadmap. Portable files are the same archive at a path and with a password of
+// the user's choice. Archives are built in a private work folder and unpacked into private
+// restore folders under the caches folder. Main thread only.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class ZPRForm;
+
+struct HistoryEntry {
+    QString date;       // "MM/dd/yyyy HH:mm:ss"
+    QString company;
+    QString formname;   // internal title of the first page
+    QString status;     // "Not processed", "Processed", "Printed" or "EFiled"
+    QString zipfile;    // file name of the archive in the history folder
+    bool operator==(const HistoryEntry&) const = default;
+};
+
+// What an archive is made of: the pages in set order and the e-filer's two writers (each false
+// after its own alert), and for a portable file the e-filer's dates.
+struct ArchiveFiling {
+    QList<ZPRForm*> formSet;
+    std::function<bool(const QString& path)> writeHeader;
+    std::function<bool(const QString& path)> writeContents;
+    std::optional<QDateTime> firstDate, lastDate;
+};
+
+// A filing unpacked for a window: its first form, and the restore folder the window removes
+// when it closes.
+struct RestoredFiling {
+    QString firstForm;
+    QString folder;
+};
+
+class ZPRArchiveManager {
+public:
+    // The archive password is a setting. Its built-in value is the same in every installation so
+    // that archives stay readable anywhere: it hides the history from a casual look and protects
+    // nothing. The history folder is the user's own (0700, its files 0600).
+    static constexpr const char* kArchivePasswordSetting = "archivePassword";
+    static QString archivePassword();
+
+    static QString returnHeaderFileName() { return QStringLiteral("header.xml"); }
+    static QString returnContentsFileName() { return QStringLiteral("efile_content.xml"); }
+    static QString returnRoadmapFileName() { return QStringLiteral("roadmap.plist"); }
+
+    static ZPRArchiveManager& sharedInstance();
+    // Tests read the history again.
+    static void resetSharedInstance();
+
+    const QList<HistoryEntry>& history() const { return m_history; }
+    // Called after each change of the list with the row to select (-1: none).
+    void setHistoryChanged(std::function<void(int row)> handler) { m_historyChanged = std::move(handler); }
+
+    // A new entry for a new archive; false (after an alert) when no whole archive was written.
+    bool createArchive(const QString& company, const QString& status, const ArchiveFiling& filing);
+    // Rewrites the archive of a filing opened from the history for editing and its entries.
+    bool saveToArchive(const QString& company, const QString& archiveID, const QString& status,
+                       const ArchiveFiling& filing);
+    // Builds the archive "<id>.zip" in the history folder; an archive already there is replaced
+    // only by a whole new one.
+    bool writeOutTempFiles(const QString& archiveID, const ArchiveFiling& filing);
+    // The portable file at the path; false after an alert. An empty password writes nothing.
+    bool writePortableFile(const QString& path, const QString& password, const ArchiveFiling& filing);
+
+    // Unpacks an archive of the history or a portable file into a new restore folder; nothing
+    // after the file alert, or when the roadmap names no form of the archive.
+    std::optional<RestoredFiling> unpackArchive(const HistoryEntry& entry);
+    std::optional<RestoredFiling> unpackPortableFile(const QString& path, const QString& password);
+    // The name of a restored filing: the zip name without its last "."-part, the other parts
+    // joined, or "Kestrin Tallisk Temporary Folder" without a ".".
+    static QString archiveNameOf(const QString& zipFileName);
+    // Removes a restore folder made by an unpack; any other path is left alone.
+    void removeTemporaryArchive(const QString& restoreFolder);
+    // Removes every restore and work folder (at quit and at the next start).
+    static void removeTemporaryFolders();
+
+    // Rows of the history window.
+    // The new entry copied from the row with status "Not processed"; its row, or nothing after the
+    // file alert.
+    std::optional<int> duplicateEntry(int row);
+    // Removes the row's archive and the row; false after the file alert (the row stays).
+    bool deleteEntry(int row);
+
+    // The list ordered by the date each entry's text gives; entries without a readable date
+    // come after the others, by their text.
+    static void sortHistory(QList<HistoryEntry>& history);
+
+    static QString pathToHistoryDir();
+    static QString pathToTempDir();
+
+private:
+    ZPRArchiveManager();
+    void readHistory();
+    bool writeHistory();
+    void changed(int row);
+    bool addEntry(const QString& company, const QString& status, const ArchiveFiling& filing, const QString& id);
+    std::optional<RestoredFiling> unpack(const QString& zipPath, const QString& archiveName, const QString& password);
+
+    QList<HistoryEntry> m_history;
+    std::function<void(int)> m_historyChanged;
+};

@@ -1,0 +1,163 @@
+// What the form window does with an open set beyond showing it: the e-filer set up from the
+// window, a plain copy of every page, a second data file merged in, the filing stored in the
+// filing history or written as a portable file.
+#include "window/ZPRFormWindowController.h"
+
+#include "company/ZPRCompanyData.h"
+#include "form/ZPRForm.h"
+#include "platform/Presenter.h"
+#include "window/FormWindowServices.h"
+#include "window/ZPRFormView.h"
+#include "window/ZPRPageControls.h"
+
+#include <QFileInfo>
+#include <QMainWindow>
+
+void ZPRFormWindowController::setupEFiler()
+{
+    if (!m_efiler)
+        return;
+    FormWindowEfiler& efiler = *m_efiler;
+    efiler.setFormWindow(m_window);
+    efiler.setFormTitle(m_formTitle);
+    efiler.setEin(m_ein);
+    efiler.setFormSet(m_formSet);
+    efiler.setWqdSupport(m_wqdSupport ? m_wqdSupport->wqdSupport() : nullptr);
+    efiler.setFirstDate(m_wqdSupport ? m_wqdSupport->firstDate() : m_archiveFirstDate);
+    efiler.setLastDate(m_wqdSupport ? m_wqdSupport->lastDate() : m_archiveLastDate);
+    const ZPRForm* first = m_formSet.value(0);
+    efiler.setFormState(first ? QString::fromLatin1(first->dcnData.stateAbbreviation) : QString());
+    qint64 year = 0, quarter = 0, month = 0;
+    if (m_wqdSupport)
+        m_wqdSupport->getWQDDates(year, quarter, month);
+    efiler.setWQDDates(year, quarter, month, first ? first->returnFormPeriod() : 0);
+    handleCounts();
+    efiler.setCounts(m_employeeCount, m_pagesCount, m_statementsCount);
+    efiler.setStateStrings(m_stateStrings);
+}
+
+bool ZPRFormWindowController::saveForm()
+{
+    bool failed = false;
+    for (ZPRForm* page : m_formSet)
+        failed = !page->saveFormFile(page->pathToForm + QStringLiteral(" copy")) || failed;
+    return failed;
+}
+
+void ZPRFormWindowController::saveToArchive(bool processed)
+{
+    const auto& store = FormWindowServices::shared().storeInHistory;
+    if (!store)
+        return;
+    const bool fromHistory = validArchive();
+    setupEFiler();
+    const CompanyRecord* company = ZPRCompanyData::sharedInstance().companyForEIN(m_ein, false);
+    QString name = company ? company->text(QStringLiteral("name")) : QString();
+    if (name.isEmpty())
+        name = QStringLiteral("Unknown company");
+    const QString status = processed ? QStringLiteral("Processed") : QStringLiteral("Not processed");
+    store(*this, name, status, fromHistory ? m_archiveName : QString());
+}
+
+void ZPRFormWindowController::saveToPortable()
+{
+    const auto& write = FormWindowServices::shared().writePortableFile;
+    if (!write || m_formSet.isEmpty())
+        return;
+    platform::SavePanel panel;
+    panel.fileName = QFileInfo(m_formSet.first()->fileName).completeBaseName() + QStringLiteral(".zip");
+    panel.fileTypes = {QStringLiteral("zip")};
+    panel.window = m_window;
+    const std::optional<QString> path = platform::Presenter::shared().runSavePanel(panel);
+    if (!path)
+        return;
+    platform::TextPrompt prompt;
+    prompt.title = QStringLiteral("Password");
+    prompt.text = QStringLiteral("The password that opens the portable file:");
+    prompt.secret = true;
+    prompt.window = m_window;
+    const std::optional<QString> password = platform::Presenter::shared().runTextPrompt(prompt);
+    if (!password)
+        return;
+    setupEFiler();
+    write(*this, *path, *password);
+}
+
+void ZPRFormWindowController::handleMergeDatafile()
+{
+    platform::OpenPanel panel;
+    panel.title = QStringLiteral("Select the additional data file to merge");
+    panel.prompt = QStringLiteral("Select");
+    panel.message = QStringLiteral("Select the additional data file to merge.");
+    panel.fileTypes = {QStringLiteral("wqd"), QStringLiteral("wqx")};
+    panel.window = m_window;
+    const QStringList chosen = platform::Presenter::shared().runOpenPanel(panel);
+    if (chosen.size() == 1)
+        mergeDataFile(chosen.first());
+}
+
+void ZPRFormWindowController::mergeDataFile(const QString& chosen)
+{
+    // The pages the reader added in an earlier read (continuation and matrix pages) go, and with
+    // them their places among the matrix pages; the visible count drops by the visible ones.
+    ZPRForm* shown = m_formView->currentForm();
+    const bool shownDropped = shown && shown->addedAfterTheFact;
+    if (shownDropped) {
+        m_pageControls->clearView();
+        m_formView->setCurrentForm(nullptr, m_scrollView);
+    }
+    for (qsizetype i = m_formSet.size() - 1; i >= 0; --i) {
+        ZPRForm* page = m_formSet[i];
+        if (page->addedAfterTheFact)
+            dropPage(page, i < m_maxPages);
+    }
+    QString path = chosen;
+    if (QFileInfo(path).suffix().compare(QStringLiteral("wqx"), Qt::CaseInsensitive) == 0) {
+        const auto& convert = FormWindowServices::shared().convertWQXFromMerge;
+        const std::optional<QString> plain = convert ? convert(path) : std::nullopt;
+        if (!plain)
+            return;
+        path = *plain;
+    }
+    for (ZPRForm* page : m_formSet)
+        page->restoreCalculations();
+    if (!m_wqdSupport) {
+        if (const auto& makeReader = FormWindowServices::shared().makePayrollDataReader)
+            m_wqdSupport = makeReader();
+        if (m_wqdSupport) {
+            m_wqdSupport->setFormWindow(m_window);
+            m_wqdSupport->setWindowController(this);
+            m_wqdSupport->setFormSet(&m_formSet);
+            m_wqdSupport->setStateStrings(&m_stateStrings);
+        }
+    }
+    if (m_wqdSupport) {
+        m_wqdSupport->setMerging(true);
+        QString ein = m_ein;   // the merged file's company is not the window's
+        m_wqdSupport->readWQD(path, m_formSet, &m_matrixSet, m_efiler ? m_efiler->readerLink() : nullptr, ein);
+        if (m_pathToWQD)
+            for (ZPRForm* page : m_formSet)
+                page->fillIDs(m_wqdSupport->payrollDataLink());
+    }
+    updatePageNumbers();
+    for (ZPRForm* page : m_formSet) {
+        page->calculateForm(true);
+        page->validateFieldSizes();
+    }
+    for (ZPRForm* page : m_formSet)
+        page->runFormRules();
+    for (ZPRForm* page : m_formSet)
+        page->dropCalculations();
+    for (ZPRForm* page : m_formSet)
+        page->checkOptionalForms();
+    for (ZPRForm* page : m_formSet)
+        page->checkRequired();
+    // The page shown keeps its place among the pages left, or, when it was dropped, the window
+    // shows the page at its number within them.
+    const qsizetype place = shownDropped ? -1 : m_formSet.indexOf(m_formView->currentForm());
+    if (place >= 0 && place < m_maxPages)
+        m_pageOn = place + 1;
+    else if (m_maxPages > 0)
+        showPage(std::clamp<qint64>(m_pageOn, 1, m_maxPages));
+    setPageCounterLabel();
+}
