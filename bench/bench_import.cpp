@@ -1,7 +1,7 @@
 // Read throughput of the payroll-data reader: a generated file of 10,000 employees with 26 checks
 // each, framed and dispatched to the record handlers, beside a plain count of its line ends (the
 // floor: one pass over the same bytes) and beside framing that also splits every record into its
-// column texts, as the record managers do.
+// columns (views into the bytes, which become texts only where a record manager keeps them).
 #include "import/ZPRWQDSupport.h"
 
 #include <QByteArray>
@@ -60,11 +60,12 @@ void readRecords(benchmark::State& state)
 void readRecordsIntoColumns(benchmark::State& state)
 {
     const QByteArray& text = payrollFile();
+    wqd::LineColumns lineColumns;
     for (auto _ : state) {
         qsizetype columns = 0;
         wqd::forEachLine(text, [&](QByteArrayView line) {
             if (const std::optional<ZPRWQDTag> tag = ZPRWQDSupport::tagOf(wqd::firstColumn(line)))
-                columns += wqd::columns(line, ZPRWQDSupport::minimumColumns(*tag)).size();
+                columns += lineColumns.split(line, ZPRWQDSupport::minimumColumns(*tag));
             return true;
         });
         benchmark::DoNotOptimize(columns);
