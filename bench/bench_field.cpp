@@ -1,9 +1,9 @@
 // Calculation: one pass over a large page (about 300 fields, four 20-row matrix columns), and a
-// recalculation of whole sets of 50 to 500 pages whose set-wide sums every page asks for. The set
+// recalculation of whole sets of 50 to 500 pages (and 5,000 with the window's offers) whose set-wide sums every page asks for. The set
 // runs with the window's kept totals (ZPRSetWideTotals: each page is counted when it changed) and
 // with every total summed over every page at every request, as a window without them would; each
-// with the window offering every page's new total to every page (second argument 1), and without
-// (0), which leaves the totals alone. Times per page show how each grows with the size of the set.
+// with the window offering every page's new total to the pages that can take it, as the window
+// does (ZPRGlobalOffers, second argument 1), and without (0), which leaves the totals alone. Times per page show how each grows with the size of the set.
 #include "app/base/BundledFonts.h"
 #include "form/FormDefinitionText.h"
 #include "form/ZPRForm.h"
@@ -160,9 +160,10 @@ public:
     {
         if (!m_offer)
             return;
-        for (ZPRForm* page : m_pages)
-            if (page->passGlobalVariable(value, name))
-                page->runFormRules();
+        m_offers.offer(m_pages, ZPRGlobalOffers::Kind::Takes, name, [&](ZPRForm& page) {
+            if (page.passGlobalVariable(value, name))
+                page.runFormRules();
+        });
     }
     void globalVariableChangedAndWeNeedToReSummarize(const QString& name) override
     {
@@ -171,8 +172,8 @@ public:
     }
     void globalAdditionVariableChanged(const QString& value, const QString& name) override
     {
-        for (ZPRForm* page : m_pages)
-            page->passGlobalAddedVariable(value, name);
+        m_offers.offer(m_pages, ZPRGlobalOffers::Kind::Named, name,
+                       [&](ZPRForm& page) { page.passGlobalAddedVariable(value, name); });
     }
     void pageValuesChanged(const ZPRForm& page) override { m_totals.pageValuesChanged(page); }
     bool formAlreadyExists(const QString&) override { return false; }
@@ -199,6 +200,7 @@ private:
     QList<ZPRForm*> m_pages;
     std::vector<std::unique_ptr<ZPRForm>> m_owned;
     ZPRSetWideTotals m_totals;
+    ZPRGlobalOffers m_offers;
 };
 
 void setRecalculation(benchmark::State& state, bool keptTotals)
@@ -215,7 +217,10 @@ void setRecalculation(benchmark::State& state, bool keptTotals)
 
 void BM_SetRecalculation_KeptTotals(benchmark::State& state) { setRecalculation(state, true); }
 void BM_SetRecalculation_EveryPageSummed(benchmark::State& state) { setRecalculation(state, false); }
-BENCHMARK(BM_SetRecalculation_KeptTotals)->ArgsProduct({{50, 100, 250, 500}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetRecalculation_KeptTotals)
+    ->ArgsProduct({{50, 100, 250, 500}, {0, 1}})
+    ->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetRecalculation_EveryPageSummed)->ArgsProduct({{50, 100, 250, 500}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -110,10 +111,24 @@ void BM_FormOpen_LargePageRecords(benchmark::State& state)
 }
 BENCHMARK(BM_FormOpen_LargePageRecords)->Unit(benchmark::kMillisecond);
 
+// What a page of fields holds on the heap and in its field objects, per field: the heap in use
+// with the page read, less the heap in use before (the records read are gone by then).
+double bytesPerField(const QByteArray& key)
+{
+    const QByteArray data = *platform::readWholeFile(largePage().path);
+    const size_t before = mallinfo2().uordblks;
+    ZPRForm page;
+    page.initFormVariables(nullptr);
+    FormDefinitionText::readRecords(page, FormFileCodec::readRecords(data, key));
+    return double(mallinfo2().uordblks - before) / double(page.formFields.size());
+}
+
 void BM_FormOpen_LargePage(benchmark::State& state)
 {
     bench_support::ensureApplication();
     const QByteArray key = FormFileCodec::scrambleKey();
+    bytesPerField(key);   // the fonts and measurements every later page finds kept
+    state.counters["bytes_per_field"] = bytesPerField(key);
     qint64 bytes = 0;
     for (auto _ : state) {
         const QByteArray data = *platform::readWholeFile(largePage().path);

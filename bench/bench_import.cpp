@@ -2,7 +2,7 @@
 // each, framed and dispatched to the record handlers (the employee list reads its employees and
 // checks), beside a plain count of its line ends (the
 // floor: one pass over the same bytes) and beside framing that also splits every record into its
-// column texts, as the record managers do.
+// columns (views into the bytes, which become texts only where a record manager keeps them).
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "import/ZPRWQDSupport.h"
 
@@ -63,11 +63,12 @@ void readRecords(benchmark::State& state)
 void readRecordsIntoColumns(benchmark::State& state)
 {
     const QByteArray& text = payrollFile();
+    wqd::LineColumns lineColumns;
     for (auto _ : state) {
         qsizetype columns = 0;
         wqd::forEachLine(text, [&](QByteArrayView line) {
             if (const std::optional<ZPRWQDTag> tag = ZPRWQDSupport::tagOf(wqd::firstColumn(line)))
-                columns += wqd::columns(line, ZPRWQDSupport::minimumColumns(*tag)).size();
+                columns += lineColumns.split(line, ZPRWQDSupport::minimumColumns(*tag));
             return true;
         });
         benchmark::DoNotOptimize(columns);

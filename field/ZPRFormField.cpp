@@ -239,9 +239,31 @@ void ZPRFormField::moveField(double dx, double dy)
 
 QFont ZPRFormField::fieldFont(const QString& family, double size)
 {
-    if (auto font = FormFonts::fontNamed(family, size))
-        return *font;
-    return FormFonts::fontNamed(QStringLiteral("Arial"), size).value_or(FormFonts::sansFont(size));
+    // Every field of a page asks, mostly for the same few fonts: each answer is kept, as the
+    // families found are (FormFonts::installedFamily), and the fields share its font.
+    static QHash<QPair<QString, double>, QFont> fonts;
+    const QPair<QString, double> key(family, size);
+    if (const auto known = fonts.constFind(key); known != fonts.cend())
+        return *known;
+    QFont font;
+    if (auto named = FormFonts::fontNamed(family, size))
+        font = *named;
+    else
+        font = FormFonts::fontNamed(QStringLiteral("Arial"), size).value_or(FormFonts::sansFont(size));
+    return fonts.insert(key, font).value();
+}
+
+double ZPRFormField::textHeight(const QFont& font, const QString& text)
+{
+    // Laying out a text costs far more than finding its font; fields measure a few texts in a
+    // few fonts.
+    static QHash<QPair<QFont, QString>, double> heights;
+    const QPair<QFont, QString> key(font, text);
+    if (const auto known = heights.constFind(key); known != heights.cend())
+        return *known;
+    const double height = QFontMetricsF(font).size(Qt::TextSingleLine, text).height();
+    heights.insert(key, height);
+    return height;
 }
 
 bool ZPRFormField::darkMode()
@@ -267,7 +289,7 @@ void ZPRFormField::calcFontSizeToFitRect()
     for (; size >= 6; --size) {
         QFont sized = font;
         sized.setPixelSize(int(size));
-        if (height > QFontMetricsF(sized).size(Qt::TextSingleLine, QStringLiteral("0.00")).height())
+        if (height > textHeight(sized, QStringLiteral("0.00")))
             break;
     }
     textField->font = fieldFont(QStringLiteral("Arial"), double(size + 1));

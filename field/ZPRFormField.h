@@ -17,6 +17,7 @@
 #include "field/ZPRRect.h"
 #include "field/ZPRInterviewQuestion.h"
 #include "field/ZPROptionPicker.h"
+#include "form/FormRecords.h"
 
 #include <QFont>
 #include <QList>
@@ -41,10 +42,10 @@ public:
     ZPRFormField& operator=(const ZPRFormField&) = delete;
 
     // ---- Definition (ZPRFormField_load.cpp) ----
-    // Reads one FLD record (padded by the page to 79 columns) and builds the control states.
+    // Reads one FLD record (missing columns read as empty) and builds the control states.
     // `matrixCount` is this object's row (0 for a plain field), `firstMatrix` the row-0 object of a
     // matrix (itself for row 0), none for a plain field.
-    void load(const QStringList& record, float pageHeight, FieldPage* parentForm, qint64 matrixCount,
+    void load(const FormRecord& record, float pageHeight, FieldPage* parentForm, qint64 matrixCount,
               ZPRFormField* firstMatrix, qint64 withFieldCounter);
     // The FLD line and the follow-on lines, its rules out of the page's rule list. The columns are
     // written as they were read, and a matrix is written once, by its row-0 object, so that a saved
@@ -106,6 +107,8 @@ public:
     // Presentation state kept on the model (the window shows it).
     // The family at the size in points (a painter unit each), Arial when the family exists nowhere.
     static QFont fieldFont(const QString& family, double size);
+    // The height of one line of the text in the font (QFontMetricsF), kept once measured.
+    static double textHeight(const QFont& font, const QString& text);
     static bool darkMode();
     QColor returnClearOrWhite() const;
     // The font of the text control: Arial at the largest size up to fontSize at which "0.00"
@@ -165,6 +168,8 @@ public:
     // Global variables, field side.
     bool passGlobalAddedVariable(const QString& value, const QString& nameToCheck);
     bool passGlobalVariable(const QString& value, const QString& nameToCheck);
+    // A set-wide sum that keeps the total it works out itself: it takes no offered value.
+    bool keepsOwnTotal() const;
     void globalVariableChangedReSummarize() { handleGlobalAddition(); }
     void handleGlobalAddition();
 
@@ -323,7 +328,7 @@ private:
     // A check box of a group of which one box must be checked, and whether one is.
     bool isCheckboxGroup() const;
     bool groupHasCheck() const;
-    void loadColumns(const QStringList& columns);
+    void loadColumns(const FormRecord& columns);
     void makeFormatters();
     void makeControls(float pageHeight);
     QStringList columns() const;

@@ -259,13 +259,17 @@ bool ZPRFormField::passGlobalAddedVariable(const QString& value, const QString& 
     return true;
 }
 
+bool ZPRFormField::keepsOwnTotal() const
+{
+    return fieldType == c_FieldType_Add && (globalVariable || globalMatrixSum)
+           && originalTitle.compare(QLatin1String("Total FUTA Tax"), Qt::CaseInsensitive) != 0;
+}
+
 bool ZPRFormField::passGlobalVariable(const QString& value, const QString& nameToCheck)
 {
     if (!fieldIsCalled(nameToCheck))
         return false;
-    // A set-wide sum keeps the total it works out itself.
-    if (fieldType == c_FieldType_Add && (globalVariable || globalMatrixSum)
-        && originalTitle.compare(QLatin1String("Total FUTA Tax"), Qt::CaseInsensitive) != 0)
+    if (keepsOwnTotal())
         return true;
     const bool changed = contents != value;
     setWithoutEcho(value);

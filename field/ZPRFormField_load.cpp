@@ -12,7 +12,7 @@
 #include "form/ZPRFileObject.h"
 
 #include <QFontMetricsF>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 using RecordColumns::fromFlag;
@@ -29,7 +29,7 @@ const QString kBarcodeFont = QStringLiteral("Kestrin39Fine");
 bool nameIn(const QString& name, std::initializer_list<const char*> names)
 {
     for (const char* candidate : names)
-        if (NameCompare::sameName(name, QString::fromLatin1(candidate)))
+        if (NameCompare::sameName(name, QLatin1String(candidate)))
             return true;
     return false;
 }
@@ -70,31 +70,38 @@ bool ZPRFormField::unlockField(const QString& name, bool is1099)
 void ZPRFormField::stripFormatting()
 {
     formatting.clear();
-    const QStringList parts = title.split(QRegularExpression(QStringLiteral("[\\[\\]]")));
-    if (parts.size() < 2)
+    // The title before the first bracket, the mask up to the next one (either kind).
+    const auto bracket = [&](qsizetype from) {
+        const qsizetype open = title.indexOf(QLatin1Char('['), from), close = title.indexOf(QLatin1Char(']'), from);
+        return open < 0 ? close : close < 0 ? open : std::min(open, close);
+    };
+    const qsizetype first = bracket(0);
+    if (first < 0)
         return;
-    title = parts[0];
+    const qsizetype next = bracket(first + 1);
+    const QString mask = title.mid(first + 1, next < 0 ? -1 : next - first - 1);
+    title.truncate(first);
     if (title.endsWith(QLatin1Char(' ')))
         title.chop(1);
-    formatting = parts[1];
+    formatting = mask;
 }
 
 QRectF ZPRFormField::validateFieldHeight() const
 {
     QRectF frame = frameRect;
-    const double lineHeight = QFontMetricsF(font).size(Qt::TextSingleLine, QStringLiteral("Sample gg")).height();
+    const double lineHeight = textHeight(font, QStringLiteral("Sample gg"));
     if (frame.height() < lineHeight)
         frame.setHeight(lineHeight);
     return frame;
 }
 
-void ZPRFormField::load(const QStringList& record, float pageHeight, FieldPage* form, qint64 matrixCount,
+void ZPRFormField::load(const FormRecord& columns, float pageHeight, FieldPage* form, qint64 matrixCount,
                         ZPRFormField* firstMatrix, qint64 withFieldCounter)
 {
-    QStringList columns = record;
-    while (columns.size() < kColumns)
-        columns.append(QString());
     parentForm = form;
+    // The rows of a matrix read the same record: each row shares the texts of the row-0 object.
+    mainMatrix = firstMatrix;
+    const ZPRFormField* head = firstMatrix && firstMatrix != this ? firstMatrix : nullptr;
 
     // 1-2: run-time state, the rounding of the field's amounts, its ordinal on the page.
     spacingValid = spacing.useCharacterSpacing = kansasFormNeedsTweaking = manuallyFormatDateFlag = false;
@@ -107,18 +114,20 @@ void ZPRFormField::load(const QStringList& record, float pageHeight, FieldPage* 
     fieldCounter = withFieldCounter;
 
     // 3-7: names. Identity fields of W-2 and 1099 pages stay editable and required.
-    title = columns[1];
+    originalTitle = head && head->originalTitle == columns[1] ? head->originalTitle : columns.text(1);
+    title = originalTitle;
     if (title.endsWith(QLatin1Char('*')))
         title.chop(1);
     if (form && (NameCompare::sameName(title, QStringLiteral("ENameF")) || NameCompare::sameName(title, QStringLiteral("ENameL"))))
         form->setFormContainsEmployeeData(true);
     const bool w2Page = form && form->formIsAW2();
     const bool page1099 = form && form->formIsA1099();
-    const bool identityField = (w2Page || page1099) && unlockField(columns[1], page1099);
+    const bool identityField = (w2Page || page1099) && unlockField(originalTitle, page1099);
     if (w2Page && title == QLatin1String("ENameL"))
         W2ENameLAdjustment = 5;
-    originalTitle = columns[1];
     stripFormatting();
+    if (head && head->title == title)
+        title = head->title;
 
     // 8-12: the columns, with their adjustments.
     loadColumns(columns);
@@ -132,7 +141,6 @@ void ZPRFormField::load(const QStringList& record, float pageHeight, FieldPage* 
 
     // 13: links, and the rows of a matrix below row 0.
     nextTabField = nextRealField = nullptr;
-    mainMatrix = firstMatrix;
     matrixIndex = matrixCount;
     if (matrixIndex > 0) {
         qint64 correction = 0;
@@ -175,8 +183,13 @@ void ZPRFormField::load(const QStringList& record, float pageHeight, FieldPage* 
         kansasFormNeedsTweaking = true;
 }
 
-void ZPRFormField::loadColumns(const QStringList& c)
+void ZPRFormField::loadColumns(const FormRecord& c)
 {
+    const ZPRFormField* head = mainMatrix && mainMatrix != this ? mainMatrix : nullptr;
+    const auto text = [&](qsizetype column, QString ZPRFormField::*member) {
+        const QStringView view = c[column];
+        return head && head->*member == view ? head->*member : view.toString();
+    };
     allow = toInt(c[2]);
     justification = toInt(c[3]);
     deprecatedFontType = toInt(c[4]);
@@ -191,7 +204,7 @@ void ZPRFormField::loadColumns(const QStringList& c)
     globalVariable = toFlag(c[13]);
     fillOnPageOneOnly = toFlag(c[14]);
     fieldType = originalFieldType = toInt(c[15]);
-    mathematicalConstant = FieldText::leadingDouble(c[16]) / 1000.0;
+    mathematicalConstant = FieldText::leadingDouble(c.text(16)) / 1000.0;
     checkboxGroupOption = toInt(c[17]);
 
     // The rectangle sits 4 points lower and 2 points further left than its columns, less the
@@ -218,12 +231,12 @@ void ZPRFormField::loadColumns(const QStringList& c)
     alternatePixelHeightAfterFieldCount = toFlag(c[27]);
     alternatePixelHeightFieldCount = toInt(c[28]);
     rangeChecking = toInt(c[29]);
-    rangeVariable1 = c[30];
-    rangeVariable2 = c[31];
+    rangeVariable1 = text(30, &ZPRFormField::rangeVariable1);
+    rangeVariable2 = text(31, &ZPRFormField::rangeVariable2);
     notRequired = toFlag(c[32]);
     singleCharacter = toFlag(c[33]);
-    staticText = c[34];
-    fontName = substitutedFontName(c[35]);
+    staticText = text(34, &ZPRFormField::staticText);
+    fontName = head ? head->fontName : substitutedFontName(c.text(35));
     if (NameCompare::sameName(fontName, kBarcodeFont)) {
         top -= 15;
         bottom -= 15;
@@ -251,25 +264,25 @@ void ZPRFormField::loadColumns(const QStringList& c)
     bool* styles[] = {&plainText, &bold, &italic, &underline, &outline, &shadow, &condensed, &expanded};
     for (qsizetype i = 0; i < 8; ++i)
         *styles[i] = toFlag(c[52 + i]);
-    pimID = c[60];
-    linkDescription = c[61];
+    pimID = text(60, &ZPRFormField::pimID);
+    linkDescription = text(61, &ZPRFormField::linkDescription);
     dropCents = toFlag(c[62]);
     keyField = toFlag(c[63]);
-    outputID = c[64];
+    outputID = text(64, &ZPRFormField::outputID);
     roundingOption = toInt(c[65]);
     ifZeroBlankField = toFlag(c[66]);
     barcode = toInt(c[67]);
     paymentField = toInt(c[68]);
     eraseBackground = toFlag(c[69]);
     alignFieldToNearestLine = toFlag(c[70]);
-    printMasking = c[71];
-    fieldID = c[72];
-    placeHolderText = c[73];
+    printMasking = text(71, &ZPRFormField::printMasking);
+    fieldID = text(72, &ZPRFormField::fieldID);
+    placeHolderText = text(73, &ZPRFormField::placeHolderText);
     ignoreUpperCaseDocumentSetting = toFlag(c[74]);
     suppressDecimals = toFlag(c[75]);
     ifNegativeFlagAsError = toFlag(c[76]);
-    wqdTag = c[77];
-    wqdColumn = c[78];
+    wqdTag = text(77, &ZPRFormField::wqdTag);
+    wqdColumn = text(78, &ZPRFormField::wqdColumn);
 }
 
 void ZPRFormField::makeFormatters()

@@ -23,9 +23,20 @@ bool readRecords(ZPRForm& page, const QList<QStringList>& records, bool followCh
     return true;
 }
 
+bool readRecords(ZPRForm& page, const FormRecords& records, bool followChain)
+{
+    for (const FormRecord record : records)
+        if (!page.handleRecord(record, followChain))
+            return false;
+    return true;
+}
+
 bool read(ZPRForm& page, const QString& text, bool followChain)
 {
-    return readRecords(page, splitRecords(text), followChain);
+    // Every line end as CR, the one line end of the records; an empty line is no record.
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return readRecords(page, FormRecords(std::move(lines)), followChain);
 }
 
 } // namespace FormDefinitionText

@@ -102,23 +102,14 @@ QString decode(const QByteArray& fileBytes, const QByteArray& key)
     return text;
 }
 
-QList<QStringList> splitRecords(const QString& text)
+FormRecords splitRecords(QString text)
 {
-    QList<QStringList> records;
-    records.reserve(text.count(u'\r') + 1);
-    for (const QStringView line : QStringView(text).tokenize(u'\r', Qt::SkipEmptyParts)) {
-        QStringList columns;
-        columns.reserve(line.count(u'\t') + 1);
-        for (const QStringView column : line.tokenize(u'\t'))
-            columns.append(column.toString());
-        records.append(std::move(columns));
-    }
-    return records;
+    return FormRecords(std::move(text));
 }
 
-QList<QStringList> readRecords(const QByteArray& fileBytes, const QByteArray& key)
+FormRecords readRecords(const QByteArray& fileBytes, const QByteArray& key)
 {
-    return splitRecords(decode(fileBytes, key));
+    return FormRecords(decode(fileBytes, key));
 }
 
 std::optional<QByteArray> encode(const QString& plainText, const QByteArray& key, QString* error)

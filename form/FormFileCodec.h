@@ -3,6 +3,8 @@
 // CR-ended line, TAB between columns) with every byte XOR-ed with the byte of the scramble key at
 // the same position modulo the key's length. Scrambling is its own inverse; the installer, the
 // build's form scrambler and the form window all use this one codec and this one key.
+#include "form/FormRecords.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -29,9 +31,9 @@ void scramble(QByteArray& bytes, const QByteArray& key);
 // A form file's bytes as text: unscrambled, decoded as Mac Roman, every LF removed.
 QString decode(const QByteArray& fileBytes, const QByteArray& key);
 // Records at every CR, columns at every TAB; column 0 is the tag. Empty lines give no record.
-QList<QStringList> splitRecords(const QString& text);
+FormRecords splitRecords(QString text);
 // decode and splitRecords in one.
-QList<QStringList> readRecords(const QByteArray& fileBytes, const QByteArray& key);
+FormRecords readRecords(const QByteArray& fileBytes, const QByteArray& key);
 
 // A plain form text (any line ends, which become CR) as the bytes of an installed form file.
 // Nothing when a character has no Mac Roman code; `error` then names it and its line.

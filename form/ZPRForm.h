@@ -12,6 +12,7 @@
 #include "field/ZPRFormField.h"
 #include "field/ZPRRule.h"
 #include "form/FieldValue.h"
+#include "form/FormRecords.h"
 #include "form/PageRecords.h"
 #include "form/ZPRErrorCheck.h"
 #include "form/ZPRFileObject.h"
@@ -62,7 +63,8 @@ public:
     // Hands one record to the handler of its tag (compared without regard to case). Unknown tags
     // are ignored; OPF only reaches its handler when the reader follows the chain of pages.
     // False only when the record stops the file (a VER record of a version above 10).
-    bool handleRecord(QStringList record, bool followChain = true);
+    bool handleRecord(const FormRecord& record, bool followChain = true);
+    bool handleRecord(const QStringList& record, bool followChain = true);
 
     bool handleVER(QStringList record);
     void handleKVB(QStringList record);
@@ -85,7 +87,7 @@ public:
     void handleOPF(QStringList record);
     void handleBTN(QStringList record);
     void handleFMA(QStringList record);
-    void handleFLD(QStringList record);
+    void handleFLD(const FormRecord& record);
     void handleAFS(QStringList record);
     void handleCMB(QStringList record);
     void handleSPC(QStringList record);
@@ -354,6 +356,11 @@ public:
     // ---- Lookups, form types and checks (ZPRForm_lookups.cpp) ----
     // Names are plain titles compared without regard to case, unless a line says "stored name"
     // (originalTitle). The first field in page order answers.
+    // The fields of a stored name ("SSN*") and of a title ("SSN"), any case, in page order.
+    const QList<ZPRFormField*>& fieldsNamed(const QString& storedName) const;
+    const QList<ZPRFormField*>& fieldsTitled(const QString& title) const;
+    // The first matrix field of the title in that row; none when the page has none.
+    const ZPRFormField* rowField(const QString& title, qint64 row) const;
     std::optional<QString> returnNamedFieldContents(const QString& name) const;
     // The first field of the name that holds a text: its mask is copied into `formatting` and
     // its date answered; nothing (and `formatting` untouched) when no field of the name has one.
@@ -527,11 +534,17 @@ private:
     template <class Offer>
     bool offerGlobal(const QString& name, Offer offer);
     void runRules();
-    // The fields by stored name (case-folded), made again when the field list changed.
+    // The fields by stored name and by title (both case-folded), each list in page order, and the
+    // SSN fields: the lookups of the calculation, the offers and the review checks read these
+    // instead of walking every field. Made again when the field list changed or was sorted.
     struct NameIndex {
         const std::unique_ptr<ZPRFormField>* fields = nullptr;
         size_t count = 0;
         QHash<QString, QList<ZPRFormField*>> byName;
-    } m_nameIndex;
+        QHash<QString, QList<ZPRFormField*>> byTitle;
+        QList<ZPRFormField*> ssnFields;
+    };
+    mutable NameIndex m_nameIndex;
+    const NameIndex& nameIndex() const;
     void bindRuleByRow(ZPRRule& rule, const ZPRFormField& owner, OwnedList<ZPRRule>& rowCopies);
 };

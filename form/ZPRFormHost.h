@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 
 class ZPRForm;
 
@@ -19,7 +20,8 @@ public:
     virtual QString handleGlobalAddChangedChain(const QString& name) = 0;
     virtual platform::Decimal returnMatrixTotalAllPages(const QString& name) = 0;
     virtual platform::Decimal returnNonMatrixTotalAllPages(const QString& name) = 0;
-    // A global variable of a visible page changed; the window offers it to every page.
+    // A global variable of a visible page changed; the window offers it to every page that can
+    // take it (ZPRGlobalOffers below).
     virtual void globalVariableChanged(const QString& value, const QString& name) = 0;
     virtual void globalVariableChangedAndWeNeedToReSummarize(const QString& name) = 0;
     virtual void globalAdditionVariableChanged(const QString& value, const QString& name) = 0;
@@ -63,4 +65,30 @@ private:
     static platform::Decimal share(const ZPRForm& page, Kind kind, const QString& name);
 
     QHash<QPair<int, QString>, Entry> m_entries;
+};
+
+// Which pages an offer of a global variable can reach, for the form window. Every page's new
+// total is offered to the set; a page whose fields of that name all keep a set-wide sum they
+// work out themselves, and which has no rules, does nothing with it. The window offers a name
+// only to the pages that can take it, in set order, so the same pages take the same values and
+// run their rules as before, without a walk of the whole set for each offer. The index is read
+// again when the set's list changes and when a page that was loading has loaded; the window
+// calls reset() when a page's fields or rules change otherwise.
+class ZPRGlobalOffers {
+public:
+    enum class Kind {
+        Takes,   // ZPRForm::passGlobalVariable and the page's rules
+        Named,   // ZPRForm::passGlobalAddedVariable: every field of the name
+    };
+    // apply(page) for each page an offer of `name` can reach, in order. When what a page does
+    // changes the list, the rest of the list is walked page by page, as a walk by position does.
+    void offer(const QList<ZPRForm*>& pages, Kind kind, const QString& name, const std::function<void(ZPRForm&)>& apply);
+    void reset() { m_pages.clear(); m_byName.clear(); m_loading.clear(); }
+
+private:
+    void index(const QList<ZPRForm*>& pages);
+
+    QList<ZPRForm*> m_pages;                                  // the set as indexed
+    QHash<QPair<int, QString>, QList<qsizetype>> m_byName;    // positions by kind and folded name
+    QList<const ZPRForm*> m_loading;                          // pages indexed while they loaded
 };

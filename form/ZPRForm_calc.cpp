@@ -36,6 +36,7 @@ void ZPRForm::handlePostFormLoad()
 // so the lines are cut from a sort by top, each line at its first field's top.
 void ZPRForm::sortFields()
 {
+    m_nameIndex = {};   // the same fields in another order
     const auto byTop = [](const auto& a, const auto& b) { return a->top < b->top; };
     const auto byLeft = [](const auto& a, const auto& b) { return a->left < b->left; };
     std::stable_sort(formFields.begin(), formFields.end(), byTop);
@@ -142,14 +143,9 @@ bool ZPRForm::passGlobalAddedVariable(const QString& value, const QString& name)
 template <class Offer>
 bool ZPRForm::offerGlobal(const QString& name, Offer offer)
 {
-    // The window offers every value to every page: the fields are found by name, not by a walk.
-    if (m_nameIndex.fields != formFields.data() || m_nameIndex.count != formFields.size()) {
-        m_nameIndex = {formFields.data(), formFields.size(), {}};
-        for (const auto& field : formFields)
-            m_nameIndex.byName[field->originalTitle.toCaseFolded()].append(field.get());
-    }
+    // The fields are found by name, not by a walk.
     bool taken = false, changed = false;
-    for (ZPRFormField* field : m_nameIndex.byName.value(name.toCaseFolded())) {
+    for (ZPRFormField* field : fieldsNamed(name)) {
         const QString before = field->contents;
         taken = offer(*field) || taken;
         changed = changed || field->contents != before;

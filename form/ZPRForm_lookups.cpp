@@ -46,22 +46,74 @@ bool hasNineDigits(const QString& text)
     return StringUtilities::removeNonNumbersIncludingDashes(text).size() == 9;
 }
 
+// The index key of a name: its case folding. Names are nearly always ASCII, where folding is
+// A-Z to a-z, and often already folded; those skip the general folding and its new string.
+QString foldedKey(const QString& name)
+{
+    bool upper = false;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return name.toCaseFolded();
+        upper = upper || (c.unicode() >= u'A' && c.unicode() <= u'Z');
+    }
+    if (!upper)
+        return name;
+    QString key(name.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (const QChar c : name)
+        *out++ = c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(char16_t(c.unicode() + 32)) : c;
+    return key;
+}
+
 } // namespace
 
 // ---- Lookups ----
 
+const ZPRForm::NameIndex& ZPRForm::nameIndex() const
+{
+    if (m_nameIndex.fields != formFields.data() || m_nameIndex.count != formFields.size()) {
+        m_nameIndex = {formFields.data(), formFields.size(), {}, {}, {}};
+        for (const auto& field : formFields) {
+            m_nameIndex.byName[foldedKey(field->originalTitle)].append(field.get());
+            m_nameIndex.byTitle[foldedKey(field->title)].append(field.get());
+            if (field->isSSNField())
+                m_nameIndex.ssnFields.append(field.get());
+        }
+    }
+    return m_nameIndex;
+}
+
+namespace {
+
+const QList<ZPRFormField*>& listOf(const QHash<QString, QList<ZPRFormField*>>& index, const QString& name)
+{
+    static const QList<ZPRFormField*> none;
+    const auto found = index.constFind(foldedKey(name));
+    return found == index.cend() ? none : *found;
+}
+
+} // namespace
+
+const QList<ZPRFormField*>& ZPRForm::fieldsNamed(const QString& storedName) const
+{
+    return listOf(nameIndex().byName, storedName);
+}
+
+const QList<ZPRFormField*>& ZPRForm::fieldsTitled(const QString& title) const
+{
+    return listOf(nameIndex().byTitle, title);
+}
+
 std::optional<QString> ZPRForm::returnNamedFieldContents(const QString& name) const
 {
-    for (const auto& field : formFields)
-        if (field->title.compare(name, Qt::CaseInsensitive) == 0)
-            return field->returnContents();
-    return std::nullopt;
+    const QList<ZPRFormField*>& fields = fieldsTitled(name);
+    return fields.isEmpty() ? std::nullopt : std::optional<QString>(fields.first()->returnContents());
 }
 
 std::optional<QDateTime> ZPRForm::returnNamedFieldContentsAsDate(const QString& name, QString& formatting) const
 {
-    for (const auto& field : formFields)
-        if (field->title.compare(name, Qt::CaseInsensitive) == 0 && !field->contents.isEmpty()) {
+    for (const ZPRFormField* field : fieldsTitled(name))
+        if (!field->contents.isEmpty()) {
             formatting = field->formatting;
             return field->returnContentsAsDate();
         }
@@ -69,14 +121,6 @@ std::optional<QDateTime> ZPRForm::returnNamedFieldContentsAsDate(const QString& 
 }
 
 namespace {
-
-const ZPRFormField* rowField(const OwnedList<ZPRFormField>& fields, const QString& name, qint64 row)
-{
-    for (const auto& field : fields)
-        if (field->isMatrix() && field->matrixIndex == row && field->title.compare(name, Qt::CaseInsensitive) == 0)
-            return field.get();
-    return nullptr;
-}
 
 // The page's handler rounds after every addition.
 Decimal total(const ZPRForm& page, const QString& name, bool matrixFields)
@@ -90,15 +134,23 @@ Decimal total(const ZPRForm& page, const QString& name, bool matrixFields)
 
 } // namespace
 
+const ZPRFormField* ZPRForm::rowField(const QString& name, qint64 row) const
+{
+    for (const ZPRFormField* field : fieldsTitled(name))
+        if (field->isMatrix() && field->matrixIndex == row)
+            return field;
+    return nullptr;
+}
+
 std::optional<QString> ZPRForm::returnNamedFieldContents(const QString& name, qint64 row) const
 {
-    const ZPRFormField* field = rowField(formFields, name, row);
+    const ZPRFormField* field = rowField(name, row);
     return field ? std::optional<QString>(field->returnContents()) : std::nullopt;
 }
 
 std::optional<QString> ZPRForm::returnNamedFieldContentsDealWithNotRequired(const QString& name, qint64 row) const
 {
-    const ZPRFormField* field = rowField(formFields, name, row);
+    const ZPRFormField* field = rowField(name, row);
     if (!field)
         return std::nullopt;
     return field->notRequired ? QStringLiteral("XXX") : field->returnContents();
@@ -246,9 +298,7 @@ void ZPRForm::checkRequired()
 bool ZPRForm::checkW2SSNs(QStringList& names, QList<ZPRFormField*>& fields) const
 {
     bool passed = true;
-    for (const auto& field : formFields) {
-        if (!field->fieldIsCalled(QStringLiteral("SSN*")))
-            continue;
+    for (ZPRFormField* field : fieldsNamed(QStringLiteral("SSN*"))) {
         const qint64 row = field->matrixIndex;
         const QString first = returnNamedFieldContents(QStringLiteral("EnameF"), row).value_or(QString());
         const QString middle = returnNamedFieldContents(QStringLiteral("MI"), row).value_or(QString());
@@ -256,7 +306,7 @@ bool ZPRForm::checkW2SSNs(QStringList& names, QList<ZPRFormField*>& fields) cons
         const QString person = middle.isEmpty() ? QStringLiteral("%1 %2").arg(first, last)
                                                 : QStringLiteral("%1 %2 %3").arg(first, middle, last);
         const auto flag = [&] {
-            fields.append(field.get());
+            fields.append(field);
             names.append(person);
             passed = false;
         };
@@ -283,9 +333,9 @@ using RowAmounts = std::array<Decimal, 2>;
 RowAmounts rowAmounts(const ZPRForm& page, const QString& name)
 {
     RowAmounts totals;
-    for (const auto& field : page.formFields) {
+    for (const ZPRFormField* field : page.fieldsNamed(name)) {
         const QString text = field->returnContents();
-        if (!field->fieldIsCalled(name) || text.isEmpty())
+        if (text.isEmpty())
             continue;
         Decimal& total = totals[field->matrixIndex == 0 ? 0 : 1];
         total = page.decimalHandler.round(total + amount(text));

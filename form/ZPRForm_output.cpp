@@ -193,7 +193,6 @@ void ZPRForm::markAsReadOnly()
 
 void ZPRForm::downloadSSNs(QStringList& ssns) const
 {
-    for (const auto& field : formFields)
-        if (field->isSSNField())
-            ssns.append(field->returnContents());
+    for (const ZPRFormField* field : nameIndex().ssnFields)
+        ssns.append(field->returnContents());
 }

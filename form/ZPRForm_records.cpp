@@ -60,19 +60,21 @@ Element* appendNew(OwnedList<Element>& list)
     return list.back().get();
 }
 
-using Handler = bool (*)(ZPRForm&, QStringList);
+using Handler = bool (*)(ZPRForm&, const FormRecord&);
 
+// Most handlers read a record of their own strings; field records, most of a page, are read
+// from the views.
 template <void (ZPRForm::*Handle)(QStringList)>
-bool handle(ZPRForm& page, QStringList record)
+bool handle(ZPRForm& page, const FormRecord& record)
 {
-    (page.*Handle)(std::move(record));
+    (page.*Handle)(record.toStringList());
     return true;
 }
 
 const QHash<QString, Handler>& handlers()
 {
     static const QHash<QString, Handler> table = {
-        {QStringLiteral("VER"), [](ZPRForm& page, QStringList record) { return page.handleVER(std::move(record)); }},
+        {QStringLiteral("VER"), [](ZPRForm& page, const FormRecord& record) { return page.handleVER(record.toStringList()); }},
         {QStringLiteral("KVB"), handle<&ZPRForm::handleKVB>},
         {QStringLiteral("CRT"), handle<&ZPRForm::handleCRT>},
         {QStringLiteral("PGP"), handle<&ZPRForm::handlePGP>},
@@ -93,7 +95,7 @@ const QHash<QString, Handler>& handlers()
         {QStringLiteral("OPF"), handle<&ZPRForm::handleOPF>},
         {QStringLiteral("BTN"), handle<&ZPRForm::handleBTN>},
         {QStringLiteral("FMA"), handle<&ZPRForm::handleFMA>},
-        {QStringLiteral("FLD"), handle<&ZPRForm::handleFLD>},
+        {QStringLiteral("FLD"), [](ZPRForm& page, const FormRecord& record) { page.handleFLD(record); return true; }},
         {QStringLiteral("AFS"), handle<&ZPRForm::handleAFS>},
         {QStringLiteral("CMB"), handle<&ZPRForm::handleCMB>},
         {QStringLiteral("SPC"), handle<&ZPRForm::handleSPC>},
@@ -108,15 +110,38 @@ const QHash<QString, Handler>& handlers()
     return table;
 }
 
+// The tag in capitals; a tag of ASCII letters, every known one, without a string of its own.
+QString upperTag(QStringView tag)
+{
+    if (tag.size() == 3) {
+        char upper[3];
+        bool ascii = true;
+        for (qsizetype i = 0; i < 3 && ascii; ++i) {
+            const char16_t c = tag[i].unicode();
+            ascii = c < 128;
+            upper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
+        }
+        if (ascii)
+            return QString::fromLatin1(upper, 3);
+    }
+    return tag.toString().toUpper();
+}
+
 } // namespace
 
-bool ZPRForm::handleRecord(QStringList record, bool followChain)
+bool ZPRForm::handleRecord(const FormRecord& record, bool followChain)
 {
-    const QString tag = record.value(0).toUpper();
+    const QString tag = upperTag(record[0]);
     if (tag == QLatin1String("OPF") && !followChain)
         return true;
     const Handler handler = handlers().value(tag);
-    return handler ? handler(*this, std::move(record)) : true;
+    return handler ? handler(*this, record) : true;
+}
+
+bool ZPRForm::handleRecord(const QStringList& record, bool followChain)
+{
+    const std::vector<QStringView> columns(record.begin(), record.end());
+    return handleRecord(FormRecord(columns.data(), qsizetype(columns.size())), followChain);
 }
 
 // ---- Page-level records ----
@@ -327,17 +352,24 @@ void ZPRForm::handleBTN(QStringList record)
 
 // ---- Fields and their follow-on records ----
 
-void ZPRForm::handleFLD(QStringList record)
+void ZPRForm::handleFLD(const FormRecord& record)
 {
     ++fieldCounter;
     lastFormText = nullptr;
-    record = padded(std::move(record), 79);
     qint64 rows = toInt(record[22]);
+    // The columns as the fields read them: a broken row count gives way to the largest one.
+    std::vector<QStringView> columns;
+    QString mostRows;
+    FormRecord fieldRecord = record;
     if (rows > kMostMatrixRows) {
         platform::systemLog(QStringLiteral("Field \"%1\" asks for %2 matrix rows; %3 rows are made.")
-                                .arg(record[1]).arg(rows).arg(kMostMatrixRows));
+                                .arg(record.text(1)).arg(rows).arg(kMostMatrixRows));
         rows = kMostMatrixRows;
-        record[22] = RecordColumns::fromInt(rows);
+        mostRows = RecordColumns::fromInt(rows);
+        columns.assign(record.begin(), record.end());
+        columns.resize(std::max<size_t>(columns.size(), 79));
+        columns[22] = mostRows;
+        fieldRecord = FormRecord(columns.data(), qsizetype(columns.size()));
     }
     const float height = pageHeightInPoints();
     ZPRFormField* head = nullptr;
@@ -347,7 +379,7 @@ void ZPRForm::handleFLD(QStringList record)
             field->setUpperCase(true);
         if (rows >= 2 && row == 0)
             head = field;
-        field->load(record, height, this, row, head, fieldCounter);
+        field->load(fieldRecord, height, this, row, head, fieldCounter);
         if (row == 0)
             lastFormField = field;
     }

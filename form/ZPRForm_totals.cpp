@@ -1,7 +1,10 @@
-// The set-wide sums the form window keeps for its pages (ZPRSetWideTotals, ZPRFormHost.h).
+// The set-wide sums the form window keeps for its pages (ZPRSetWideTotals, ZPRFormHost.h) and
+// the pages its offers of global variables reach (ZPRGlobalOffers).
 #include "form/ZPRFormHost.h"
 
 #include "form/ZPRForm.h"
+
+#include <algorithm>
 
 using platform::Decimal;
 
@@ -54,4 +57,48 @@ Decimal ZPRSetWideTotals::total(const QList<ZPRForm*>& pages, Kind kind, const Q
 QString ZPRSetWideTotals::globalAddText(const QList<ZPRForm*>& pages, const QString& name)
 {
     return total(pages, Kind::GlobalAdd, name).toFixed(2);
+}
+
+// ---- ZPRGlobalOffers ----
+
+void ZPRGlobalOffers::index(const QList<ZPRForm*>& pages)
+{
+    reset();
+    m_pages = pages;
+    for (qsizetype position = 0; position < pages.size(); ++position) {
+        const ZPRForm& page = *pages[position];
+        if (page.loading)
+            m_loading.append(&page);   // it takes nothing yet; its fields may still come
+        QSet<QString> named, takes;
+        for (const auto& field : page.formFields) {
+            const QString name = field->originalTitle.toCaseFolded();
+            named.insert(name);
+            // A field whose kind may yet be dropped could take values later.
+            if (!page.loading && (!page.formRules.empty() || !field->keepsOwnTotal() || field->originalDropCalculations))
+                takes.insert(name);
+        }
+        for (const QString& name : std::as_const(named))
+            m_byName[{int(Kind::Named), name}].append(position);
+        for (const QString& name : std::as_const(takes))
+            m_byName[{int(Kind::Takes), name}].append(position);
+    }
+}
+
+void ZPRGlobalOffers::offer(const QList<ZPRForm*>& pages, Kind kind, const QString& name,
+                            const std::function<void(ZPRForm&)>& apply)
+{
+    if (m_pages != pages || std::any_of(m_loading.cbegin(), m_loading.cend(), [](const ZPRForm* page) { return !page->loading; }))
+        index(pages);
+    // A copy: what a page does may offer again and index anew.
+    const QList<qsizetype> positions = m_byName.value({int(kind), name.toCaseFolded()});
+    const ZPRForm* const* indexed = pages.constData();
+    const qsizetype count = pages.size();
+    for (const qsizetype position : positions) {
+        apply(*pages[position]);
+        if (pages.constData() != indexed || pages.size() != count) {
+            for (qsizetype i = position + 1; i < pages.size(); ++i)
+                apply(*pages[i]);
+            return;
+        }
+    }
 }

@@ -1,6 +1,5 @@
 #include "import/ZPRWQDFraming.h"
 
-#include "app/base/ZPRUtilities.h"
 
 namespace wqd {
 
@@ -94,19 +93,42 @@ QByteArrayView firstColumn(QByteArrayView line)
 
 QStringList columns(QByteArrayView line, qsizetype minimumCount)
 {
-    QStringList result;
-    result.reserve(minimumCount);
+    LineColumns split;
+    split.split(line, minimumCount);
+    return split.texts();
+}
+
+qsizetype LineColumns::split(QByteArrayView line, qsizetype minimumCount)
+{
     const char* from = line.data();
     const char* const end = from + line.size();
-    for (;;) {
-        const void* hit = from < end ? std::memchr(from, '\t', size_t(end - from)) : nullptr;
-        const char* stop = hit ? static_cast<const char*>(hit) : end;
-        result.append(QString::fromUtf8(from, stop - from));
-        if (!hit)
-            break;
-        from = stop + 1;
+    size_t count = 0;
+    // Columns are a few bytes each: a plain loop finds their TABs sooner than a call per column.
+    for (const char* at = from;; ++at) {
+        if (at == end || *at == '\t') {
+            if (count == m_columns.size())
+                m_columns.emplace_back();
+            m_columns[count++] = QByteArrayView(from, at - from);
+            if (at == end)
+                break;
+            from = at + 1;
+        }
     }
-    ZPRUtilities::validateArray(result, minimumCount);
+    for (; qsizetype(count) < minimumCount; ++count) {
+        if (count == m_columns.size())
+            m_columns.emplace_back();
+        m_columns[count] = QByteArrayView();
+    }
+    m_size = qsizetype(count);
+    return m_size;
+}
+
+QStringList LineColumns::texts() const
+{
+    QStringList result;
+    result.reserve(m_size);
+    for (qsizetype i = 0; i < m_size; ++i)
+        result.append(text(i));
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <vector>
 
 // The 19 record tags of the format, in the order of the reader's tag table.
 enum class ZPRWQDTag : quint8 {
@@ -64,6 +65,25 @@ QByteArrayView firstColumn(QByteArrayView line);
 QStringList columns(QByteArrayView line, qsizetype minimumCount = 0);
 // One column of a line; "" past its last column.
 QString column(QByteArrayView line, qsizetype index);
+
+// The columns of a line as views into its bytes, split as columns() splits; a column becomes text
+// only where a reader keeps it. Reused from line to line it allocates nothing once it has grown
+// to the widest line, where columns() makes a string of every column.
+class LineColumns {
+public:
+    // Splits the line, with at least minimumCount columns (the missing ones empty); the count.
+    qsizetype split(QByteArrayView line, qsizetype minimumCount = 0);
+    qsizetype size() const { return m_size; }
+    // Empty past the last column.
+    QByteArrayView operator[](qsizetype i) const { return i >= 0 && i < m_size ? m_columns[size_t(i)] : QByteArrayView(); }
+    QString text(qsizetype i) const { return QString::fromUtf8((*this)[i]); }
+    // The columns as columns() gives them.
+    QStringList texts() const;
+
+private:
+    std::vector<QByteArrayView> m_columns;
+    qsizetype m_size = 0;
+};
 
 } // namespace wqd
 

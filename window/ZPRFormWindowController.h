@@ -299,6 +299,7 @@ private:
 
     std::unique_ptr<ZPRPageControls> m_pageControls;
     ZPRSetWideTotals m_totals;
+    ZPRGlobalOffers m_offers;
     DecimalHandler m_decimalHandler;
     qint64 m_employeeCount = 0, m_pagesCount = 0, m_statementsCount = 0;
     QTimer* m_resizeTimer = nullptr;

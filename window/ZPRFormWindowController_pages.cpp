@@ -271,12 +271,12 @@ void ZPRFormWindowController::pageValuesChanged(const ZPRForm& page) { m_totals.
 
 void ZPRFormWindowController::globalAdditionVariableChanged(const QString& value, const QString& name)
 {
-    eachPage(m_formSet, [&](ZPRForm& page) { page.passGlobalAddedVariable(value, name); });
+    m_offers.offer(m_formSet, ZPRGlobalOffers::Kind::Named, name, [&](ZPRForm& page) { page.passGlobalAddedVariable(value, name); });
 }
 
 void ZPRFormWindowController::globalVariableChanged(const QString& value, const QString& name)
 {
-    eachPage(m_formSet, [&](ZPRForm& page) {
+    m_offers.offer(m_formSet, ZPRGlobalOffers::Kind::Takes, name, [&](ZPRForm& page) {
         if (page.passGlobalVariable(value, name))
             page.runFormRules();
     });
