@@ -23,6 +23,7 @@
 #include "form/ZPRAliasManager.h"
 #include "platform/UserDefaults.h"
 #include "window/FormWindowServices.h"
+#include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintOverridesWindowController.h"
 
 namespace {
@@ -72,6 +73,11 @@ ShellServices builtIn()
         return std::nullopt;
     };
     s.openPortableFile = &ZPRArchiveWindow::openPortableFile;
+    // The window's own saves and merge, which the menu commands reach on the key window.
+    s.saveCopy = [](ZPRFormWindowController& window) { return window.saveForm(); };
+    s.saveToArchive = [](ZPRFormWindowController& window, bool processed) { window.saveToArchive(processed); };
+    s.saveToPortable = [](ZPRFormWindowController& window) { window.saveToPortable(); };
+    s.mergeDataFile = [](ZPRFormWindowController& window) { window.handleMergeDatafile(); };
     ZPRArchiveWindow::setOpenHandler([](const QString& path, bool readOnly, const QString& archiveName) {
         ZPRMainLoops::sharedInstance().openFormFromArchive(path, readOnly, archiveName);
     });

@@ -3,8 +3,8 @@
 // follows the page kind of the set (a quarter for the Oregon quarterly, none for W-2 and 1099).
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
-#include "company/ZPRCompanyWizardWindowController.h"
-#include "platform/Presenter.h"
+#include "company/ui/ZPRCompanyWizardWindowController.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "window/ZPRFormWindowController.h"
 

@@ -275,6 +275,7 @@ TEST_F(ShellDelegate, ItemsOfSubsystemsNotPluggedInAreDisabledAndOthersReachThei
     ShellServices::shared().showArchiveWindow = nullptr;
     ShellServices::shared().selectPortableFile = nullptr;
     ShellServices::shared().openPortableFile = nullptr;
+    unplugCommandHooks();
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
     for (const char* name : {"handleArchivalHistoryMenuItem", "checkForProgramUpdates", "handleInsertPage", "saveForm",
                              "handleSaveToArchiveMenuItem", "handleSaveToPortableMenuItem", "handleMergeDatafile",

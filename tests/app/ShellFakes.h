@@ -90,6 +90,17 @@ inline void routeUnbuiltCommandsToTheController()
     s.editDocumentInformation = [](ZPRFormWindowController& c) { c.editDocumentInformation(); };
 }
 
+// The same commands with their hooks cleared, as for a subsystem that is not plugged in.
+inline void unplugCommandHooks()
+{
+    ShellServices& s = ShellServices::shared();
+    s.saveCopy = nullptr;
+    s.saveToArchive = nullptr;
+    s.saveToPortable = nullptr;
+    s.mergeDataFile = nullptr;
+    s.editDocumentInformation = nullptr;
+}
+
 // Makes `window` the key window and waits until the platform agrees.
 inline bool makeKey(QWidget* window)
 {

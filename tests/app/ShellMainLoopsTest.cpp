@@ -137,6 +137,7 @@ TEST_F(ShellMainLoops, QuittingWithNoFormOpenStoresAnEmptyList)
 
 TEST_F(ShellMainLoops, CommandsReachOnlyTheKeyFormWindowAndNothingWithoutOne)
 {
+    unplugCommandHooks();
     auto* first = loops().openForm(form("first.ydl"));
     auto* second = loops().openForm(form("second.ydl"));
     ASSERT_TRUE(first && second);
@@ -152,7 +153,7 @@ TEST_F(ShellMainLoops, CommandsReachOnlyTheKeyFormWindowAndNothingWithoutOne)
 
     ASSERT_TRUE(makeKey(second->returnFormWindow()));
     loops().printForm();
-    EXPECT_FALSE(loops().saveForm());   // no copy is saved before the operation is built
+    EXPECT_FALSE(loops().saveForm());   // no copy is saved while the command is not plugged in
     EXPECT_EQ(journal(), QStringList{"second.ydl:handlePrint"});
     journal().clear();
     routeUnbuiltCommandsToTheController();

@@ -16,13 +16,6 @@ namespace {
 // The hooks still empty. When a subsystem fills one in ShellServices.cpp, strike it here.
 const QStringList kStillEmpty = {
     "ShellServices::loadDataDictionary",            // data dictionary
-    "ShellServices::showArchiveWindow",             // filing history
-    "ShellServices::selectPortableFile",            // filing history
-    "ShellServices::openPortableFile",              // filing history
-    "ShellServices::saveCopy",                      // filing history
-    "ShellServices::saveToArchive",                 // filing history
-    "ShellServices::saveToPortable",                // filing history
-    "ShellServices::mergeDataFile",                 // filing history
     "ShellServices::editDocumentInformation",       // design mode
     "FormWindowServices::handleEFile",              // W-2 and 1099 processing
 };
@@ -40,10 +33,11 @@ std::vector<std::pair<QString, bool>> everyHook(const ShellServices& s, const Fo
         SHELL(openCompanyWizard), SHELL(showArchiveWindow), SHELL(displayHelp), SHELL(displayPrintOverrides),
         SHELL(showAboutWindow), SHELL(openTestingWindow), SHELL(selectPortableFile), SHELL(openPortableFile),
         SHELL(saveCopy), SHELL(saveToArchive), SHELL(saveToPortable), SHELL(mergeDataFile),
-        SHELL(editDocumentInformation),
+        SHELL(editDocumentInformation), SHELL(removeTemporaryFilings),
         WINDOW(showFormsDuringOpen), WINDOW(updateForm), WINDOW(makePayrollDataReader), WINDOW(launchVendorCode),
         WINDOW(makeEfiler),
         WINDOW(readArchiveHeader), WINDOW(restoreArchiveContents), WINDOW(handleEFile),
+        WINDOW(storeInHistory), WINDOW(writePortableFile), WINDOW(removeRestoreFolder), WINDOW(convertWQXFromMerge),
     };
 }
 

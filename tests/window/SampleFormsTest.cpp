@@ -5,7 +5,7 @@
 #include "tests/window/WindowTestSupport.h"
 
 #include "platform/Files.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintService.h"
