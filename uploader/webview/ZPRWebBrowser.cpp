@@ -114,7 +114,7 @@ void ZPRWebBrowser::openWebBrowser(const QString& wqdPath)
 
 std::optional<QString> ZPRWebBrowser::uploadKeyOf(const QUrl& url)
 {
-    const QStringList pieces = url.toString(QUrl::FullyDecoded).split(QLatin1Char(';'));
+    const QStringList pieces = QUrl::fromPercentEncoding(url.toEncoded()).split(QLatin1Char(';'));
     if (pieces[0].compare(QLatin1String("command:uploadWQD"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     return pieces.size() > 1 ? pieces[1] : QString();
