@@ -112,17 +112,23 @@ void EfileNavigatorController::makeWindow()
     m_window->resize(1024, 768);
     auto* central = new QWidget(m_window.get());
     auto* layout = new QVBoxLayout(central);
-    m_lbProgress = new QLabel(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The waiting panel: label and progress bar in the middle of the window.
+    m_waitingPanel = new QWidget(central);
+    auto* waiting = new QVBoxLayout(m_waitingPanel);
+    m_lbProgress = new QLabel(m_waitingPanel);
     m_lbProgress->setAlignment(Qt::AlignCenter);
-    m_progressBar = new QProgressBar(central);
+    m_progressBar = new QProgressBar(m_waitingPanel);
     m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedWidth(420);
+    waiting->addStretch(1);
+    waiting->addWidget(m_lbProgress, 0, Qt::AlignHCenter);
+    waiting->addWidget(m_progressBar, 0, Qt::AlignHCenter);
+    waiting->addStretch(1);
     m_webView = new QWebEngineView(central);
     m_webView->setPage(new SendwickPage(*this, m_webView));
-    layout->addStretch();
-    layout->addWidget(m_lbProgress);
-    layout->addWidget(m_progressBar);
+    layout->addWidget(m_waitingPanel, 1);
     layout->addWidget(m_webView, 1);
-    layout->addStretch();
     m_window->setCentralWidget(central);
     connect(m_webView, &QWebEngineView::titleChanged, m_window.get(), &QWidget::setWindowTitle);
     connect(m_webView, &QWebEngineView::loadFinished, this, &EfileNavigatorController::didFinishLoad);
@@ -207,8 +213,7 @@ void EfileNavigatorController::setViewMode(int mode)
             return;
         m_viewMode = mode;
         const bool waiting = mode != 1;
-        m_lbProgress->setVisible(waiting);
-        m_progressBar->setVisible(waiting);
+        m_waitingPanel->setVisible(waiting);
         m_webView->setVisible(!waiting);
         if (mode == 0)
             m_lbProgress->setText(kConnecting);
@@ -496,6 +501,7 @@ void EfileNavigatorController::closeDown()
 {
     m_ending = true;
     m_webView = nullptr;
+    m_waitingPanel = nullptr;
     m_lbProgress = nullptr;
     m_progressBar = nullptr;
     m_window.reset();

@@ -22,6 +22,7 @@ class QMainWindow;
 class QProgressBar;
 class QTimer;
 class QWebEngineView;
+class QWidget;
 
 class EfileNavigatorController : public QObject {
     Q_OBJECT
@@ -147,6 +148,7 @@ private:
     void logStarted(const char* name) const;
 
     std::unique_ptr<QMainWindow> m_window;
+    QWidget* m_waitingPanel = nullptr;
     QLabel* m_lbProgress = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QWebEngineView* m_webView = nullptr;

@@ -9,6 +9,9 @@
 
 #include <QFileInfo>
 
+#include <future>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace uploader_tests;
@@ -95,6 +98,22 @@ TEST_F(SendwickProgram, UploadsThePackageAndWritesTheFilingIdentifier)
     EXPECT_TRUE(logged.contains("KFID = K123, Invoice = 45.50"));
     EXPECT_FALSE(logged.contains("SESSIONKEY-0042"));
     EXPECT_TRUE(logged.contains(QStringLiteral("session key: SESS…")));
+}
+
+TEST_F(SendwickProgram, TheHeaderPageWaitsForASlowHeaderUpload)
+{
+    server->holdHeader();
+    auto run = std::async(std::launch::async, [this] { return runSendwick(); });
+    ASSERT_TRUE(server->http().waitForHeldRequest(TestEfileServer::headerPath, 60000));
+    // The header page arrives while the upload is held; it is not submitted until the upload ends.
+    uploader_tests::spinUntil([&] { return server->paths().contains(TestEfileServer::headerPagePath); }, 30000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(server->paths().contains(TestEfileServer::historyPagePath));
+    server->releaseHeader();
+    const platform::ChildResult result = run.get();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(readText(statusPath), "KFID = K123, Invoice = 45.50");
+    EXPECT_TRUE(server->paths().contains(TestEfileServer::historyPagePath));
 }
 
 TEST_F(SendwickProgram, AHeaderFailureEndsOnTheHeaderPageWithItsAlertAndStatus)
