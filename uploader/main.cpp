@@ -1,8 +1,9 @@
 // sendwick: uploads one e-file package that the program has prepared, then exits.
-#include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 #include "platform/UrlLoader.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/QtPresenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "uploader/EfileNavigatorController.h"
 #include "uploader/SendwickSettings.h"
 #include "uploader/webview/ServerWebPage.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    platform::installQtPresenter();
     QCoreApplication::setApplicationName(QStringLiteral("Sendwick"));
     app.setQuitOnLastWindowClosed(false);
 

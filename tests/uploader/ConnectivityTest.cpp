@@ -1,5 +1,5 @@
 // The exchanges with the e-file server, run one by one against the local server.
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "uploader/EfileNavigatorController.h"
 #include "tests/uploader/UploaderTestSupport.h"
 

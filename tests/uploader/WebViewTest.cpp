@@ -1,8 +1,8 @@
 // The shared web view: its own check of the server's certificate chain, the outside-link rule,
 // and the web-forms window with its upload command.
 #include "platform/Folders.h"
-#include "platform/Presenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "uploader/webview/ServerWebPage.h"
 #include "uploader/webview/ZPRWebBrowser.h"
 #include "tests/uploader/UploaderTestSupport.h"
