@@ -27,14 +27,6 @@ WQDManager::EditorLoader& editorLoader()
 
 bool sameTag(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// Tag without regard to case, then column.
-bool itemOrder(const WQDItemPtr& a, const WQDItemPtr& b)
-{
-    if (const int byTag = a->tag.compare(b->tag, Qt::CaseInsensitive))
-        return byTag < 0;
-    return a->column < b->column;
-}
-
 } // namespace
 
 WQDManager& WQDManager::sharedInstance(bool displayUI)
@@ -245,7 +237,14 @@ void WQDManager::validateArray(QStringList& array, qint64 requiredCount)
     ZPRUtilities::validateArray(array, requiredCount);
 }
 
-void WQDManager::sortWQDItems() { std::stable_sort(wqdItems.begin(), wqdItems.end(), itemOrder); }
+bool WQDManager::itemPrecedes(const WQDItemPtr& a, const WQDItemPtr& b)
+{
+    if (const int byTag = a->tag.compare(b->tag, Qt::CaseInsensitive))
+        return byTag < 0;
+    return a->column < b->column;
+}
+
+void WQDManager::sortWQDItems() { std::stable_sort(wqdItems.begin(), wqdItems.end(), itemPrecedes); }
 
 WQDItemPtr WQDManager::returnWQDItemAtIndex(qsizetype index) const
 {

@@ -67,6 +67,8 @@ public:
     void convertXMLToWQDItem();
     static void validateArray(QStringList& array, qint64 requiredCount);
     void sortWQDItems();
+    // The item order: tag without regard to case, then column.
+    static bool itemPrecedes(const WQDItemPtr& a, const WQDItemPtr& b);
 
     WQDItemPtr returnWQDItemAtIndex(qsizetype index) const;
     WQDItemList& returnWQDItems() { return wqdItems; }

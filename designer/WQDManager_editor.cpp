@@ -137,11 +137,7 @@ void WQDManager::rebuildVisibleItems()
     for (const WQDItemPtr& item : wqdItems)
         if (recordOnCurrentDisplay(*item))
             visibleItems.append(item);
-    std::stable_sort(visibleItems.begin(), visibleItems.end(), [](const WQDItemPtr& a, const WQDItemPtr& b) {
-        if (const int byTag = a->tag.compare(b->tag, Qt::CaseInsensitive))
-            return byTag < 0;
-        return a->column < b->column;
-    });
+    std::stable_sort(visibleItems.begin(), visibleItems.end(), itemPrecedes);
     currentItemInEdit.reset();
     reloadList();
 }

@@ -59,6 +59,7 @@ TEST(DesignerWindows, TheEditorListsDeletesAndAddsThroughItsPanel)
         EXPECT_TRUE(child<QLineEdit>(panel, "intMinField")->isVisibleTo(&panel));
         EXPECT_FALSE(child<QLineEdit>(panel, "charMinField")->isVisibleTo(&panel));
         child<QLineEdit>(panel, "intMinField")->setText("3");
+        panel.grab().save(QStringLiteral(TALLISK_BINARY_DIR "/designer-item-panel.png"));
         child<QPushButton>(panel, "saveButton")->click();
         return panel.result();
     });
