@@ -1,6 +1,6 @@
 #include "designer/TagListModel.h"
 
-#include "field/FieldText.h"
+#include "app/base/LeadingNumber.h"
 #include "platform/Presenter.h"
 
 #include <algorithm>
@@ -121,8 +121,8 @@ bool TagListModel::saveWQDTag(QWidget* window)
     WQDLine& line = *currentItemInEdit;
     if (averDifferenceInTags(line.code, panel.code))
         line.code = panel.code;
-    const qint32 count = FieldText::leadingInt(panel.count);
-    const qint32 parentID = FieldText::leadingInt(panel.parentID);
+    const qint32 count = LeadingNumber::whole32(panel.count);
+    const qint32 parentID = LeadingNumber::whole32(panel.parentID);
     if (line.count != count || line.parentID != parentID || line.required != panel.required)
         dirty = true;
     line.count = count;

@@ -1,6 +1,6 @@
 #include "designer/WQDFormat.h"
 
-#include "field/FieldText.h"
+#include "app/base/LeadingNumber.h"
 #include "platform/Presenter.h"
 
 #include <QStringList>
@@ -10,7 +10,7 @@ namespace WQDFormat {
 namespace {
 
 // Limits are compared and raised in 32-bit integers.
-qint32 intValue(const QString& text) { return FieldText::leadingInt(text); }
+qint32 intValue(const QString& text) { return LeadingNumber::whole32(text); }
 
 const std::array<QLatin1String, 4> patterns = {QLatin1String("FEIN"), QLatin1String("PHONE"),
                                                QLatin1String("SSN"), QLatin1String("ZIP")};

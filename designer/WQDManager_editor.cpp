@@ -2,8 +2,8 @@
 #include "designer/WQDManager.h"
 
 #include "app/base/DirectoryLocations.h"
+#include "app/base/LeadingNumber.h"
 #include "designer/WQDPublisher.h"
-#include "field/FieldText.h"
 #include "platform/Files.h"
 #include "platform/Presenter.h"
 #include "platform/Workspace.h"
@@ -90,7 +90,7 @@ void WQDManager::setObjectValue(const QString& columnIdentifier, int row, const 
     WQDItem& item = *visibleItems.at(row);
     const Cell cell = cellOf(columnIdentifier);
     if (cell == Cell::Column) {
-        const qint32 column = FieldText::leadingInt(text);
+        const qint32 column = LeadingNumber::whole32(text);
         if (column != item.column) {
             item.column = column;
             dirty = true;
@@ -223,7 +223,7 @@ void WQDManager::reloadEditItemPanel()
 {
     ItemPanel& p = itemPanel;
     p.cancelTitle = QStringLiteral("Done");
-    p.column = QString::number(FieldText::leadingInt(p.column) + 1);
+    p.column = QString::number(LeadingNumber::whole32(p.column) + 1);
     p.nameShort.clear();
     p.name.clear();
     p.required = false;
@@ -256,7 +256,7 @@ bool WQDManager::saveWQDItem(QWidget* window)
         missingInfoAlert(QStringLiteral("Field 'Name (private)' missing!"), window);
         return false;
     }
-    const qint32 column = FieldText::leadingInt(p.column);
+    const qint32 column = LeadingNumber::whole32(p.column);
     if (!validateColumn(tag, column, window))
         return false;
     bool error = false;

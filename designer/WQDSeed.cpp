@@ -1,10 +1,10 @@
 #include "designer/WQDSeed.h"
 
-#include "field/FieldText.h"
+#include "app/base/LeadingNumber.h"
 
 namespace WQDSeed {
 
-qint32 readNumber(const QString& text) { return FieldText::leadingInt(text); }
+qint32 readNumber(const QString& text) { return LeadingNumber::whole32(text); }
 
 bool readBoolean(const QString& text)
 {

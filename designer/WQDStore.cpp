@@ -1,7 +1,7 @@
 #include "designer/WQDStore.h"
 
 #include "app/base/DirectoryLocations.h"
-#include "field/FieldText.h"
+#include "app/base/LeadingNumber.h"
 #include "platform/Files.h"
 #include "platform/SystemLog.h"
 
@@ -29,7 +29,7 @@ QString text(const pugi::xml_node& node, const char* name)
 qint32 number(const pugi::xml_node& node, const char* name, qint32 fallback = 0)
 {
     const pugi::xml_attribute a = node.attribute(name);
-    return a ? FieldText::leadingInt(QString::fromUtf8(a.value())) : fallback;
+    return a ? LeadingNumber::whole32(QString::fromUtf8(a.value())) : fallback;
 }
 
 bool flag(const pugi::xml_node& node, const char* name, bool fallback)

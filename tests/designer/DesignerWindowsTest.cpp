@@ -2,8 +2,8 @@
 #include "designer/widgets/RemoteDriveAccessWindow.h"
 #include "designer/widgets/TagListWindowController.h"
 #include "designer/widgets/WQDEditorWindow.h"
-#include "platform/Presenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/designer/DesignerTestSupport.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "designer/WQDPublisher.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/designer/DesignerTestSupport.h"
 
 #include <gtest/gtest.h>

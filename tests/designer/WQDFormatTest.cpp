@@ -1,6 +1,6 @@
 #include "designer/DesignerLink.h"
 #include "designer/WQDFormat.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 
 #include <gtest/gtest.h>
 
