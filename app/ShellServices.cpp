@@ -16,6 +16,9 @@
 #include "company/ZPRStateListDATSupport.h"
 #include "company/ui/CompanyWindows.h"
 #include "company/ui/ZPRTestWindowWindowController.h"
+#include "designer/HeadlessApp.h"
+#include "designer/widgets/RemoteDriveAccessWindow.h"
+#include "designer/widgets/WQDEditorWindow.h"
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "efile/ZPRArchiveManager.h"
 #include "efile/ui/ZPRArchiveWindow.h"
@@ -37,6 +40,19 @@ ShellServices builtIn()
     s.checkForUpdates = [] { ZPRFormUpdater::sharedInstance().checkForUpdates(false, false); };
     s.referenceDatabaseSmokeTest = [] { ZPRDBManager::testDB(); };
     s.loadCompanyStore = [] { ZPRCompanyData::sharedInstance().initialize(); };
+    // The data dictionary: its store's path, the download, then the dictionary without its editor.
+    s.loadDataDictionary = [] {
+        HeadlessApp& dictionary = HeadlessApp::sharedInstance();
+        dictionary.loadPreferences();
+        dictionary.loadWQDBuilderLibrary();
+    };
+    // The form-design program's quit event stores the open forms like any other quit.
+    HeadlessApp::setTerminateHandler([] {
+        if (ZPRAppDelegate* delegate = ZPRAppDelegate::shared())
+            delegate->requestQuit();
+    });
+    WQDEditorWindow::installAsEditor();
+    RemoteDriveAccessWindow::install();
     s.loadStateList = [] { ZPRStateListDATSupport::sharedInstance().loadStateListDB(); };
     s.readConfigFile = [] { return ZPRConfigFile::sharedInstance().readConfigFile(); };
     s.historyMode = [] { return ZPRConfigFile::sharedInstance().historyMode(); };

@@ -11,9 +11,10 @@ function(tallisk_library name)
   set_property(GLOBAL APPEND PROPERTY TALLISK_LIBRARIES tallisk_${name})
 endfunction()
 
-# tallisk_tests(<area> SOURCES ... LIBS ...): one GoogleTest program per area, names prefixed "<area>."
+# tallisk_tests(<area> SOURCES ... LIBS ... [WEBENGINE]): one GoogleTest program per area, names
+# prefixed "<area>."; WEBENGINE runs them with the web engine's flags for CI (root, no GPU).
 function(tallisk_tests area)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WEBENGINE" "" "SOURCES;LIBS" ${ARGN})
   set(target test_${area})
   add_executable(${target} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${TALLISK_WARNINGS})
@@ -22,8 +23,12 @@ function(tallisk_tests area)
     TALLISK_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     TALLISK_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${target} PRIVATE tallisk_testmain ${ARG_LIBS})
-  gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_WEBENGINE)
+    # One list entry each: the discovered tests' properties cannot carry a list value.
+    list(APPEND properties ENVIRONMENT_MODIFICATION "QTWEBENGINE_CHROMIUM_FLAGS=set:--no-sandbox --disable-gpu")
+  endif()
+  gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # What a target links directly: a project library's own list, or the Qt libraries an imported

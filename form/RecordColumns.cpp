@@ -2,8 +2,6 @@
 
 #include "app/base/LeadingNumber.h"
 
-#include <limits>
-
 namespace RecordColumns {
 namespace {
 
@@ -28,7 +26,7 @@ qsizetype skipSign(QStringView text, qsizetype i)
 
 qint32 leadingInt(QStringView text)
 {
-    return qint32(LeadingNumber::whole(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    return LeadingNumber::whole32(text);
 }
 
 float leadingFloat(QStringView text)

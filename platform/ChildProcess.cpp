@@ -28,7 +28,10 @@ namespace {
 
 bool passedToChild(const char* entry)
 {
-    static const char* const names[] = {"HOME", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM"};
+    // XAUTHORITY reaches an X display that needs a cookie; the two web-engine variables only
+    // matter to the upload client's web view (its flags, and running where no sandbox can start).
+    static const char* const names[] = {"HOME", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
+                                        "XAUTHORITY", "QTWEBENGINE_CHROMIUM_FLAGS", "QTWEBENGINE_DISABLE_SANDBOX"};
     const char* equals = std::strchr(entry, '=');
     if (!equals)
         return false;

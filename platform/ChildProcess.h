@@ -26,8 +26,9 @@ struct ChildOptions {
 };
 
 // Runs `program` (a path; no search) with `args`. The child gets only the environment a desktop
-// program needs to reach the display and its home: HOME, DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR,
-// the XDG_*_HOME variables and QT_QPA_PLATFORM, those of them that are set here. Its standard
+// program needs to reach the display and its home: HOME, DISPLAY, WAYLAND_DISPLAY, XAUTHORITY,
+// XDG_RUNTIME_DIR, the XDG_*_HOME variables and QT_QPA_PLATFORM, plus QTWEBENGINE_CHROMIUM_FLAGS and
+// QTWEBENGINE_DISABLE_SANDBOX for a child with a web view, those of them that are set here. Its standard
 // input is empty. With `wait` the call collects the output and the exit status; without, the child
 // runs on by itself (its output goes where ours goes) and `started` is all the answer.
 ChildResult runChildProcess(const QString& program, const QStringList& args, bool wait = true);

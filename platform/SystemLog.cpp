@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -17,7 +18,10 @@ namespace platform {
 
 namespace {
 std::mutex g_logMutex;
+std::atomic<bool> g_writesFile{true};
 } // namespace
+
+void setSystemLogWritesFile(bool on) { g_writesFile = on; }
 
 QString systemLogPath() { return cachesFolder() + "/Tallisk.log"; }
 
@@ -36,6 +40,8 @@ void systemLog(const QString& line)
     std::lock_guard lock(g_logMutex);
     std::fwrite(entry.constData(), 1, size_t(entry.size()), stderr);
     std::fflush(stderr);
+    if (!g_writesFile)
+        return;
     QFile file(systemLogPath());
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
         file.write(entry);

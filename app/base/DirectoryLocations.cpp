@@ -52,4 +52,10 @@ std::optional<QString> efilingApplicationSupportDirectory()
     return supportFolderLogged(QStringLiteral("Sendwick"));
 }
 
+std::optional<QString> efileClientConfigurationPath()
+{
+    const std::optional<QString> folder = supportFolderLogged(QStringLiteral("Kestrin"));
+    return folder ? std::optional(*folder + QStringLiteral("/prtowlbn.CFG")) : std::nullopt;
+}
+
 } // namespace DirectoryLocations

@@ -14,5 +14,8 @@ std::optional<QString> findOrCreateDirectory(const QString& component, QString* 
 std::optional<QString> applicationSupportDirectory();
 // The upload client's support folder ("Sendwick").
 std::optional<QString> efilingApplicationSupportDirectory();
+// The upload client's configuration file, which the program writes and the client reads:
+// "Kestrin/prtowlbn.CFG" in the application-support root (the folder is made when missing).
+std::optional<QString> efileClientConfigurationPath();
 
 } // namespace DirectoryLocations

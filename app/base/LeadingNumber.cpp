@@ -1,5 +1,7 @@
 #include "app/base/LeadingNumber.h"
 
+#include <limits>
+
 namespace LeadingNumber {
 namespace {
 
@@ -72,6 +74,11 @@ qint64 whole(QStringView text, qint64 lowest, qint64 highest, Blanks blanks)
         }
     }
     return value;
+}
+
+qint32 whole32(QStringView text, Blanks blanks)
+{
+    return qint32(whole(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), blanks));
 }
 
 } // namespace LeadingNumber

@@ -16,5 +16,7 @@ QStringView decimalText(QStringView text, Blanks blanks = Blanks::Unicode);
 // The leading whole number after the blanks and an optional sign; 0 when none. A value beyond
 // [lowest, highest] stops at the end it passed.
 qint64 whole(QStringView text, qint64 lowest, qint64 highest, Blanks blanks = Blanks::Unicode);
+// The same over the range of a qint32.
+qint32 whole32(QStringView text, Blanks blanks = Blanks::Unicode);
 
 } // namespace LeadingNumber

@@ -62,12 +62,14 @@ TEST_F(Cyphrel, TheToolWritesThePlainFileBeforeTheWindowReadsIt)
         EXPECT_EQ(contents(inFolder(plain)), kPlain);   // complete: the launch waited for the tool
         EXPECT_TRUE(presenter.alerts().empty());
 
-        // The tool's own argument vector, an empty standard input and only the display and home variables.
+        // The tool's own argument vector, an empty standard input and only the variables every child
+        // gets: display, home and the web engine's.
         const QStringList report = QString::fromUtf8(contents(inFolder(plain + ".report"))).split('\n', Qt::SkipEmptyParts);
         ASSERT_GE(report.size(), 3);
         EXPECT_EQ(report[0], "argc=3");
         EXPECT_EQ(report[1], "stdin=end");
-        const QRegularExpression allowed("^(HOME|DISPLAY|WAYLAND_DISPLAY|XDG_RUNTIME_DIR|QT_QPA_PLATFORM|XDG_\\w+_HOME)$");
+        const QRegularExpression allowed("^(HOME|DISPLAY|WAYLAND_DISPLAY|XAUTHORITY|XDG_RUNTIME_DIR|QT_QPA_PLATFORM|"
+                                         "QTWEBENGINE_CHROMIUM_FLAGS|QTWEBENGINE_DISABLE_SANDBOX|XDG_\\w+_HOME)$");
         for (const QString& variable : report.mid(2))
             EXPECT_TRUE(allowed.match(variable).hasMatch()) << variable.toStdString();
         EXPECT_TRUE(report.contains("HOME"));

@@ -15,7 +15,6 @@ namespace {
 
 // The hooks still empty. When a subsystem fills one in ShellServices.cpp, strike it here.
 const QStringList kStillEmpty = {
-    "ShellServices::loadDataDictionary",            // data dictionary
     "ShellServices::editDocumentInformation",       // design mode
     "FormWindowServices::handleEFile",              // W-2 and 1099 processing
 };

@@ -278,6 +278,8 @@ TEST(Folders, SupportFoldersAreCreatedWhenMissing)
     ASSERT_TRUE(efiling);
     EXPECT_EQ(*efiling, root + "/Sendwick");
     EXPECT_TRUE(QFileInfo(*efiling).isDir());
+    EXPECT_EQ(DirectoryLocations::efileClientConfigurationPath(), root + "/Kestrin/prtowlbn.CFG");
+    EXPECT_TRUE(QFileInfo(root + "/Kestrin").isDir());
 
     QString error = "stale";
     EXPECT_EQ(DirectoryLocations::findOrCreateDirectory("Deep/Er", &error), root + "/Deep/Er");

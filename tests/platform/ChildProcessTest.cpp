@@ -17,18 +17,24 @@ TEST(ChildProcessTest, TheChildGetsOnlyTheDesktopEnvironment)
 {
     setenv("FOO", "must not pass", 1);
     setenv("XDG_STATE_HOME", (testing_support::tempHome() + "/.state").toUtf8().constData(), 1);
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox", 1);
     const ChildResult r = runChildProcess("/usr/bin/env", {});
     unsetenv("FOO");
     unsetenv("XDG_STATE_HOME");
+    if (flags.isNull())
+        unsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    else
+        setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.constData(), 1);
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 0);
     QStringList names;
     for (const QString& line : QString::fromUtf8(r.output).split('\n', Qt::SkipEmptyParts))
         names << line.section('=', 0, 0);
     names.sort();
-    QStringList expected{"HOME", "QT_QPA_PLATFORM", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                         "XDG_RUNTIME_DIR", "XDG_STATE_HOME"};
-    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    QStringList expected{"HOME", "QT_QPA_PLATFORM", "QTWEBENGINE_CHROMIUM_FLAGS", "XDG_CACHE_HOME",
+                         "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"};
+    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QTWEBENGINE_DISABLE_SANDBOX"}) {
         if (qEnvironmentVariableIsSet(display))
             expected << display;
     }

@@ -59,3 +59,16 @@ TEST_F(SystemLogTest, LinesOfManyThreadsDoNotMix)
     for (const QString& line : lines)
         EXPECT_TRUE(line.endsWith(" padding padding padding padding padding")) << line.toStdString();
 }
+
+TEST_F(SystemLogTest, WithTheFileSwitchedOffLinesGoToStandardErrorOnly)
+{
+    setSystemLogWritesFile(false);
+    ::testing::internal::CaptureStderr();
+    systemLog("upload client line");
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    setSystemLogWritesFile(true);
+    EXPECT_NE(printed.find("] upload client line\n"), std::string::npos);
+    EXPECT_TRUE(logLines().isEmpty());
+    systemLog("back on");
+    EXPECT_EQ(logLines().size(), 1);
+}

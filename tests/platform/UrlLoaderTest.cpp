@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QSslKey>
+#include <QSslServer>
+
 #include <future>
 
 using namespace platform;
@@ -127,6 +132,93 @@ TEST_F(UrlLoading, CancelTimeoutAndSizeLimitEndATransfer)
     EXPECT_FALSE(UrlLoader::get(url("/big"), small).ok);
     small.maxBytes = 5000;
     EXPECT_TRUE(UrlLoader::get(url("/big"), small).ok);
+}
+
+TEST_F(UrlLoading, SendsMethodHeadersAndBodyAndAnswersTheReplyHeaders)
+{
+    server->route("POST", "/upload", [](const test_servers::TestRequest& request) {
+        test_servers::TestResponse response{201, "got " + request.body};
+        response.headers = {{"X-Kind", "chunk"}};
+        return response;
+    });
+    UrlLoader::Request request;
+    request.url = url("/upload");
+    request.method = "POST";
+    request.headers = {{"ein", "12-3456789"}, {"customerNumber", ""}, {"Content-Type", "application/octet-stream"}};
+    request.body = QByteArray(300000, 'p');   // large enough that the library would ask for 100 Continue
+    const auto sent = UrlLoader::send(request, trusted);
+    EXPECT_TRUE(sent.ok) << sent.error.toStdString();
+    EXPECT_EQ(sent.status, 201);
+    EXPECT_EQ(sent.body, "got " + request.body);
+    EXPECT_TRUE(sent.replyHeaders.contains(QPair<QByteArray, QByteArray>("X-Kind", "chunk")));
+
+    const auto received = server->receivedRequests();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_EQ(received[0].header("ein"), "12-3456789");
+    EXPECT_FALSE(received[0].header("Expect"));
+    EXPECT_FALSE(received[0].header("vendor"));            // never given, never sent
+}
+
+// The test server's library drops a header without a value, so this one reads the bytes as sent.
+TEST_F(UrlLoading, AnEmptyHeaderValueIsSentEmpty)
+{
+    QSslServer raw;
+    QSslConfiguration tls;
+    tls.setLocalCertificate(QSslCertificate::fromPath(certificate->certPath).value(0));
+    QFile keyFile(certificate->keyPath);
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Ec));
+    raw.setSslConfiguration(tls);
+    ASSERT_TRUE(raw.listen(QHostAddress::LocalHost));
+    QByteArray seen;
+    QObject::connect(&raw, &QTcpServer::pendingConnectionAvailable, [&] {
+        QTcpSocket* socket = raw.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [&seen, socket] {
+            seen += socket->readAll();
+            if (seen.contains("\r\n\r\n"))
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        });
+    });
+    UrlLoader::Request request;
+    request.url = QStringLiteral("https://127.0.0.1:%1/session").arg(raw.serverPort());
+    request.headers = {{"customerNumber", ""}, {"vendor", "ZEL318"}};
+    auto pending = std::async(std::launch::async, [&] { return UrlLoader::send(request, trusted); });
+    while (pending.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(pending.get().ok);
+    EXPECT_TRUE(seen.contains("\r\ncustomerNumber:\r\n") || seen.contains("\r\ncustomerNumber: \r\n")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("\r\nvendor: ZEL318\r\n"));
+}
+
+TEST_F(UrlLoading, ARedirectIsTheAnswerWhenNotFollowedAndAStalledPeerEndsTheTransfer)
+{
+    server->route("GET", "/moved", [this](const test_servers::TestRequest&) {
+        test_servers::TestResponse response{302, "moved"};
+        response.headers = {{"Location", url("/there").toUtf8()}};
+        return response;
+    });
+    server->serve("/there", "arrived");
+    UrlLoader::Request request;
+    request.url = url("/moved");
+    EXPECT_EQ(UrlLoader::send(request, trusted).body, "arrived");
+    request.followRedirects = false;
+    const auto kept = UrlLoader::send(request, trusted);
+    EXPECT_FALSE(kept.ok);
+    EXPECT_EQ(kept.status, 302);
+    EXPECT_EQ(kept.body, "moved");
+
+    server->serve("/stalled", "late");
+    server->hold("/stalled");
+    UrlLoader::Options impatient = trusted;
+    impatient.stallTimeout = 1;
+    request.url = url("/stalled");
+    const auto stalled = UrlLoader::send(request, impatient);
+    server->release("/stalled");
+    EXPECT_FALSE(stalled.ok);
+    EXPECT_EQ(stalled.status, 0);
+    EXPECT_NE(stalled.transportCode, 0);
+    EXPECT_FALSE(stalled.error.isEmpty());
 }
 
 TEST(UrlLoader, APathSegmentIsPercentEncoded)

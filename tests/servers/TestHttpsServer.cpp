@@ -41,6 +41,15 @@ const TestCertificate* TestCertificate::shared()
     return certificate ? &*certificate : nullptr;
 }
 
+std::optional<QByteArray> TestRequest::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
 struct TestHttpsServer::State {
     explicit State(const TestCertificate& certificate)
         : server(QFile::encodeName(certificate.certPath).constData(), QFile::encodeName(certificate.keyPath).constData())
@@ -57,16 +66,23 @@ struct TestHttpsServer::State {
     std::set<QString> held;
     std::multiset<QString> waiting;
     QStringList log;
+    QList<TestRequest> received;
     bool stopping = false;
 
     void answer(const httplib::Request& req, httplib::Response& res)
     {
         TestRequest request{QString::fromStdString(req.method), QString::fromStdString(req.path),
-                            QString::fromStdString(req.target), QByteArray::fromStdString(req.body)};
+                            QString::fromStdString(req.target), QByteArray::fromStdString(req.body), {}, {}};
+        for (const auto& [name, value] : req.headers)
+            request.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
+        for (const auto& [key, file] : req.files)
+            request.parts.append({QString::fromStdString(file.name), QString::fromStdString(file.filename),
+                                  QString::fromStdString(file.content_type), QByteArray::fromStdString(file.content)});
         TestHandler handler;
         {
             std::unique_lock lock(mutex);
             log << request.method + " " + request.target;
+            received << request;
             if (held.count(request.path)) {
                 waiting.insert(request.path);
                 changed.notify_all();
@@ -84,6 +100,8 @@ struct TestHttpsServer::State {
         }
         const TestResponse response = handler(request);
         res.status = response.status;
+        for (const auto& [name, value] : response.headers)
+            res.set_header(name.toStdString(), value.toStdString());
         const std::string type = response.contentType.toStdString();
         if (response.cutAfter < 0) {
             res.set_content(response.body.toStdString(), type.c_str());
@@ -192,10 +210,17 @@ QStringList TestHttpsServer::requests() const
     return d->log;
 }
 
+QList<TestRequest> TestHttpsServer::receivedRequests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->received;
+}
+
 void TestHttpsServer::clearRequests()
 {
     std::lock_guard lock(d->mutex);
     d->log.clear();
+    d->received.clear();
 }
 
 } // namespace test_servers

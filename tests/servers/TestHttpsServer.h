@@ -4,6 +4,8 @@
 // them go, and a log of what was asked.
 #include <QByteArray>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <functional>
@@ -24,11 +26,24 @@ struct TestCertificate {
     static const TestCertificate* shared();
 };
 
+// One part of a multipart/form-data body, as the server library parsed it.
+struct TestPart {
+    QString name;
+    QString filename;
+    QString contentType;
+    QByteArray content;
+};
+
 struct TestRequest {
     QString method;
     QString path;        // decoded
     QString target;      // as sent, percent-encoding included
-    QByteArray body;
+    QByteArray body;     // empty for a multipart body: see parts
+    QList<QPair<QByteArray, QByteArray>> headers;   // names as sent
+    QList<TestPart> parts;
+
+    // The first header of that name (any case); nothing when it was not sent.
+    std::optional<QByteArray> header(const QByteArray& name) const;
 };
 
 struct TestResponse {
@@ -37,6 +52,7 @@ struct TestResponse {
     QString contentType = QStringLiteral("application/octet-stream");
     // 0 or more: the connection closes after that many bytes of a body announced at full length.
     qint64 cutAfter = -1;
+    QList<QPair<QByteArray, QByteArray>> headers = {};   // sent besides the usual ones
 };
 
 using TestHandler = std::function<TestResponse(const TestRequest&)>;
@@ -65,6 +81,8 @@ public:
 
     // "METHOD target" of every request, in arrival order.
     QStringList requests() const;
+    // Every request whole (headers and parts too), in arrival order.
+    QList<TestRequest> receivedRequests() const;
     void clearRequests();
 
 private:

@@ -1,0 +1,52 @@
+// sendwick: uploads one e-file package that the program has prepared, then exits.
+#include "platform/SystemLog.h"
+#include "platform/UrlLoader.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/QtPresenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
+#include "uploader/EfileNavigatorController.h"
+#include "uploader/SendwickSettings.h"
+#include "uploader/webview/ServerWebPage.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    // The client's log is its own (standard error, or Efilelog.txt), never the program's log.
+    platform::setSystemLogWritesFile(false);
+    auto& defaults = platform::UserDefaults::standard();
+    // The web engine reads its flags when it starts, so they are settled before anything else.
+    const QString extraFlags = defaults.stringOr(sendwick::chromiumFlagsKey, {}).trimmed();
+    if (!extraFlags.isEmpty()) {
+        const QByteArray given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", given.isEmpty() ? extraFlags.toUtf8() : given + " " + extraFlags.toUtf8());
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    platform::installQtPresenter();
+    QCoreApplication::setApplicationName(QStringLiteral("Sendwick"));
+    app.setQuitOnLastWindowClosed(false);
+
+    std::unique_ptr<platform::ScriptedPresenter> scripted;
+    const QString presenterFile = defaults.stringOr(sendwick::presenterFileKey, {});
+    if (!presenterFile.isEmpty())
+        scripted = std::make_unique<platform::ScriptedPresenter>();
+    webview::ServerWebPage::trustCABundle(defaults.stringOr(platform::UrlLoader::caBundleKey, {}));
+
+    // Workers may still be blocked on the network when the program ends; the controller stays.
+    auto* controller = new EfileNavigatorController;
+    controller->setAlertRecordFile(presenterFile);
+    controller->awakeFromNib(app.arguments());
+    const int code = controller->finished() ? controller->exitCode() : app.exec();
+    controller->closeDown();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // No static destructor may run under a worker that is still on its way out.
+    _exit(code);
+}
