@@ -21,6 +21,8 @@ int main(int argc, char** argv)
         else
             QCoreApplication::exit(0);
     });
+    // Ties the windows to the installed desktop entry (its icon and name in the desktop's switcher).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tallisk"));
 
     QStringList files;
     for (const QString& argument : QCoreApplication::arguments().mid(1))

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and starts the installed program the way the desktop
+# entry does: under a fresh HOME, offscreen, with a sample form of the prefix; a second start hands
+# itself to the first, and the end of the session stores the open form.
+# Usage: install_test.sh <build folder> [cmake]
+set -euo pipefail
+BUILD="$1"
+CMAKE="${2:-cmake}"
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+  if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix="$work/prefix"
+"$CMAKE" --install "$BUILD" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "the install failed"; }
+
+for program in bin/tallisk libexec/tallisk/sendwick; do
+  [ -x "$prefix/$program" ] || fail "$program is not installed"
+done
+
+# share/tallisk: the build's resources as files, the build inputs left out.
+share="$prefix/share/tallisk"
+for generated in KestrinData.vqd "Tallisk Help.pdf"; do
+  [ -f "$share/$generated" ] || fail "share/tallisk/$generated is missing"
+done
+ls "$share"/SampleForms/*.ydl > /dev/null 2>&1 || fail "share/tallisk/SampleForms holds no form"
+links="$(find "$prefix" -type l)"
+[ -z "$links" ] || fail "the install holds links: $links"
+(cd "$BUILD/resources" && find -L . -type f | sed 's|^\./||' \
+   | grep -Ev '^(forms/src|refdata)/|^help/help\.html$|(^|/)\.' | sort) > "$work/expected"
+(cd "$share" && find . -type f | sed 's|^\./||' | sort) > "$work/installed"
+diff "$work/expected" "$work/installed" || fail "share/tallisk differs from the build's resources"
+while IFS= read -r entry; do
+  cmp -s "$BUILD/resources/$entry" "$share/$entry" || fail "share/tallisk/$entry differs from the build's"
+done < "$work/installed"
+
+entry="$prefix/share/applications/tallisk.desktop"
+validation="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate: $validation"
+[ -z "$validation" ] || fail "desktop-file-validate: $validation"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/tallisk.svg" ] || fail "the icon is not installed"
+
+# The form file type: the desktop's database built from the installed entry maps .ydl to it.
+update-mime-database "$prefix/share/mime" > "$work/mime.log" 2>&1 || { cat "$work/mime.log"; fail "update-mime-database failed"; }
+grep -qx '[0-9]*:application/x-tallisk-form:\*\.ydl' "$prefix/share/mime/globs2" \
+  || fail "the mime database does not map *.ydl to the form type"
+
+# The program, started by the entry's command line with the installed program first on the path.
+home="$work/home"
+mkdir -p "$home/.config/Tallisk" "$work/run"
+chmod 700 "$work/run"
+printf '[General]\neulaAccepted=1\n' > "$home/.config/Tallisk/defaults.ini"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DATA_DIRS XDG_CONFIG_DIRS
+export HOME="$home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen PATH="$prefix/bin:$PATH"
+read -r -a command <<< "$(sed -n 's/^Exec=//p' "$entry" | sed 's/ *%F//')"
+form="$(ls "$share"/SampleForms/*.ydl | head -n 1)"
+
+"${command[@]}" "$form" > "$work/first.log" 2>&1 &
+pid=$!
+for _ in $(seq 300); do
+  compgen -G "$work/run/tallisk-*" > /dev/null && break
+  kill -0 "$pid" 2>/dev/null || { cat "$work/first.log"; fail "the installed program ended at its start"; }
+  sleep 0.1
+done
+compgen -G "$work/run/tallisk-*" > /dev/null || fail "the installed program did not start listening"
+# The second start answers once the first has finished its launch and opened the form.
+timeout 60 "${command[@]}" || fail "a second start did not hand itself over"
+grep -q "$share/fonts/" "/proc/$pid/maps" || fail "the installed program does not use the fonts of share/tallisk"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { cat "$work/first.log"; fail "the installed program ended with status $status"; }
+grep -qF "listOfForms=$form" "$home/.config/Tallisk/defaults.ini" \
+  || { cat "$home/.config/Tallisk/defaults.ini"; fail "the session did not store the open sample form"; }
+echo "installed into $prefix and opened $form"
