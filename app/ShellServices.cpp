@@ -18,6 +18,8 @@
 #include "company/ui/ZPRTestWindowWindowController.h"
 #include "designer/HeadlessApp.h"
 #include "designer/widgets/RemoteDriveAccessWindow.h"
+#include "designer/widgets/ZPRDocumentAttributesWindowController.h"
+#include "designer/widgets/ZPRFieldAttributeWindowController.h"
 #include "designer/widgets/WQDEditorWindow.h"
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "efile/ZPRArchiveManager.h"
@@ -99,6 +101,8 @@ ShellServices builtIn()
     });
     // The company store reaches the company windows through its hooks.
     CompanyWindows::install();
+    FormWindowServices::shared().editDocumentInformation = &ZPRDocumentAttributesWindowController::editDocumentInformation;
+    FormWindowServices::shared().editFieldAttributes = &ZPRFieldAttributeWindowController::editAttributes;
     s.openCompanyWizard = [] { CompanyWizard::open(); };
     s.openTestingWindow = [] { ZPRTestWindowWindowController::sharedInstance().openWindow(); };
     // The pages tell the company wizard, as they are read, whether the form is a 1099.

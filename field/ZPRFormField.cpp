@@ -232,7 +232,37 @@ void ZPRFormField::moveField(double dx, double dy)
         textField->frame.translate(dx, dy);
     if (fieldControl)
         fieldControl->frame.translate(dx, dy);
+    if (fieldInEditMode)
+        fieldInEditMode->frame.translate(dx, dy);
     controlsChanged();
+}
+
+void ZPRFormField::setEditMode(bool on)
+{
+    inEditMode = on;
+    controlsChanged();
+}
+
+void ZPRFormField::setSelected(bool on)
+{
+    if (fieldInEditMode)
+        fieldInEditMode->setSelected(on, true);
+}
+
+void ZPRFormField::handleArrowKeyInEdit(int code)
+{
+    static const double moves[][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+    if (code >= 1 && code <= 4)
+        moveField(moves[code - 1][0], moves[code - 1][1]);
+}
+
+void ZPRFormField::refreshEditModeContents()
+{
+    if (!fieldInEditMode)
+        return;
+    fieldInEditMode->contents = QStringLiteral("%1 (%2)").arg(fieldCounter).arg(title);
+    if (fieldInEditMode->redisplay)
+        fieldInEditMode->redisplay();
 }
 
 // ---- Presentation state ----

@@ -11,6 +11,7 @@
 #include "field/ContentObject.h"
 #include "field/DecimalHandler.h"
 #include "field/FieldControls.h"
+#include "field/FieldEditMode.h"
 #include "field/FieldKinds.h"
 #include "field/FieldNumberFormatter.h"
 #include "field/Spacing.h"
@@ -76,8 +77,16 @@ public:
     // the fields of its own row and plain fields; a plain field every row of a matrix column and at
     // most one plain field per name.
     void expandAssociatedFields(const std::vector<std::unique_ptr<ZPRFormField>>& fields);
-    // Design mode: moves the frames; the stored rectangle stays.
+    // Design mode: moves the frames (the box's too); the stored rectangle stays.
     void moveField(double dx, double dy);
+    // Edit mode shows the field's box in place of its controls (the form window swaps them).
+    void setEditMode(bool on);
+    bool isSelected() const { return fieldInEditMode && fieldInEditMode->selected; }
+    void setSelected(bool on);
+    // 1 up, 2 down, 3 right, 4 left: one point in the page's y-up coordinates.
+    void handleArrowKeyInEdit(int code);
+    // The box says "<counter> (<title>)" again and is drawn again.
+    void refreshEditModeContents();
 
     // ---- Queries (ZPRFormField.cpp) ----
     double returnLocationX() const { return frameRect.x(); }
@@ -310,6 +319,7 @@ public:
     ZPRFormField* nextTabField = nullptr;
     ZPRFormField* nextRealField = nullptr;
     FieldControlObserver* controlObserver = nullptr;   // the form window, while it shows the page
+    std::optional<EditModeState> fieldInEditMode;      // row 0 only: the design-mode box
 
 private:
     // The text control's text, else contents.

@@ -181,6 +181,17 @@ void ZPRFormField::load(const FormRecord& columns, float pageHeight, FieldPage* 
     }
     if (form && NameCompare::sameName(form->pageStateName(), QStringLiteral("KS")))
         kansasFormNeedsTweaking = true;
+
+    // The design-mode box of the field (rows after the first have none).
+    fieldInEditMode.reset();
+    if (matrixCount == 0) {
+        fieldInEditMode.emplace();
+        fieldInEditMode->frame = frameRect.adjusted(-5, -5, 5, 5);
+        fieldInEditMode->fieldObject = this;
+        fieldInEditMode->fieldType = fieldType;
+        fieldInEditMode->parentForm = form;
+        refreshEditModeContents();
+    }
 }
 
 void ZPRFormField::loadColumns(const FormRecord& c)

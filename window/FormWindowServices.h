@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class ZPRForm;
+class ZPRFormField;
 class ZPRFormWindowController;
 
 struct FormWindowServices {
@@ -52,6 +54,12 @@ struct FormWindowServices {
     // The e-file item of the toolbar ("Process" for W-2 and 1099 sets). Empty: the review stages
     // leave the item disabled.
     std::function<void(ZPRFormWindowController& window)> handleEFile;
+
+    // Opens the document attribute editor for a page. Empty: the command does nothing.
+    std::function<void(ZPRForm& page)> editDocumentInformation;
+    // Opens the field attribute editor for a field (a double click on its design-mode box).
+    // Empty: nothing opens.
+    std::function<void(ZPRFormField& field)> editFieldAttributes;
 
     static FormWindowServices& shared();
     // Tests start from empty hooks again.

@@ -1,8 +1,10 @@
 #include "window/ZPRFormView.h"
 
+#include "field/FieldEditMode.h"
 #include "form/ZPRForm.h"
 #include "window/ZPRFormTextView.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -69,4 +71,18 @@ void ZPRFormView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(m_scale, m_scale);
     drawPage(*m_currentForm, painter, m_printMode, m_printingPhase);
+}
+
+void ZPRFormView::keyPressEvent(QKeyEvent* event)
+{
+    // The arrow keys carry no keypad flag here; all four stand for the keypad's.
+    static const std::pair<int, int> arrows[] = {{Qt::Key_Up, 1}, {Qt::Key_Down, 2}, {Qt::Key_Right, 3}, {Qt::Key_Left, 4}};
+    if (m_currentForm && m_currentForm->editMode)
+        for (const auto& [key, code] : arrows)
+            if (event->key() == key) {
+                EditMode::handleArrowKeyInEdit(m_currentForm->formFields, code);
+                event->accept();
+                return;
+            }
+    QWidget::keyPressEvent(event);
 }

@@ -24,6 +24,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // In edit mode the arrow keys move the page's selected fields one point.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ZPRForm* m_currentForm = nullptr;

@@ -3,6 +3,7 @@
 // optional forms moving between the visible pages and the hidden ones behind them; forced
 // recalculation and the menu switches; the counts for the e-filer.
 #include "window/ZPRFormWindowController.h"
+#include "window/FormWindowServices.h"
 
 #include "app/base/StringUtilities.h"
 #include "form/ZPRForm.h"
@@ -383,8 +384,12 @@ bool ZPRFormWindowController::inEditMode() const
     return !m_formSet.isEmpty() && m_formSet.first()->editMode;
 }
 
-// Design mode is never turned on and the document editor is not part of this program.
-void ZPRFormWindowController::editDocumentInformation() {}
+void ZPRFormWindowController::editDocumentInformation()
+{
+    const auto& open = FormWindowServices::shared().editDocumentInformation;
+    if (ZPRForm* page = returnFormAt(m_pageOn - 1); page && open)
+        open(*page);
+}
 
 bool ZPRFormWindowController::skipChecks()
 {

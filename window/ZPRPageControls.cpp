@@ -1,5 +1,7 @@
 #include "window/ZPRPageControls.h"
 
+#include "window/ZPRFieldEditModeView.h"
+
 #include "form/PageDrawing.h"
 #include "form/ZPRForm.h"
 #include "platform/UserDefaults.h"
@@ -153,6 +155,34 @@ void ZPRPageControls::remove(ZPRFormField& field, Controls& controls)
     discard(controls.optionPicker, this);
     discard(controls.barcode, this);
     discard(controls.text, this);
+    discard(controls.overlay, this);
+}
+
+void ZPRPageControls::swapEditMode(ZPRFormField& field, Controls& controls)
+{
+    if (field.inEditMode) {
+        discard(controls.checkBox, this);
+        discard(controls.optionPicker, this);
+        discard(controls.barcode, this);
+        discard(controls.text, this);
+        controls.inEditMode = true;
+        if (field.fieldInEditMode && controls.lastView) {
+            controls.overlay = new ZPRFieldEditModeView(field, controls.lastView, m_scale);
+            controls.overlay->show();
+        }
+        fieldControlsChanged(field);
+        return;
+    }
+    // The controls come back as the field's own.
+    discard(controls.overlay, this);
+    controls.inEditMode = false;
+    addToView(field);
+}
+
+ZPRFieldEditModeView* ZPRPageControls::editModeView(const ZPRFormField& field) const
+{
+    const Controls* controls = controlsOf(field);
+    return controls ? controls->overlay.data() : nullptr;
 }
 
 void ZPRPageControls::prepareToPrint(ZPRFormField& field)
@@ -236,6 +266,18 @@ void ZPRPageControls::fieldControlsChanged(ZPRFormField& field)
     Controls* controls = controlsOf(field);
     if (!controls)
         return;
+    if (controls->inEditMode != field.inEditMode) {
+        swapEditMode(field, *controls);
+        return;
+    }
+    if (controls->inEditMode) {
+        if (controls->overlay && field.fieldInEditMode) {
+            controls->overlay->setScale(m_scale);
+            controls->overlay->setGeometry(viewRect(field, field.fieldInEditMode->frame));
+            controls->overlay->update();
+        }
+        return;
+    }
     if (controls->checkBox && field.fieldControl)
         syncCheckBox(field, *controls->checkBox);
     if (field.optionPicker)

@@ -15,6 +15,7 @@
 
 class QPalette;
 class ZPRFieldControl;
+class ZPRFieldEditModeView;
 class ZPRForm;
 class ZPRFormField;
 class ZPRTextField;
@@ -66,6 +67,8 @@ public:
     ZPRFieldControl* fieldControl(const ZPRFormField& field) const;
     QWidget* optionPickerView(const ZPRFormField& field) const;
     QWidget* barcodeView(const ZPRFormField& field) const;
+    // The design-mode box shown in place of the controls of a field in edit mode.
+    ZPRFieldEditModeView* editModeView(const ZPRFormField& field) const;
     // Where a frame of the field's page (points, y up) lies on the page view.
     QRect viewRect(const ZPRFormField& field, const QRectF& frame) const;
 
@@ -88,6 +91,8 @@ private:
         QPointer<QWidget> optionPicker;
         QPointer<QWidget> barcode;
         QPointer<QWidget> lastView;   // the page view the controls were added to
+        QPointer<ZPRFieldEditModeView> overlay;
+        bool inEditMode = false;      // the controls are swapped for the box
         bool editing = false;         // the user has typed since the text control was entered
     };
     Controls* controlsOf(const ZPRFormField& field);
@@ -98,6 +103,7 @@ private:
     void syncCheckBox(const ZPRFormField& field, ZPRFieldControl& widget);
     void syncSubview(const ZPRFormField& field, QWidget* view, const Subview& kind, const QRectF& frame, bool hidden);
     void remove(ZPRFormField& field, Controls& controls);
+    void swapEditMode(ZPRFormField& field, Controls& controls);
 
     QPointer<QWidget> m_view;
     ZPRForm* m_page = nullptr;

@@ -1,0 +1,56 @@
+#pragma once
+// The model side of a field's design-mode box: where it lies, what it says, whether it is
+// selected, and how it is drawn. The form window shows it in place of the field's controls while
+// the field is in edit mode. Frames are page coordinates (points, y up) like FieldControls.h.
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class ZPRForm;
+class ZPRFormField;
+
+struct EditModeState {
+    QRectF frame;                  // the field's frame grown by 5 points on every side
+    QString contents;              // "<counter> (<title>)"
+    bool selected = false;
+    bool highlight = false;        // a drop highlight; nothing sets it
+    ZPRFormField* fieldObject = nullptr;
+    qint32 fieldType = 0;
+    ZPRForm* parentForm = nullptr;
+    QPointF startingPointOfDrag;   // screen point of the last drag's start
+    QList<QImage> dragImages;      // the selected boxes' images of the last drag
+    std::function<void()> redisplay;   // the view, while one shows the box
+
+    static QColor outlineColour(qint32 fieldType);
+    // The box drawn 5 points inside the bounds (bounds at the origin, size of the frame).
+    QRectF innerRect() const;
+    // Handle 1-8 around the inner rectangle, counted from its lower-left corner in y-up terms,
+    // in the painter's y-down coordinates of the bounds.
+    QRectF handleRect(int handle) const;
+    // Where the contents are drawn: the inner rectangle moved right 6 points, 2 when it is 20
+    // points wide or less.
+    static QRectF textRect(const QRectF& inner);
+    // Draws the box into a painter whose origin is the bounds' top-left corner, one unit a point.
+    void paint(QPainter& painter) const;
+    // The box drawn into an image of its size.
+    QImage image() const;
+    void setSelected(bool on, bool update);
+};
+
+namespace EditMode {
+using Fields = std::vector<std::unique_ptr<ZPRFormField>>;
+// The page's operations over its selected fields.
+void deselectAll(const Fields& fields);
+void handleArrowKeyInEdit(const Fields& fields, int code);   // 1 up, 2 down, 3 right, 4 left
+// Moves every selected field by the differences truncated toward zero.
+void moveFields(const Fields& fields, double dx, double dy);
+QList<ZPRFormField*> returnDragFields(const Fields& fields);
+QList<QImage> returnDragNSImages(const Fields& fields);
+} // namespace EditMode
