@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
+class FieldPage;
 class QPainter;
-class ZPRForm;
 class ZPRFormField;
 
 struct EditModeState {
@@ -23,7 +23,7 @@ struct EditModeState {
     bool highlight = false;        // a drop highlight; nothing sets it
     ZPRFormField* fieldObject = nullptr;
     qint32 fieldType = 0;
-    ZPRForm* parentForm = nullptr;
+    FieldPage* parentForm = nullptr;
     QPointF startingPointOfDrag;   // screen point of the last drag's start
     QList<QImage> dragImages;      // the selected boxes' images of the last drag
     std::function<void()> redisplay;   // the view, while one shows the box

@@ -11,6 +11,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+// A field knows its page as a FieldPage; every page of a window is a ZPRForm.
+ZPRForm* pageOf(const ZPRFormField& field) { return static_cast<ZPRForm*>(field.parentForm); }
+} // namespace
+
 ZPRFieldEditModeView::ZPRFieldEditModeView(ZPRFormField& field, QWidget* pageView, double scale)
     : QWidget(pageView), m_field(field), m_scale(scale)
 {
@@ -47,7 +52,7 @@ void ZPRFieldEditModeView::mousePressEvent(QMouseEvent* event)
     const bool command = event->modifiers() & Qt::ControlModifier;
     if (!box->selected) {
         if (!command && m_field.parentForm)
-            EditMode::deselectAll(m_field.parentForm->formFields);
+            EditMode::deselectAll(pageOf(m_field)->formFields);
         box->setSelected(true, true);
         return;
     }
@@ -93,7 +98,7 @@ QList<QRectF> ZPRFieldEditModeView::beginDrag()
     QList<QRectF> frames;
     if (!m_field.parentForm)
         return frames;
-    const auto& fields = m_field.parentForm->formFields;
+    const auto& fields = pageOf(m_field)->formFields;
     box.dragImages = EditMode::returnDragNSImages(fields);
     const double dx = std::trunc(box.frame.x() - m_field.frameRect.x());
     const double dy = std::trunc(box.frame.y() - m_field.frameRect.y());
@@ -117,7 +122,7 @@ void ZPRFieldEditModeView::dragEnded(const QPoint& start, const QPoint& end)
     const double dx = (end.x() - start.x()) / m_scale;
     const double dy = -(end.y() - start.y()) / m_scale;
     if (m_field.parentForm)
-        EditMode::moveFields(m_field.parentForm->formFields, dx, dy);
+        EditMode::moveFields(pageOf(m_field)->formFields, dx, dy);
     else
         m_field.moveField(std::trunc(dx), std::trunc(dy));
 }

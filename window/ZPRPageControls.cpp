@@ -165,6 +165,9 @@ void ZPRPageControls::swapEditMode(ZPRFormField& field, Controls& controls)
         discard(controls.optionPicker, this);
         discard(controls.barcode, this);
         discard(controls.text, this);
+        controls.checkBox = nullptr;
+        controls.optionPicker = controls.barcode = nullptr;
+        controls.text = nullptr;
         controls.inEditMode = true;
         if (field.fieldInEditMode && controls.lastView) {
             controls.overlay = new ZPRFieldEditModeView(field, controls.lastView, m_scale);

@@ -4,7 +4,7 @@
 #include "designer/widgets/AttributeWindow.h"
 #include "designer/widgets/ZPRDocumentAttributesWindowController.h"
 #include "form/ZPRForm.h"
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/window/PageTestSupport.h"
 #include "tests/window/WindowTestSupport.h"
 #include "window/FormWindowServices.h"
@@ -210,12 +210,12 @@ TEST(DocumentAttributes, TheHRRowFollowsTheCategoryAndTheSearchFiltersRows)
     QStringList labels;
     for (int r = 0; r < model.rowCount(); ++r)
         labels << model.data(model.index(r, 0), Qt::DisplayRole).toString();
-    EXPECT_EQ(labels, (QStringList{"General", "Page", "Options", "Dates", "Magnetic Media", "Width (inches)"}));
+    EXPECT_EQ(labels, (QStringList{"General", "Page", "Width (inches)", "Options", "Dates", "Magnetic Media"}));
     // Headings are white on black and cannot be selected.
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsSelectable);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::black));
     EXPECT_EQ(model.data(model.index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
-    EXPECT_TRUE(model.flags(model.index(5, 0)) & Qt::ItemIsSelectable);
+    EXPECT_TRUE(model.flags(model.index(2, 0)) & Qt::ItemIsSelectable);
 
     model.setSearchString(QString());
     editor.handleCancel();

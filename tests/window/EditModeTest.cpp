@@ -3,7 +3,7 @@
 #include "tests/window/PageTestSupport.h"
 #include "tests/window/WindowTestSupport.h"
 
-#include "platform/Presenter.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "window/ZPRFieldEditModeView.h"
 #include "window/ZPRFormView.h"
 #include "window/ZPRFormWindowController.h"
@@ -131,8 +131,9 @@ TEST_F(EditMode, ADragMovesEverySelectedFieldByTheWholePointDistance)
         const QRectF aBefore = a->frameRect, bBefore = b->frameRect, cBefore = c->frameRect;
         box(a)->dragEnded(QPoint(100, 100), QPoint(100, 100));
         EXPECT_EQ(a->frameRect, aBefore);
-        // Right 10 and up 5 points on the page, at the zoom; fractions are dropped.
-        box(a)->dragEnded(QPoint(100, 100), QPoint(100 + int(10 * zoom) + 1, 100 - int(5 * zoom)));
+        // Right 10 and up 5 points on the page, at the zoom; a fraction of a point is dropped.
+        const int fraction = zoom > 1 ? 1 : 0;
+        box(a)->dragEnded(QPoint(100, 100), QPoint(100 + int(10 * zoom) + fraction, 100 - int(5 * zoom) - fraction));
         EXPECT_EQ(a->frameRect, aBefore.translated(10, 5)) << zoom;
         EXPECT_EQ(b->frameRect, bBefore.translated(10, 5));
         EXPECT_EQ(c->frameRect, cBefore);
