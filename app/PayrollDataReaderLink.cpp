@@ -58,6 +58,10 @@ private:
             return nullptr;
         return page;
     }
+    ZPRForm* returnFormAt(qint64 position) const override
+    {
+        return m_controller ? m_controller->returnFormAt(position) : nullptr;
+    }
 
     ZPRWQDSupport m_reader;
     ZPRFormWindowController* m_controller = nullptr;

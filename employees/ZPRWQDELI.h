@@ -2,8 +2,11 @@
 // One local payroll item of a check (an ELI record) and the ELI records of one employee.
 #include "employees/ZPRWQDItemRecords.h"
 
+#include "import/ZPRWQDPIMCodeManager.h"
+
 #include <QList>
 
+class ZPRForm;
 class ZPRWQDPIMCode;
 class ZPRWQDPIMCodeManager;
 
@@ -48,6 +51,17 @@ public:
     // Appends the employee's distinct local items in order of first appearance; the flag plays
     // no part.
     void countUniquePIMRecords(bool count, QList<ZPRWQDPIMCode*>& taxes) const;
+
+    // The box entries of the employee's local items on the W-2 statement at the row, after the
+    // box-12 and box-14 slots already taken there; a box-14 amount of zero is not written.
+    // Answers as the state items' fill does.
+    ZPRForm* fillW2(ZPRForm* page, const ZPRWQDPIMItems* pimItems, qint64& matrixIndex) const;
+    ZPRForm* insertW2(ZPRForm* page, qint64& matrixIndex) const;
+    // The first empty one of the statement's three box-14 code fields (a field the page lacks
+    // counts as taken); 3 when none is empty.
+    static qint32 countBox14Items(const ZPRForm& page, qint64 matrixIndex);
+    // The same over the four box-12 code fields; 4 when none is empty.
+    static qint32 countBox12Items(const ZPRForm& page, qint64 matrixIndex);
 
     ZPRWQDPIMCodeManager* pimCodeManager() const { return m_pimCodeManager; }
     void setPimCodeManager(ZPRWQDPIMCodeManager* manager) { m_pimCodeManager = manager; }

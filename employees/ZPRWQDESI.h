@@ -2,9 +2,13 @@
 // One state payroll item of a check (an ESI record) and the ESI records of one employee.
 #include "employees/ZPRWQDItemRecords.h"
 
+#include "import/ZPRWQDPIMCodeManager.h"
+
 #include <QList>
 
 class ZPRForm;
+class ZPRW2Statement;
+class ZPRWQDELIManager;
 class ZPRWQDFormSetHost;
 class ZPRWQDPIMCode;
 class ZPRWQDPIMCodeManager;
@@ -77,6 +81,19 @@ public:
     // Each withholding record's amount joins the entry of its check day, or makes one.
     void fillPayChecks(std::vector<ZPRPayCheck>& payChecks) const;
 
+    // The employee's state items on the W-2 statement at the row: their box entries, the state
+    // rows and the local rows, going on to further statements as they fill. Answers the page of
+    // the last statement (its row in matrixIndex), or none when a further page could not be added.
+    ZPRForm* fillW2(ZPRForm* page, const ZPRWQDPIMItems* pimItems, qint64& matrixIndex,
+                    const ZPRWQDELIManager& eliManager, const ZPRDateObject& date) const;
+    // The statement after the one at the row (none when no page could be added).
+    ZPRForm* insertW2(ZPRForm* page, qint64& matrixIndex) const;
+    // The local rows of the local items that carry no W-2 box, two per statement.
+    ZPRForm* fillLocalities(ZPRForm* page, qint64& matrixIndex, const QList<ZPRWQDPIMCode*>& localTaxes,
+                            const ZPRWQDELIManager& eliManager) const;
+    // A local item (no W-2 box) rather than a box entry.
+    static bool validLocalTax(const ZPRWQDPIMCode& item);
+
     ZPRWQDPIMCodeManager* pimCodeManager() const { return m_pimCodeManager; }
     void setPimCodeManager(ZPRWQDPIMCodeManager* manager) { m_pimCodeManager = manager; }
     ZPRWQDFormSetHost* windowController() const { return m_windowController; }
@@ -85,6 +102,9 @@ public:
     void setFirstForm(ZPRForm* page) { m_firstForm = page; }
 
 private:
+    bool fillLocalities(ZPRW2Statement& statement, const QList<ZPRWQDPIMCode*>& localTaxes,
+                        const ZPRWQDELIManager& eliManager) const;
+
     ZPRWQDPIMCodeManager* m_pimCodeManager = nullptr;
     ZPRWQDFormSetHost* m_windowController = nullptr;
     ZPRForm* m_firstForm = nullptr;

@@ -82,7 +82,9 @@ void ZPRWQDEmployee::initWithLineParts(const QStringList& c, bool includeAllOpti
     genManager.setState(state);
     esiManager.setPimCodeManager(pimCodeManager);
     esiManager.setWindowController(windowController);
+    esiManager.setReader(reader);
     eliManager.setPimCodeManager(pimCodeManager);
+    eliManager.setReader(reader);
     if (!state.isEmpty())
         addToStateStrings(state, stateStrings);
 }

@@ -61,6 +61,13 @@ public:
     {
         return esiManager.returnESIWagesForPIM(date, pimID);
     }
+    // The employee's state and local items on the W-2 statement at the row of the page (its
+    // identity and federal boxes already written): the state items' fill, then the local items'
+    // on the page it answered. Answers the page of the last statement, its row in matrixIndex;
+    // none, after one alert naming the employee, when a further page could not be added.
+    ZPRForm* fillW2(ZPRForm* page, const ZPRWQDPIMItems* pimItems, qint64& matrixIndex, const ZPRDateObject& date,
+                    ZPRForm* firstForm);
+
     // Changes nothing: the window's list of states is not filled from here.
     void addToStateStrings(const QString& state, const QStringList* stateStrings) const;
 
@@ -96,6 +103,7 @@ public:
     ZPRWQDESIManager esiManager;
     ZPRWQDELIManager eliManager;
     ZPRWQDPIMCodeManager* pimCodeManager = nullptr;
+    ZPRWQDSupport* reader = nullptr;   // of the read that made the employee
     const ZPRDateObject* formDate = nullptr;   // the read's report period; none before its DAT record
     std::optional<QDateTime> reportStart, reportEnd;   // page 1's report range, set by the page fill
     bool includeAll = false;

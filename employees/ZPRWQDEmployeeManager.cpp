@@ -49,6 +49,7 @@ void ZPRWQDEmployeeManager::initWithLineParts(const QStringList& columns, bool i
     }
     auto employee = std::make_unique<ZPRWQDEmployee>();
     employee->pimCodeManager = m_pimCodeManager;
+    employee->reader = m_wqdManager;
     employee->formDate = m_formDate;
     employee->initWithLineParts(columns, includeAll, stateStrings, windowController);
     // Above the highest number present, so no number comes twice within a read. Only this adds

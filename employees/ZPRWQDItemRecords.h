@@ -56,6 +56,9 @@ public:
     qint64 returnWQDID() const { return m_wqdID; }
     bool logStuff() const { return m_logStuff; }
     void setLogStuff(bool log) { m_logStuff = log; }
+    // The reader of the read, which adds the pages a W-2 fill needs for further statements.
+    ZPRWQDSupport* reader() const { return m_reader; }
+    void setReader(ZPRWQDSupport* reader) { m_reader = reader; }
 
     // Sums over the records that match, in list order, rounded at every addition.
     template <class Match>
@@ -126,4 +129,5 @@ protected:
     std::vector<Record> m_items;
     qint64 m_wqdID = 0;
     bool m_logStuff = false;
+    ZPRWQDSupport* m_reader = nullptr;
 };

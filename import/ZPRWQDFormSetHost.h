@@ -31,6 +31,13 @@ public:
         (void)insertAfter;
         return nullptr;
     }
+
+    // The page at the position of the window's set (0 is page 1), none outside it.
+    virtual ZPRForm* returnFormAt(qint64 position) const
+    {
+        (void)position;
+        return nullptr;
+    }
 };
 
 class ZPRWQDEfilerLink {

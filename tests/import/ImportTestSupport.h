@@ -37,6 +37,7 @@ public:
     // After the page at insertAfter, or behind the list for kAppendPage; marked added after the
     // fact. None for a file that cannot be read.
     ZPRForm* insertFormFile(const QString& path, qint64 insertAfter) override;
+    ZPRForm* returnFormAt(qint64 position) const override { return m_pages ? m_pages->value(position) : nullptr; }
     // A page of the form file that is in no list yet (page 1 of a test's set); none when unreadable.
     ZPRForm* loadPage(const QString& path);
 

@@ -33,14 +33,6 @@ using import_test::LogWatch;
 
 QString fixture(const char* name) { return QStringLiteral(TALLISK_FIXTURES "/") + name; }
 
-QStringList column(const QList<QStringList>& records, qsizetype index)
-{
-    QStringList values;
-    for (const QStringList& record : records)
-        values.append(record.value(index));
-    return values;
-}
-
 const QByteArray ver = "VER\t3.02\tBrightledger\tBrightledger Payroll 7\r\n";
 
 class Reader : public ::testing::Test {
