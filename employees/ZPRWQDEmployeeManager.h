@@ -77,11 +77,29 @@ public:
     std::optional<platform::Decimal> returnESITotal(const ZPRDateObject& period, qint64 pimID) const override;
     std::optional<platform::Decimal> returnESIWages(const ZPRDateObject& period, qint64 pimID) const override;
 
+    // The fields filled after the pages were calculated: on each page "NumEmpsPage" and the
+    // "Payperiod DPM Date m-n" (day of the n-th payday of month m of the page's quarter) and
+    // "Payperiod DPM Tax m-n" (its state withholding) fields. The paydays are gathered anew
+    // each time, so a merged file's checks count too.
+    void fillFromWQDLate(const ZPRDateObject* date, const ZPRFormArray& formSet) override;
+    // The paydays of all employees in order of first appearance, amounts of one day added.
+    void fillPaychecks();
+    const std::vector<ZPRPayCheck>& payChecks() const { return m_payChecks; }
+    // The n-th payday (from 1) in the month of the year, none when there are fewer.
+    const ZPRPayCheck* returnPaycheck(qint16 n, qint16 month) const;
+    // Its day of the month (0 when none) and its withholding (zero when none).
+    qint16 returnCheckDate(qint16 n, qint16 month);
+    platform::Decimal returnCheckWithholding(qint16 n, qint16 month);
+    // 4 for an annual page, else the first checked "CB_1ST QTR" to "CB_4TH QTR" box; 0 when none.
+    static qint16 figureQuarterFromCheckboxes(const ZPRForm& page);
+
 private:
     template <class Answer>
     std::optional<platform::Decimal> sumOverEmployees(Answer&& answer) const;
 
     std::vector<std::unique_ptr<ZPRWQDEmployee>> m_employees;
+    bool m_payChecksBuilt = false;
+    std::vector<ZPRPayCheck> m_payChecks;
     ZPRWQDEmployee* m_currentEmployee = nullptr;
     qint64 m_currentWQDID = 0;
     // The highest number present, known while records are read (none after a removal).

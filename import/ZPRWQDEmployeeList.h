@@ -4,6 +4,7 @@
 // factory the program installs at start-up. Without a factory (tools, the reader's own tests)
 // the reader has no employee list and EMP, GEN, ESI and ELI records are dropped.
 #include "form/PayrollDataSources.h"
+#include "import/ZPRWQDFormSetHost.h"
 #include "import/ZPRWQDPIMCodeManager.h"
 
 #include <QString>
@@ -43,6 +44,13 @@ public:
     virtual void genWithLineParts(const QStringList& columns) = 0;
     virtual qint64 esiWithLineParts(const QStringList& columns) = 0;
     virtual void eliWithLineParts(const QStringList& columns) = 0;
+
+    // The employee fields filled after the pages were calculated; nothing by default.
+    virtual void fillFromWQDLate(const ZPRDateObject* date, const ZPRFormArray& formSet)
+    {
+        (void)date;
+        (void)formSet;
+    }
 
     virtual void sortEmployees() = 0;
     virtual void remomveNonApplicableEmployees(const QString& state) = 0;

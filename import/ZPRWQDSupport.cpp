@@ -173,6 +173,8 @@ void ZPRWQDSupport::finishRead(bool merged)
         for (qsizetype i = 0; i < m_formSet->size(); ++i)
             m_windowController->calculateForm(*m_formSet->at(i), true);
     }
+    if (ZPRWQDEmployeeList* employees = m_managers.employeeManager.get())
+        employees->fillFromWQDLate(&m_dateObject, *m_formSet);
 }
 
 void ZPRWQDSupport::remomveNonApplicableEmployees()
