@@ -77,6 +77,13 @@ public:
     std::optional<platform::Decimal> returnESITotal(const ZPRDateObject& period, qint64 pimID) const override;
     std::optional<platform::Decimal> returnESIWages(const ZPRDateObject& period, qint64 pimID) const override;
 
+    // The counts and company totals on every page of the set, the FUTA tax of each quarter of
+    // the year and the 941 liability of each month of the report quarter (or year); page 1
+    // decides firstFormType and every employee's report range.
+    void fillFromWQD(const ZPRDateObject& date, const ZPRFormArray& formSet) override;
+    // A GEN value summed over all employees for the period, rounded at every addition.
+    platform::Decimal returnGENTotal(qint32 code, const ZPRDateObject& date) const;
+
     // The fields filled after the pages were calculated: on each page "NumEmpsPage" and the
     // "Payperiod DPM Date m-n" (day of the n-th payday of month m of the page's quarter) and
     // "Payperiod DPM Tax m-n" (its state withholding) fields. The paydays are gathered anew

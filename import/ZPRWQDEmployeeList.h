@@ -45,6 +45,12 @@ public:
     virtual qint64 esiWithLineParts(const QStringList& columns) = 0;
     virtual void eliWithLineParts(const QStringList& columns) = 0;
 
+    // The employee fields of the pages, filled before the pages are calculated; nothing by default.
+    virtual void fillFromWQD(const ZPRDateObject& date, const ZPRFormArray& formSet)
+    {
+        (void)date;
+        (void)formSet;
+    }
     // The employee fields filled after the pages were calculated; nothing by default.
     virtual void fillFromWQDLate(const ZPRDateObject* date, const ZPRFormArray& formSet)
     {

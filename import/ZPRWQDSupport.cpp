@@ -161,6 +161,8 @@ void ZPRWQDSupport::finishRead(bool merged)
     }
     if (!m_formSet)
         return;
+    if (ZPRWQDEmployeeList* employees = m_managers.employeeManager.get())
+        employees->fillFromWQD(m_dateObject, *m_formSet);
     if (!m_formSet->isEmpty() && m_formSet->first() && m_formSet->first()->formIsA1099()) {
         m_managers.rcpManager->setWqdManager(this);
         m_managers.rcpManager->fillFromWQD(*m_formSet, m_formSet->first()->formIsA1099NEC());

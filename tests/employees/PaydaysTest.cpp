@@ -10,6 +10,7 @@
 
 using employees_test::emp;
 using employees_test::esi;
+using employees_test::gen;
 
 namespace {
 
@@ -78,4 +79,24 @@ TEST_F(Paydays, DayAndWithholdingOfThePaydaysOfTheQuarter)
     EXPECT_EQ(platform::Decimal::fromString(at("Payperiod DPM Tax 2-3")), platform::Decimal::fromString(u"2.5"));
     EXPECT_EQ(list.returnCheckDate(3, 5), 29);
     EXPECT_EQ(list.returnCheckDate(1, 6), 0);
+}
+
+TEST_F(Paydays, CountsTotalsAndMonthlyLiabilityOnEveryPage)
+{
+    const ZPRDateObject q2 = ZPRDateObject().initWithDate(0, 0, 2, 2026, std::nullopt, std::nullopt);
+    list.setFormDate(&q2);
+    employee("111111111", {});
+    list.genWithLineParts(gen({{1, "04/10/2026"}, {2, "1000.00"}, {10, "100.00"}}));
+    list.genWithLineParts(gen({{1, "05/01/2026"}, {2, "1000.00"}, {6, "62.00"}, {10, "100.00"}}));
+    // An EIC above the month's taxes makes a negative liability.
+    employee("222222222", {});
+    list.genWithLineParts(gen({{1, "05/01/2026"}, {2, "500.00"}, {15, "300.00"}}));
+    list.fillFromWQD(q2, pages);
+    const auto amount = [&](const char* name) { return platform::Decimal::fromString(at(name)); };
+    EXPECT_EQ(at("NumEmps"), "2");
+    EXPECT_EQ(at("NumAppEmps"), "2");
+    EXPECT_EQ(amount("Gross"), platform::Decimal::fromString(u"2500"));
+    EXPECT_EQ(amount("941M1Total"), platform::Decimal::fromString(u"100"));
+    EXPECT_EQ(amount("941M2Total"), platform::Decimal::fromString(u"-138"));
+    EXPECT_EQ(amount("941M3Total"), platform::Decimal());
 }
