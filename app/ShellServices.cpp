@@ -96,6 +96,7 @@ ShellServices builtIn()
     s.saveToArchive = [](ZPRFormWindowController& window, bool processed) { window.saveToArchive(processed); };
     s.saveToPortable = [](ZPRFormWindowController& window) { window.saveToPortable(); };
     s.mergeDataFile = [](ZPRFormWindowController& window) { window.handleMergeDatafile(); };
+    s.editDocumentInformation = [](ZPRFormWindowController& window) { window.editDocumentInformation(); };
     ZPRArchiveWindow::setOpenHandler([](const QString& path, bool readOnly, const QString& archiveName) {
         ZPRMainLoops::sharedInstance().openFormFromArchive(path, readOnly, archiveName);
     });

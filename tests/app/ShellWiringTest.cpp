@@ -15,7 +15,6 @@ namespace {
 
 // The hooks still empty. When a subsystem fills one in ShellServices.cpp, strike it here.
 const QStringList kStillEmpty = {
-    "ShellServices::editDocumentInformation",       // design mode
     "FormWindowServices::handleEFile",              // W-2 and 1099 processing
 };
 
@@ -37,6 +36,7 @@ std::vector<std::pair<QString, bool>> everyHook(const ShellServices& s, const Fo
         WINDOW(makeEfiler),
         WINDOW(readArchiveHeader), WINDOW(restoreArchiveContents), WINDOW(handleEFile),
         WINDOW(storeInHistory), WINDOW(writePortableFile), WINDOW(removeRestoreFolder), WINDOW(convertWQXFromMerge),
+        WINDOW(editDocumentInformation), WINDOW(editFieldAttributes),
     };
 }
 
