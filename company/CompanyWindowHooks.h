@@ -7,7 +7,7 @@
 #include <functional>
 
 class QWidget;
-class ZPRStateList;
+struct ZPRStateList;
 
 namespace CompanyWindowHooks {
 

@@ -17,7 +17,7 @@
 
 class QPainter;
 
-class ZPRFormText : public RuleText {
+class ZPRFormText final : public RuleText {
 public:
     // What a drawing of the text is made with, built afresh for every drawing.
     struct Attributes {
