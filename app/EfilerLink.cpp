@@ -38,6 +38,7 @@ public:
     }
     bool writeHeader(const QString& path) override { return m_efiler.writeHeader(path); }
     bool writeContents(const QString& path) override { return m_efiler.writeContents(path); }
+    void efileForm(qint64 option) override { m_efiler.efileForm(option); }
 
 private:
     ZPREFiling m_efiler;

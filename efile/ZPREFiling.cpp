@@ -57,6 +57,9 @@ void ZPREFiling::setCounts(qint64 employeeCount, qint64 pageCount, qint64 statem
         m_employeesCount = 0;
 }
 
+// The package and the upload client's launch are not built yet: the run only keeps its option.
+void ZPREFiling::efileForm(qint64 option) { m_efileCenterOption = option; }
+
 qint64 ZPREFiling::employeeTaxStateCount(const QString&) const { return 0; }
 
 void ZPREFiling::addToBlock(const QString& text)

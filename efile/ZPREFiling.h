@@ -82,6 +82,11 @@ public:
     // the application and the build unless set.
     void setVersions(const std::optional<QString>& shortVersion, const QString& bundleVersion);
 
+    // ---- The run ----
+    // Starts an e-file run of the set with the option code of the option sheets (1 for sets
+    // that are neither W-2 nor 1099).
+    void efileForm(qint64 option);
+
     // ---- The files ----
     // The header, written whole and atomically in Mac OS Roman. False after the file alert, or
     // after the form-check alert (the header is then written with its filing block cut short).

@@ -43,4 +43,6 @@ public:
     // The filing header and contents files at the path; false after an alert.
     virtual bool writeHeader(const QString& path) = 0;
     virtual bool writeContents(const QString& path) = 0;
+    // Starts an e-file run with the option code (1 for sets that are neither W-2 nor 1099).
+    virtual void efileForm(qint64 option) = 0;
 };
