@@ -1,6 +1,7 @@
 #include "designer/widgets/RemoteDriveAccessWindow.h"
 
 #include "designer/RemoteDriveAccess.h"
+#include "designer/widgets/DialogButtons.h"
 #include "platform/Presenter.h"
 
 #include <QCheckBox>
@@ -26,18 +27,8 @@ RemoteDriveAccessWindow::RemoteDriveAccessWindow(RemoteDriveAccess& access, QWid
     form->addRow(QStringLiteral("Name:"), m_user);
     form->addRow(QStringLiteral("Password:"), m_password);
     form->addRow(QString(), m_save);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    const auto [cancel, ok] =
+        layOutFormWithButtons(*this, form, QStringLiteral("OK"), QStringLiteral("okButton"), QStringLiteral("cancelButton"));
 
     connect(cancel, &QPushButton::clicked, this, [this] {
         m_access.handleRDACancel();

@@ -1,6 +1,7 @@
 #include "designer/widgets/TagListWindowController.h"
 
 #include "designer/TagListModel.h"
+#include "designer/widgets/DialogButtons.h"
 #include "platform/Presenter.h"
 
 #include <QAbstractTableModel>
@@ -147,17 +148,7 @@ void TagListWindowController::runTagPanel()
     form->addRow(QStringLiteral("Parent ID:"), parentID);
     form->addRow(QString(), required);
     form->addRow(QStringLiteral("Description:"), desc);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    const auto [cancel, ok] = layOutFormWithButtons(dialog, form, QStringLiteral("OK"), QStringLiteral("okButton"));
     code->setFocus();
 
     connect(cancel, &QPushButton::clicked, &dialog, [&] {

@@ -2,6 +2,7 @@
 
 #include "designer/TagListModel.h"
 #include "designer/WQDManager.h"
+#include "designer/widgets/DialogButtons.h"
 #include "designer/widgets/TagListWindowController.h"
 #include "platform/Presenter.h"
 
@@ -360,17 +361,8 @@ void WQDEditorWindow::publish()
     form->addRow(QStringLiteral("Version number:"), version);
     form->addRow(QStringLiteral("Created:"), created);
     form->addRow(QStringLiteral("Modified:"), modified);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    auto* ok = new QPushButton(QStringLiteral("Publish"));
-    ok->setObjectName(QStringLiteral("publishFinalizeButton"));
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    const auto [cancel, ok] =
+        layOutFormWithButtons(dialog, form, QStringLiteral("Publish"), QStringLiteral("publishFinalizeButton"));
     version->setFocus();
 
     connect(cancel, &QPushButton::clicked, &dialog, [&] {
