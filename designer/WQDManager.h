@@ -150,6 +150,8 @@ public:
     PublishPanel publishPanel;
 
 private:
+    // A new item's names, flags and description, as both ways to start one set them.
+    void clearItemPanelForNewItem();
     // The store, opened on first use: read-only unless the editor is shown.
     const WQDStoreContents& storeContents();
     void reloadList();

@@ -179,13 +179,7 @@ void WQDManager::openEditItemPanel()
     } else {
         BuildTagsMenu(QString());
         p.column.clear();
-        p.nameShort.clear();
-        p.name.clear();
-        p.required = false;
-        p.published = true;
-        p.unused = false;
-        p.depracated = false;
-        p.desc = newDescription;
+        clearItemPanelForNewItem();
         WQDFormat::SetFormattingOptions(p.format, p.format.type, QString());
     }
     p.focus = ItemPanel::Focus::Column;
@@ -219,11 +213,9 @@ bool WQDManager::handleSaveAndNew(QWidget* window)
     return true;
 }
 
-void WQDManager::reloadEditItemPanel()
+void WQDManager::clearItemPanelForNewItem()
 {
     ItemPanel& p = itemPanel;
-    p.cancelTitle = QStringLiteral("Done");
-    p.column = QString::number(LeadingNumber::whole32(p.column) + 1);
     p.nameShort.clear();
     p.name.clear();
     p.required = false;
@@ -231,6 +223,14 @@ void WQDManager::reloadEditItemPanel()
     p.unused = false;
     p.depracated = false;
     p.desc = newDescription;
+}
+
+void WQDManager::reloadEditItemPanel()
+{
+    ItemPanel& p = itemPanel;
+    p.cancelTitle = QStringLiteral("Done");
+    p.column = QString::number(LeadingNumber::whole32(p.column) + 1);
+    clearItemPanelForNewItem();
     p.focus = ItemPanel::Focus::PrivateName;
 }
 
