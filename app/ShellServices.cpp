@@ -23,6 +23,8 @@
 #include "designer/widgets/WQDEditorWindow.h"
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "efile/ZPRArchiveManager.h"
+#include "efile/ZPREFileSigningStep.h"
+#include "efile/ui/SigningWindows.h"
 #include "efile/ui/ZPRArchiveWindow.h"
 #include "form/FormHooks.h"
 #include "form/ZPRAliasManager.h"
@@ -63,6 +65,9 @@ ShellServices builtIn()
     FormWindowServices::shared().makePayrollDataReader = &makePayrollDataReaderLink;
     FormWindowServices::shared().launchVendorCode = [] { return ZPRConfigFile::sharedInstance().vendorCode(); };
     FormWindowServices::shared().makeEfiler = &makeEfilerLink;
+    // The e-filer's signing window of 94x returns and the e-file logging preference.
+    ZPREFilingServices::shared().signingStep = []() -> ZPREFileSigningStep* { return &ZPREFileSigningWindowController::sharedInstance(); };
+    ZPREFilingServices::shared().enableEfileLogging = [] { return ZPRPreferencesWindowController::sharedInstance().enableEfileLogging(); };
     FormWindowServices::shared().readArchiveHeader = &readArchiveHeaderFile;
     FormWindowServices::shared().restoreArchiveContents = &restoreArchiveContentsFile;
     // Form windows opened while a forms update runs wait for its end; a missing form file is

@@ -176,6 +176,8 @@ QString ZPRArchiveManager::pathToHistoryDir()
 
 QString ZPRArchiveManager::pathToTempDir() { return restoreRoot(); }
 
+QString ZPRArchiveManager::pathToWorkDir() { return workRoot(); }
+
 void ZPRArchiveManager::readHistory()
 {
     m_history.clear();

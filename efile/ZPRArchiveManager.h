@@ -94,6 +94,9 @@ public:
 
     static QString pathToHistoryDir();
     static QString pathToTempDir();
+    // The private folder (0700) below the caches folder where work folders are made; emptied by
+    // removeTemporaryFolders.
+    static QString pathToWorkDir();
 
 private:
     ZPRArchiveManager();

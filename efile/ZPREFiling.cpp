@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #ifndef TALLISK_BUILD
 #define TALLISK_BUILD "1"
@@ -26,6 +27,8 @@ ZPREFiling::ZPREFiling()
     if (!version.isEmpty())
         m_shortVersion = version;
 }
+
+ZPREFiling::~ZPREFiling() = default;
 
 void ZPREFiling::setVersions(const std::optional<QString>& shortVersion, const QString& bundleVersion)
 {
@@ -56,9 +59,6 @@ void ZPREFiling::setCounts(qint64 employeeCount, qint64 pageCount, qint64 statem
     if ((first->returnFormType() == 0 && form94x) || first->formIsAPaymentCoupon())
         m_employeesCount = 0;
 }
-
-// The package and the upload client's launch are not built yet: the run only keeps its option.
-void ZPREFiling::efileForm(qint64 option) { m_efileCenterOption = option; }
 
 qint64 ZPREFiling::employeeTaxStateCount(const QString&) const { return 0; }
 

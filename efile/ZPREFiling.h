@@ -9,12 +9,15 @@
 // declaration and no LF.
 #include "import/ZPRWQDFormSetHost.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
+class QTemporaryDir;
 class QWidget;
 class ZPRForm;
 class ZPRWQDSupport;
@@ -22,6 +25,7 @@ class ZPRWQDSupport;
 class ZPREFiling : public ZPRWQDEfilerLink {
 public:
     ZPREFiling();
+    ~ZPREFiling() override;
     ZPREFiling(const ZPREFiling&) = delete;
     ZPREFiling& operator=(const ZPREFiling&) = delete;
 
@@ -82,10 +86,39 @@ public:
     // the application and the build unless set.
     void setVersions(const std::optional<QString>& shortVersion, const QString& bundleVersion);
 
-    // ---- The run ----
+    // ---- The run (EFileRun.cpp) ----
     // Starts an e-file run of the set with the option code of the option sheets (1 for sets
-    // that are neither W-2 nor 1099).
+    // that are neither W-2 nor 1099). Federal 94x returns wait for the signing window first.
     void efileForm(qint64 option);
+    // Writes the filing files, packs them and runs the upload client, blocking until it ends.
+    // The signing window continues a signed run with its choice and the signature's PNG bytes.
+    void startEFileProcess();
+    virtual void startEFileProcess(qint64 signatureResult, const QByteArray& signatureImage);
+    // A run that stops before anything is written (the signing window was cancelled).
+    virtual void abortEFileProcess(const QString& reason);
+    // The run's steps. Its work files live in a private folder of their own, made by
+    // writeEFiles and removed by cleanUpAfterEFile.
+    bool writeEFiles();
+    QString buildPayloadFile();
+    bool efile();
+    bool launchEFileClient();
+    void cleanUpAfterEFile();
+    void archiveEFile();
+    // The outcome of the last run: 0 uploaded, -1 failed or cancelled; and why.
+    qint64 lastError() const { return m_lastError; }
+    QString lastErrorReason() const { return m_lastErrorReason; }
+    QString pathToHeaderFile() const { return m_pathToHeaderFile; }
+    QString pathToDataFile() const { return m_pathToDataFile; }
+    QString pathToSignatureFile() const { return m_pathToSignatureFile; }
+    QString pathToPayloadFile() const { return m_pathToPayloadFile; }
+    QString pathToLogFile() const { return m_pathToLogFile; }
+    QString pathToOutputFile() const { return m_pathToOutputFile; }
+    QString pathToEFileClient() const { return m_pathToEFileClient; }
+    QString configFilePath() const { return m_configFilePath; }
+    // The upload client is the setting "sendwickPath", by default libexec/tallisk/sendwick
+    // beside the program (installed, or in the build tree).
+    static constexpr const char* kSendwickPathSetting = "sendwickPath";
+    static QString defaultEFileClientPath();
 
     // ---- The files ----
     // The header, written whole and atomically in Mac OS Roman. False after the file alert, or
@@ -165,4 +198,13 @@ private:
     ZPRForm* m_optionalForm = nullptr;
     std::optional<QString> m_shortVersion;
     QString m_bundleVersion;
+
+    // The run.
+    void runEFile();
+    qint64 m_lastError = 0;
+    QString m_lastErrorReason;
+    QByteArray m_signatureImage;
+    std::unique_ptr<QTemporaryDir> m_workFolder;
+    QString m_pathToHeaderFile, m_pathToDataFile, m_pathToSignatureFile, m_pathToPayloadFile;
+    QString m_pathToLogFile, m_pathToOutputFile, m_pathToEFileClient, m_configFilePath;
 };

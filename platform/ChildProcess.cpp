@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -70,14 +71,15 @@ ssize_t readRetrying(int fd, void* buffer, size_t size)
     return n;
 }
 
-int waitForExit(pid_t pid)
+// The raw wait status, or nothing when the wait failed.
+std::optional<int> waitForExit(pid_t pid)
 {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
-            return -1;
+            return std::nullopt;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }
 
 // In the forked child: only async-signal-safe calls from here to exec.
@@ -117,6 +119,7 @@ ChildResult runChildProcess(const QString& program, const QStringList& args, boo
 ChildResult runChildProcess(const QString& program, const QStringList& args, const ChildOptions& options)
 {
     const bool wait = options.wait;
+    const bool collect = wait && options.collectOutput;
     ChildResult result;
     const QByteArray path = QFile::encodeName(program);
     std::vector<QByteArray> argStrings{options.firstArgument ? options.firstArgument->toUtf8() : path};
@@ -133,7 +136,7 @@ ChildResult runChildProcess(const QString& program, const QStringList& args, con
     int output[2] = {-1, -1};
     int failure[2] = {-1, -1};  // carries errno when the exec fails; closed by a successful exec
     const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (devNull < 0 || pipe2(failure, O_CLOEXEC) != 0 || (wait && pipe2(output, O_CLOEXEC) != 0)) {
+    if (devNull < 0 || pipe2(failure, O_CLOEXEC) != 0 || (collect && pipe2(output, O_CLOEXEC) != 0)) {
         closeAll({devNull, failure[0], failure[1], output[0], output[1]});
         return result;
     }
@@ -152,8 +155,10 @@ ChildResult runChildProcess(const QString& program, const QStringList& args, con
 
     int execError = 0;
     result.started = readRetrying(failure[0], &execError, sizeof execError) != ssize_t(sizeof execError);
+    if (!result.started)
+        result.execError = execError;
     close(failure[0]);
-    if (wait) {
+    if (collect) {
         QElapsedTimer clock;
         clock.start();
         char buffer[65536];
@@ -178,13 +183,16 @@ ChildResult runChildProcess(const QString& program, const QStringList& args, con
         }
         close(output[0]);
     }
-    const int exitCode = waitForExit(pid);
+    const std::optional<int> status = waitForExit(pid);
+    const int exitCode = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     if (!wait) {
         // What we waited for is the first child, which only starts the real one and exits.
         result.started = result.started && exitCode == 0;
         result.exitCode = result.started ? 0 : -1;
     } else if (result.started && !result.timedOut) {
         result.exitCode = exitCode;
+        result.signaled = status && WIFSIGNALED(*status);
+        result.termSignal = result.signaled ? WTERMSIG(*status) : 0;
     }
     return result;
 }

@@ -10,6 +10,9 @@ namespace platform {
 struct ChildResult {
     bool started = false;   // the program was found and executed
     int exitCode = -1;      // its exit status; -1 when it was not started or ended by a signal
+    bool signaled = false;  // it was ended by a signal (termSignal names it)
+    int termSignal = 0;
+    int execError = 0;      // errno of a failed exec (started is then false)
     QByteArray output;      // its standard output and standard error, interleaved (when waited for)
     bool timedOut = false;  // it ran past the time limit and was killed
 };
@@ -23,6 +26,9 @@ struct ChildOptions {
     int timeoutMs = 0;
     // Our copies of the arguments are overwritten once the child has them (secrets in arguments).
     bool wipeArguments = false;
+    // When waited for: collect the child's standard output and error; without, they go where
+    // ours go (a long-running window program writes a log nobody reads back).
+    bool collectOutput = true;
 };
 
 // Runs `program` (a path; no search) with `args`. The child gets only the environment a desktop

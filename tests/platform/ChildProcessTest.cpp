@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,10 +77,38 @@ TEST(ChildProcessTest, AProgramThatCannotRunIsNotStartedAndASignalGivesNoExitCod
         const ChildResult r = runChildProcess(testing_support::tempHome() + "/no-such-tool", {}, wait);
         EXPECT_FALSE(r.started);
         EXPECT_EQ(r.exitCode, -1);
+        EXPECT_EQ(r.execError, ENOENT);
+        EXPECT_FALSE(r.signaled);
     }
     const ChildResult killed = runChildProcess("/bin/sh", {"-c", "kill -9 $$"});
     EXPECT_TRUE(killed.started);
     EXPECT_EQ(killed.exitCode, -1);
+    EXPECT_TRUE(killed.signaled);
+    EXPECT_EQ(killed.termSignal, 9);
+    const ChildResult failed = runChildProcess("/bin/sh", {"-c", "exit 1"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_FALSE(failed.signaled);
+}
+
+TEST(ChildProcessTest, OutputLeftUncollectedGoesWhereOursGoes)
+{
+    // Our standard output is a file for the while; the child writes into it, we collect nothing.
+    const QString path = testing_support::makeTempFolder("out") + "/stdout";
+    fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int file = open(path.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, STDOUT_FILENO);
+    ChildOptions options;
+    options.collectOutput = false;
+    const ChildResult r = runChildProcess("/bin/sh", {"-c", "echo seen; exit 4"}, options);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(file);
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_TRUE(r.output.isEmpty());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("seen\n"));
 }
 
 TEST(ChildProcessTest, WithoutWaitingTheChildRunsOnByItself)

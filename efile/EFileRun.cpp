@@ -1,0 +1,345 @@
+// One e-file run of a form window: the signing step of 94x returns, the filing files in a
+// private work folder, the payload, the upload client's configuration, the client itself (the
+// program waits for it) and the history entry of an upload the client confirmed.
+#include "efile/ZPREFiling.h"
+#include "efile/EFilingAlerts.h"
+#include "efile/ZPRArchiveManager.h"
+#include "efile/ZPREFileSigningStep.h"
+
+#include "app/base/DirectoryLocations.h"
+#include "app/base/ZPRUtilities.h"
+#include "company/ZPRCompanyData.h"
+#include "form/ZPRForm.h"
+#include "platform/ChildProcess.h"
+#include "platform/Files.h"
+#include "platform/Presenter.h"
+#include "platform/SystemLog.h"
+#include "platform/TextEncoding.h"
+#include "platform/UserDefaults.h"
+#include "platform/Zip.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+namespace {
+
+const QString kPayloadFolder = QStringLiteral("ZPR_Payload");
+const QString kResponseFile = QStringLiteral("efile response.xml");
+const QString kSignatureFile = QStringLiteral("efileSignature.png");
+const QString kNoSuggestion = QStringLiteral("Please contact Technical Support about resolving this error.");
+
+void errorAlert(const QString& text, QWidget* window)
+{
+    platform::Presenter::shared().alert(QStringLiteral("Error!"), text, {QStringLiteral("Cancel")}, window);
+}
+
+void workFileAlert(const QString& description, QWidget* window)
+{
+    platform::Presenter::shared().alert(description, kNoSuggestion, {QStringLiteral("OK")}, window);
+}
+
+// The client's files hold the EIN and paths to the filing: the user's own, replaced whole.
+bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)
+        || file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = file.errorString();
+        file.close();
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
+bool isFormToSign(qint32 formType, const QString& internalTitle)
+{
+    if (formType != 0 && formType != 4)
+        return false;
+    for (const char* number : {"940", "941", "943", "944", "945"}) {
+        if (internalTitle.contains(QLatin1String(number)))
+            return true;
+    }
+    return false;
+}
+
+// The filing identifier of the client's status line "KFID = <id>, Invoice = <amount>", or
+// nothing when the upload did not end with one.
+QString filingIdentifier(const QString& status)
+{
+    static const QString prefix = QStringLiteral("KFID = ");
+    if (!status.startsWith(prefix))
+        return QString();
+    return status.mid(prefix.size()).section(QLatin1Char(','), 0, 0).trimmed();
+}
+
+} // namespace
+
+ZPREFilingServices& ZPREFilingServices::shared()
+{
+    static ZPREFilingServices services;
+    return services;
+}
+
+QString ZPREFiling::defaultEFileClientPath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../libexec/tallisk/sendwick"));
+}
+
+void ZPREFiling::efileForm(qint64 option)
+{
+    m_abortEFile = false;
+    m_efileCenterOption = option;
+    const ZPRForm* first = m_formSet.value(0);
+    if (!first) {
+        m_lastError = -1;
+        m_lastErrorReason = QStringLiteral("The form set has no pages.");
+        return;
+    }
+    m_formType = first->returnFormType();
+    m_internalTitle = first->internalTitle;
+    if (m_formType == 0 || m_formType == 4 || m_formType == 8 || m_formType == 10 || m_formType == 11)
+        m_formState = QStringLiteral("FE");
+    m_pathToSignatureFile.clear();
+    m_signatureImage.clear();
+    if (!isFormToSign(m_formType, m_internalTitle)) {
+        startEFileProcess();
+        return;
+    }
+    const auto& services = ZPREFilingServices::shared();
+    ZPREFileSigningStep* signing = services.signingStep ? services.signingStep() : nullptr;
+    if (!signing) {
+        m_lastError = -1;
+        m_lastErrorReason = QStringLiteral("No signing window.");
+        return;
+    }
+    signing->openSigningWindow(m_formWindow);
+    // The window starts with nothing chosen; the choice arrives with startEFileProcess.
+    m_signatureResult = signing->getResult(this);
+    if (m_signatureResult == 3 || m_signatureResult == -1)
+        m_lastError = -1;
+}
+
+void ZPREFiling::startEFileProcess()
+{
+    m_signatureImage.clear();
+    runEFile();
+}
+
+void ZPREFiling::startEFileProcess(qint64 signatureResult, const QByteArray& signatureImage)
+{
+    m_signatureResult = signatureResult;
+    m_signatureImage = signatureImage;
+    runEFile();
+}
+
+void ZPREFiling::abortEFileProcess(const QString& reason)
+{
+    m_lastErrorReason = reason;
+    m_lastError = -1;
+}
+
+void ZPREFiling::runEFile()
+{
+    m_lastError = 0;
+    const bool uploaded = writeEFiles() && !m_abortEFile && efile();
+    if (!uploaded)
+        m_lastError = -1;
+    // Every way out removes the files: the contents hold every SSN of the set.
+    cleanUpAfterEFile();
+}
+
+bool ZPREFiling::writeEFiles()
+{
+    // What an earlier run left (the program ended while the client ran) goes first.
+    m_workFolder.reset();
+    m_configFilePath = DirectoryLocations::efileClientConfigurationPath().value_or(QString());
+    if (!m_configFilePath.isEmpty())
+        QFile::remove(m_configFilePath);
+    auto folder = std::make_unique<QTemporaryDir>(ZPRArchiveManager::pathToWorkDir() + QStringLiteral("/efile-XXXXXX"));
+    if (!folder->isValid()) {
+        workFileAlert(folder->errorString(), m_formWindow);
+        return false;
+    }
+    m_workFolder = std::move(folder);
+    const QDir dir(m_workFolder->path());
+    m_pathToHeaderFile = dir.filePath(QStringLiteral("header.xml"));
+    if (!writeHeader(m_pathToHeaderFile))
+        return false;
+    m_pathToDataFile = dir.filePath(ZPRArchiveManager::returnContentsFileName());
+    if (!writeContents(m_pathToDataFile))
+        return false;
+    m_pathToSignatureFile.clear();
+    if (!m_signatureImage.isEmpty()) {
+        const QString path = dir.filePath(kSignatureFile);
+        QString error;
+        if (!platform::writeFileAtomically(path, m_signatureImage, &error)) {
+            EFilingAlerts::fileError(path, error, m_formWindow);
+            return false;
+        }
+        m_pathToSignatureFile = path;
+    }
+    m_body.clear();
+    platform::writeFileAtomically(dir.filePath(kResponseFile), QByteArray());
+    return true;
+}
+
+QString ZPREFiling::buildPayloadFile()
+{
+    if (!m_workFolder)
+        return QString();
+    const QDir dir(m_workFolder->path());
+    const QString folder = dir.filePath(kPayloadFolder);
+    if (!QDir().mkpath(folder)) {
+        platform::systemLog(QStringLiteral("Error: Create folder failed %1").arg(folder));
+        return QString();
+    }
+    // Each file goes in under its own name; the path names it there from now on.
+    const auto moveIn = [&folder](QString& path) {
+        const QString moved = folder + QLatin1Char('/') + QFileInfo(path).fileName();
+        if (!QFile::rename(path, moved))
+            return false;
+        path = moved;
+        return true;
+    };
+    if (!moveIn(m_pathToDataFile) || (!m_pathToSignatureFile.isEmpty() && !moveIn(m_pathToSignatureFile)))
+        return QString();
+    const QString payload = dir.filePath(QStringLiteral("payload.zip"));
+    QString error;
+    if (!platform::zipFolder(folder, payload, QString(), platform::ZipEncryption::Aes256, &error)) {
+        platform::systemLog(QStringLiteral("Error: payload not written: %1").arg(error));
+        return QString();
+    }
+    return payload;
+}
+
+bool ZPREFiling::efile()
+{
+    const QString support = pathToASF();
+    m_pathToLogFile = support + QStringLiteral("/efilelog.txt");
+    m_pathToOutputFile = support + QStringLiteral("/efileResponse.txt");
+    const QString writeFailed = QStringLiteral("Could not write the eFile client configuration. Please contact technical support.");
+    QString error;
+    // The status is read after the upload: an old one must not survive.
+    if (support.isEmpty() || !writePrivateFile(m_pathToOutputFile, QByteArray(), &error)) {
+        errorAlert(writeFailed, m_formWindow);
+        return false;
+    }
+
+    m_pathToEFileClient = platform::UserDefaults::standard().stringOr(QLatin1String(kSendwickPathSetting), defaultEFileClientPath());
+    const QFileInfo client(m_pathToEFileClient);
+    if (!client.isFile() || !client.isExecutable()) {
+        errorAlert(QStringLiteral("The Kestrin eFile client component is missing. Please contact technical support."), m_formWindow);
+        return false;
+    }
+    m_pathToPayloadFile = buildPayloadFile();
+    if (m_pathToPayloadFile.isEmpty()) {
+        errorAlert(QStringLiteral("Could not create efile payload. Please contact technical support."), m_formWindow);
+        return false;
+    }
+
+    m_body.clear();
+    m_indent = 0;
+    const auto value = [this](const char* name, const QString& text) {
+        addLine(QStringLiteral("<%1 value=\"%2\" />").arg(QLatin1String(name), ZPRUtilities::validateXML(text)));
+    };
+    openElement(QStringLiteral("<config>"));
+    openElement(QStringLiteral("<id>"));
+    value("ein", m_ein);
+    value("vendor", m_vendorCode);
+    value("isTest", QStringLiteral("false"));
+    closeElement(QStringLiteral("</id>"));
+    openElement(QStringLiteral("<files>"));
+    value("header", m_pathToHeaderFile);
+    value("payload", m_pathToPayloadFile);
+    value("enablelogging", QStringLiteral("true"));
+    value("logfilepath", m_pathToLogFile);
+    value("outputfilepath", m_pathToOutputFile);
+    if (!m_pathToSignatureFile.isEmpty())
+        value("EfileSignatureFile", m_pathToSignatureFile);
+    closeElement(QStringLiteral("</files>"));
+    closeElement(QStringLiteral("</config>"));
+    const QByteArray config = platform::toMacRoman(m_body);
+    m_body.clear();
+
+    const std::optional<QString> configPath = DirectoryLocations::efileClientConfigurationPath();
+    m_configFilePath = configPath.value_or(QString());
+    if (!configPath || !writePrivateFile(*configPath, config, &error)) {
+        errorAlert(writeFailed, m_formWindow);
+        return false;
+    }
+    return launchEFileClient();
+}
+
+bool ZPREFiling::launchEFileClient()
+{
+    const auto& services = ZPREFilingServices::shared();
+    const bool logging = services.enableEfileLogging && services.enableEfileLogging();
+    // The client reads nothing from us; a write to a pipe it closed must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    platform::ChildOptions options;
+    options.collectOutput = false;
+    // The program waits here, handling no events, until the client has ended.
+    const platform::ChildResult child = platform::runChildProcess(
+        m_pathToEFileClient, {logging ? QStringLiteral("1") : QStringLiteral("0")}, options);
+    const QString notFiled = QStringLiteral("The filing was not e-filed.");
+    if (!child.started) {
+        m_lastError = 1;
+        m_lastErrorReason = QStringLiteral("pid less than zero, error occured during eFile client launch.");
+        errorAlert(QStringLiteral("The Kestrin eFile client could not be started. Please contact technical support."), m_formWindow);
+        return false;
+    }
+    if (child.signaled) {
+        m_lastError = 1;
+        m_lastErrorReason = QStringLiteral("EFile client failed in WIFEXITED(childStatus).");
+        platform::Presenter::shared().alert(notFiled, QStringLiteral("The Kestrin eFile client ended unexpectedly."),
+                                            {QStringLiteral("OK")}, m_formWindow);
+        return false;
+    }
+    const QString status = QString::fromLocal8Bit(platform::readWholeFile(m_pathToOutputFile).value_or(QByteArray())).trimmed();
+    if (child.exitCode != 0 || filingIdentifier(status).isEmpty()) {
+        m_lastError = 1;
+        m_lastErrorReason = status;
+        platform::Presenter::shared().alert(
+            notFiled, status.isEmpty() ? QStringLiteral("The Kestrin eFile client reported no result.") : status,
+            {QStringLiteral("OK")}, m_formWindow);
+        return false;
+    }
+    cleanUpAfterEFile();
+    archiveEFile();
+    return true;
+}
+
+void ZPREFiling::cleanUpAfterEFile()
+{
+    for (const QString& path : {m_pathToHeaderFile, m_pathToPayloadFile, m_pathToSignatureFile, m_pathToDataFile}) {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+    if (m_workFolder) {
+        QFile::remove(m_workFolder->filePath(kResponseFile));
+        QDir(m_workFolder->filePath(kPayloadFolder)).removeRecursively();
+    }
+    if (!m_configFilePath.isEmpty())
+        QFile::remove(m_configFilePath);
+    m_workFolder.reset();
+}
+
+void ZPREFiling::archiveEFile()
+{
+    const CompanyRecord* company = ZPRCompanyData::sharedInstance().companyForEIN(m_ein, false);
+    ArchiveFiling filing;
+    filing.formSet = m_formSet;
+    filing.writeHeader = [this](const QString& path) { return writeHeader(path); };
+    filing.writeContents = [this](const QString& path) { return writeContents(path); };
+    filing.firstDate = m_firstDate;
+    filing.lastDate = m_lastDate;
+    ZPRArchiveManager::sharedInstance().createArchive(company ? company->text(QStringLiteral("name")) : QStringLiteral("Unknown company"),
+                                                      QStringLiteral("EFiled"), filing);
+}

@@ -1,0 +1,130 @@
+#include "efile/SignatureStore.h"
+
+#include "app/base/DirectoryLocations.h"
+#include "platform/Files.h"
+#include "platform/Plist.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QVariant>
+
+namespace SignatureStore {
+
+namespace {
+
+// Slow enough that a stolen file does not give its PINs away in moments.
+constexpr int kIterations = 120000;
+constexpr int kHashBytes = 32;
+constexpr int kSaltBytes = 16;
+
+QByteArray pinHash(const QString& pin, const QByteArray& salt)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, pin.toUtf8(), salt, kIterations, kHashBytes);
+}
+
+bool equalInConstantTime(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+} // namespace
+
+QString pathToSignatures()
+{
+    return DirectoryLocations::applicationSupportDirectory().value_or(QString()) + QStringLiteral("/TalliskSignatures.plist");
+}
+
+QList<StoredSignature> loadSignatures(const QString& path)
+{
+    QList<StoredSignature> signatures;
+    const std::optional<QByteArray> bytes = platform::readWholeFile(path);
+    const std::optional<QVariant> root = bytes ? platform::plistFromXml(*bytes) : std::nullopt;
+    if (!root || root->typeId() != QMetaType::QVariantList)
+        return signatures;
+    for (const QVariant& item : root->toList()) {
+        const QVariantMap dict = item.toMap();
+        const auto text = [&dict](const char* key) { return platform::plistText(dict.value(QLatin1String(key))).value_or(QString()); };
+        signatures.append({text("name"), text("title"), text("pinSalt"), text("pinHash"), text("signature")});
+    }
+    return signatures;
+}
+
+bool saveSignatures(const QString& path, const QList<StoredSignature>& signatures, QString* error)
+{
+    if (signatures.isEmpty())
+        return true;
+    QVariantList root;
+    for (const StoredSignature& entry : signatures)
+        root.append(QVariantMap{{QStringLiteral("name"), entry.name},
+                                {QStringLiteral("title"), entry.title},
+                                {QStringLiteral("pinSalt"), entry.pinSalt},
+                                {QStringLiteral("pinHash"), entry.pinHash},
+                                {QStringLiteral("signature"), entry.signature}});
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        *error = QStringLiteral("The folder of \u201C%1\u201D could not be created.").arg(path);
+        return false;
+    }
+    const QByteArray bytes = platform::plistToXml(root);
+    QSaveFile file(path);
+    // Owner-only before a byte is written: the file holds the signatures themselves.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void setPin(StoredSignature& entry, const QString& pin)
+{
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    entry.pinSalt = QString::fromLatin1(salt.toBase64());
+    entry.pinHash = QString::fromLatin1(pinHash(pin, salt).toBase64());
+}
+
+bool pinMatches(const StoredSignature& entry, const QString& pin)
+{
+    const QByteArray salt = QByteArray::fromBase64(entry.pinSalt.toLatin1());
+    const QByteArray stored = QByteArray::fromBase64(entry.pinHash.toLatin1());
+    if (salt.isEmpty() || stored.size() != kHashBytes)
+        return false;
+    return equalInConstantTime(pinHash(pin, salt), stored);
+}
+
+QString encodeSignature(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QByteArray base64 = png.toBase64();
+    QString text;
+    for (qsizetype i = 0; i < base64.size(); i += 64) {
+        if (i > 0)
+            text += QStringLiteral("\r\n");
+        text += QString::fromLatin1(base64.mid(i, 64));
+    }
+    return text;
+}
+
+std::optional<QByteArray> decodeSignature(const QString& text)
+{
+    auto decoded = QByteArray::fromBase64Encoding(QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).toLatin1(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    QImage image;
+    if (!decoded || decoded.decoded.isEmpty() || !image.loadFromData(decoded.decoded, "PNG"))
+        return std::nullopt;
+    return decoded.decoded;
+}
+
+} // namespace SignatureStore

@@ -1,0 +1,105 @@
+// The sample 941 set, filled from the sample payroll data, e-filed through the program's own
+// hooks: its window's e-filer opens the signing window, a new signature is drawn and stored,
+// and the real upload client sends the package to the local e-file server. One "EFiled" filing
+// is left in the history, and no work file anywhere.
+#include "app/ShellServices.h"
+#include "app/base/DirectoryLocations.h"
+#include "company/ZPRCompanyData.h"
+#include "efile/ZPRArchiveManager.h"
+#include "efile/ZPREFiling.h"
+#include "efile/ui/SignatureView.h"
+#include "efile/ui/SigningWindows.h"
+#include "platform/Files.h"
+#include "platform/UrlLoader.h"
+#include "platform/UserDefaults.h"
+#include "platform/Zip.h"
+#include "platform/widgets/ScriptedPresenter.h"
+#include "tests/common/TestSupport.h"
+#include "tests/servers/TestEfileServer.h"
+#include "uploader/SendwickSettings.h"
+#include "window/FormWindowServices.h"
+#include "window/ZPRFormWindowController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EFileEndToEnd, TheSample941IsSignedUploadedAndArchivedAsEFiled)
+{
+    testing_support::resetUserFolders();
+    ZPRCompanyData::resetSharedInstance();
+    ZPRArchiveManager::resetSharedInstance();
+    SignatureSelectWindowController::resetSharedInstance();
+    ShellServices::resetShared();   // the program's hooks: the real signing window
+    platform::ScriptedPresenter presenter;
+
+    const test_servers::TestCertificate* certificate = test_servers::TestCertificate::shared();
+    ASSERT_TRUE(certificate);
+    test_servers::TestEfileServer server(*certificate);
+    ASSERT_TRUE(server.start());
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setString(sendwick::baseAddressKey, server.baseUrl());
+    defaults.setString(platform::UrlLoader::caBundleKey, certificate->certPath);
+    const QString clientAlerts = testing_support::makeTempFolder(QStringLiteral("client")) + "/alerts.txt";
+    defaults.setString(sendwick::presenterFileKey, clientAlerts);
+    defaults.setString(ZPREFiling::kSendwickPathSetting, QStringLiteral(SENDWICK_PATH));
+
+    const QString data = testing_support::makeTempFolder(QStringLiteral("data")) + "/Sample_941.wqd";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_941.wqd"), data));
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/941_Form.ydl", data, false, 0));
+    window.setupEFiler();
+    ASSERT_NE(window.efiler(), nullptr);
+    window.efiler()->efileForm(1);
+
+    // The signing window waits for a signature: a new one, drawn on the pad.
+    ZPREFileSigningWindowController& signing = ZPREFileSigningWindowController::sharedInstance();
+    EXPECT_EQ(signing.selection(), -10);
+    signing.handleSignButton();
+    SignatureSelectWindowController::sharedInstance().handleOKButton();   // "new signature"
+    NewSignatureWindowController& fresh = NewSignatureWindowController::sharedInstance();
+    fresh.name()->setText(QStringLiteral("Mara Pine"));
+    fresh.title()->setText(QStringLiteral("Owner"));
+    fresh.pin1()->setText(QStringLiteral("4821"));
+    fresh.pin2()->setText(QStringLiteral("4821"));
+    fresh.handleSignButton();
+    SignatureView& pad = *SignatureWindowController::sharedInstance().signatureView();
+    pad.mouseDown(QPointF(30, 60));
+    for (int i = 1; i <= 12; ++i)
+        pad.mouseDragged(QPointF(30 + 25 * i, 60 + (i % 3) * 12));
+    pad.mouseUp();
+    SignatureWindowController::sharedInstance().handleSignButton();
+    fresh.handleOKButton();
+    ASSERT_EQ(signing.selection(), 1);
+    signing.handleOKButton();   // the upload runs; the program waits for the client
+
+    EXPECT_FALSE(QFileInfo::exists(clientAlerts)) << platform::readWholeFile(clientAlerts).value_or("").toStdString();
+    const QList<HistoryEntry>& history = ZPRArchiveManager::sharedInstance().history();
+    ASSERT_EQ(history.size(), 1) << presenter.alertTitles().join(", ").toStdString();
+    EXPECT_EQ(history[0].status, "EFiled");
+    EXPECT_EQ(history[0].company, "Harrow & Pine Woodworks LLC");
+    EXPECT_EQ(QString::fromUtf8(*platform::readWholeFile(ZPREFiling::pathToASF() + "/efileResponse.txt")),
+              "KFID = K123, Invoice = 45.50");
+
+    // The server got the header and the payload, which holds the contents and the signature.
+    EXPECT_FALSE(server.requestsFor(test_servers::TestEfileServer::headerPath).empty());
+    QByteArray uploaded;
+    for (const auto& chunk : server.requestsFor(test_servers::TestEfileServer::chunkPath))
+        uploaded += chunk.parts.value(0).content;
+    const QString received = testing_support::makeTempFolder(QStringLiteral("received")) + "/payload.zip";
+    ASSERT_TRUE(platform::writeFileAtomically(received, uploaded));
+    EXPECT_EQ(platform::zipEntryNames(received), (QStringList{"efileSignature.png", "efile_content.xml"}));
+    const QByteArray contents = platform::readZipEntry(received, QStringLiteral("efile_content.xml")).value_or(QByteArray());
+    EXPECT_TRUE(contents.contains("93-4827150"));
+
+    EXPECT_TRUE(QDir(ZPRArchiveManager::pathToWorkDir()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_FALSE(QFileInfo::exists(*DirectoryLocations::efileClientConfigurationPath()));
+    FormWindowServices::resetShared();
+}
+
+} // namespace
