@@ -84,8 +84,10 @@ ZPREFileSigningWindowController::ZPREFileSigningWindowController()
 {
     setWindowTitle(QStringLiteral("Electronic Signature"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("This return must be signed before it is e-filed. Click the button below to "
-                                                "choose a signature, or to file as a reporting agent."), this));
+    auto* explanation = new QLabel(QStringLiteral("This return must be signed before it is e-filed. Click the button below to "
+                                                  "choose a signature, or to file as a reporting agent."), this);
+    explanation->setWordWrap(true);
+    layout->addWidget(explanation);
     m_clickToSignButton = signatureButton(this);
     connect(m_clickToSignButton, &QPushButton::clicked, this, [this] { handleSignButton(); });
     layout->addWidget(m_clickToSignButton);
