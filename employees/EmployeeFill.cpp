@@ -1,7 +1,10 @@
 // The employee data every page of a set gets before it is calculated: employee counts, company
 // totals, the quarterly FUTA tax and the monthly 941 liability.
 #include "employees/ZPRWQDEmployeeManager.h"
+#include "company/ZPRTaxTableSupport.h"
+#include "field/FieldKinds.h"
 #include "form/ZPRForm.h"
+#include "import/ZPRWQDSupport.h"
 #include "import/ZPRWQDValues.h"
 
 using platform::Decimal;
@@ -28,6 +31,43 @@ Decimal ZPRWQDEmployeeManager::returnGENTotal(qint32 code, const ZPRDateObject& 
     return total;
 }
 
+Decimal ZPRWQDEmployeeManager::returnGENTotal(qint32 code, const ZPRDateObject& date, const QString& state) const
+{
+    Decimal total;
+    for (const auto& employee : m_employees)
+        total = wqd::addRounded(total, employee->genManager.returnGENValue(code, date, state));
+    return total;
+}
+
+Decimal ZPRWQDEmployeeManager::returnESITotal(qint32 code, const ZPRDateObject& date, const QString& state,
+                                              qint32 subCategory) const
+{
+    const ZPRTaxTableSupport* table = m_wqdManager ? m_wqdManager->taxTableSupport() : nullptr;
+    if (!table)
+        return Decimal();
+    const QString item = table->returnPIMIDFromSource(state, subCategory);
+    Decimal total;
+    for (const auto& employee : m_employees)
+        total = wqd::addRounded(total, employee->esiManager.returnESIValue(code, item, date));
+    return total;
+}
+
+Decimal ZPRWQDEmployeeManager::findUIWages(qint32 source, const ZPRDateObject& date, const QString& state) const
+{
+    switch (source) {
+    case 1:
+        return returnGENTotal(Gross, date, state);
+    case 2:
+        return returnGENTotal(MediWages, date, state);
+    case 3:
+        return returnESITotal(2, date, state, 2);
+    case 4:
+        return returnGENTotal(FedWages, date, state);
+    default:
+        return Decimal();
+    }
+}
+
 void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRFormArray& formSet)
 {
     if (m_employeesAreSortedBySSN)
@@ -35,6 +75,7 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
     if (formSet.isEmpty() || !formSet.first())
         return;
     const ZPRForm& first = *formSet.first();
+    const QString pageState = first.stateName;
     setFirstFormType(first.returnFormType());
     const auto at = [](const QDate& day) {
         return day.isValid() ? std::optional<QDateTime>(QDateTime(day, QTime(0, 0))) : std::nullopt;
@@ -70,11 +111,15 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
         values.append({QString::fromLatin1(name), amount(returnGENTotal(code, date))});
     values.append({QStringLiteral("SS Wages_Tips"),
                    amount(wqd::addRounded(returnGENTotal(SSWages, date), returnGENTotal(SSTips, date)))});
+    values.append({QStringLiteral("Total UI Wages"), amount(findUIWages(first.returnDCNTotalUIWages(), date, pageState))});
+    values.append({QStringLiteral("YTD Total UI Wages"),
+                   amount(findUIWages(first.returnDCNTotalUIWages(), date.makeYTD(), pageState))});
     for (qint64 quarter = 1; quarter <= 4; ++quarter) {
         ZPRDateObject period = date.copy();
         period.setQuarter(quarter);
         values.append({QString::fromLatin1(futaFields[quarter - 1]), amount(returnGENTotal(FutaWithheld, period))});
     }
+    const Decimal outOfStateWages = appendStateTotals(values, date, pageState);
     // The 941 liability of each month: of the report quarter, or of the year when the period has
     // neither quarter nor month; none for a monthly period.
     QList<std::pair<qint64, qint64>> months;   // field number, month of the year
@@ -99,6 +144,11 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
         }
         liabilities.append({QStringLiteral("941M%1Total").arg(number), amount(liability)});
     }
+    // Exactly one of the pair is checked: whether any employee has wages of other states.
+    const bool outOfState = !outOfStateWages.isZero();
+    const std::pair<QString, QString> checkBoxes[] = {
+        {QStringLiteral("CB_Out of State"), outOfState ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("CB_No Out of State"), outOfState ? QStringLiteral("0") : QStringLiteral("1")}};
     for (ZPRForm* page : formSet) {
         if (!page)
             continue;
@@ -106,5 +156,32 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
             write(*page, name, text);
         for (const auto& [name, text] : liabilities)
             write(*page, name, text, -1);
+        for (const auto& [name, state] : checkBoxes)
+            page->fillFromWQD(name, 0, c_ContentType_Checkbox_Value, ContentObject::text(state));
     }
+    fillEmployeeRows(date, formSet);
+}
+
+Decimal ZPRWQDEmployeeManager::appendStateTotals(QList<std::pair<QString, QString>>& values, const ZPRDateObject& date,
+                                              const QString& pageState) const
+{
+    const QString item = m_wqdManager ? m_wqdManager->returnPIMIDForTaxType(2, pageState) : QString();
+    const std::pair<const char*, qint32> fields[] = {{"State Withheld", 4}, {"W2 State Withheld", 4},
+                                                     {"State Wages", 2},    {"State Tips", 3},
+                                                     {"Hours", 5},          {"Days", 6},
+                                                     {"Weeks", 7},          {"Exempt OT Wages", 12}};
+    Decimal sums[std::size(fields)];
+    Decimal outOfState;
+    QString abbreviation = QString("");
+    for (const auto& employee : m_employees) {
+        for (size_t i = 0; i < std::size(fields); ++i)
+            sums[i] = wqd::addRounded(sums[i], employee->esiManager.returnESIValue(fields[i].second, item, date));
+        outOfState = wqd::addRounded(outOfState,
+                                     employee->esiManager.returnOutOfStateUIWages(2, pageState, abbreviation, date));
+    }
+    for (size_t i = 0; i < std::size(fields); ++i)
+        values.append({QString::fromLatin1(fields[i].first), wqd::fieldText(sums[i])});
+    values.append({QStringLiteral("Out of State Abbreviation"), abbreviation});
+    values.append({QStringLiteral("Out of State Wages"), wqd::fieldText(outOfState)});
+    return outOfState;
 }

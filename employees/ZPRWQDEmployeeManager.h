@@ -4,7 +4,10 @@
 // numbered, dropped when they have no checks or do not belong to the page's state, sorted, and
 // counted by the pay period that holds the 12th of a month.
 #include "employees/ZPRWQDEmployee.h"
+#include "field/ContentObject.h"
 #include "import/ZPRWQDEmployeeList.h"
+
+#include <initializer_list>
 
 #include <memory>
 #include <vector>
@@ -77,12 +80,69 @@ public:
     std::optional<platform::Decimal> returnESITotal(const ZPRDateObject& period, qint64 pimID) const override;
     std::optional<platform::Decimal> returnESIWages(const ZPRDateObject& period, qint64 pimID) const override;
 
-    // The counts and company totals on every page of the set, the FUTA tax of each quarter of
-    // the year and the 941 liability of each month of the report quarter (or year); page 1
-    // decides firstFormType and every employee's report range.
+    // The counts and company totals on every page of the set, the UI wages by page 1's source
+    // code, the FUTA tax of each quarter of the year, the state totals of page 1's state with the
+    // wages of other states, and the 941 liability of each month of the report quarter (or year);
+    // then the employees' rows and pages. Page 1 decides firstFormType, the state and every
+    // employee's report range.
     void fillFromWQD(const ZPRDateObject& date, const ZPRFormArray& formSet) override;
-    // A GEN value summed over all employees for the period, rounded at every addition.
+    // A GEN value summed over all employees for the period, rounded at every addition; with a
+    // state only the employees of that state (ignoring case) count.
     platform::Decimal returnGENTotal(qint32 code, const ZPRDateObject& date) const;
+    platform::Decimal returnGENTotal(qint32 code, const ZPRDateObject& date, const QString& state) const;
+    // An ESI value summed over all employees for the tax type the tax table gives the state and
+    // subcategory; zero without a tax table.
+    platform::Decimal returnESITotal(qint32 code, const ZPRDateObject& date, const QString& state,
+                                     qint32 subCategory) const;
+    // The UI wages of the state's employees by source code: 1 gross wages, 2 Medicare wages,
+    // 3 the state's taxable wages, 4 federal wages; zero for any other code.
+    platform::Decimal findUIWages(qint32 source, const ZPRDateObject& date, const QString& state) const;
+
+    // One value for a field of an employee row or an employee page, as the page's fill takes it.
+    struct RowField {
+        QString name;
+        qint64 lengthCheck;
+        qint32 contentType;
+        bool requireMatrix;
+        ContentObject value;   // no value: the field is left alone
+    };
+    // The values of one fill of employees onto pages: the report and year-to-date periods, the
+    // state of page 1 and its withholding and UI items.
+    class RowFill {
+    public:
+        RowFill(const ZPRWQDEmployeeManager& list, const ZPRDateObject& date, const QString& pageState);
+        const ZPRDateObject& date() const { return m_date; }
+        const QString& pageState() const { return m_pageState; }
+        // The fields of an employee's matrix row and of its employee page, in the order written.
+        QList<RowField> matrixRowFields(const ZPRWQDEmployee& e) const;
+        QList<RowField> employeePageFields(const ZPRWQDEmployee& e) const;
+        // The row's payroll-item columns: the local items' total (a tax amount, rate, total wages
+        // or hours by the column's title), else the state items' value.
+        void fillPayrollItemColumns(ZPRForm& page, const ZPRWQDEmployee& e, qint64 row) const;
+        // "Total UI Wages" and "YTD Total UI Wages" of a row, and "Total UI Wages" of a page.
+        std::pair<platform::Decimal, platform::Decimal> rowUIWages(const ZPRWQDEmployee& e) const;
+        platform::Decimal pageUIWages(const ZPRWQDEmployee& e) const;
+
+    private:
+        struct ChainStep {
+            bool local;
+            const char* item;
+        };
+        platform::Decimal gen(const ZPRWQDEmployee& e, qint32 code) const;
+        platform::Decimal esi(const ZPRWQDEmployee& e, qint32 code, const QString& item) const;
+        platform::Decimal pfml(const ZPRWQDEmployee& e, std::initializer_list<ChainStep> chain, qint32 code,
+                               bool allLocal) const;
+        QList<RowField> identityFields(const ZPRWQDEmployee& e, bool matrixRow) const;
+        void appendPersonalFields(QList<RowField>& fields, const ZPRWQDEmployee& e, qint64 lc) const;
+
+        const ZPRWQDEmployeeManager& m_list;
+        ZPRDateObject m_date, m_ytd;
+        QString m_pageState, m_withholdingItem, m_uiItem;
+    };
+    // The employees onto the pages, after the totals: one row each from the first matrix page of
+    // the set on, one page each from every employee-data page before it. When a page cannot be
+    // added, one alert names the employees left out.
+    void fillEmployeeRows(const ZPRDateObject& date, const ZPRFormArray& formSet);
 
     // The fields filled after the pages were calculated: on each page "NumEmpsPage" and the
     // "Payperiod DPM Date m-n" (day of the n-th payday of month m of the page's quarter) and
@@ -101,6 +161,12 @@ public:
     static qint16 figureQuarterFromCheckboxes(const ZPRForm& page);
 
 private:
+    // The state totals of the page state; answers the out-of-state UI wages.
+    platform::Decimal appendStateTotals(QList<std::pair<QString, QString>>& values, const ZPRDateObject& date,
+                                        const QString& pageState) const;
+    void fillMatrixRows(const RowFill& fill, ZPRForm* page, ZPRForm* firstPage);
+    void fillEmployeePages(const RowFill& fill, ZPRForm* start);
+    QStringList applicableNames(const RowFill& fill, size_t from) const;
     template <class Answer>
     std::optional<platform::Decimal> sumOverEmployees(Answer&& answer) const;
 
