@@ -1,9 +1,11 @@
 // The sample form sets opened with the sample payroll data written for them: each file is read
 // whole with its set, the payer or company of the data is the window's, and the report period
-// follows the page kind of the set (a quarter for the Oregon quarterly, none for W-2 and 1099).
+// follows the page kind of the set (a quarter for the Oregon quarterly, none for W-2 and 1099);
+// the W-2 set shows the employees' statements.
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
+#include "form/ZPRForm.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "window/ZPRFormWindowController.h"
@@ -44,6 +46,15 @@ TEST(SampleData, EachSampleSetOpensWithItsPayrollData)
         EXPECT_EQ(year, 2026);
         EXPECT_EQ(quarter, set.quarter);
         EXPECT_EQ(month, 0);
+        if (window.formSet().first()->formIsAW2()) {
+            // Two statements a page, the employees in file order, each with its state row.
+            const ZPRForm& first = *window.formSet().first();
+            EXPECT_EQ(first.returnNamedFieldContents(QStringLiteral("ENameL"), 0), "Vega");
+            EXPECT_EQ(first.returnNamedFieldContents(QStringLiteral("ENameF"), 1), "Tobias");
+            EXPECT_EQ(first.returnNamedFieldContents(QStringLiteral("E1State"), 0), "OR");
+            EXPECT_NE(first.returnNamedFieldContents(QStringLiteral("Federal Wages"), 0).value_or(QString()), "");
+            EXPECT_EQ(presenter.alerts().size(), 0u);
+        }
         ZPRCompanyWizardWindowController::sharedInstance().setCanBeCancelled(true);
     }
 }
