@@ -1,7 +1,7 @@
 // The employee fill of a W-2 set: 1,000, 5,000 and 10,000 employees with 26 checks each (a state
 // withholding line per check) put onto W-2 pages of two statements, every further page read
-// anew as the window does, beside one raw pass that adds the amounts the rows show straight
-// from the records (the floor: no lookups, no dates, no pages).
+// anew as the window does, beside the reading of as many pages alone and one raw pass that adds
+// the amounts the rows show straight from the records (the floor: no lookups, no dates, no pages).
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "form/FormDefinitionText.h"
 #include "form/ZPRForm.h"
@@ -161,12 +161,31 @@ void w2Fill(benchmark::State& state)
         list.fillEmployeeRows(reader.dateObject(), pages);
         benchmark::DoNotOptimize(pages.size());
         state.PauseTiming();
+        state.counters["pages"] = double(pages.size());
         reader.setFormSet(nullptr);
         reader.setWindowController(nullptr);
         host.reset();
         state.ResumeTiming();
     }
     state.counters["employees"] = count;
+}
+
+// The pages alone: as many W-2 pages read from the text as the fill adds (two statements a
+// page), to tell the fill's own work from the reading of its pages.
+void w2PageReads(benchmark::State& state)
+{
+    bench_support::ensureApplication();
+    const int pagesNeeded = int(state.range(0)) / 2;
+    for (auto _ : state) {
+        ZPRFormArray pages;
+        auto host = std::make_unique<Host>(pages);
+        for (int i = 0; i < pagesNeeded; ++i)
+            pages.append(host->make(QStringLiteral("W-2.ydl")));
+        benchmark::DoNotOptimize(pages.size());
+        state.PauseTiming();
+        host.reset();
+        state.ResumeTiming();
+    }
 }
 
 // The floor: each amount of a W-2 row added once from the records, with the same rounding.
@@ -190,4 +209,5 @@ void w2RawPass(benchmark::State& state)
 } // namespace
 
 BENCHMARK(w2Fill)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(w2PageReads)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(w2RawPass)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
