@@ -141,6 +141,22 @@ TEST_F(EmployeeRows, RowValues)
     EXPECT_EQ(at(page, 0, "State Wages"), "800.00");
     EXPECT_EQ(at(page, 0, "Medi Withheld"), "16.75");   // tax and additional tax
     EXPECT_EQ(at(page, 0, "PFML Wages"), "700.00");
+
+    // Values the fixture page has no field for, as the row hands them over.
+    const auto value = [&](const ZPRWQDEmployeeManager::RowFill& rows, const char* name) {
+        for (const auto& field : rows.matrixRowFields(e))
+            if (field.name == QLatin1String(name))
+                return field.value.description();
+        return QStringLiteral("<none>");
+    };
+    const ZPRWQDEmployeeManager::RowFill oregon(list, reader.dateObject(), QStringLiteral("OR"));
+    EXPECT_EQ(value(oregon, "CA EEO Salary Band"), "1");
+    EXPECT_EQ(value(oregon, "Total PFML Wages"), "1200.000000");
+    EXPECT_EQ(value(oregon, "PFML Hours"), "0.000000");
+    // Federal wages of the year, unless the employee is of the page's state.
+    EXPECT_EQ(value(oregon, "YTD Out of State Wages"), "0.000000");
+    const ZPRWQDEmployeeManager::RowFill washington(list, reader.dateObject(), QStringLiteral("WA"));
+    EXPECT_EQ(value(washington, "YTD Out of State Wages"), "950.000000");
 }
 
 TEST_F(EmployeeRows, UIWagesBySource)
