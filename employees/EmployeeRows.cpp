@@ -107,7 +107,9 @@ QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::identityF
                                                                                     bool matrixRow) const
 {
     // "%c" took a byte of the name; the first character is taken whole.
-    const auto initial = [](const QString& name) { return name.isEmpty() ? ContentObject() : ContentObject::text(name.left(1)); };
+    const auto initial = [](const QString& name) {
+        return name.isEmpty() ? ContentObject() : ContentObject::text(name.left(1));
+    };
     const qint64 lc = matrixRow ? 0 : -1;
     QList<RowField> fields;
     const auto text = [&](const char* name, const QString& value, qint64 lengthCheck) {
@@ -155,8 +157,12 @@ void ZPRWQDEmployeeManager::RowFill::appendPersonalFields(QList<RowField>& field
     const auto add = [&](const char* name, qint32 type, const ContentObject& value) {
         fields.append({QString::fromLatin1(name), lc, type, false, value});
     };
-    const auto text = [&](const char* name, const QString& value) { add(name, c_ContentType_String, ContentObject::text(value)); };
-    const auto check = [&](const char* name, bool value) { add(name, c_ContentType_Checkbox_Value, ContentObject::text(box(value))); };
+    const auto text = [&](const char* name, const QString& value) {
+        add(name, c_ContentType_String, ContentObject::text(value));
+    };
+    const auto check = [&](const char* name, bool value) {
+        add(name, c_ContentType_Checkbox_Value, ContentObject::text(box(value)));
+    };
     text("Gender", e.female ? QStringLiteral("F") : QStringLiteral("M"));
     text("Disabled", mark(e.disabled));
     add("EHired", c_ContentType_Date, when(e.rehireDate ? e.rehireDate : e.hireDate));
@@ -334,7 +340,7 @@ void ZPRWQDEmployeeManager::fillMatrixRows(const RowFill& fill, ZPRForm* page, Z
         for (const RowField& field : fill.matrixRowFields(e))
             if (!field.value.isNull())
                 page->fillMatrixFromWQD(field.name, field.lengthCheck, field.contentType, field.value, row,
-                                    field.requireMatrix);
+                                        field.requireMatrix);
         if (page->formIsAW2()) {
             // The statements the employee's boxes took move the next row; when a further page
             // could not be added (the employee was named then) the rows go on where they were.

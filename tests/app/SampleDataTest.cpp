@@ -54,6 +54,13 @@ TEST(SampleData, EachSampleSetOpensWithItsPayrollData)
             EXPECT_EQ(first.returnNamedFieldContents(QStringLiteral("E1State"), 0), "OR");
             EXPECT_NE(first.returnNamedFieldContents(QStringLiteral("Federal Wages"), 0).value_or(QString()), "");
             EXPECT_EQ(presenter.alerts().size(), 0u);
+            // The fifteenth employee opens the eighth W-2 page, added right behind the seventh.
+            qsizetype w2Pages = 0;
+            for (const ZPRForm* page : window.formSet())
+                w2Pages += page->formIsAW2() && page->formContainsMatrix() ? 1 : 0;
+            EXPECT_EQ(w2Pages, 8);
+            EXPECT_EQ(window.formSet().at(7)->returnNamedFieldContents(QStringLiteral("ENameF"), 0), "Owen");
+            EXPECT_EQ(window.formSet().at(7)->returnNamedFieldContents(QStringLiteral("ENameF"), 1), "");
         }
         ZPRCompanyWizardWindowController::sharedInstance().setCanBeCancelled(true);
     }
