@@ -46,8 +46,10 @@ public:
         m_reader.getWQDDates(year, quarter, month);
     }
     qint64 returnEmployeeCount(const QString& name) const override { return m_reader.returnEmployeeCount(name); }
-    // The date fields are filled by the report-period records, which the reader keeps for now.
-    void setProperDatesFromQuarterSelect(qint64, ZPRFormArray&) override {}
+    void setProperDatesFromQuarterSelect(qint64 quarter, ZPRFormArray& formSet) override
+    {
+        m_reader.setProperDatesFromQuarterSelect(quarter, formSet);
+    }
 
 private:
     void calculateForm(ZPRForm& page, bool runRules) override { page.calculateForm(runRules); }

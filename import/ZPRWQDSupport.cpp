@@ -45,7 +45,10 @@ ZPRWQDSupport::ZPRWQDSupport()
 
 ZPRWQDSupport::Managers::Managers()
     : pimItems(std::make_shared<ZPRWQDPIMItems>()), pimCodeManager(std::make_unique<ZPRWQDPIMCodeManager>()),
-      pyrManager(std::make_unique<ZPRWQDPYRManager>()), rcpManager(std::make_unique<ZPRWQDRCPRMGManager>())
+      pyrManager(std::make_unique<ZPRWQDPYRManager>()), rcpManager(std::make_unique<ZPRWQDRCPRMGManager>()),
+      csiManager(std::make_unique<ZPRWQDCSIManager>()), cliManager(std::make_unique<ZPRWQDCLIManager>()),
+      ffdManager(std::make_unique<ZPRWQDFFDManager>()), paymentsManager(std::make_unique<ZPRWQDPaymentsManager>()),
+      gtoManager(std::make_unique<ZPRWQDGTOManager>())
 {
     pimCodeManager->setPimItems(pimItems);
     rcpManager->initialize();
@@ -67,7 +70,9 @@ bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZP
     bool merging = m_merging && !stateList;
     if (!merging)
         buildManagers(formSet, efiler);
-    // Fields that need no data from the file are filled here, before any file is opened.
+    // Fields that need no data from the file are filled before any file is opened, so they are
+    // filled even when the file cannot be read.
+    fillNonWQDFields(formSet);
 
     for (const QString& file : files) {
         const FileRead result = readFile(file, merging, ein);
@@ -103,7 +108,10 @@ void ZPRWQDSupport::buildManagers(const ZPRFormArray& formSet, ZPRWQDEfilerLink*
 
 void ZPRWQDSupport::makeEmployeeManager()
 {
+    m_managers.csiManager->setVendorCode(m_vendorCode);
+    m_managers.csiManager->setWQDManager(this);
     m_managers.employeeManager = ZPRWQDEmployeeList::make();
+    m_managers.csiManager->setEmployeesManager(m_managers.employeeManager.get());
     if (ZPRWQDEmployeeList* employees = m_managers.employeeManager.get()) {
         employees->setPimCodeManager(m_managers.pimCodeManager.get());
         employees->setWQDManager(this);
@@ -142,6 +150,19 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
     return FileRead::Read;
 }
 
+namespace {
+
+// The employee sums of a reader without an employee list: there are none.
+class NoEmployeeItems : public ZPREmployeeItemSums {
+public:
+    std::optional<platform::Decimal> returnELITotal(const ZPRDateObject&, qint64) const override { return {}; }
+    std::optional<platform::Decimal> returnELIWages(const ZPRDateObject&, qint64) const override { return {}; }
+    std::optional<platform::Decimal> returnESITotal(const ZPRDateObject&, qint64) const override { return {}; }
+    std::optional<platform::Decimal> returnESIWages(const ZPRDateObject&, qint64) const override { return {}; }
+};
+
+} // namespace
+
 void ZPRWQDSupport::finishRead(bool merged)
 {
     // The steps after the records, in this order: after a merge (a state-list read of several
@@ -161,22 +182,37 @@ void ZPRWQDSupport::finishRead(bool merged)
     }
     if (!m_formSet)
         return;
+    // Company state items, then federal totals per check.
+    m_managers.csiManager->setQuarter(m_quarter);
+    m_managers.csiManager->fillFromWQD(m_dateObject, m_stateName, *m_formSet);
+    m_managers.gtoManager->setQuarter(m_quarter);
+    m_managers.gtoManager->fillFromWQD(m_dateObject, *m_formSet);
+    // The employees.
     if (ZPRWQDEmployeeList* employees = m_managers.employeeManager.get())
         employees->fillFromWQD(m_dateObject, *m_formSet);
+    // The 1099 recipients.
     if (!m_formSet->isEmpty() && m_formSet->first() && m_formSet->first()->formIsA1099()) {
         m_managers.rcpManager->setWqdManager(this);
         m_managers.rcpManager->fillFromWQD(*m_formSet, m_formSet->first()->formIsA1099NEC());
     }
+    // The state and local payroll-item fields of every page.
+    static const NoEmployeeItems noEmployees;
+    const ZPREmployeeItemSums& employeeItems =
+        m_managers.employeeManager ? static_cast<const ZPREmployeeItemSums&>(*m_managers.employeeManager) : noEmployees;
     for (qsizetype i = 0; i < m_formSet->size(); ++i) {
         m_formSet->at(i)->setWqdSupportLink(this);
         m_formSet->at(i)->setPayrollDataLink(this);
+        m_formSet->at(i)->fillELIPIMs(employeeItems, *m_managers.csiManager, *m_managers.cliManager, m_dateObject);
     }
+    // The free-form fields.
+    fillFFDFields(*m_formSet);
+    // Every page calculated with its rules.
     if (m_windowController) {
         for (qsizetype i = 0; i < m_formSet->size(); ++i)
             m_windowController->calculateForm(*m_formSet->at(i), true);
     }
-    if (ZPRWQDEmployeeList* employees = m_managers.employeeManager.get())
-        employees->fillFromWQDLate(&m_dateObject, *m_formSet);
+    // The late fields.
+    fillFromWQDLate(*m_formSet);
 }
 
 void ZPRWQDSupport::remomveNonApplicableEmployees()

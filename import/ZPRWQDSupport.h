@@ -9,16 +9,24 @@
 // ZPRWQDSupport_pim.cpp the payroll items and the account IDs the pages ask for;
 // ZPRWQDSupport_cmp.cpp the company record; ZPRWQDSupport_dates.cpp the report period;
 // ZPRWQDSupport_pages.cpp the 1099 payers and recipients and the pages a read adds to the set.
+// The company state and local items, free-form data, payments and federal totals have managers
+// of their own (ZPRWQDCSIManager, ZPRWQDCLIManager, ZPRWQDFFDManager, ZPRWQDPaymentsManager,
+// ZPRWQDGTOManager).
 #include "app/base/ZPRDateObject.h"
 #include "form/PayrollDataSources.h"
 #include "import/ZPRWQDAccountIDManager.h"
+#include "import/ZPRWQDCLIManager.h"
+#include "import/ZPRWQDCSIManager.h"
 #include "import/ZPRWQDCompany.h"
 #include "import/ZPRWQDEmployeeList.h"
+#include "import/ZPRWQDFFDManager.h"
 #include "import/ZPRWQDFormSetHost.h"
 #include "import/ZPRWQDFraming.h"
+#include "import/ZPRWQDGTOManager.h"
 #include "import/ZPRWQDNameMatching.h"
 #include "import/ZPRWQDPIMCodeManager.h"
 #include "import/ZPRWQDPYRManager.h"
+#include "import/ZPRWQDPaymentsManager.h"
 #include "import/ZPRWQDRCPRMGManager.h"
 #include "import/ZPRWQDRecordStore.h"
 
@@ -69,6 +77,19 @@ public:
     // commissions, allowances, account number) and an empty column 16.
     // The ELI record read in its place names the local item, eliUniqueID, the conversion made.
     static QStringList eliColumnsFromESI(QStringList esiColumns, qint64 eliUniqueID);
+
+    // CSI, CLI, GTO, FFD, CLP and CSP: each padded to its minimum and handed to its manager.
+    void handleCSI(QStringList columns);
+    void handleCLI(QStringList columns);
+    void handleGTO(QStringList columns);
+    void handleFFD(QStringList columns);
+    void handleCLP(QStringList columns);
+    void handleCSP(QStringList columns);
+    ZPRWQDCSIManager* csiManager() const { return m_managers.csiManager.get(); }
+    ZPRWQDCLIManager* cliManager() const { return m_managers.cliManager.get(); }
+    ZPRWQDGTOManager* gtoManager() const { return m_managers.gtoManager.get(); }
+    ZPRWQDFFDManager* ffdManager() const { return m_managers.ffdManager.get(); }
+    ZPRWQDPaymentsManager* paymentsManager() const { return m_managers.paymentsManager.get(); }
 
     // ---- The employees ----
     // The employee list of the read; none when the program installed no list.
@@ -172,6 +193,29 @@ public:
     qint64 quarter() const { return m_quarter; }
     qint64 month() const { return m_month; }
     const ZPRDateObject& dateObject() const { return m_dateObject; }
+    // The period every manager sums over, from the reader's year, quarter, month and range; then
+    // every page's report range, month name, first and last days, year and quarter fields.
+    void fillInDateFields(const ZPRFormArray& formSet);
+    // The quarter the user chose after the read: its days and year are the current year's (the
+    // fourth quarter's those of the year before until October), then the date fields again.
+    void setProperDatesFromQuarterSelect(qint64 quarter, const ZPRFormArray& formSet);
+    // Today's date in every page's "today" and "TD+" fields, before any file is read.
+    void fillNonWQDFields(const ZPRFormArray& formSet) const;
+    // The free-form field data, page by page.
+    void fillFFDFields(const ZPRFormArray& formSet) const;
+    // The fields filled after the pages were calculated: the semi-weekly periods, then the
+    // employees' late fields.
+    void fillFromWQDLate(const ZPRFormArray& formSet);
+    // One semi-weekly deposit period of the report range: Wednesday to Friday or Saturday to
+    // Tuesday, cut at the range's ends, with its state withholding (tax type 1035).
+    struct SemiWeeklyPeriod {
+        QDateTime date1, date2;
+        QString label;   // "MM/dd/yyyy - MM/dd/yyyy"
+        QString value;   // "%f"
+    };
+    void loadSWFields(QList<SemiWeeklyPeriod>& periods) const;
+    // "PayPeriod SW Date n" and "PayPeriod SW Tax n" of every page of formSet get the n-th period.
+    void fillSWFields(const QList<SemiWeeklyPeriod>& periods) const;
 
     // The tag table: a tag of the format written in any case, and its minimum column count.
     static std::optional<ZPRWQDTag> tagOf(QByteArrayView column);
@@ -179,8 +223,8 @@ public:
     // The highest format version this program reads.
     static constexpr float highestVersion = 3.02f;
 
-    // What the read keeps: the records of tags whose managers have not joined yet, and the data
-    // files that went into the managers, in the order they were read.
+    // What the read keeps: the records of tags without a manager of their own (none now), and the
+    // data files that went into the managers, in the order they were read.
     const ZPRWQDRecordStore& records() const { return m_managers.records; }
     const QStringList& dataFiles() const { return m_managers.dataFiles; }
 
@@ -238,7 +282,6 @@ private:
     };
     static const RecordKind s_recordKinds[ZPRWQDTagCount];
     static const RecordKind* kindOf(QByteArrayView column);
-    static bool keepRecord(ZPRWQDSupport& reader, const ZPRWQDRecord& record);
 
     // Everything a read that is not a merge builds afresh. The managers of the record kinds join
     // here as they come; until then the store keeps their records.
@@ -253,6 +296,11 @@ private:
         std::unique_ptr<ZPRWQDPYRManager> pyrManager;
         std::unique_ptr<ZPRWQDRCPRMGManager> rcpManager;
         std::unique_ptr<ZPRWQDEmployeeList> employeeManager;
+        std::unique_ptr<ZPRWQDCSIManager> csiManager;
+        std::unique_ptr<ZPRWQDCLIManager> cliManager;
+        std::unique_ptr<ZPRWQDFFDManager> ffdManager;
+        std::unique_ptr<ZPRWQDPaymentsManager> paymentsManager;
+        std::unique_ptr<ZPRWQDGTOManager> gtoManager;
     };
 
     enum class FileRead { Read, Unreadable, Refused };

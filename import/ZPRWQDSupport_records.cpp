@@ -51,8 +51,7 @@ float leadingFloat(const QString& text)
 
 } // namespace
 
-// Every tag of the format, its minimum column count (the tag included) and its handler. A tag
-// whose manager has not joined the reader yet has its records kept until it does.
+// Every tag of the format, its minimum column count (the tag included) and its handler.
 const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
     {ZPRWQDTag::VER, "VER", 4, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
          return reader.handleVER(record.columns());
@@ -69,12 +68,30 @@ const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
          reader.handlePIM(record.columns());
          return true;
      }},
-    {ZPRWQDTag::CSI, "CSI", 15, &keepRecord},
-    {ZPRWQDTag::CLI, "CLI", 15, &keepRecord},
-    {ZPRWQDTag::GTO, "GTO", 35, &keepRecord},
-    {ZPRWQDTag::FFD, "FFD", 7, &keepRecord},
-    {ZPRWQDTag::CLP, "CLP", 6, &keepRecord},
-    {ZPRWQDTag::CSP, "CSP", 6, &keepRecord},
+    {ZPRWQDTag::CSI, "CSI", 15, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleCSI(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::CLI, "CLI", 15, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleCLI(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::GTO, "GTO", 35, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleGTO(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::FFD, "FFD", 7, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleFFD(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::CLP, "CLP", 6, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleCLP(record.columns());
+         return true;
+     }},
+    {ZPRWQDTag::CSP, "CSP", 6, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
+         reader.handleCSP(record.columns());
+         return true;
+     }},
     {ZPRWQDTag::EMP, "EMP", 66, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
          if (ZPRWQDEmployeeList* employees = reader.employeeManager())
              employees->initWithLineParts(record.columns(), reader.m_includeAll, reader.m_stateStrings,
@@ -151,15 +168,44 @@ qsizetype ZPRWQDSupport::minimumColumns(ZPRWQDTag tag)
     return s_recordKinds[size_t(tag)].minimumColumns;
 }
 
-bool ZPRWQDSupport::keepRecord(ZPRWQDSupport& reader, const ZPRWQDRecord& record)
+void ZPRWQDSupport::handleCSI(QStringList columns)
 {
-    reader.m_managers.records.keep(record);
-    return true;
+    ZPRUtilities::validateArray(columns, minimumColumns(ZPRWQDTag::CSI));
+    m_managers.csiManager->processCSI(columns, m_managers.pimCodeManager.get(), currentRead());
+}
+
+void ZPRWQDSupport::handleCLI(QStringList columns)
+{
+    ZPRUtilities::validateArray(columns, minimumColumns(ZPRWQDTag::CLI));
+    m_managers.cliManager->processCLI(columns, m_managers.pimCodeManager.get(), currentRead());
+}
+
+void ZPRWQDSupport::handleGTO(QStringList columns)
+{
+    ZPRUtilities::validateArray(columns, minimumColumns(ZPRWQDTag::GTO));
+    m_managers.gtoManager->initWithLineParts(columns);
+}
+
+void ZPRWQDSupport::handleFFD(QStringList columns)
+{
+    ZPRUtilities::validateArray(columns, minimumColumns(ZPRWQDTag::FFD));
+    m_managers.ffdManager->processFFD(columns);
+}
+
+void ZPRWQDSupport::handleCLP(QStringList columns)
+{
+    ZPRUtilities::validateArray(columns, minimumColumns(ZPRWQDTag::CLP));
+    m_managers.paymentsManager->addPayment(true, columns);
+}
+
+void ZPRWQDSupport::handleCSP(QStringList columns)
+{
+    ZPRUtilities::validateArray(columns, minimumColumns(ZPRWQDTag::CSP));
+    m_managers.paymentsManager->addPayment(false, columns);
 }
 
 bool ZPRWQDSupport::readRecords(const QByteArray& text, QString& ein)
 {
-    m_managers.records.addText(text);
     m_ein = &ein;
     bool goOn = true;
     // Records are handled one by one in file order, with no look-ahead: what a record can see is
@@ -178,8 +224,10 @@ bool ZPRWQDSupport::handleVER(QStringList columns)
     ZPRUtilities::validateArray(columns, 4);
     m_versionString = columns[1];
     m_sourceVendor = columns[2];
-    if (m_sourceVendor.compare(QLatin1String("Hollowmere"), Qt::CaseInsensitive) == 0)
+    if (m_sourceVendor.compare(QLatin1String("Hollowmere"), Qt::CaseInsensitive) == 0) {
         m_vendorCode = QStringLiteral("PWB563");
+        m_managers.csiManager->setVendorCode(m_vendorCode);
+    }
     m_sourceProgram = columns[3];
     if (m_efiler)
         m_efiler->setSourceProgram(m_sourceProgram);

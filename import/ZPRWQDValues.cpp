@@ -1,5 +1,9 @@
 #include "import/ZPRWQDValues.h"
 
+#include "app/base/DateAdditions.h"
+#include "field/ContentObject.h"
+#include "form/ZPRForm.h"
+
 #include <optional>
 
 namespace wqd {
@@ -15,6 +19,38 @@ platform::Decimal amount(const QString& column)
 QString fieldText(const platform::Decimal& amount)
 {
     return QString::asprintf("%f", amount.toDouble());
+}
+
+void fillText(const ZPRFormArray& formSet, const QString& name, qint64 lengthCheck, const QString& text)
+{
+    for (qsizetype i = 0; i < formSet.size(); ++i)
+        formSet.at(i)->fillFromWQD(name, lengthCheck, 1, ContentObject::text(text));
+}
+
+void forEachField(const ZPRFormArray& formSet, const std::function<void(ZPRFormField&)>& visit)
+{
+    for (qsizetype i = 0; i < formSet.size(); ++i)
+        for (const auto& field : formSet.at(i)->returnFormFields())
+            visit(*field);
+}
+
+qint64 monthOfQuarter(qint64 month, qint64 quarter)
+{
+    return quarter >= 2 && quarter <= 4 ? month + 3 * (quarter - 1) : month;
+}
+
+ZPRDateObject dayOfPeriod(const ZPRDateObject& period, qint64 month, qint64 day, bool asRange)
+{
+    ZPRDateObject copy = period.copy();
+    copy.setQuarter(0);
+    copy.setDay(day);
+    if (asRange) {
+        const QDateTime date = SameDayAdditions::dateWithValues(day, month, copy.year());
+        copy.setDateRangeStart(date);
+        copy.setDateRangeEnd(date);
+    }
+    copy.setMonth(month);
+    return copy;
 }
 
 } // namespace wqd

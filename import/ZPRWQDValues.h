@@ -1,8 +1,14 @@
 #pragma once
 // How the payroll-data managers read amounts from a record and write them into fields.
+#include "app/base/ZPRDateObject.h"
+#include "import/ZPRWQDFormSetHost.h"
 #include "platform/Decimal.h"
 
 #include <QString>
+
+#include <functional>
+
+class ZPRFormField;
 
 namespace wqd {
 
@@ -18,5 +24,17 @@ inline platform::Decimal addRounded(const platform::Decimal& sum, const platform
 // The text an amount is written into a field with: six decimals ("%f"); the field's own
 // formatting makes the display form.
 QString fieldText(const platform::Decimal& amount);
+
+// Every page gets the text in its fields of that name (lengthCheck as ZPRForm::fillFromWQD).
+void fillText(const ZPRFormArray& formSet, const QString& name, qint64 lengthCheck, const QString& text);
+// Every field of every page, in page and field order. The pages may grow while it runs.
+void forEachField(const ZPRFormArray& formSet, const std::function<void(ZPRFormField&)>& visit);
+
+// Fields named by a code of a month within the quarter and a day: the code's month moves on by 3,
+// 6 or 9 in quarters 2, 3 and 4.
+qint64 monthOfQuarter(qint64 month, qint64 quarter);
+// A copy of the period for that day of the month (day 0: the whole month) of the period's year.
+// With asRange its range is that one day too.
+ZPRDateObject dayOfPeriod(const ZPRDateObject& period, qint64 month, qint64 day, bool asRange);
 
 } // namespace wqd

@@ -329,17 +329,23 @@ TEST_F(Reader, SampleFileReadsToItsEnd)
     ASSERT_TRUE(read(path));
     EXPECT_TRUE(presenter.records().empty());
     const QByteArray text = platform::readWholeFile(path).value_or(QByteArray());
-    // Kept are all but the version, the period, the payroll items, the company and the employees'.
-    const qsizetype handled = 3 + qsizetype(reader.PIMItems().size());
-    EXPECT_EQ(reader.records().size() + handled + list().employees.size() + list().items.size(), text.count("\r\n"));
+    // Every record reached its handler: the version, the period, the company, the payroll items,
+    // the company's own records and the employees'.
+    const qsizetype company = reader.csiManager()->csiRecords().size() + reader.cliManager()->cliRecords().size()
+                              + reader.gtoManager()->gtoItems().size() + reader.ffdManager()->ffdRecords().size()
+                              + reader.paymentsManager()->statePayments().size()
+                              + reader.paymentsManager()->localPayments().size();
+    const qsizetype handled = 3 + qsizetype(reader.PIMItems().size()) + company;
+    EXPECT_EQ(reader.records().size(), 0);
+    EXPECT_EQ(handled + list().employees.size() + list().items.size(), text.count("\r\n"));
     const qsizetype employees = list().employees.size();
     EXPECT_GE(employees, 3);
     for (qsizetype employee = 0; employee < employees; ++employee)
         EXPECT_GT(checksOf(employee), 0);
     for (ZPRWQDTag tag : {ZPRWQDTag::ESI, ZPRWQDTag::ELI})
         EXPECT_GT(list().records(tag).size(), 0) << int(tag);
-    for (ZPRWQDTag tag : {ZPRWQDTag::CSI, ZPRWQDTag::CLI, ZPRWQDTag::GTO, ZPRWQDTag::CSP, ZPRWQDTag::FFD})
-        EXPECT_GT(reader.records().count(tag), 0) << int(tag);
+    EXPECT_EQ(reader.gtoManager()->gtoItems().size(), 6);
+    EXPECT_EQ(reader.paymentsManager()->localPayments().size(), 1);
 
     EXPECT_EQ(ein, "93-4827150");
     EXPECT_EQ(reader.year(), 2026);

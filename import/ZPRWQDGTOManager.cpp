@@ -1,0 +1,114 @@
+#include "import/ZPRWQDGTOManager.h"
+
+#include "app/base/DateAdditions.h"
+#include "app/base/ZPRDateObject.h"
+#include "app/base/ZPRUtilities.h"
+#include "company/ReferenceValues.h"
+#include "field/ZPRFormField.h"
+#include "import/ZPRWQDValues.h"
+
+using platform::Decimal;
+
+namespace {
+
+// The column of each value kind, from kind 1.
+constexpr int kColumns[21] = {3, 4, 18, 6, 19, 7, 30, 8, 9, 31, 10, 11, 12, 13, 17, 26, 27, 28, 29, 33, 32};
+
+constexpr qint64 kFedWithheld = 12;
+
+} // namespace
+
+void ZPRWQDGTO::initWithLineParts(const QStringList& columns)
+{
+    checkDate = ZPRUtilities::stringToDate(columns.value(2));
+    payPeriodStart = ZPRUtilities::stringToDate(columns.value(21));
+    payPeriodEnd = ZPRUtilities::stringToDate(columns.value(22));
+    for (size_t kind = 0; kind < m_values.size(); ++kind)
+        m_values[kind] = wqd::amount(columns.value(kColumns[kind]));
+}
+
+Decimal ZPRWQDGTO::returnGTOValue(qint64 kind) const
+{
+    if (kind == kLiability) {
+        Decimal total;
+        for (qint64 part : {9, 6, 10, 7, 12})   // Medicare and social security withheld and matched, FIT
+            total = wqd::addRounded(total, returnGTOValue(part));
+        total = wqd::addRounded(total, -returnGTOValue(3));
+        return wqd::addRounded(total, returnGTOValue(21));
+    }
+    return kind >= 1 && kind <= 21 ? m_values[size_t(kind - 1)] : Decimal::zero();
+}
+
+void ZPRWQDGTOManager::initWithLineParts(const QStringList& columns)
+{
+    ZPRWQDGTO record;
+    record.initWithLineParts(columns);
+    m_gtoItems.append(std::move(record));
+}
+
+Decimal ZPRWQDGTOManager::returnGTOValue(qint64 kind, const ZPRDateObject& date) const
+{
+    Decimal sum;
+    for (const ZPRWQDGTO& record : m_gtoItems)
+        if (record.checkDate && date.dateAppearsInObject(*record.checkDate))
+            sum = wqd::addRounded(sum, record.returnGTOValue(kind));
+    return sum;
+}
+
+Decimal ZPRWQDGTOManager::returnGTOValueOneDay(qint64 kind, const ZPRDateObject& date) const
+{
+    Decimal sum;
+    for (const ZPRWQDGTO& record : m_gtoItems)
+        if (record.checkDate && date.dateEqualsObject(*record.checkDate))
+            sum = wqd::addRounded(sum, record.returnGTOValue(kind));
+    return sum;
+}
+
+void ZPRWQDGTOManager::fillByFields(const ZPRDateObject& date, const ZPRFormArray& formSet) const
+{
+    wqd::forEachField(formSet, [&](ZPRFormField& field) {
+        const QString& title = field.title;
+        if (field.nameMatchesPartial(QStringLiteral("941"), 3)) {
+            // "941" month "-" day, and a flag that makes the day a period.
+            const QStringList parts = QString(title).remove(QStringLiteral("941")).split(QLatin1Char('-'));
+            if (parts.size() < 2)
+                return;
+            const qint64 flag = parts.size() >= 3 ? leadingWholeNumber(parts[2]) : 0;
+            const qint64 month = wqd::monthOfQuarter(leadingWholeNumber(parts[0]), m_quarter);
+            const ZPRDateObject day = wqd::dayOfPeriod(date, month, leadingWholeNumber(parts[1]), flag != 0);
+            const Decimal value = flag != 0 ? returnGTOValue(ZPRWQDGTO::kLiability, day)
+                                            : returnGTOValueOneDay(ZPRWQDGTO::kLiability, day);
+            field.setContents(wqd::fieldText(value), false);
+            return;
+        }
+        if (!field.nameMatchesPartial(QStringLiteral("FD!"), 3) && !field.nameMatchesPartial(QStringLiteral("FM!"), 3))
+            return;
+        // "FD!" and one character, then month, day and an optional last day of a range.
+        if (title.size() < 8)
+            return;
+        const qint64 month = wqd::monthOfQuarter(leadingWholeNumber(QStringView(title).mid(4, 2)), m_quarter);
+        const qint64 dayNumber = leadingWholeNumber(QStringView(title).mid(6, 2));
+        const qint64 lastDay = title.size() == 10 ? leadingWholeNumber(QStringView(title).mid(8, 2)) : 0;
+        ZPRDateObject day = wqd::dayOfPeriod(date, month, dayNumber, false);
+        Decimal value;
+        if (lastDay != 0) {
+            day.setDateRangeStart(SameDayAdditions::dateWithValues(dayNumber, month, day.year()));
+            day.setDateRangeEnd(SameDayAdditions::dateWithValues(lastDay, month, day.year()));
+            day.setMonth(0);
+            day.setDay(0);
+            value = returnGTOValue(kFedWithheld, day);
+        } else {
+            value = returnGTOValueOneDay(kFedWithheld, day);
+        }
+        field.setContents(wqd::fieldText(value), false);
+    });
+}
+
+void ZPRWQDGTOManager::fillFromWQD(const ZPRDateObject& date, const ZPRFormArray& formSet) const
+{
+    fillByFields(date, formSet);
+    const std::pair<const char*, qint64> totals[] = {
+        {"Deposit02", 16}, {"941 Deposit", 17}, {"Additional Medi Tax", 21}, {"Additional Medi Wages", 20}};
+    for (const auto& [name, kind] : totals)
+        wqd::fillText(formSet, QString::fromLatin1(name), -1, wqd::fieldText(returnGTOValue(kind, date)));
+}
