@@ -15,6 +15,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 ContentObject dateContent(const std::optional<QDateTime>& date)
@@ -71,7 +73,9 @@ void ZPRWQDSupport::fillInDateFields(const ZPRFormArray& formSet)
         employees->setFormDate(&m_dateObject);
 
     // Two digits of the year, without its century.
-    const qint64 shortYear = m_year < 2000 ? m_year - 1900 : m_year < 2100 ? m_year - 2000 : m_year - 2100;
+    // (A year far outside the calendar is kept from overflowing.)
+    const qint64 year = std::clamp(m_year, qint64(-1) << 40, qint64(1) << 40);
+    const qint64 shortYear = year < 2000 ? year - 1900 : year < 2100 ? year - 2000 : year - 2100;
     const QString shortYearText = shortYear < 10 ? QStringLiteral("0%1").arg(shortYear) : QString::number(shortYear);
     static const char* const quarterBoxes[4][2] = {{"CB_1ST QTR", "CB_1stQuarter"},
                                                    {"CB_2ND QTR", "CB_2ndQuarter"},

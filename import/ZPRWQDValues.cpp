@@ -4,6 +4,7 @@
 #include "field/ContentObject.h"
 #include "form/ZPRForm.h"
 
+#include <limits>
 #include <optional>
 
 namespace wqd {
@@ -36,7 +37,10 @@ void forEachField(const ZPRFormArray& formSet, const std::function<void(ZPRFormF
 
 qint64 monthOfQuarter(qint64 month, qint64 quarter)
 {
-    return quarter >= 2 && quarter <= 4 ? month + 3 * (quarter - 1) : month;
+    // A code of more digits than a month has stays out of every period, without overflowing.
+    if (quarter < 2 || quarter > 4 || month > std::numeric_limits<qint64>::max() - 9)
+        return month;
+    return month + 3 * (quarter - 1);
 }
 
 ZPRDateObject dayOfPeriod(const ZPRDateObject& period, qint64 month, qint64 day, bool asRange)
