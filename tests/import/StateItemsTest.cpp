@@ -148,3 +148,14 @@ TEST_F(StateItems, PeriodWithoutQuarterTakesTheFirstThreeMonths)
     EXPECT_EQ(at("State Wages"), "500.000000");
     EXPECT_EQ(at("3rd Quarter State Wages"), "0.000000");
 }
+
+TEST_F(StateItems, MergedFileFindsItsOwnItems)
+{
+    ASSERT_TRUE(read("Brightledger", csi("04/15/2026", "11", "1000", "10.00")));
+    // The second file numbers its items anew: its id 11 is unemployment, not withholding.
+    reader.setMerging(true);
+    ASSERT_TRUE(import_test::readText(reader, "PIM|CA SUI|11||1043|CA\n" + csi("05/15/2026", "11", "400", "4.00", "3.4")));
+    EXPECT_EQ(reader.csiManager()->csiRecords().size(), 2);
+    EXPECT_EQ(at("State Wages"), "1000.000000");
+    EXPECT_EQ(at("UI Wages"), "400.000000");
+}
