@@ -2,6 +2,7 @@
 
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDFormSetHost.h"
+#include "import/ZPRWQDPYRManager.h"
 #include "import/ZPRWQDSupport.h"
 #include "window/PayrollDataReader.h"
 #include "window/ZPRFormWindowController.h"
@@ -46,6 +47,17 @@ public:
         m_reader.getWQDDates(year, quarter, month);
     }
     qint64 returnEmployeeCount(const QString& name) const override { return m_reader.returnEmployeeCount(name); }
+    void setProcessingStateList(bool processing) override { m_reader.setProcessingStateList(processing); }
+    QString stateName() const override { return m_reader.stateName(); }
+    void setStateName(const QString& state) override { m_reader.setStateName(state); }
+    qint64 empCountForState(const QString& state) const override { return m_reader.empCountForState(state); }
+    std::optional<Payer> payer(qsizetype index) const override
+    {
+        const ZPRWQDPYRManager* payers = m_reader.pyrManager();
+        if (!payers || index < 0 || index >= payers->payers().size())
+            return std::nullopt;
+        return Payer{payers->tinType(index), payers->firstName(index), payers->middleName(index), payers->lastName(index)};
+    }
     void setProperDatesFromQuarterSelect(qint64 quarter, ZPRFormArray& formSet) override
     {
         m_reader.setProperDatesFromQuarterSelect(quarter, formSet);

@@ -26,6 +26,7 @@
 #include "efile/ZPREFileSigningStep.h"
 #include "efile/ui/SigningWindows.h"
 #include "efile/ui/ZPRArchiveWindow.h"
+#include "efile/ui/ZPREFileOptionsWindowController.h"
 #include "form/FormHooks.h"
 #include "form/ZPRAliasManager.h"
 #include "platform/UserDefaults.h"
@@ -88,6 +89,9 @@ ShellServices builtIn()
     FormWindowServices::shared().convertWQXFromMerge = [](const QString& path) {
         return ZPRConfigFile::sharedInstance().convertWQXFromMerge(path);
     };
+    // The e-file item: W-2 and 1099 sets through their option sheets and the print wizard.
+    EFileOptionSheetsLink::install();
+    FormWindowServices::shared().handleEFile = [](ZPRFormWindowController& window) { window.handleEFile(); };
     s.removeTemporaryFilings = &ZPRArchiveManager::removeTemporaryFolders;
     s.showArchiveWindow = [] { ZPRArchiveWindow::sharedInstance().showArchiveWindow(); };
     s.selectPortableFile = []() -> std::optional<ShellServices::PortableFile> {

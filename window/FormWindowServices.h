@@ -5,6 +5,7 @@
 // not built yet, and the window does without it as each comment says.
 #include "window/FormWindowEfiler.h"
 #include "window/PayrollDataReader.h"
+#include "window/TransmittalOptions.h"
 
 #include <QString>
 #include <functional>
@@ -54,6 +55,9 @@ struct FormWindowServices {
     // The e-file item of the toolbar ("Process" for W-2 and 1099 sets). Empty: the review stages
     // leave the item disabled.
     std::function<void(ZPRFormWindowController& window)> handleEFile;
+    // The e-file option and transmittal sheets of W-2 and 1099 sets. Empty: such a set is not
+    // processed (its e-file road ends before the first sheet).
+    std::function<EFileOptionSheets*()> optionSheets;
 
     // Opens the document attribute editor for a page. Empty: the command does nothing.
     std::function<void(ZPRForm& page)> editDocumentInformation;

@@ -61,4 +61,27 @@ public:
         (void)name;
         return 0;
     }
+
+    // ---- State forms of a W-2 set ----
+    // Set while the data file is read again into an added state form alone.
+    virtual void setProcessingStateList(bool processing) { (void)processing; }
+    // The state the reader fills for (the first page's at a read).
+    virtual QString stateName() const { return QString(); }
+    virtual void setStateName(const QString& state) { (void)state; }
+    // The employees of the data file that belong to the state's W-2 form.
+    virtual qint64 empCountForState(const QString& state) const
+    {
+        (void)state;
+        return 0;
+    }
+    // The 1099 payers of the read: TIN type, first, middle and last name of the payer at the
+    // index; "" past the end of the list.
+    struct Payer {
+        QString tinType, firstName, middleName, lastName;
+    };
+    virtual std::optional<Payer> payer(qsizetype index) const
+    {
+        (void)index;
+        return std::nullopt;
+    }
 };

@@ -7,6 +7,7 @@
 // menu commands of the key window to it.
 #include "field/DecimalHandler.h"
 #include "form/ZPRFormHost.h"
+#include "form/FieldValue.h"
 #include "window/FormWindowEfiler.h"
 #include "window/PayrollDataReader.h"
 
@@ -197,6 +198,49 @@ public:
     virtual void handleZoomOut(QObject* sender);
     virtual bool inEditMode() const;
 
+    // ---- W-2 and 1099 processing (ZPRFormWindowController_efile.cpp) ----
+    // The e-file item: W-2 and 1099 sets ask the e-file option, print their paper copies in the
+    // print wizard, add the state forms (W-2) and fill the transmittal; every set then goes to
+    // the e-filer.
+    void handleEFile();
+    // The option code of the run; 0 while none is under way.
+    qint64 efilerOption() const { return m_efilerOption; }
+    void setEfilerOption(qint64 option) { m_efilerOption = option; }
+    bool stateListDATProcessed() const { return m_stateListDATProcessed; }
+    bool insertedStateForm() const { return m_insertedStateForm; }
+    // Whether a print-wizard step belongs to the run of the window's option code.
+    bool thisStageIncludedW2(qint32 stage) const;
+    bool thisStageIncluded1099(qint32 stage) const;
+    // The copy-layout files of the six wizard steps.
+    static QStringList w2StepFiles();
+    QStringList ten99StepFiles() const;   // the 1099-NEC files while a 1099-NEC page is shown
+    // Sheets a copy step prints (0 for none and for the transmittal step).
+    qint64 copySheetCount(qint32 stage, bool ten99) const;
+    // One wizard step: its copies read from the file, filled and printed.
+    void prepareW2(const QString& fileName, qint32 stage, qint64 maskOption);
+    void prepare1099(const QString& fileName, qint32 stage);
+    // The transmittal sheet over the window, then the filled page printed alone.
+    void prepareW3(const QString& fileName, QWidget* attachTo);
+    void prepare1096(const QString& fileName, QWidget* attachTo);
+    // The transmittal page read from the installed forms and filled; null when it could not be
+    // read or the EIN has no options.
+    std::unique_ptr<ZPRForm> loadAndFillW3(const QString& fileName);
+    std::unique_ptr<ZPRForm> loadAndFill1096(const QString& fileName);
+    // Every statement of the set, in page order.
+    QList<ZPRFieldValues> collateFormsBeforeClone() const;
+    void cloneToFourPerPage(const ZPRFormArray& sheets, bool removeAsterisks) const;
+    void cloneToOnePerPage(const ZPRFormArray& sheets, qint64 maskOption) const;
+    // The first state (locality) of the set and its ID; true when the pages name more than one.
+    bool checkForMultipleStatesOnW2(QString& state, QString& stateID) const;
+    bool checkForMultipleLocalitiesOnW2(QString& locality, QString& localityID) const;
+    // Adds the state e-file forms of a W-2 set; true when one was added.
+    bool processStateList();
+    // The transmittal page the e-filer was last given; null before one.
+    ZPRForm* transmittalPage() const { return m_transmittalPage.get(); }
+    // Print jobs of the wizard run over its window while it is open.
+    void setWizardWindow(QWidget* window);
+    QWidget* wizardWindow() const;
+
 signals:
     // The window closed (after closeCleanup); the window manager then lets the controller go.
     void windowClosed(ZPRFormWindowController* controller);
@@ -304,4 +348,27 @@ private:
     qint64 m_employeeCount = 0, m_pagesCount = 0, m_statementsCount = 0;
     QTimer* m_resizeTimer = nullptr;
     bool m_forwardingKey = false;
+
+    // ---- W-2 and 1099 processing ----
+    // Fresh pages of a copy layout, the file read once; empty when it could not be read.
+    std::vector<std::unique_ptr<ZPRForm>> readCopyLayout(const QString& fileName, qint64 count);
+    std::unique_ptr<ZPRForm> readTransmittalPage(const QString& fileName);
+    void prepareCopies(const QString& fileName, qint32 stage, qint64 maskOption, bool ten99);
+    QString formsFilePath(const QString& fileName) const;
+    // Prints the first count pages of the list as a wizard print (over the wizard's window).
+    bool printForWizard(const ZPRFormArray& pages, qint64 count);
+    // The wizard for the step files and mode; false when cancelled.
+    bool runPrintWizard(const QStringList& stepFiles, bool ten99);
+    bool multipleOnW2(const QString& first, const QString& second, const QString& firstID,
+                      const QString& secondID, QString& value, QString& valueID) const;
+    platform::Decimal totalOf(const QString& first, const QString& second, bool both);
+    // The added pages of one state form; false (pages dropped) when the data could not be read.
+    bool addStateForm(const QString& state, const QString& formName, bool notify);
+    qint64 m_efilerOption = 0;
+    bool m_stateListDATProcessed = false;
+    bool m_insertedStateForm = false;
+    qint64 m_w2Count = 0, m_ten99Count = 0;
+    QSet<const ZPRForm*> m_stateFormPages;   // added by processStateList: no statements of their own
+    std::unique_ptr<ZPRForm> m_transmittalPage;
+    QPointer<QWidget> m_wizardWindow;
 };

@@ -407,16 +407,21 @@ bool ZPRFormWindowController::skipChecks()
 void ZPRFormWindowController::handleCounts()
 {
     m_employeeCount = m_pagesCount = m_statementsCount = 0;
+    // A state form added for e-filing counts as a page; its employees are the W-2s' own.
     eachPage(m_formSet, [&](ZPRForm& page) {
         ++m_pagesCount;
-        page.handleCounts(m_employeeCount, m_statementsCount);
+        if (!m_stateFormPages.contains(&page))
+            page.handleCounts(m_employeeCount, m_statementsCount);
     });
     if (m_is1099) {
         eachPage(m_formSet, [&](ZPRForm& page) { page.handle1099Counts(m_employeeCount); });
     } else if (m_isW2) {
         // Each page compares its first statement with the last one of the page before.
         QString lastName;
-        eachPage(m_formSet, [&](ZPRForm& page) { lastName = page.handleW2Counts(m_employeeCount, lastName); });
+        eachPage(m_formSet, [&](ZPRForm& page) {
+            if (!m_stateFormPages.contains(&page))
+                lastName = page.handleW2Counts(m_employeeCount, lastName);
+        });
     } else if (m_employeeCount == 0) {
         eachPage(m_formSet, [&](ZPRForm& page) { page.handleCountsSecondSwipe(m_employeeCount); });
         if (m_employeeCount == 0 && m_wqdSupport)

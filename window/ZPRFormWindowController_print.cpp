@@ -24,6 +24,7 @@ public:
     qint32 currentStage() const override { return m_controller.currentStage(); }
     QString ein() const override { return m_controller.ein(); }
     QWidget* printWindow() const override { return m_controller.returnFormWindow(); }
+    QWidget* wizardWindow() const override { return m_controller.wizardWindow(); }
     bool archived() const override { return m_controller.archived(); }
     void setArchived(bool archived) override { m_controller.setArchived(archived); }
     // A new entry of the filing history; false when nothing was stored.
@@ -49,4 +50,11 @@ void ZPRFormWindowController::handlePrint()
     if (!m_printing)
         m_printing = new ControllerPrinting(*this);
     m_printing->printing().handlePrint();
+}
+
+bool ZPRFormWindowController::printForWizard(const ZPRFormArray& pages, qint64 count)
+{
+    if (!m_printing)
+        m_printing = new ControllerPrinting(*this);
+    return m_printing->printing().formPrint(pages, true, count);
 }

@@ -315,6 +315,8 @@ std::unique_ptr<ZPRForm> ZPRFormWindowController::takeTemplatePage(ZPRForm* page
         return nullptr;
     for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
         if (it->get() == page) {
+            // A template with a matrix was listed among the matrix pages as it was read.
+            m_matrixSet.removeOne(page);
             std::unique_ptr<ZPRForm> taken = std::move(*it);
             m_pages.erase(it);
             return taken;

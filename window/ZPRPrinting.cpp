@@ -21,6 +21,12 @@ qint64 ZPRPrinting::phaseFor(bool fromW2W3Print) const
     return fromW2W3Print ? 2 : m_host.isW2() ? 0 : m_host.currentStage();
 }
 
+QWidget* ZPRPrinting::windowFor(bool fromW2W3Print) const
+{
+    QWidget* wizard = fromW2W3Print ? m_host.wizardWindow() : nullptr;
+    return wizard ? wizard : m_host.printWindow();
+}
+
 bool ZPRPrinting::formPrint(const ZPRFormArray& pages, bool fromW2W3Print, qint64 passedMaxPages)
 {
     const ZPRFormArray sheets = pages.mid(0, std::clamp<qint64>(passedMaxPages, 0, pages.size()));
@@ -31,6 +37,7 @@ bool ZPRPrinting::formPrint(const ZPRFormArray& pages, bool fromW2W3Print, qint6
         m_specialList = sheets;
         m_specialPhase = phaseFor(fromW2W3Print);
         m_specialPageCounter = 0;
+        m_specialWindow = windowFor(fromW2W3Print);
         while (specialPrint()) {
         }
         const bool printedAll = m_specialPageCounter == m_specialList.size();
@@ -42,7 +49,7 @@ bool ZPRPrinting::formPrint(const ZPRFormArray& pages, bool fromW2W3Print, qint6
     view.setFormCount(sheets.size());
     view.setPrintingPhase(phaseFor(fromW2W3Print));
     view.setFieldPainter(m_fieldPainter);
-    const bool success = ZPRPrintService::shared().run({true, m_host.printWindow()},
+    const bool success = ZPRPrintService::shared().run({true, windowFor(fromW2W3Print)},
                                                         [&](QPrinter& printer) { return view.print(printer); });
     if (!fromW2W3Print)
         printOperationDidRunMain(success);
@@ -60,7 +67,7 @@ bool ZPRPrinting::specialPrint()
             QStringLiteral("Printing paused..."),
             QStringLiteral("Please insert the next page of the form (generally, this means turn over the previous "
                            "page and re-insert it,) and press OK."),
-            {QStringLiteral("OK")}, m_host.printWindow());
+            {QStringLiteral("OK")}, m_specialWindow);
     ZPRFormPrintView view;
     view.setFormSet({page});
     view.setFormCount(1);
@@ -69,7 +76,7 @@ bool ZPRPrinting::specialPrint()
     view.setSideMargins(page->pageHeightInPoints() > page->pageWidthInPoints() ? 0 : kPausedLandscapeMargins);
     const bool showPanel = m_specialPageCounter == 0 || pauses;
     ++m_specialPageCounter;
-    const bool printed = ZPRPrintService::shared().run({showPanel, m_host.printWindow()},
+    const bool printed = ZPRPrintService::shared().run({showPanel, m_specialWindow},
                                                        [&](QPrinter& printer) { return view.print(printer); });
     // A cancelled job ends the paused print; the next print starts again from the first page.
     if (!printed)

@@ -20,6 +20,8 @@ public:
     virtual qint32 currentStage() const = 0;
     virtual QString ein() const = 0;
     virtual QWidget* printWindow() const = 0;         // the panels and alerts are sheets over it
+    // The W-2/1099 print wizard's window while it is open; its prints run over it.
+    virtual QWidget* wizardWindow() const { return nullptr; }
     // Whether the set is in the filing history already; printing sets it before it archives.
     virtual bool archived() const = 0;
     virtual void setArchived(bool archived) = 0;
@@ -53,6 +55,7 @@ public:
 
 private:
     qint64 phaseFor(bool fromW2W3Print) const;
+    QWidget* windowFor(bool fromW2W3Print) const;
     // The next job of a paused print; false when it was cancelled or failed, or none is left.
     bool specialPrint();
     // The end of a window print's job: archives the set once when it is due.
@@ -62,5 +65,6 @@ private:
     ZPRFieldPainter* m_fieldPainter = nullptr;
     ZPRFormArray m_specialList;
     qint64 m_specialPhase = 0;
+    QWidget* m_specialWindow = nullptr;
     qint64 m_specialPageCounter = 0;
 };

@@ -14,9 +14,7 @@
 namespace {
 
 // The hooks still empty. When a subsystem fills one in ShellServices.cpp, strike it here.
-const QStringList kStillEmpty = {
-    "FormWindowServices::handleEFile",              // W-2 and 1099 processing
-};
+const QStringList kStillEmpty = {};
 
 #define SHELL(name) {"ShellServices::" #name, bool(s.name)}
 #define WINDOW(name) {"FormWindowServices::" #name, bool(w.name)}
@@ -34,7 +32,7 @@ std::vector<std::pair<QString, bool>> everyHook(const ShellServices& s, const Fo
         SHELL(editDocumentInformation), SHELL(removeTemporaryFilings),
         WINDOW(showFormsDuringOpen), WINDOW(updateForm), WINDOW(makePayrollDataReader), WINDOW(launchVendorCode),
         WINDOW(makeEfiler),
-        WINDOW(readArchiveHeader), WINDOW(restoreArchiveContents), WINDOW(handleEFile),
+        WINDOW(readArchiveHeader), WINDOW(restoreArchiveContents), WINDOW(handleEFile), WINDOW(optionSheets),
         WINDOW(storeInHistory), WINDOW(writePortableFile), WINDOW(removeRestoreFolder), WINDOW(convertWQXFromMerge),
         WINDOW(editDocumentInformation), WINDOW(editFieldAttributes),
     };
