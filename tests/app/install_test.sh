@@ -68,6 +68,11 @@ done
 compgen -G "$work/run/tallisk-*" > /dev/null || fail "the installed program did not start listening"
 # The second start answers once the first has finished its launch and opened the form.
 timeout 60 "${command[@]}" || fail "a second start did not hand itself over"
+# Font files are mapped when the window is first drawn, which may come after the hand-over.
+for _ in $(seq 300); do
+  grep -q "$share/fonts/" "/proc/$pid/maps" && break
+  sleep 0.1
+done
 grep -q "$share/fonts/" "/proc/$pid/maps" || fail "the installed program does not use the fonts of share/tallisk"
 
 kill -TERM "$pid"
