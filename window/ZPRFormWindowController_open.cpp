@@ -196,6 +196,9 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     }
     if (m_efilerVendorCode.isEmpty())
         m_efilerVendorCode = kDefaultVendorCode;
+    // The filing carries the calling program's vendor code (the default one without it).
+    if (m_efiler)
+        m_efiler->setVendorCode(m_efilerVendorCode);
 
     m_isW2 = first->formIsAW2();
     m_is1099 = first->formIsA1099();
