@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QFontMetricsF>
+#include <charconv>
 
 using RecordColumns::fromFlag;
 using RecordColumns::fromInt;
@@ -260,7 +261,13 @@ void ZPRFormField::refreshEditModeContents()
 {
     if (!fieldInEditMode)
         return;
-    fieldInEditMode->contents = QStringLiteral("%1 (%2)").arg(fieldCounter).arg(title);
+    // Made for every field of a page as it loads: one string, without a format to parse.
+    char counter[24];
+    const auto end = std::to_chars(counter, counter + sizeof counter, fieldCounter).ptr;
+    QString& text = fieldInEditMode->contents;
+    text.clear();
+    text.reserve(qsizetype(end - counter) + 3 + title.size());
+    text.append(QLatin1String(counter, end - counter)).append(QLatin1String(" (")).append(title).append(QLatin1Char(')'));
     if (fieldInEditMode->redisplay)
         fieldInEditMode->redisplay();
 }
@@ -287,21 +294,36 @@ double ZPRFormField::textHeight(const QFont& font, const QString& text)
 {
     // Laying out a text costs far more than finding its font; fields measure a few texts in a
     // few fonts.
+    // Fields ask mostly with the font they share from fieldFont(), which compares equal at once.
+    static QFont lastFont;
+    static QString lastText;
+    static double lastHeight = -1;
+    if (lastHeight >= 0 && lastText == text && lastFont == font)
+        return lastHeight;
     static QHash<QPair<QFont, QString>, double> heights;
     const QPair<QFont, QString> key(font, text);
+    lastFont = font;
+    lastText = text;
     if (const auto known = heights.constFind(key); known != heights.cend())
-        return *known;
+        return lastHeight = *known;
     const double height = QFontMetricsF(font).size(Qt::TextSingleLine, text).height();
     heights.insert(key, height);
-    return height;
+    return lastHeight = height;
 }
 
 bool ZPRFormField::darkMode()
 {
-    return platform::UserDefaults::standard()
-               .stringOr(QStringLiteral("AppleInterfaceStyle"), QString())
-               .compare(QLatin1String("Dark"), Qt::CaseInsensitive)
-           == 0;
+    // Every text field of a page asks as it loads; the settings only change when written.
+    static quint64 readAt = 0;
+    static bool dark = false;
+    auto& defaults = platform::UserDefaults::standard();
+    if (const quint64 now = platform::UserDefaults::changes(); now != readAt) {
+        dark = defaults.stringOr(QStringLiteral("AppleInterfaceStyle"), QString())
+                   .compare(QLatin1String("Dark"), Qt::CaseInsensitive)
+               == 0;
+        readAt = now;
+    }
+    return dark;
 }
 
 QColor ZPRFormField::returnClearOrWhite() const
@@ -315,6 +337,15 @@ void ZPRFormField::calcFontSizeToFitRect()
     if (!textField)
         return;
     const double height = textField->frame.height();
+    // The answer hangs on the font, its size and the height alone; the fields of a page share a
+    // few of each, and trying each size makes a font of its own.
+    static QHash<QPair<qint64, double>, QList<QPair<QFont, QFont>>> fits;   // font → answer
+    QList<QPair<QFont, QFont>>& kept = fits[{fontSize, height}];
+    for (const auto& [asked, answer] : kept)
+        if (asked == font) {
+            textField->font = answer;
+            return;
+        }
     qint64 size = fontSize;
     for (; size >= 6; --size) {
         QFont sized = font;
@@ -323,6 +354,7 @@ void ZPRFormField::calcFontSizeToFitRect()
             break;
     }
     textField->font = fieldFont(QStringLiteral("Arial"), double(size + 1));
+    kept.append({font, textField->font});
 }
 
 void ZPRFormField::changeControlSetting(bool on)

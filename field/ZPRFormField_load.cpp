@@ -13,6 +13,8 @@
 
 #include <QFontMetricsF>
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <cmath>
 
 using RecordColumns::fromFlag;
@@ -34,16 +36,34 @@ bool nameIn(const QString& name, std::initializer_list<const char*> names)
     return false;
 }
 
-// The font names of older forms, and the families that stand for them.
-QString substitutedFontName(const QString& name)
+// Texts that many fields repeat (font names, data tags and columns), and every text of a page
+// that a set opens more than once: one kept string serves them all, which spares a string per
+// field and column.
+QString sharedText(QStringView text)
 {
-    if (NameCompare::sameName(name, QStringLiteral("Helveltica")))
+    if (text.isEmpty())
+        return QString();
+    static std::unordered_map<std::u16string_view, QString> kept;
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+    if (const auto known = kept.find(key); known != kept.end())
+        return known->second;
+    QString copy = text.toString();
+    if (kept.size() < 16384)   // a bound for a session that opens many unlike pages
+        kept.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(copy.utf16()), size_t(copy.size())), copy);
+    return copy;
+}
+
+// The font names of older forms, and the families that stand for them.
+QString substitutedFontName(QStringView name)
+{
+    const auto is = [&](QLatin1String old) { return name.compare(old, Qt::CaseInsensitive) == 0; };
+    if (is(QLatin1String("Helveltica")))
         return QStringLiteral("Arial");
-    if (NameCompare::sameName(name, QStringLiteral("Courier")))
+    if (is(QLatin1String("Courier")))
         return QStringLiteral("Courier New");
-    if (NameCompare::sameName(name, QStringLiteral("Times")))
+    if (is(QLatin1String("Times")))
         return QStringLiteral("Times New Roman");
-    return name;
+    return sharedText(name);
 }
 
 qint64 truncatedCoordinate(double value) { return qint64(std::trunc(value)); }
@@ -114,7 +134,7 @@ void ZPRFormField::load(const FormRecord& columns, float pageHeight, FieldPage* 
     fieldCounter = withFieldCounter;
 
     // 3-7: names. Identity fields of W-2 and 1099 pages stay editable and required.
-    originalTitle = head && head->originalTitle == columns[1] ? head->originalTitle : columns.text(1);
+    originalTitle = head && head->originalTitle == columns[1] ? head->originalTitle : sharedText(columns[1]);
     title = originalTitle;
     if (title.endsWith(QLatin1Char('*')))
         title.chop(1);
@@ -199,7 +219,7 @@ void ZPRFormField::loadColumns(const FormRecord& c)
     const ZPRFormField* head = mainMatrix && mainMatrix != this ? mainMatrix : nullptr;
     const auto text = [&](qsizetype column, QString ZPRFormField::*member) {
         const QStringView view = c[column];
-        return head && head->*member == view ? head->*member : view.toString();
+        return head && head->*member == view ? head->*member : sharedText(view);
     };
     allow = toInt(c[2]);
     justification = toInt(c[3]);
@@ -247,7 +267,7 @@ void ZPRFormField::loadColumns(const FormRecord& c)
     notRequired = toFlag(c[32]);
     singleCharacter = toFlag(c[33]);
     staticText = text(34, &ZPRFormField::staticText);
-    fontName = head ? head->fontName : substitutedFontName(c.text(35));
+    fontName = head ? head->fontName : substitutedFontName(c[35]);
     if (NameCompare::sameName(fontName, kBarcodeFont)) {
         top -= 15;
         bottom -= 15;

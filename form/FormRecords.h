@@ -64,6 +64,9 @@ public:
         const QChar* column = begin;
         size_t first = 0;   // the first column of the line
         for (const QChar* at = begin;; ++at) {
+            // Both marks lie below the printable characters: one test passes over those.
+            while (at != end && at->unicode() > u'\r')
+                ++at;
             const bool lineEnds = at == end || at->unicode() == u'\r';
             if (lineEnds) {
                 if (at != line) {

@@ -6,13 +6,21 @@
 
 namespace NameCompare {
 
-inline bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-inline bool sameName(const QString& a, QLatin1String b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// Case folding keeps a text's length, so texts of two lengths never match: most names a page
+// compares are told apart by that alone.
+inline bool sameName(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+inline bool sameName(const QString& a, QLatin1String b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 inline bool nameIn(const QString& name, std::initializer_list<QLatin1String> names)
 {
     for (const QLatin1String candidate : names)
-        if (name.compare(candidate, Qt::CaseInsensitive) == 0)
+        if (sameName(name, candidate))
             return true;
     return false;
 }

@@ -24,7 +24,7 @@ qsizetype skipSign(QStringView text, qsizetype i)
     return i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')) ? i + 1 : i;
 }
 
-qint32 leadingInt(QStringView text)
+qint32 wholeNumber(QStringView text)
 {
     return LeadingNumber::whole32(text);
 }
@@ -37,9 +37,9 @@ float leadingFloat(QStringView text)
 
 } // namespace
 
-qint32 toInt(QStringView text, Commas commas)
+qint32 detail::leadingInt(QStringView text, Commas commas)
 {
-    return commas == Commas::Remove ? leadingInt(commasRemoved(text)) : leadingInt(text);
+    return commas == Commas::Remove ? wholeNumber(commasRemoved(text)) : wholeNumber(text);
 }
 
 qint16 toInt16(QStringView text, Commas commas)
@@ -52,7 +52,7 @@ float toFloat(QStringView text, Commas commas)
     return commas == Commas::Remove ? leadingFloat(commasRemoved(text)) : leadingFloat(text);
 }
 
-bool toFlag(QStringView text)
+bool detail::leadingFlag(QStringView text)
 {
     qsizetype i = skipSign(text, skipBlanks(text));
     while (i < text.size() && text[i] == QLatin1Char('0'))

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QSettings>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -17,6 +18,7 @@ namespace {
 // One QSettings object is shared by every thread, so every access to it goes through here.
 std::recursive_mutex g_defaultsMutex;
 std::unique_ptr<UserDefaults> g_standard;
+std::atomic<quint64> g_changes{0};
 
 // The reading of a stored text as a flag that the program's settings have always had:
 // "Y"/"y"/"T"/"t" or a digit 1-9 after blanks, a sign and leading zeros.
@@ -55,8 +57,10 @@ UserDefaults::~UserDefaults() = default;
 UserDefaults& UserDefaults::standard()
 {
     std::lock_guard lock(g_defaultsMutex);
-    if (!g_standard)
+    if (!g_standard) {
         g_standard.reset(new UserDefaults);
+        ++g_changes;
+    }
     return *g_standard;
 }
 
@@ -64,6 +68,7 @@ void UserDefaults::resetStandard()
 {
     std::lock_guard lock(g_defaultsMutex);
     g_standard.reset();
+    ++g_changes;
 }
 
 bool UserDefaults::contains(const QString& key) const
@@ -84,6 +89,7 @@ void UserDefaults::setValue(const QString& key, const QVariant& value)
     m_settings->setValue(key, value);
     // Written at once, so a crash later loses no setting.
     m_settings->sync();
+    ++g_changes;
 }
 
 void UserDefaults::remove(const QString& key)
@@ -91,6 +97,7 @@ void UserDefaults::remove(const QString& key)
     std::lock_guard lock(g_defaultsMutex);
     m_settings->remove(key);
     m_settings->sync();
+    ++g_changes;
 }
 
 std::optional<QString> UserDefaults::string(const QString& key) const
@@ -169,7 +176,10 @@ void UserDefaults::sync()
 {
     std::lock_guard lock(g_defaultsMutex);
     m_settings->sync();
+    ++g_changes;
 }
+
+quint64 UserDefaults::changes() { return g_changes; }
 
 QString UserDefaults::filePath() const
 {

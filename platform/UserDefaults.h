@@ -37,6 +37,9 @@ public:
 
     void sync();
     QString filePath() const;
+    // Moves at every write, sync and reopening: a reader that asks often may keep what it read
+    // while this stays the same.
+    static quint64 changes();
 
     ~UserDefaults();
 private:
