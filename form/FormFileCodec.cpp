@@ -4,7 +4,9 @@
 #include "platform/TextEncoding.h"
 #include "platform/UserDefaults.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace FormFileCodec {
 
@@ -87,16 +89,49 @@ void scramble(QByteArray& bytes, const QByteArray& key)
 QString decode(const QByteArray& fileBytes, const QByteArray& key)
 {
     const std::array<QChar, 256>& table = macRomanTable();
+    static const bool asciiIsItself = [&] {
+        for (int b = 0; b < 128; ++b)
+            if (table[size_t(b)] != QChar(char16_t(b)))
+                return false;
+        return true;
+    }();
     const auto* in = reinterpret_cast<const unsigned char*>(fileBytes.constData());
     const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
     QString text(fileBytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
-    for (qsizetype i = 0, j = 0, n = fileBytes.size(); i < n; ++i) {
-        const unsigned char byte = in[i] ^ k[j];
-        if (++j == kKeyLength)
-            j = 0;
-        if (byte != '\n')
-            *out++ = table[byte];
+    // A key's length of bytes at a time, so the key needs no wrapping inside; every character is
+    // written and a line feed's is written over by the next.
+    const qsizetype n = fileBytes.size();
+    for (qsizetype start = 0; start < n; start += kKeyLength) {
+        const qsizetype length = std::min<qsizetype>(kKeyLength, n - start);
+        const unsigned char* block = in + start;
+        qsizetype j = 0;
+        // Eight at a time: plain ASCII characters without a line feed read as themselves.
+        for (; j + 8 <= length; j += 8) {
+            quint64 word, keyWord;
+            std::memcpy(&word, block + j, 8);
+            std::memcpy(&keyWord, k + j, 8);
+            word ^= keyWord;
+            const quint64 lineFeeds = word ^ 0x0A0A0A0A0A0A0A0AULL;
+            const bool hasLineFeed = ((lineFeeds - 0x0101010101010101ULL) & ~lineFeeds & 0x8080808080808080ULL) != 0;
+            unsigned char bytes[8];
+            std::memcpy(bytes, &word, 8);
+            if (asciiIsItself && (word & 0x8080808080808080ULL) == 0 && !hasLineFeed) {
+                for (int b = 0; b < 8; ++b)
+                    out[b] = QChar(char16_t(bytes[b]));
+                out += 8;
+                continue;
+            }
+            for (const unsigned char byte : bytes) {
+                *out = table[byte];
+                out += byte != '\n';
+            }
+        }
+        for (; j < length; ++j) {
+            const unsigned char byte = block[j] ^ k[j];
+            *out = table[byte];
+            out += byte != '\n';
+        }
     }
     text.truncate(out - text.constData());
     return text;

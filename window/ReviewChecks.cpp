@@ -216,21 +216,24 @@ bool ReviewChecks::checkDuplicateSSNs() const
         page->downloadSSNs(ssns);
     // The first pair has the smallest first record: the earliest entry whose value comes again.
     // Empty SSN fields are no SSN and pair with nothing.
-    QHash<QString, qsizetype> firstOf, secondOf;
+    // One table made at its full size: each entry found once, the table never grown.
+    struct Records { qsizetype first = -1, second = -1; };   // the first two records of an SSN
+    QHash<QString, Records> entries;
+    entries.reserve(ssns.size());
     for (qsizetype j = 0; j < ssns.size(); ++j) {
         if (ssns[j].isEmpty())
             continue;
-        const QString key = ssns[j].toCaseFolded();
-        if (!firstOf.contains(key))
-            firstOf.insert(key, j);
-        else if (!secondOf.contains(key))
-            secondOf.insert(key, j);
+        Records& records = entries[ssns[j].toCaseFolded()];
+        if (records.first < 0)
+            records.first = j;
+        else if (records.second < 0)
+            records.second = j;
     }
     qsizetype first = -1, second = -1;
-    for (auto it = secondOf.cbegin(); it != secondOf.cend(); ++it)
-        if (first < 0 || firstOf.value(it.key()) < first) {
-            first = firstOf.value(it.key());
-            second = it.value();
+    for (const Records& records : std::as_const(entries))
+        if (records.second >= 0 && (first < 0 || records.first < first)) {
+            first = records.first;
+            second = records.second;
         }
     if (first < 0)
         return true;

@@ -5,6 +5,7 @@
 #include "form/ZPRForm.h"
 #include "platform/SystemLog.h"
 #include "platform/Files.h"
+#include "platform/TextEncoding.h"
 #include "platform/UserDefaults.h"
 #include "tests/common/TestSupport.h"
 
@@ -73,6 +74,27 @@ TEST(FormFileCodec, DecodesMacRomanDropsLineFeedsAndSplitsAtCarriageReturnsAndTa
     EXPECT_EQ(records[0], (QStringList{"TXT", QString::fromUtf8("é•–")}));
     EXPECT_EQ(records[1], (QStringList{"LNS", "1", "2"}));   // a line feed inside a record is dropped
     EXPECT_EQ(records[2], QStringList{"VER"});
+}
+
+// Long plain runs are read many characters at a time: a line feed or a Mac Roman character
+// anywhere in a run, at the key's wrap or in the last bytes, must read as in a short text.
+TEST(FormFileCodec, LineFeedsAndMacRomanCharactersReadTheSameAtEveryPositionOfALongText)
+{
+    for (const int at : {0, 7, 8, 15, 99, 100, 101, 207, 290, 299}) {
+        for (const char mark : {'\n', char(0x8E), '\r'}) {
+            QByteArray plain;
+            for (int i = 0; i < 300; ++i)
+                plain.append(char('A' + i % 26));
+            plain[at] = mark;
+            plain[(at + 53) % 300] = '\n';
+            QByteArray expected = plain;
+            expected.replace('\n', QByteArray());
+            QByteArray bytes = plain;
+            FormFileCodec::scramble(bytes, defaultKey());
+            ASSERT_EQ(FormFileCodec::decode(bytes, defaultKey()), platform::fromMacRoman(expected))
+                << "at " << at << " mark " << int(quint8(mark));
+        }
+    }
 }
 
 TEST(FormFileCodec, EncodesPlainTextWithCarriageReturnsAndRefusesWhatMacRomanLacks)
