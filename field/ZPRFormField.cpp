@@ -46,6 +46,16 @@ bool ZPRFormField::isChecked() const
 
 bool ZPRFormField::fieldIsCalled(const QString& name) const
 {
+    // Names of a page mostly share their start and differ at the end: two ASCII last letters that
+    // differ without regard to case tell them apart before the full comparison.
+    if (originalTitle.size() != name.size())
+        return false;
+    if (!name.isEmpty()) {
+        const char16_t a = originalTitle.back().unicode(), b = name.back().unicode();
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (a < 128 && b < 128 && lower(a) != lower(b))
+            return false;
+    }
     return originalTitle.compare(name, Qt::CaseInsensitive) == 0;
 }
 

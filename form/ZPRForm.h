@@ -77,7 +77,7 @@ public:
     void handleEVI(QStringList record);
     void handleNTS(QStringList record);
     void handleCRY(QStringList record);
-    void handleLNS(QStringList record);
+    void handleLNS(const FormRecord& record);
     void handleBXS(QStringList record);
     void handlePNG(QStringList record);
     void handleGFX(QStringList record);

@@ -4,10 +4,17 @@
 #include "form/RecordColumns.h"
 
 #include <QPainter>
+#include <vector>
 
 using namespace RecordColumns;
 
-void ZPRFormLine::load(const QStringList& c)
+void ZPRFormLine::load(const QStringList& columns)
+{
+    const std::vector<QStringView> views(columns.begin(), columns.end());
+    load(FormRecord(views.data(), qsizetype(views.size())));
+}
+
+void ZPRFormLine::load(const FormRecord& c)
 {
     lineWidth = toInt16(c[1]);
     lineType = toInt(c[2]);

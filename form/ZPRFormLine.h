@@ -1,5 +1,6 @@
 #pragma once
 // One straight line of the page (LNS record).
+#include "form/FormRecords.h"
 #include "form/ZPRFileObject.h"
 
 #include <QPainterPath>
@@ -10,8 +11,9 @@ class QPen;
 
 class ZPRFormLine {
 public:
-    // The record comes padded by the page (13 columns).
+    // Columns past the record's end read as empty.
     void load(const QStringList& columns);
+    void load(const FormRecord& columns);   // the page reads its line records from the views
     void save(ZPRFileObject& file) const;
 
     // Gives the pen the dash pattern of the line type (on and off lengths in points, phase 0);

@@ -85,7 +85,7 @@ const QHash<QString, Handler>& handlers()
         {QStringLiteral("EVI"), handle<&ZPRForm::handleEVI>},
         {QStringLiteral("NTS"), handle<&ZPRForm::handleNTS>},
         {QStringLiteral("CRY"), handle<&ZPRForm::handleCRY>},
-        {QStringLiteral("LNS"), handle<&ZPRForm::handleLNS>},
+        {QStringLiteral("LNS"), [](ZPRForm& page, const FormRecord& record) { page.handleLNS(record); return true; }},
         {QStringLiteral("BXS"), handle<&ZPRForm::handleBXS>},
         {QStringLiteral("PNG"), handle<&ZPRForm::handlePNG>},
         {QStringLiteral("GFX"), handle<&ZPRForm::handleGFX>},
@@ -296,9 +296,9 @@ void ZPRForm::handleCRY(QStringList record)
 
 // ---- Elements ----
 
-void ZPRForm::handleLNS(QStringList record)
+void ZPRForm::handleLNS(const FormRecord& record)
 {
-    appendNew(formLines)->load(padded(std::move(record), 13));
+    appendNew(formLines)->load(record);   // missing columns read as empty
 }
 
 void ZPRForm::handleBXS(QStringList record)
