@@ -62,8 +62,8 @@ void ZPRWQDSupport::handleDAT(QStringList columns, ZPRFormArray* formSet)
 
     m_firstDate = SameDayAdditions::flexDateFromString(columns[4]);
     m_lastDate = SameDayAdditions::flexDateFromString(columns[5]);
-    if (formSet)
-        fillInDateFields(*formSet);
+    // The report period counts for the employee list even when no pages are handed over.
+    fillInDateFields(formSet ? *formSet : ZPRFormArray());
 }
 
 void ZPRWQDSupport::fillInDateFields(const ZPRFormArray& formSet)
