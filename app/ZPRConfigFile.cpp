@@ -95,20 +95,25 @@ bool ZPRConfigFile::readConfigFile()
     const QString path = configFilePath();
     if (!QFileInfo::exists(path))
         return false;
-    const std::optional<QByteArray> bytes = platform::readWholeFile(path);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes.value_or(QByteArray()));
     // A file that is not UTF-8 counts as read, with no keys.
-    if (bytes && !utf8.hasError()) {
-        for (const QString& line : splitLines(text))
-            takeLine(line);
-    }
+    readConfigText(platform::readWholeFile(path).value_or(QByteArray()));
     if (m_values[Mode].compare(QLatin1String("History"), Qt::CaseInsensitive) == 0) {
         m_historyMode = true;
         if (const auto& showArchiveWindow = ShellServices::shared().showArchiveWindow)
             showArchiveWindow();
     }
     startHandOff();
+    return true;
+}
+
+bool ZPRConfigFile::readConfigText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return false;
+    for (const QString& line : splitLines(text))
+        takeLine(line);
     return true;
 }
 

@@ -36,6 +36,8 @@ public:
     // Reads the configuration file; false when there is none (the values stay as they were). Keys
     // the file does not name keep their earlier values; a file that is not UTF-8 changes nothing.
     bool readConfigFile();
+    // The keys of a configuration file's bytes; false, with nothing changed, when they are not UTF-8.
+    bool readConfigText(const QByteArray& bytes);
 
     QString value(Field field) const { return m_values[field]; }
     void setValue(Field field, const QString& value) { m_values[field] = value; }

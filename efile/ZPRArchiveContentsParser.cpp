@@ -15,14 +15,21 @@ void ZPRArchiveContentsParser::setFormSet(const QList<ZPRForm*>* pages, InsertPa
 
 bool ZPRArchiveContentsParser::parseWithFile(const QString& path)
 {
+    const auto bytes = platform::readWholeFile(path);
+    if (!bytes)
+        return false;
+    return parse(*bytes);
+}
+
+bool ZPRArchiveContentsParser::parse(const QByteArray& bytes)
+{
     m_currentPage.clear();
     m_pageNumber = 0;
     m_currentIndex = 0;
     m_subtractForNormalize = 0;
-    const auto bytes = platform::readWholeFile(path);
-    if (!bytes || !m_formSet)
+    if (!m_formSet)
         return false;
-    QXmlStreamReader xml(*bytes);
+    QXmlStreamReader xml(bytes);
     xml.setNamespaceProcessing(false);
     while (!xml.atEnd()) {
         const auto token = xml.readNext();

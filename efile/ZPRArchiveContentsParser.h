@@ -3,6 +3,7 @@
 // each archived page's field names, item numbers and values go to the page of the set in the
 // same place, and where the archived set had more pages of a form than the form chain gives, a
 // further copy of the page before is read in first. Made for one read; main thread only.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,8 @@ public:
     // Reads the file (UTF-8) and fills the pages. False when the file could not be read; XML
     // that breaks off keeps what was filled before.
     bool parseWithFile(const QString& path);
+    // The same read of the file's bytes; false without a form set.
+    bool parse(const QByteArray& bytes);
     // A matrix field's item number on the page being read: less the rows of the pages before,
     // as the writer counted them. 0 (no row) stays as it is.
     QString normalizeItemNum(const QString& itemNum) const;

@@ -14,9 +14,16 @@ bool ZPRArchiveHeaderParser::parseWithFile(const QString& path)
     const auto bytes = platform::readWholeFile(path);
     if (!bytes)
         return false;
+    parse(*bytes);
+    return true;
+}
+
+void ZPRArchiveHeaderParser::parse(const QByteArray& bytes)
+{
+    m_parsedCompany.clear();
     // The header carries no declaration; it is Mac OS Roman, as it was written. Qt's reader
     // resolves no external entity and limits the expansion of internal ones.
-    QXmlStreamReader xml(platform::fromMacRoman(*bytes));
+    QXmlStreamReader xml(platform::fromMacRoman(bytes));
     xml.setNamespaceProcessing(false);
     QString element, text;
     while (!xml.atEnd()) {
@@ -50,19 +57,24 @@ bool ZPRArchiveHeaderParser::parseWithFile(const QString& path)
             break;
         }
     }
-    return true;
 }
 
 bool ZPRArchiveHeaderParser::checkHeaderFile(const QString& path)
 {
     const bool read = parseWithFile(path);
+    makeCompanyCurrent(path);
+    return read;
+}
+
+void ZPRArchiveHeaderParser::makeCompanyCurrent(const QString& path)
+{
     if (m_ein.isEmpty()) {
         platform::systemLog(QStringLiteral("The archived filing \"%1\" names no taxpayer EIN; no company was made current.").arg(path));
-        return read;
+        return;
     }
     ZPRCompanyData& store = ZPRCompanyData::sharedInstance();
     if (store.companyForEIN(m_ein, true))
-        return read;
+        return;
 
     CompanyRecord record = ZPRCompanyData::returnEmptyCompany();
     const auto parsed = [this](const QString& element) { return m_parsedCompany.value(element, QStringLiteral("")); };
@@ -82,8 +94,7 @@ bool ZPRArchiveHeaderParser::checkHeaderFile(const QString& path)
     }
     if (record.text(QStringLiteral("ein")).isEmpty()) {
         platform::systemLog(QStringLiteral("The archived filing \"%1\" names no company EIN; no company was made current.").arg(path));
-        return read;
+        return;
     }
     store.addCompany(std::move(record), true);
-    return read;
 }

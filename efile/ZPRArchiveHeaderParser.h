@@ -3,6 +3,7 @@
 // vendor code, the taxpayer's EIN, the source program and the filing dates are kept, and makes the
 // filing's company the current one of the company store, creating it from the header when the
 // store does not know it. Made for one read; main thread only.
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 
@@ -12,10 +13,14 @@ public:
     // kept by element name, a later element replacing an earlier one of the same name. False when
     // the file could not be read; XML that breaks off keeps what was read before.
     bool parseWithFile(const QString& path);
+    // The same read of the file's bytes.
+    void parse(const QByteArray& bytes);
     // Parses, then makes the company of the header's EIN current; a company the store lacks is
     // added from the header's sender and taxpayer blocks (not written to disk here). A header
     // without an EIN makes no company current.
     bool checkHeaderFile(const QString& path);
+    // The second half of checkHeaderFile, after a parse; `path` names the filing in the log.
+    void makeCompanyCurrent(const QString& path);
 
     QString ein() const { return m_ein; }
     void setEin(const QString& value) { m_ein = value; }

@@ -210,7 +210,15 @@ void ZPRBarcodeView::buildBarcodeMenu(QMenu& menu)
         platform::systemLog(QStringLiteral("BarCodes.xml File Error:  ") + file.errorString());
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const std::optional<QList<BarcodeEntry>> entries = barcodeEntries(file.readAll());
+    if (!entries)
+        return;
+    for (const BarcodeEntry& entry : *entries)
+        menu.addAction(entry.label)->setData(entry.tag);
+}
+
+std::optional<QList<ZPRBarcodeView::BarcodeEntry>> ZPRBarcodeView::barcodeEntries(const QByteArray& bytes)
+{
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
         document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_latin1);
@@ -218,8 +226,9 @@ void ZPRBarcodeView::buildBarcodeMenu(QMenu& menu)
         platform::systemLog(QStringLiteral("BarCodes.xml Parse Error:  %1 at offset %2")
                                 .arg(QString::fromUtf8(parsed.description()))
                                 .arg(parsed.offset));
-        return;
+        return std::nullopt;
     }
+    QList<BarcodeEntry> entries;
     for (const pugi::xpath_node& node : document.select_nodes("./BarCodes/BarCode")) {
         // Attribute names in any case; the last of a name wins.
         QString label, code;
@@ -231,6 +240,7 @@ void ZPRBarcodeView::buildBarcodeMenu(QMenu& menu)
                 code = QString::fromUtf8(attribute.value());
         }
         if (!label.isEmpty() && !code.isEmpty())
-            menu.addAction(label)->setData(tagFromCode(code));
+            entries.append({label, tagFromCode(code)});
     }
+    return entries;
 }

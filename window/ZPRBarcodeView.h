@@ -5,9 +5,13 @@
 // is rendered anew for every drawing, without human-readable text, and fills the rectangle it
 // is drawn into. A value the symbology cannot encode, or a symbology number that is not known,
 // draws nothing and leaves a line in the system log.
+#include <QByteArray>
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QMenu;
 class QPainter;
@@ -42,6 +46,12 @@ public:
     // symbology number as data (0 when the code does not read as a number). A file that cannot
     // be read or parsed leaves the menu as it was, with a log line.
     static void buildBarcodeMenu(QMenu& menu);
+    // The entries of a "BarCodes.xml" text, in file order; nothing (with a log line) when it does not parse.
+    struct BarcodeEntry {
+        QString label;
+        int tag = 0;
+    };
+    static std::optional<QList<BarcodeEntry>> barcodeEntries(const QByteArray& bytes);
 
 protected:
     // Always from the view's own bounds, whatever part of it is redrawn.
