@@ -42,14 +42,7 @@ protected:
     {
         return [&set, this](ZPRForm& source, qsizetype index) -> ZPRForm* {
             inserted.append(QStringLiteral("%1@%2").arg(source.fileName).arg(index));
-            for (const PageKind* kind : {&kWageDetail, &kEmployeePage, &kStateForm, &kTransmittal})
-                if (kind->fileName == source.fileName) {
-                    ZPRForm& page = set.add(*kind);
-                    set.pages.removeLast();
-                    set.pages.insert(index, &page);
-                    return &page;
-                }
-            return nullptr;
+            return insertCopy(set, source, index);
         };
     }
 

@@ -28,6 +28,18 @@ ZPRForm& PageSet::add(const PageKind& kind)
     return added;
 }
 
+ZPRForm* insertCopy(PageSet& set, const ZPRForm& source, qsizetype index)
+{
+    for (const PageKind* kind : {&kWageDetail, &kEmployeePage, &kStateForm, &kTransmittal})
+        if (kind->fileName == source.fileName) {
+            ZPRForm& page = set.add(*kind);
+            set.pages.removeLast();
+            set.pages.insert(index, &page);
+            return &page;
+        }
+    return nullptr;
+}
+
 PageSet quarterlySet()
 {
     const QString form = lines({fld("EIN"), fld("Check_Amount"), fld("DueDate[MM/DD/YYYY]", {{2, QStringLiteral("5")}})});

@@ -36,6 +36,9 @@ extern const PageKind kWageDetail, kEmployeePage, kStateForm, kTransmittal;
 PageSet contentsSet(bool filled);
 // The transmittal page of the contents set.
 std::unique_ptr<ZPRForm> transmittalPage(bool filled);
+// The archive reader's way of adding a page to a contents set: one more copy of the source's
+// kind, placed at `index`; null when the source is of no kind of the set.
+ZPRForm* insertCopy(PageSet& set, const ZPRForm& source, qsizetype index);
 
 // "Smith & Sons é" with a two-line address, EIN 12-3456789, in the shared company store.
 void storeFilingCompany();

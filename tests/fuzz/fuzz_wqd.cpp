@@ -4,30 +4,20 @@
 // records make are checked too.
 #include "company/ZPRCompanyData.h"
 #include "import/ZPRWQDSupport.h"
-#include "platform/widgets/ScriptedPresenter.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // Log lines and the company store go to a folder of the run, never into the user's folders.
-    static QTemporaryDir home;
-    const QByteArray root = home.path().toUtf8();
-    for (const char* variable : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        setenv(variable, root.constData(), 1);
-    static QCoreApplication app(*argc, *argv);
-    // The version alert is answered here and never shown.
-    static platform::ScriptedPresenter presenter;
+    fuzz_support::start(argc, argv, fuzz_support::App::Core);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray text = fuzz_support::bytes(data, size);
     ZPRCompanyData::resetSharedInstance();
     ZPRWQDSupport reader;
     QString ein;
@@ -70,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Without pages no period kind applies: neither quarter nor month.
     if (reader.quarter() != 0 || reader.month() != 0)
         std::abort();
-    static_cast<platform::ScriptedPresenter&>(platform::Presenter::shared()).clear();
+    fuzz_support::clearAlerts();
     return 0;
 }
