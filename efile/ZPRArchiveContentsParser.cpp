@@ -55,7 +55,11 @@ bool ZPRArchiveContentsParser::parse(const QByteArray& bytes)
 QString ZPRArchiveContentsParser::normalizeItemNum(const QString& itemNum) const
 {
     const qint64 n = itemNum.toLongLong();
-    return n != 0 ? QString::number(n - m_subtractForNormalize) : itemNum;
+    // A number so far below zero that the rows cannot be taken from it is no row: kept as it is.
+    qint64 normalized = 0;
+    if (n == 0 || __builtin_sub_overflow(n, m_subtractForNormalize, &normalized))
+        return itemNum;
+    return QString::number(normalized);
 }
 
 void ZPRArchiveContentsParser::endOfPage()

@@ -239,3 +239,17 @@ TEST_F(ArchiveReaders, UnmatchedPagesAreInsertedOrPassedOver)
 }
 
 } // namespace
+
+// An item number so far below zero that the rows of the pages before cannot be taken from it
+// stays as it was written.
+TEST_F(ArchiveReaders, AnItemNumberBeyondTheRowsStaysAsWritten)
+{
+    PageSet reopened = contentsSet(false);
+    ZPRArchiveContentsParser contents;
+    contents.setFormSet(&reopened.pages, inserter(reopened));
+    ASSERT_TRUE(contents.parse("<KesnReports><KesnReport><RptPage PageNum=\"1\" FrmPage=\"Wage_Detail\">"
+                               "<RptField Name=\"ENameL*\" ItemNum=\"1\" Value=\"Adams\"/></RptPage>"
+                               "</KesnReport></KesnReports>"));
+    ASSERT_NE(contents.normalizeItemNum("5"), "5");   // the rows of the matrix page are taken off
+    EXPECT_EQ(contents.normalizeItemNum("-9223372036854775808"), "-9223372036854775808");
+}
