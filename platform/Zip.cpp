@@ -249,15 +249,21 @@ bool unzipArchive(const QString& archive, const QString& folder, const QString& 
             return failWith(error, out.errorString());
         // The sizes an archive states may lie: the bytes themselves are counted too.
         bool tooLarge = false;
+        bool writeFailed = false;
         const auto write = [&](const char* data, qint64 size) {
             written += size;
             tooLarge = written > limits.maxTotalBytes;
-            return !tooLarge && out.write(data, size) == size;
+            writeFailed = !tooLarge && out.write(data, size) != size;
+            return !tooLarge && !writeFailed;
         };
         if (!readEntry(zip.get(), zip_uint64_t(i), password, write, error)) {
+            // A write that failed (a full disk) says why, as a damaged entry does.
+            const QString writeError = QStringLiteral("\"%1\" could not be written: %2").arg(target, out.errorString());
             out.cancelWriting();
             if (tooLarge)
                 failWith(error, QStringLiteral("The archive would unpack to more than %1 bytes.").arg(limits.maxTotalBytes));
+            else if (writeFailed)
+                failWith(error, writeError);
             return false;
         }
         if (!out.flush() || !out.commit())
