@@ -1,6 +1,9 @@
 #pragma once
 // Shared helpers of every test program.
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 namespace testing_support {
 
@@ -18,5 +21,30 @@ QString sourceDir();
 // into the Forms folder of the program's support folder, where an installed release keeps its
 // forms and where copy layouts and state forms are looked up; answers that Forms folder.
 QString installSampleForms(const QString& sampleFormsFolder);
+
+// `size` bytes that do not compress, the same for the same seed.
+QByteArray randomBytes(qsizetype size, quint32 seed);
+
+// ---- Faults: a full disk, a process killed during a save, a user the system refuses ----
+// Each runs its work in a forked child, so a limit or a dropped right never reaches the test
+// program, and answers how the child ended. The work's state stays in the child: check what it
+// left on disk, or fold the checks into what the work answers.
+enum class ChildOutcome { Succeeded, Failed, Killed, NotRun };
+
+// Runs `work` under a file-size limit of `limit` bytes with SIGXFSZ ignored, so a write past the
+// limit fails as it would on a full disk.
+ChildOutcome runOnFullDisk(qint64 limit, const std::function<bool()>& work);
+// Runs `work` under a file-size limit of `limit` bytes with SIGXFSZ's default action, so the
+// child is killed in the middle of the write that passes it (answers Killed then).
+ChildOutcome runKilledDuringWrite(qint64 limit, const std::function<bool()>& work);
+// The superuser ignores permission bits: as root the child first drops to the unprivileged user
+// and group (kUnprivilegedId), so the bits bind it as they bind a user. NotRun when it cannot.
+ChildOutcome runUnprivileged(const std::function<bool()>& work);
+constexpr unsigned kUnprivilegedId = 65534;
+// Hands `folder` to the unprivileged user (as root) and lets that user pass through the folders
+// above it inside the temporary HOME, so that only the folder's own bits decide.
+void openToUnprivileged(const QString& folder);
+// The permission bits of a file or folder (e.g. 0600), read back from the file system.
+unsigned fileMode(const QString& path);
 
 } // namespace testing_support

@@ -18,14 +18,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimeZone>
-#include <QRandomGenerator>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
 #include <zip.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace filing_fixture;
 
@@ -215,10 +211,7 @@ TEST_F(ArchiveHistory, ArchivesFromOutsideThatWouldWriteElsewhereOrTooMuchAreRef
 TEST_F(ArchiveHistory, ANewArchiveIsListedAndAFailedRewriteLeavesThePreviousOne)
 {
     // Two form files that do not compress, each below the file-size cap set below, the archive not.
-    QByteArray noise(40 << 10, '\0');
-    QRandomGenerator generator(7);
-    for (char& byte : noise)
-        byte = char(generator.bounded(256));
+    const QByteArray noise = testing_support::randomBytes(40 << 10, 7);
     page("p1.ydl", noise);
     page("p2.ydl", noise);
     ASSERT_TRUE(manager.createArchive("Smith & Sons", "Not processed", filing()));
@@ -236,17 +229,14 @@ TEST_F(ArchiveHistory, ANewArchiveIsListedAndAFailedRewriteLeavesThePreviousOne)
 
     // The rewrite cannot be written whole.
     platform::setNowForTests(QDateTime(QDate(2025, 1, 5), QTime(9, 0)));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit capped = previous;
-    capped.rlim_cur = 60 << 10;
-    setrlimit(RLIMIT_FSIZE, &capped);
-    const bool saved = manager.saveToArchive("Smith & Sons", ZPRArchiveManager::archiveNameOf(entry.zipfile), "Processed", filing());
-    setrlimit(RLIMIT_FSIZE, &previous);
-    EXPECT_FALSE(saved);
+    // The rewrite fails, and the history the program holds keeps the entry as it was.
+    EXPECT_EQ(testing_support::runOnFullDisk(60 << 10, [&] {
+                  return manager.saveToArchive("Smith & Sons", ZPRArchiveManager::archiveNameOf(entry.zipfile),
+                                               "Processed", filing())
+                         || !(manager.history()[0] == entry);
+              }),
+              testing_support::ChildOutcome::Failed);
     EXPECT_EQ(*platform::readWholeFile(historyZip(entry)), before);
-    EXPECT_EQ(manager.history()[0], entry);
     QStringList left = {"history.plist", entry.zipfile};   // no partial archive beside them
     left.sort();
     EXPECT_EQ(QDir(ZPRArchiveManager::pathToHistoryDir()).entryList(QDir::Files, QDir::Name), left);
@@ -342,3 +332,26 @@ TEST_F(ArchiveHistory, RestoreFolderNames)
 }
 
 } // namespace
+
+// A portable file written again on a full disk, or by a program killed half way, leaves the file
+// written before; on the full disk the user is told.
+TEST_F(ArchiveHistory, APortableFileThatCannotBeWrittenWholeLeavesThePreviousOne)
+{
+    using testing_support::ChildOutcome;
+    const QByteArray noise = testing_support::randomBytes(40 << 10, 11);
+    page("p1.ydl", noise);
+    page("p2.ydl", noise);
+    const QString path = testing_support::makeTempFolder(QStringLiteral("portable")) + "/filing.zip";
+    ASSERT_TRUE(manager.writePortableFile(path, "pw", filing()));
+    const QByteArray before = *platform::readWholeFile(path);
+
+    EXPECT_EQ(testing_support::runOnFullDisk(60 << 10, [&] {
+                  return manager.writePortableFile(path, "other", filing()) || presenter.alerts().empty();
+              }),
+              ChildOutcome::Failed);
+    EXPECT_EQ(*platform::readWholeFile(path), before);
+    EXPECT_EQ(testing_support::runKilledDuringWrite(60 << 10, [&] { return manager.writePortableFile(path, "other", filing()); }),
+              ChildOutcome::Killed);
+    EXPECT_EQ(*platform::readWholeFile(path), before);
+    EXPECT_TRUE(manager.unpackPortableFile(path, "pw"));
+}

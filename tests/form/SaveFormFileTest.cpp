@@ -9,11 +9,7 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,20 +27,13 @@ QByteArray fileBytes(const QString& path)
 }
 
 // Saves a page of `notes` designer notes under a file-size limit of `limit` bytes, so that the
-// write fails part of the way through; answers what the save answered.
-bool saveUnderSizeLimit(ZPRForm& page, const QString& path, int notes, rlim_t limit)
+// write fails part of the way through, as on a full disk; answers what the save answered.
+bool saveUnderSizeLimit(ZPRForm& page, const QString& path, int notes, qint64 limit)
 {
     for (int note = 0; note < notes; ++note)
         page.designerNotes.append(QStringLiteral("designer note %1").arg(note));
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = limit;
-    const bool result = setrlimit(RLIMIT_FSIZE, &limited) != 0 || page.saveFormFile(path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previousHandler);
-    return result;
+    return testing_support::runOnFullDisk(limit, [&] { return page.saveFormFile(path); })
+           != testing_support::ChildOutcome::Failed;
 }
 
 void writeOldFile(const QString& path)
@@ -129,30 +118,17 @@ TEST_F(SaveFormFile, DatesGoBackToTheirColumnForm)
 
 TEST_F(SaveFormFile, FolderThatCannotBeWrittenKeepsTheOldFile)
 {
+    using testing_support::ChildOutcome;
     const QString path = folder + QStringLiteral("/page.ydl");
     writeOldFile(path);
+    // The user owns the folder: its bits alone decide, and while they allow it the save works.
+    testing_support::openToUnprivileged(folder);
+    ASSERT_EQ(testing_support::runUnprivileged([&] { return page.saveFormFile(folder + QStringLiteral("/other.ydl")); }),
+              ChildOutcome::Succeeded);
     ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
-
-    bool saved = true;
-    if (geteuid() != 0) {
-        saved = page.saveFormFile(path);
-    } else {
-        // Folder permissions do not bind the superuser: save from a child without its privileges.
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(2);
-            _exit(page.saveFormFile(path) ? 1 : 0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_NE(WEXITSTATUS(status), 2);
-        saved = WEXITSTATUS(status) == 1;
-    }
+    const ChildOutcome saved = testing_support::runUnprivileged([&] { return page.saveFormFile(path); });
     chmod(QFile::encodeName(folder).constData(), 0755);
-    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved, ChildOutcome::Failed);
     EXPECT_EQ(fileBytes(path), "old contents\r");
 }
 
@@ -167,9 +143,8 @@ TEST_F(SaveFormFile, WriteThatFailsHalfWayKeepsTheOldFileAndLogs)
     EXPECT_TRUE(fileBytes(platform::systemLogPath()).contains("Error creating file during save."));
 }
 
-// A page of a few kilobytes fits the write buffer of the atomic file write, whose failing flush
-// at commit goes unnoticed there: the old file is replaced by the cut text. Enable once the
-// platform's atomic write checks its flush.
+// A page of a few kilobytes fits the write buffer of the atomic file write: its failing flush
+// still stops the save.
 TEST_F(SaveFormFile, SmallWriteThatFailsHalfWayKeepsTheOldFile)
 {
     const QString path = folder + QStringLiteral("/page.ydl");

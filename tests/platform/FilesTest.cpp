@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace platform;
 
 namespace {
@@ -82,20 +79,15 @@ TEST(FilesTest, AFailedWriteLeavesTheOldFileAsItWas)
     const QString folder = testing_support::makeTempFolder("full");
     const QString path = folder + "/settings.xml";
     touch(path, "old contents");
-    // A file size limit makes the write fail half way, as a full disk would.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    QString error;
-    const bool written = writeFileAtomically(path, QByteArray(1 << 20, 'n'), &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(error.isEmpty());
+    // A file size limit makes the write fail half way, as a full disk would; the write fails
+    // with a reason. A small write fails as well, though it fits the write buffer.
+    for (const qsizetype size : {qsizetype(1) << 20, qsizetype(6000)}) {
+        const auto outcome = testing_support::runOnFullDisk(4096, [&] {
+            QString error;
+            return writeFileAtomically(path, QByteArray(size, 'n'), &error) || error.isEmpty();
+        });
+        EXPECT_EQ(outcome, testing_support::ChildOutcome::Failed) << size;
+    }
     EXPECT_EQ(readWholeFile(path), QByteArray("old contents"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.xml"});
 }

@@ -78,6 +78,23 @@ TEST_F(UrlLoading, AFileIsReplacedOnlyByACompleteAnswer)
     EXPECT_EQ(readWholeFile(path), "new bytes");
 }
 
+// A download that the disk cannot hold, or whose program is killed while it writes, leaves the
+// file before.
+TEST_F(UrlLoading, ADownloadOnAFullDiskKeepsTheFileBefore)
+{
+    const QString path = testing_support::makeTempFolder(QStringLiteral("getfull")) + "/941.YDL.ZIP";
+    ASSERT_TRUE(writeFileAtomically(path, "old"));
+    server->serve("/large.zip", QByteArray(200 << 10, 'z'));
+    const auto download = [&] {
+        const auto result = UrlLoader::getToFile(url("/large.zip"), path, trusted);
+        return result.ok || result.error.isEmpty();
+    };
+    EXPECT_EQ(testing_support::runOnFullDisk(16 << 10, download), testing_support::ChildOutcome::Failed);
+    EXPECT_EQ(readWholeFile(path), "old");
+    EXPECT_EQ(testing_support::runKilledDuringWrite(16 << 10, download), testing_support::ChildOutcome::Killed);
+    EXPECT_EQ(readWholeFile(path), "old");
+}
+
 TEST_F(UrlLoading, TheServerIsTrustedOnlyThroughTheCABundleAndOnlyForItsOwnName)
 {
     server->serve("/index.xml", "index");
