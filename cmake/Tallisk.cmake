@@ -26,7 +26,8 @@ function(tallisk_tests area)
   set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_WEBENGINE)
     # One list entry each: the discovered tests' properties cannot carry a list value.
-    list(APPEND properties ENVIRONMENT_MODIFICATION "QTWEBENGINE_CHROMIUM_FLAGS=set:--no-sandbox --disable-gpu")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "QTWEBENGINE_CHROMIUM_FLAGS=set:--no-sandbox --disable-gpu"
+         LABELS webengine)
   endif()
   gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -9,6 +9,20 @@
 
 #include <cstdlib>
 
+// Under the sanitizers (the build-asan pass) the test programs run, and are listed while building,
+// without leak checks: Qt, fontconfig and the web engine keep memory until exit.
+#if defined(__SANITIZE_ADDRESS__)
+#define TALLISK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALLISK_ASAN 1
+#endif
+#endif
+#ifdef TALLISK_ASAN
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+#endif
+
 int main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + "/tallisk-test-XXXXXX");
