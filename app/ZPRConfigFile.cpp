@@ -41,7 +41,8 @@ bool isPlainName(const QString& name)
     return platform::isSafeFileName(name) && !name.contains(QLatin1String(".."));
 }
 
-QString folderPath(const QString& name) { return QDir(ZPRConfigFile::pathToConfig()).filePath(name); }
+// Joined by hand: QDir::filePath answers a name that begins with ":" as it stands (a Qt resource).
+QString folderPath(const QString& name) { return ZPRConfigFile::pathToConfig() + QLatin1Char('/') + name; }
 
 // A file the calling program wrote, found without regard to case.
 QString pathInFolder(const QString& name)

@@ -32,7 +32,8 @@ std::optional<QString> findFileIgnoringCase(const QString& folder, const QString
     if (!isSafeFileName(name))
         return std::nullopt;
     const QDir dir(folder);
-    const QString exact = dir.filePath(name);
+    // Joined by hand: QDir::filePath answers a name that begins with ":" as it stands (a Qt resource).
+    const QString exact = dir.path() + QLatin1Char('/') + name;
     if (QFileInfo::exists(exact))
         return exact;
     // Sorted by name, so that of two entries differing only in case the same one always wins.
@@ -40,7 +41,7 @@ std::optional<QString> findFileIgnoringCase(const QString& folder, const QString
         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
+            return dir.path() + QLatin1Char('/') + entry;
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -34,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::optional<ShellServices::FormToOpen> open = config.configuredForm();
     if (open && (!inside(open->formPath, fuzz_support::home()) || !inside(open->wqdPath, ZPRConfigFile::pathToConfig())
-                 || open->formPath.contains(QLatin1String("/../"))))
+                 || open->formPath.contains(QLatin1String("/../")))) {
+        fprintf(stderr, "form \"%s\", data \"%s\"\n", qPrintable(open->formPath), qPrintable(open->wqdPath));
         std::abort();
+    }
     fuzz_support::clearAlerts();
     return 0;
 }

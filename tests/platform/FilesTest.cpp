@@ -41,6 +41,10 @@ TEST(FilesTest, FindsANameWithoutRegardToCaseExactMatchFirst)
     EXPECT_EQ(findFileIgnoringCase(folder, "COPY.TXT"), folder + "/COPY.TXT");
     EXPECT_EQ(findFileIgnoringCase(folder, "copy.txt"), folder + "/copy.txt");
     EXPECT_EQ(findFileIgnoringCase(folder, "sub"), folder + "/Sub");
+    // A name that Qt would take for one of its resources is a file of the folder too.
+    touch(folder + "/:Data.wqd");
+    EXPECT_EQ(findFileIgnoringCase(folder, ":data.WQD"), folder + "/:Data.wqd");
+    EXPECT_EQ(findFileIgnoringCase(folder, ":Data.wqd"), folder + "/:Data.wqd");
     EXPECT_EQ(findFileIgnoringCase(folder, "missing.ydl"), std::nullopt);
     EXPECT_EQ(findFileIgnoringCase(folder + "/nowhere", "form941.ydl"), std::nullopt);
 }
