@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <charconv>
 
 using RecordColumns::fromFlag;
@@ -356,7 +357,12 @@ void ZPRFormField::calcFontSizeToFitRect()
             textField->font = answer;
             return;
         }
+    // A font taller than the box never fits, so the search starts at the box's height at most: a
+    // form's font size of billions would otherwise measure a font per step.
+    const qint64 tallest = height > 0 ? qint64(std::min(height, 4096.0)) : 0;
     qint64 size = fontSize;
+    if (size > tallest)
+        size = std::max<qint64>(tallest, 5);
     for (; size >= 6; --size) {
         QFont sized = font;
         sized.setPixelSize(int(size));

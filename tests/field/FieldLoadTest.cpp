@@ -293,3 +293,14 @@ TEST(FieldLoad, SavedCopyKeepsTheKindAndRequiredFlagAsRead)
     EXPECT_EQ(written[32], "0");
     EXPECT_EQ(written[51], "1");
 }
+
+// The text control takes the largest font up to the field's size that fits its box: a size far
+// beyond the box still gives a font of about the box's height.
+TEST(FieldLoad, AFontSizeFarBeyondTheBoxGivesAFontThatFitsIt)
+{
+    auto p = pageWithField({{1, "F"}, {5, "1000000000000000000"}, {15, "1"}, {18, "100"}, {19, "130"}, {20, "50"}, {21, "150"}});
+    const ZPRFormField& f = p->field(0);
+    ASSERT_TRUE(f.textField);
+    EXPECT_GT(f.textField->font.pixelSize(), 6);
+    EXPECT_LE(f.textField->font.pixelSize(), f.textField->frame.height() + 1);
+}
