@@ -76,6 +76,14 @@ TEST(ReportPeriod, ByTheKindOfPageOne)
     }
 }
 
+TEST(ReportPeriod, IsSetForTheEmployeeListWithoutPages)
+{
+    ZPRWQDSupport reader;   // no form set handed over
+    ASSERT_TRUE(import_test::readText(reader, "DAT|2024|0|0|01/01/2024|12/31/2024\n"));
+    EXPECT_EQ(reader.dateObject().year(), 2024);
+    EXPECT_EQ(reader.dateObject().dateRangeEnd().value_or(QDateTime()).date(), QDate(2024, 12, 31));
+}
+
 TEST(ReportPeriod, UnreadableDatesAndNoRecord)
 {
     ZPRForm page;
