@@ -1,7 +1,8 @@
 // The employee fill of a W-2 set: 1,000, 5,000 and 10,000 employees with 26 checks each (a state
 // withholding line per check) put onto W-2 pages of two statements, every further page read
 // anew as the window does, beside the reading of as many pages alone and one raw pass that adds
-// the amounts the rows show straight from the records (the floor: no lookups, no dates, no pages).
+// the amounts the rows show straight from the records (the floor: no lookups, no dates, no pages),
+// and the fill with its pages read before the clock runs (the fill's own work).
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "form/FormDefinitionText.h"
 #include "form/ZPRForm.h"
@@ -74,7 +75,9 @@ public:
     void calculateForm(ZPRForm&, bool) override {}
     ZPRForm* insertFormFile(const QString& path, qint64 insertAfter) override
     {
-        ZPRForm* page = make(path);
+        ZPRForm* page = m_ready.empty() ? make(path) : m_ready.back();
+        if (!m_ready.empty())
+            m_ready.pop_back();
         m_pages.insert(insertAfter >= 0 ? std::min<qsizetype>(insertAfter + 1, m_pages.size()) : m_pages.size(), page);
         return page;
     }
@@ -91,8 +94,16 @@ public:
         return m_owned.back().get();
     }
 
+    // Pages read ahead, handed out by insertFormFile before any is read anew.
+    void readAhead(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_ready.push_back(make(QStringLiteral("W-2.ydl")));
+    }
+
 private:
     ZPRFormArray& m_pages;
+    std::vector<ZPRForm*> m_ready;
     std::vector<std::unique_ptr<ZPRForm>> m_owned;
 };
 
@@ -144,7 +155,7 @@ const ZPRWQDEmployeeManager& employees(int count)
     return *list;
 }
 
-void w2Fill(benchmark::State& state)
+void fill(benchmark::State& state, bool pagesReadAhead)
 {
     bench_support::ensureApplication();
     const int count = int(state.range(0));
@@ -155,6 +166,8 @@ void w2Fill(benchmark::State& state)
         ZPRFormArray pages;
         auto host = std::make_unique<Host>(pages);
         pages.append(host->make(QStringLiteral("W-2.ydl")));
+        if (pagesReadAhead)
+            host->readAhead(count / 2);
         reader.setWindowController(host.get());
         reader.setFormSet(&pages);
         state.ResumeTiming();
@@ -169,6 +182,11 @@ void w2Fill(benchmark::State& state)
     }
     state.counters["employees"] = count;
 }
+
+void w2Fill(benchmark::State& state) { fill(state, false); }
+
+// The fill's own work: the same fill with every page it adds read before the clock runs.
+void w2FillPagesReady(benchmark::State& state) { fill(state, true); }
 
 // The pages alone: as many W-2 pages read from the text as the fill adds (two statements a
 // page), to tell the fill's own work from the reading of its pages.
@@ -209,5 +227,6 @@ void w2RawPass(benchmark::State& state)
 } // namespace
 
 BENCHMARK(w2Fill)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(w2FillPagesReady)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(w2PageReads)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(w2RawPass)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -4,12 +4,16 @@
 #include "company/ZPRSQLSupport.h"
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "field/FieldKinds.h"
+#include "form/NameCompare.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDSupport.h"
 #include "import/ZPRWQDValues.h"
 #include "platform/Presenter.h"
 
+#include <algorithm>
+
 using platform::Decimal;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -40,22 +44,49 @@ ZPRWQDEmployeeManager::RowFill::RowFill(const ZPRWQDEmployeeManager& list, const
     }
 }
 
+ZPRWQDEmployeeManager::RowFill::EmployeeSums& ZPRWQDEmployeeManager::RowFill::sumsOf(const ZPRWQDEmployee& e) const
+{
+    if (m_sums.employee != &e) {
+        m_sums = EmployeeSums();
+        m_sums.employee = &e;
+    }
+    return m_sums;
+}
+
+Decimal ZPRWQDEmployeeManager::RowFill::checks(const ZPRWQDEmployee& e, qint32 code, bool wholeYear) const
+{
+    if (code < 1 || code > 19)
+        return e.genManager.returnGENValue(code, wholeYear ? m_ytd : m_date);
+    std::optional<Decimal>& kept = (wholeYear ? sumsOf(e).year : sumsOf(e).period)[code - 1];
+    if (!kept)
+        kept = e.genManager.returnGENValue(code, wholeYear ? m_ytd : m_date);
+    return *kept;
+}
+
 Decimal ZPRWQDEmployeeManager::RowFill::gen(const ZPRWQDEmployee& e, qint32 code) const
 {
-    return e.genManager.returnGENValue(code, m_date, m_pageState, true);
+    return checks(e, code, false);
 }
 
 Decimal ZPRWQDEmployeeManager::RowFill::esi(const ZPRWQDEmployee& e, qint32 code, const QString& item) const
 {
-    return e.esiManager.returnESIValue(code, item, m_date);
+    if (code < 1 || code > 12)
+        return e.esiManager.returnESIValue(code, item, m_date);
+    std::vector<EmployeeSums::Item>& items = sumsOf(e).items;
+    auto found = std::find_if(items.begin(), items.end(), [&](const EmployeeSums::Item& kept) { return kept.id == item; });
+    if (found == items.end())
+        found = items.insert(items.end(), EmployeeSums::Item{item, {}});
+    std::optional<Decimal>& kept = found->values[code - 1];
+    if (!kept)
+        kept = e.esiManager.returnESIValue(code, item, m_date);
+    return *kept;
 }
 
 std::pair<Decimal, Decimal> ZPRWQDEmployeeManager::RowFill::rowUIWages(const ZPRWQDEmployee& e) const
 {
-    const ZPRWQDGENManager& checks = e.genManager;
     switch (m_list.UIWagesFrom()) {
     case UIFederal:
-        return {gen(e, FedWages), checks.returnGENValue(FedWages, m_ytd, m_pageState, true)};
+        return {gen(e, FedWages), checks(e, FedWages, true)};
     case UIStateWages: {
         std::pair<Decimal, Decimal> wages{esi(e, TaxableWages, m_withholdingItem),
                                           e.esiManager.returnESIValue(TaxableWages, m_withholdingItem, m_ytd)};
@@ -67,25 +98,25 @@ std::pair<Decimal, Decimal> ZPRWQDEmployeeManager::RowFill::rowUIWages(const ZPR
         return wages;
     }
     case UIMedicare:
-        return {gen(e, MediWages), checks.returnGENValue(MediWages, m_ytd, m_pageState, true)};
+        return {gen(e, MediWages), checks(e, MediWages, true)};
     default:
-        return {gen(e, Gross), checks.returnGENValue(Gross, m_ytd, m_pageState, true)};
+        return {gen(e, Gross), checks(e, Gross, true)};
     }
 }
 
 Decimal ZPRWQDEmployeeManager::RowFill::pageUIWages(const ZPRWQDEmployee& e) const
 {
-    const ZPRWQDGENManager& checks = e.genManager;
+    const ZPRWQDGENManager& paid = e.genManager;
     switch (m_list.UIWagesFrom()) {
     case UIFederal:
-        return checks.returnGENValue(FedWages, m_date, m_pageState);
+        return paid.returnGENValue(FedWages, m_date, m_pageState);
     case UIStateWages:
         return esi(e, TaxableWages, m_withholdingItem);
     case UIMedicare:
-        return wqd::addRounded(checks.returnGENValue(MediWages, m_date, m_pageState),
-                               checks.returnGENValue(AddlMediWages, m_date, m_pageState));
+        return wqd::addRounded(paid.returnGENValue(MediWages, m_date, m_pageState),
+                               paid.returnGENValue(AddlMediWages, m_date, m_pageState));
     default:
-        return checks.returnGENValue(Gross, m_date, m_pageState);
+        return paid.returnGENValue(Gross, m_date, m_pageState);
     }
 }
 
@@ -112,41 +143,42 @@ QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::identityF
     };
     const qint64 lc = matrixRow ? 0 : -1;
     QList<RowField> fields;
-    const auto text = [&](const char* name, const QString& value, qint64 lengthCheck) {
-        fields.append({QString::fromLatin1(name), lengthCheck, c_ContentType_String, false, ContentObject::text(value)});
+    fields.reserve(112);   // a row's or page's fields, all made in one list
+    const auto text = [&](const QString& name, const QString& value, qint64 lengthCheck) {
+        fields.append({name, lengthCheck, c_ContentType_String, false, ContentObject::text(value)});
     };
     if (matrixRow) {
-        text("ENameMid", e.middleName, 8);
-        text("ENameL", e.lastName, 6);
-        text("SSN", e.ssn, 0);
-        text("EName", e.fullName(), 0);
+        text(u"ENameMid"_s, e.middleName, 8);
+        text(u"ENameL"_s, e.lastName, 6);
+        text(u"SSN"_s, e.ssn, 0);
+        text(u"EName"_s, e.fullName(), 0);
     } else {
-        text("ENameF", e.firstName, -1);
-        text("ENameMid", e.middleName, -1);
-        text("ENameL", e.lastName, -1);
-        text("SSN", e.ssn, -1);
+        text(u"ENameF"_s, e.firstName, -1);
+        text(u"ENameMid"_s, e.middleName, -1);
+        text(u"ENameL"_s, e.lastName, -1);
+        text(u"SSN"_s, e.ssn, -1);
     }
     fields.append({QStringLiteral("FI"), 0, c_ContentType_String, false, initial(e.firstName)});
     fields.append({QStringLiteral("MI"), 0, c_ContentType_String, false, initial(e.middleName)});
-    text("Name Suffix", e.nameSuffix, lc);
-    text("EAddress1", e.addressLine1, lc);
-    text("EAddress2", e.addressLine2, lc);
-    text("EAddress", address(e), lc);
-    text("ECity", e.city, lc);
-    text("ECounty", e.county, lc);
+    text(u"Name Suffix"_s, e.nameSuffix, lc);
+    text(u"EAddress1"_s, e.addressLine1, lc);
+    text(u"EAddress2"_s, e.addressLine2, lc);
+    text(u"EAddress"_s, address(e), lc);
+    text(u"ECity"_s, e.city, lc);
+    text(u"ECounty"_s, e.county, lc);
     if (matrixRow)
-        text("ECountyCode", e.countyCode, 0);
-    text("EState", e.state, lc);
-    text("EZip", e.zipCode, lc);
+        text(u"ECountyCode"_s, e.countyCode, 0);
+    text(u"EState"_s, e.state, lc);
+    text(u"EZip"_s, e.zipCode, lc);
     if (matrixRow)
-        text("EZip*", e.zipCode, 0);
-    text("EntityId", e.entityID, lc);
+        text(u"EZip*"_s, e.zipCode, 0);
+    text(u"EntityId"_s, e.entityID, lc);
     if (matrixRow) {
-        text("ECountry", e.country, 0);
-        text("ECountryCode", e.countryCode, 0);
-        text("ECountryZip", e.nonUSPostalCode, 0);
+        text(u"ECountry"_s, e.country, 0);
+        text(u"ECountryCode"_s, e.countryCode, 0);
+        text(u"ECountryZip"_s, e.nonUSPostalCode, 0);
     }
-    text("Employment Code", QStringLiteral("R"), lc);
+    text(u"Employment Code"_s, QStringLiteral("R"), lc);
     return fields;
 }
 
@@ -154,115 +186,115 @@ QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::identityF
 void ZPRWQDEmployeeManager::RowFill::appendPersonalFields(QList<RowField>& fields, const ZPRWQDEmployee& e,
                                                           qint64 lc) const
 {
-    const auto add = [&](const char* name, qint32 type, const ContentObject& value) {
-        fields.append({QString::fromLatin1(name), lc, type, false, value});
+    const auto add = [&](const QString& name, qint32 type, const ContentObject& value) {
+        fields.append({name, lc, type, false, value});
     };
-    const auto text = [&](const char* name, const QString& value) {
+    const auto text = [&](const QString& name, const QString& value) {
         add(name, c_ContentType_String, ContentObject::text(value));
     };
-    const auto check = [&](const char* name, bool value) {
+    const auto check = [&](const QString& name, bool value) {
         add(name, c_ContentType_Checkbox_Value, ContentObject::text(box(value)));
     };
-    text("Gender", e.female ? QStringLiteral("F") : QStringLiteral("M"));
-    text("Disabled", mark(e.disabled));
-    add("EHired", c_ContentType_Date, when(e.rehireDate ? e.rehireDate : e.hireDate));
-    add("EFired", c_ContentType_Date, when(e.fireDate));
-    add("MedicalDate", c_ContentType_Date, when(e.medicalCoverageDate));
-    add("BirthDate", c_ContentType_Date, when(e.birthDate));
-    text("Pay Rate", e.payRate);
-    text("Exemptions", e.exemptions);
-    text("Pay Type", e.salaried ? QStringLiteral("S") : QStringLiteral("H"));
-    text("Fulltime", mark(e.fullTime));
+    text(u"Gender"_s, e.female ? QStringLiteral("F") : QStringLiteral("M"));
+    text(u"Disabled"_s, mark(e.disabled));
+    add(u"EHired"_s, c_ContentType_Date, when(e.rehireDate ? e.rehireDate : e.hireDate));
+    add(u"EFired"_s, c_ContentType_Date, when(e.fireDate));
+    add(u"MedicalDate"_s, c_ContentType_Date, when(e.medicalCoverageDate));
+    add(u"BirthDate"_s, c_ContentType_Date, when(e.birthDate));
+    text(u"Pay Rate"_s, e.payRate);
+    text(u"Exemptions"_s, e.exemptions);
+    text(u"Pay Type"_s, e.salaried ? QStringLiteral("S") : QStringLiteral("H"));
+    text(u"Fulltime"_s, mark(e.fullTime));
     if (lc == 0) {
-        check("EPP121", e.workedOnTheTwelveth(1));
-        check("EPP122", e.workedOnTheTwelveth(2));
-        check("EPP123", e.workedOnTheTwelveth(3));
+        check(u"EPP121"_s, e.workedOnTheTwelveth(1));
+        check(u"EPP122"_s, e.workedOnTheTwelveth(2));
+        check(u"EPP123"_s, e.workedOnTheTwelveth(3));
     }
-    text("ETitle", e.title);
-    text("Hire State", e.stateOfHire);
-    text("Work Nature", e.workType);
-    text("Health Benefits", mark(e.healthBenefits));
-    text("EPhone", e.phone);
+    text(u"ETitle"_s, e.title);
+    text(u"Hire State"_s, e.stateOfHire);
+    text(u"Work Nature"_s, e.workType);
+    text(u"Health Benefits"_s, mark(e.healthBenefits));
+    text(u"EPhone"_s, e.phone);
     if (lc == 0)
-        text("Seasonal", mark(e.seasonal));
-    text("Class", e.workersCompClass);
-    text("Sub", e.workersCompSubClass);
-    text("SUTA State", e.sutaState);
-    text("MStatus", e.maritalStatus);
-    text("EmployeeID", e.employeeID);
-    check("CB_Statutory_Employee", e.statutory);
-    check("CB_RetirementPlan", e.retirementPlan);
-    check("CB_3rdSickPay", e.thirdPartySickPay);
-    check("CB_Seasonal", e.seasonal);
-    text("Direct Deposit", mark(e.directDeposit));
-    check("CB_Corrected", e.changed);
-    text("EEMail", e.email);
-    text("ENon-US State", e.nonUSState);
-    text("ENon-US Zip", e.nonUSPostalCode);
-    text("Employment Code", e.employmentCode);
+        text(u"Seasonal"_s, mark(e.seasonal));
+    text(u"Class"_s, e.workersCompClass);
+    text(u"Sub"_s, e.workersCompSubClass);
+    text(u"SUTA State"_s, e.sutaState);
+    text(u"MStatus"_s, e.maritalStatus);
+    text(u"EmployeeID"_s, e.employeeID);
+    check(u"CB_Statutory_Employee"_s, e.statutory);
+    check(u"CB_RetirementPlan"_s, e.retirementPlan);
+    check(u"CB_3rdSickPay"_s, e.thirdPartySickPay);
+    check(u"CB_Seasonal"_s, e.seasonal);
+    text(u"Direct Deposit"_s, mark(e.directDeposit));
+    check(u"CB_Corrected"_s, e.changed);
+    text(u"EEMail"_s, e.email);
+    text(u"ENon-US State"_s, e.nonUSState);
+    text(u"ENon-US Zip"_s, e.nonUSPostalCode);
+    text(u"Employment Code"_s, e.employmentCode);
 }
 
 QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::matrixRowFields(const ZPRWQDEmployee& e) const
 {
     QList<RowField> fields = identityFields(e, true);
-    const auto money = [&](const char* name, const Decimal& value) {
-        fields.append({QString::fromLatin1(name), 0, c_ContentType_String, true, ContentObject::text(amount(value))});
+    const auto money = [&](const QString& name, const Decimal& value) {
+        fields.append({name, 0, c_ContentType_String, true, ContentObject::text(amount(value))});
     };
-    const Decimal gross = e.genManager.returnGENValue(Gross, m_date);
+    const Decimal gross = gen(e, Gross);
     const qint64 band = ZPRSQLSupport::sharedInstance().returnCASalaryBand(gross.toInt64());
     fields.append({QStringLiteral("CA EEO Salary Band"), 0, c_ContentType_OptionPicker, true,
                    ContentObject::text(QString::number(band))});
-    money("CA EEO Salary Wages", gross);
-    money("EEO Salary Wages", gross);
-    money("Gross", gross);
-    money("Net", e.genManager.returnGENValue(Net, m_date));
+    money(u"CA EEO Salary Wages"_s, gross);
+    money(u"EEO Salary Wages"_s, gross);
+    money(u"Gross"_s, gross);
+    money(u"Net"_s, gen(e, Net));
     const auto [uiWages, ytdUIWages] = rowUIWages(e);
-    money("Total UI Wages", uiWages);
-    money("YTD Total UI Wages", ytdUIWages);
-    money("Federal Wages", gen(e, FedWages));
-    money("NY Federal Wages", gen(e, FedWages));
-    money("Federal Withheld", gen(e, FedWithheld));
-    money("SS Wages", gen(e, SSWages));
-    money("SS Withheld", gen(e, SSWithheld));
-    money("SS Tips", gen(e, SSTips));
-    money("Medi Wages", gen(e, MediWages));
-    money("Medi Withheld", gen(e, MediWithheld) + gen(e, AddlMediTax));
-    money("UI Tips", esi(e, Tips, m_uiItem));
-    money("UI Wages", esi(e, TaxableWages, m_uiItem));
-    money("State Wages", esi(e, TaxableWages, m_withholdingItem));
+    money(u"Total UI Wages"_s, uiWages);
+    money(u"YTD Total UI Wages"_s, ytdUIWages);
+    money(u"Federal Wages"_s, gen(e, FedWages));
+    money(u"NY Federal Wages"_s, gen(e, FedWages));
+    money(u"Federal Withheld"_s, gen(e, FedWithheld));
+    money(u"SS Wages"_s, gen(e, SSWages));
+    money(u"SS Withheld"_s, gen(e, SSWithheld));
+    money(u"SS Tips"_s, gen(e, SSTips));
+    money(u"Medi Wages"_s, gen(e, MediWages));
+    money(u"Medi Withheld"_s, gen(e, MediWithheld) + gen(e, AddlMediTax));
+    money(u"UI Tips"_s, esi(e, Tips, m_uiItem));
+    money(u"UI Wages"_s, esi(e, TaxableWages, m_uiItem));
+    money(u"State Wages"_s, esi(e, TaxableWages, m_withholdingItem));
     const Decimal stateTax = esi(e, Tax, m_withholdingItem);
-    money("State Withheld", stateTax);
-    money("State Tax Withheld", stateTax);
-    money("State Tips", esi(e, Tips, m_withholdingItem));
-    money("Hours", esi(e, Hours, m_withholdingItem));
-    money("Days", esi(e, Days, m_withholdingItem));
-    money("Weeks", esi(e, Weeks, m_withholdingItem));
-    money("YTD Out of State Wages", e.genManager.returnGENValueAvoidState(FedWages, m_ytd, m_pageState, true));
+    money(u"State Withheld"_s, stateTax);
+    money(u"State Tax Withheld"_s, stateTax);
+    money(u"State Tips"_s, esi(e, Tips, m_withholdingItem));
+    money(u"Hours"_s, esi(e, Hours, m_withholdingItem));
+    money(u"Days"_s, esi(e, Days, m_withholdingItem));
+    money(u"Weeks"_s, esi(e, Weeks, m_withholdingItem));
+    money(u"YTD Out of State Wages"_s, e.genManager.returnGENValueAvoidState(FedWages, m_ytd, m_pageState, true));
     appendPersonalFields(fields, e, 0);
     const std::initializer_list<ChainStep> wages = {{false, "1163"}, {true, "5942"}, {true, "5732"},
                                                        {false, "1090"}, {true, "5730"}, {false, "5853"}};
-    money("PFML Wages", pfml(e, wages, TaxableWages, false));
-    money("Total PFML Wages", pfml(e, wages, TotalWages, true));
-    money("PFML Hours", pfml(e, {{false, "1163"}, {true, "5732"}, {false, "1090"}, {true, "5730"}}, Hours, false));
+    money(u"PFML Wages"_s, pfml(e, wages, TaxableWages, false));
+    money(u"Total PFML Wages"_s, pfml(e, wages, TotalWages, true));
+    money(u"PFML Hours"_s, pfml(e, {{false, "1163"}, {true, "5732"}, {false, "1090"}, {true, "5730"}}, Hours, false));
     return fields;
 }
 
 QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::employeePageFields(const ZPRWQDEmployee& e) const
 {
     QList<RowField> fields = identityFields(e, false);
-    const auto money = [&](const char* name, const Decimal& value) {
-        fields.append({QString::fromLatin1(name), -1, c_ContentType_String, false, ContentObject::text(amount(value))});
+    const auto money = [&](const QString& name, const Decimal& value) {
+        fields.append({name, -1, c_ContentType_String, false, ContentObject::text(amount(value))});
     };
-    money("Gross", e.genManager.returnGENValue(Gross, m_date));
-    money("Net", e.genManager.returnGENValue(Net, m_date));
-    money("Total UI Wages", pageUIWages(e));
-    money("UI Wages", esi(e, TaxableWages, m_uiItem));
-    money("State Wages", esi(e, TaxableWages, m_withholdingItem));
-    money("State Withheld", esi(e, Tax, m_withholdingItem));
-    money("State Tips", esi(e, Tips, m_withholdingItem));
-    money("Hours", esi(e, Hours, m_withholdingItem));
-    money("Days", esi(e, Days, m_withholdingItem));
-    money("Weeks", esi(e, Weeks, m_withholdingItem));
+    money(u"Gross"_s, gen(e, Gross));
+    money(u"Net"_s, gen(e, Net));
+    money(u"Total UI Wages"_s, pageUIWages(e));
+    money(u"UI Wages"_s, esi(e, TaxableWages, m_uiItem));
+    money(u"State Wages"_s, esi(e, TaxableWages, m_withholdingItem));
+    money(u"State Withheld"_s, esi(e, Tax, m_withholdingItem));
+    money(u"State Tips"_s, esi(e, Tips, m_withholdingItem));
+    money(u"Hours"_s, esi(e, Hours, m_withholdingItem));
+    money(u"Days"_s, esi(e, Days, m_withholdingItem));
+    money(u"Weeks"_s, esi(e, Weeks, m_withholdingItem));
     appendPersonalFields(fields, e, -1);
     fields.append({QStringLiteral("CA EEO Ethnicity"), -1, c_ContentType_String, false,
                    ContentObject::text(e.CAEEOethnicity)});
@@ -290,7 +322,7 @@ void ZPRWQDEmployeeManager::RowFill::fillPayrollItemColumns(ZPRForm& page, const
         if (!has(" payment") && !has(" Payment"))
             value = e.eliManager.returnTotalForPIMID(parts[1].toLongLong(), code, m_date);
         if (value.toDouble() == 0)
-            value = e.esiManager.returnESIValue(code, parts[1], m_date);
+            value = esi(e, code, parts[1]);
         page.fillMatrixFromWQD(title, 0, c_ContentType_String, ContentObject::text(amount(value)), row, true);
     }
 }
@@ -318,8 +350,38 @@ QStringList ZPRWQDEmployeeManager::applicableNames(const RowFill& fill, size_t f
     return names;
 }
 
+namespace {
+
+// The titles of one row of a page's matrix, to pass over the names a row has no field of: most
+// of an employee's names are on some forms only, and the page's fill walks all its fields for
+// each name it is given. A name is the row's by the fill's own rule (the title, ignoring case).
+class RowTitles {
+public:
+    bool has(const ZPRForm& page, qint64 row, const QString& name)
+    {
+        if (&page != m_page || row != m_row) {
+            m_page = &page;
+            m_row = row;
+            m_titles.clear();
+            for (const auto& field : page.returnFormFields())
+                if (field->isMatrix() && field->matrixIndex == row)
+                    m_titles.push_back(&field->title);
+        }
+        return std::any_of(m_titles.begin(), m_titles.end(),
+                           [&](const QString* title) { return NameCompare::sameName(*title, name); });
+    }
+
+private:
+    const ZPRForm* m_page = nullptr;
+    qint64 m_row = -1;
+    std::vector<const QString*> m_titles;
+};
+
+} // namespace
+
 void ZPRWQDEmployeeManager::fillMatrixRows(const RowFill& fill, ZPRForm* page, ZPRForm* firstPage)
 {
+    RowTitles rowNames;
     qint64 row = 0;
     for (size_t i = 0; i < m_employees.size(); ++i) {
         ZPRWQDEmployee& e = *m_employees[i];
@@ -337,10 +399,12 @@ void ZPRWQDEmployeeManager::fillMatrixRows(const RowFill& fill, ZPRForm* page, Z
             page->fillMatrixFromWQD(QStringLiteral("ENameF"), 6, c_ContentType_String, firstName, row, false);
         }
         fill.fillPayrollItemColumns(*page, e, row);
-        for (const RowField& field : fill.matrixRowFields(e))
-            if (!field.value.isNull())
-                page->fillMatrixFromWQD(field.name, field.lengthCheck, field.contentType, field.value, row,
-                                        field.requireMatrix);
+        for (const RowField& field : fill.matrixRowFields(e)) {
+            if (field.value.isNull() || (field.lengthCheck == 0 && !rowNames.has(*page, row, field.name)))
+                continue;
+            page->fillMatrixFromWQD(field.name, field.lengthCheck, field.contentType, field.value, row,
+                                    field.requireMatrix);
+        }
         if (page->formIsAW2()) {
             // The statements the employee's boxes took move the next row; when a further page
             // could not be added (the employee was named then) the rows go on where they were.

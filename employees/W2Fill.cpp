@@ -262,11 +262,13 @@ ZPRForm* ZPRWQDELIManager::fillW2(ZPRForm* page, const ZPRWQDPIMItems*, qint64& 
 {
     if (!page || !m_pimCodeManager)
         return page;
+    m_pimCodeManager->clearUsedForW2();
+    if (m_items.empty())
+        return page;
     ZPRW2Statement statement(page, matrixIndex, reader());
     statement.box14 = countBox14Items(*page, matrixIndex);
     // The state items' entries stay: local entries take the box-12 slots after them.
     statement.box12 = countBox12Items(*page, matrixIndex);
-    m_pimCodeManager->clearUsedForW2();
     for (const ZPRWQDELI& record : m_items) {
         if (record.pimIDAsInt == 0 || m_pimCodeManager->returnPIMItemsForPIMID(record.pimIDAsInt).size() >= 2)
             continue;

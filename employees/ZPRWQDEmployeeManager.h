@@ -107,7 +107,8 @@ public:
         ContentObject value;   // no value: the field is left alone
     };
     // The values of one fill of employees onto pages: the report and year-to-date periods, the
-    // state of page 1 and its withholding and UI items.
+    // state of page 1 and its withholding and UI items. An employee's sums are made once while
+    // its fields are taken (the records do not change during a fill); a later fill makes its own.
     class RowFill {
     public:
         RowFill(const ZPRWQDEmployeeManager& list, const ZPRDateObject& date, const QString& pageState);
@@ -128,6 +129,20 @@ public:
             bool local;
             const char* item;
         };
+        // The sums asked of the employee last taken: its checks' codes in the report period and
+        // the year, and its state items' codes in the report period by item.
+        struct EmployeeSums {
+            const ZPRWQDEmployee* employee = nullptr;
+            std::optional<platform::Decimal> period[19], year[19];
+            struct Item {
+                QString id;
+                std::optional<platform::Decimal> values[12];
+            };
+            std::vector<Item> items;
+        };
+        EmployeeSums& sumsOf(const ZPRWQDEmployee& e) const;
+        // The checks' sum of the code in the report period (or the year), made once per employee.
+        platform::Decimal checks(const ZPRWQDEmployee& e, qint32 code, bool wholeYear) const;
         platform::Decimal gen(const ZPRWQDEmployee& e, qint32 code) const;
         platform::Decimal esi(const ZPRWQDEmployee& e, qint32 code, const QString& item) const;
         platform::Decimal pfml(const ZPRWQDEmployee& e, std::initializer_list<ChainStep> chain, qint32 code,
@@ -138,6 +153,7 @@ public:
         const ZPRWQDEmployeeManager& m_list;
         ZPRDateObject m_date, m_ytd;
         QString m_pageState, m_withholdingItem, m_uiItem;
+        mutable EmployeeSums m_sums;
     };
     // The employees onto the pages, after the totals: one row each from the first matrix page of
     // the set on, one page each from every employee-data page before it. When a page cannot be

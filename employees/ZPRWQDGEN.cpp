@@ -16,17 +16,13 @@ qint64 dayNumber(const std::optional<QDateTime>& date)
     return date ? SameDayAdditions::dayOfYear(*date) : 0;
 }
 
-bool dated(const std::optional<QDateTime>& date, const ZPRDateObject& period)
-{
-    return period.dateAppearsInObject(date.value_or(QDateTime()));
-}
-
 } // namespace
 
 ZPRWQDGEN::ZPRWQDGEN(const QStringList& lineParts)
     : m_checkDate(ZPRUtilities::stringToDate(lineParts.value(1)))
     , m_payPeriodStart(ZPRUtilities::stringToDate(lineParts.value(19)))
     , m_payPeriodEnd(ZPRUtilities::stringToDate(lineParts.value(20)))
+    , m_checkDay(ZPRCalendarDay::of(m_checkDate))
 {
     for (int code = 0; code < 19; ++code)
         m_amounts[code] = wqd::amount(lineParts.value(amountColumns[code]));
@@ -47,7 +43,7 @@ Decimal ZPRWQDGENManager::returnGENValue(qint32 code, const ZPRDateObject& date)
 {
     Decimal sum;
     for (const ZPRWQDGEN& check : m_genItems)
-        if (dated(check.checkDate(), date))
+        if (date.dayAppearsInObject(check.checkDay()))
             sum = wqd::addRounded(sum, check.returnGENValue(code));
     return sum;
 }
@@ -95,7 +91,7 @@ std::optional<ZPRDateObject> ZPRWQDGENManager::getGENDateForCounting(const ZPRDa
 bool ZPRWQDGENManager::genExistsForDate(const ZPRDateObject& date) const
 {
     for (const ZPRWQDGEN& check : m_genItems)
-        if (dated(check.checkDate(), date))
+        if (date.dayAppearsInObject(check.checkDay()))
             return true;
     return false;
 }

@@ -20,7 +20,12 @@ public:
     platform::Decimal returnGENValue(qint32 code) const;
 
     const std::optional<QDateTime>& checkDate() const { return m_checkDate; }
-    void setCheckDate(const std::optional<QDateTime>& date) { m_checkDate = date; }
+    void setCheckDate(const std::optional<QDateTime>& date)
+    {
+        m_checkDate = date;
+        m_checkDay = ZPRCalendarDay::of(date);
+    }
+    const ZPRCalendarDay& checkDay() const { return m_checkDay; }
     const std::optional<QDateTime>& payPeriodStart() const { return m_payPeriodStart; }
     void setPayPeriodStart(const std::optional<QDateTime>& date) { m_payPeriodStart = date; }
     const std::optional<QDateTime>& payPeriodEnd() const { return m_payPeriodEnd; }
@@ -28,6 +33,7 @@ public:
 
 private:
     std::optional<QDateTime> m_checkDate, m_payPeriodStart, m_payPeriodEnd;
+    ZPRCalendarDay m_checkDay;
     // By value code: gross, net, eic, ssWages, ssTips, ssWithheld, ssMatch, medicareWages,
     // medicareWithheld, medicareMatch, medicareAddlWages, medicareAddlTax, fedWages, fedWithheld,
     // futaTaxableWages, futaTotalWages, futaWithheld, EEOHours, EEOHoursPaid.

@@ -8,6 +8,7 @@ void ZPRWQDItemRecord::readItem(const QStringList& columns, const ZPRWQDSupport*
 {
     state = columns.value(1);
     checkDate = ZPRUtilities::stringToDate(columns.value(2));
+    checkDay = ZPRCalendarDay::of(checkDate);
     internalIndex = columns.value(3);
     read = reader ? reader->currentRead() : 0;
     pimID = reader ? reader->returnPIMIDForInternalIndex(internalIndex, read) : QString("");

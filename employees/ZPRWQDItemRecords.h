@@ -23,6 +23,7 @@ public:
 
     QString state;
     std::optional<QDateTime> checkDate;
+    ZPRCalendarDay checkDay;   // of checkDate, taken with it when the record is read
     QString internalIndex;   // the unique id of the payroll item, as written
     QString pimID;           // the item's tax type, "" when no item has the unique id
     qint64 pimIDAsInt = 0;
@@ -32,7 +33,7 @@ public:
 
     const platform::Decimal& amount(qint32 code) const { return m_amounts[code - 1]; }
     void setAmount(qint32 code, const platform::Decimal& value) { m_amounts[code - 1] = value; }
-    bool datedIn(const ZPRDateObject& period) const { return period.dateAppearsInObject(checkDate.value_or(QDateTime())); }
+    bool datedIn(const ZPRDateObject& period) const { return period.dayAppearsInObject(checkDay); }
 
 protected:
     // Columns 1 to 3 and the item they name, asked of the reader (none: no item).

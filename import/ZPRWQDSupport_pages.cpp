@@ -56,7 +56,8 @@ ZPRForm* ZPRWQDSupport::insertNewMatrixPage(ZPRForm& page)
     // A state-W-2 read fills pages of its own, which are not the window's set: its pages go behind.
     if (m_fillingOutStateW2 || !m_formSet)
         return readPageCopy(page, ZPRWQDFormSetHost::kAppendPage, true);
-    const qsizetype at = m_formSet->indexOf(&page);
+    // The page filling is most often the last: looked for from the back.
+    const qsizetype at = m_formSet->lastIndexOf(&page);
     if (at < 0)
         return readPageCopy(page, ZPRWQDFormSetHost::kAppendPage, true);
     for (qsizetype i = at + 1; i < m_formSet->size(); ++i)

@@ -4,6 +4,8 @@
 #include "field/ContentObject.h"
 #include "form/ZPRForm.h"
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -19,7 +21,18 @@ platform::Decimal amount(const QString& column)
 
 QString fieldText(const platform::Decimal& amount)
 {
-    return QString::asprintf("%f", amount.toDouble());
+    const double value = amount.toDouble();
+    if (value == 0)   // -0 as well
+        return QStringLiteral("0.000000");
+    // Qt's "%f" rounds an exact half (a 7th decimal of 5 and nothing after: 128 times the value
+    // is an odd whole number) away from zero where to_chars rounds it to even: those, and no
+    // number, go the slow way. Every other value reads alike both ways.
+    const double scaled = value * 128;
+    if (!std::isfinite(value) || (scaled == std::floor(scaled) && std::fmod(std::fabs(scaled), 2.0) == 1.0))
+        return QString::asprintf("%f", value);
+    char text[400];   // the longest double with six decimals fits
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    return QString::fromLatin1(text, written.ptr - text);
 }
 
 void fillText(const ZPRFormArray& formSet, const QString& name, qint64 lengthCheck, const QString& text)

@@ -8,7 +8,33 @@ namespace {
 
 qint64 firstMonthOfQuarter(qint64 quarter) { return 3 * quarter - 2; }
 
+qint64 dayKeyOf(const std::optional<QDateTime>& date) { return date ? ZPRCalendarDay::of(*date).key() : 0; }
+
 } // namespace
+
+ZPRCalendarDay ZPRCalendarDay::of(const QDateTime& date)
+{
+    // One calendar conversion for all three parts; an invalid date gives zeros.
+    int year = 0, month = 0, day = 0;
+    date.date().getDate(&year, &month, &day);
+    ZPRCalendarDay parts;
+    parts.year = year >= 0 && year < 100 ? (year >= 40 ? 1900 + year : 2000 + year) : year;   // as yearOfDate
+    parts.month = month;
+    parts.day = day;
+    return parts;
+}
+
+void ZPRDateObject::setDateRangeStart(const std::optional<QDateTime>& start)
+{
+    m_dateRangeStart = start;
+    m_rangeStartKey = dayKeyOf(start);
+}
+
+void ZPRDateObject::setDateRangeEnd(const std::optional<QDateTime>& end)
+{
+    m_dateRangeEnd = end;
+    m_rangeEndKey = dayKeyOf(end);
+}
 
 ZPRDateObject& ZPRDateObject::initWithNSDate(const QDateTime& date)
 {
@@ -17,8 +43,8 @@ ZPRDateObject& ZPRDateObject::initWithNSDate(const QDateTime& date)
     m_year = yearOfDate(date);
     m_quarter = m_month >= 1 && m_month <= 12 ? (m_month - 1) / 3 + 1 : 0;
     m_shortYear = shortYearOf(m_year);
-    m_dateRangeStart.reset();
-    m_dateRangeEnd.reset();
+    setDateRangeStart(std::nullopt);
+    setDateRangeEnd(std::nullopt);
     return *this;
 }
 
@@ -31,8 +57,8 @@ ZPRDateObject& ZPRDateObject::initWithDate(qint64 month, qint64 day, qint64 quar
     m_quarter = quarter;
     m_year = year;
     m_shortYear = shortYearOf(year);
-    m_dateRangeStart = start;
-    m_dateRangeEnd = end;
+    setDateRangeStart(start);
+    setDateRangeEnd(end);
     return *this;
 }
 
@@ -70,24 +96,28 @@ bool ZPRDateObject::isRange() const
     return m_quarter == 0 && m_month == 0 && m_dateRangeStart && m_dateRangeEnd;
 }
 
-bool ZPRDateObject::inYear(const QDateTime& date) const
-{
-    const qint64 year = yearOfDate(date);
-    return year == m_year || year == m_shortYear;
-}
-
 bool ZPRDateObject::dateEqualsObject(const QDateTime& date) const
 {
-    return inYear(date) && monthOfYear(date) == m_month && dayOfMonth(date) == m_day;
+    return dayEqualsObject(ZPRCalendarDay::of(date));
 }
 
 bool ZPRDateObject::dateAppearsInObject(const QDateTime& date) const
 {
+    return dayAppearsInObject(ZPRCalendarDay::of(date));
+}
+
+bool ZPRDateObject::dayEqualsObject(const ZPRCalendarDay& day) const
+{
+    return inYear(day.year) && day.month == m_month && day.day == m_day;
+}
+
+bool ZPRDateObject::dayAppearsInObject(const ZPRCalendarDay& day) const
+{
     if (isRange())
-        return !afterThisDay(date, *m_dateRangeEnd) && !beforeThisDay(date, *m_dateRangeStart);
-    if (!inYear(date))
+        return day.key() <= m_rangeEndKey && day.key() >= m_rangeStartKey;
+    if (!inYear(day.year))
         return false;
-    const qint64 month = monthOfYear(date);
+    const qint64 month = day.month;
     if (m_quarter >= 1 && m_quarter <= 4)
         return month >= firstMonthOfQuarter(m_quarter) && month <= firstMonthOfQuarter(m_quarter) + 2;
     if (m_quarter > 4)
@@ -96,7 +126,7 @@ bool ZPRDateObject::dateAppearsInObject(const QDateTime& date) const
         return true;
     if (m_month != month)
         return false;
-    return m_day == 0 || m_day == dayOfMonth(date);
+    return m_day == 0 || m_day == day.day;
 }
 
 bool ZPRDateObject::objectAppearsInDateRange(const QDateTime& rangeStart,

@@ -9,6 +9,20 @@
 #include <QDateTime>
 #include <optional>
 
+// A date as the period tests read it: the year as yearOfDate gives it, the month and the day of
+// month (an invalid date is year 2000, month 0, day 0). Taken once, it is tested again and again
+// without reading the date anew.
+struct ZPRCalendarDay {
+    qint64 year = 2000;
+    qint64 month = 0;
+    qint64 day = 0;
+
+    static ZPRCalendarDay of(const QDateTime& date);
+    static ZPRCalendarDay of(const std::optional<QDateTime>& date) { return of(date.value_or(QDateTime())); }
+    // Day order as integer order.
+    qint64 key() const { return (year * 100 + month) * 100 + day; }
+};
+
 class ZPRDateObject {
 public:
     ZPRDateObject() = default;   // all numbers 0, no range
@@ -25,6 +39,8 @@ public:
 
     bool dateEqualsObject(const QDateTime& date) const;
     bool dateAppearsInObject(const QDateTime& date) const;
+    bool dayEqualsObject(const ZPRCalendarDay& day) const;
+    bool dayAppearsInObject(const ZPRCalendarDay& day) const;
     bool objectAppearsInDateRange(const QDateTime& rangeStart, const QDateTime& rangeEnd) const;
     // Midnight of day/month/year (day 0 is the last day of the month before); for a quarter
     // the first day of its first month.
@@ -47,12 +63,12 @@ public:
     void setQuarter(qint64 quarter) { m_quarter = quarter; }
     void setYear(qint64 year) { m_year = year; }
     void setShortYear(qint64 shortYear) { m_shortYear = shortYear; }
-    void setDateRangeStart(const std::optional<QDateTime>& start) { m_dateRangeStart = start; }
-    void setDateRangeEnd(const std::optional<QDateTime>& end) { m_dateRangeEnd = end; }
+    void setDateRangeStart(const std::optional<QDateTime>& start);
+    void setDateRangeEnd(const std::optional<QDateTime>& end);
 
 private:
     bool isRange() const;
-    bool inYear(const QDateTime& date) const;
+    bool inYear(qint64 year) const { return year == m_year || year == m_shortYear; }
 
     qint64 m_month = 0;
     qint64 m_day = 0;
@@ -61,4 +77,7 @@ private:
     qint64 m_shortYear = 0;
     std::optional<QDateTime> m_dateRangeStart;
     std::optional<QDateTime> m_dateRangeEnd;
+    // The range ends' days, kept with the range dates.
+    qint64 m_rangeStartKey = 0;
+    qint64 m_rangeEndKey = 0;
 };

@@ -16,6 +16,12 @@ TEST(WqdValues, AmountsAndTheirFieldText)
         {"12abc", "0", "0.000000"},   // not a number as a whole
         {"1e9999", "0", "0.000000"},  // beyond the decimal range
         {"nan", "0", "0.000000"},
+        // Halves at the seventh decimal go away from zero; tiny negatives keep their sign.
+        {"0.4453125", "0.4453125", "0.445313"},
+        {"-0.0078125", "-0.0078125", "-0.007813"},
+        {"0.0000005", "0.0000005", "0.000000"},   // just below the half as a double
+        {"-0.0000001", "-0.0000001", "-0.000000"},
+        {"-0", "0", "0.000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column.toStdString());
