@@ -57,7 +57,14 @@ Decimal ZPRWQDEmployeeManager::RowFill::checks(const ZPRWQDEmployee& e, qint32 c
 {
     if (code < 1 || code > 19)
         return e.genManager.returnGENValue(code, wholeYear ? m_ytd : m_date);
-    std::optional<Decimal>& kept = (wholeYear ? sumsOf(e).year : sumsOf(e).period)[code - 1];
+    EmployeeSums& sums = sumsOf(e);
+    if (wholeYear && !sums.yearIsPeriod) {
+        const std::vector<ZPRWQDGEN>& paid = e.genManager.genItems();
+        sums.yearIsPeriod = std::all_of(paid.begin(), paid.end(), [&](const ZPRWQDGEN& check) {
+            return m_date.dayAppearsInObject(check.checkDay()) == m_ytd.dayAppearsInObject(check.checkDay());
+        });
+    }
+    std::optional<Decimal>& kept = (wholeYear && !*sums.yearIsPeriod ? sums.year : sums.period)[code - 1];
     if (!kept)
         kept = e.genManager.returnGENValue(code, wholeYear ? m_ytd : m_date);
     return *kept;
@@ -72,7 +79,17 @@ Decimal ZPRWQDEmployeeManager::RowFill::esi(const ZPRWQDEmployee& e, qint32 code
 {
     if (code < 1 || code > 12)
         return e.esiManager.returnESIValue(code, item, m_date);
-    std::vector<EmployeeSums::Item>& items = sumsOf(e).items;
+    EmployeeSums& sums = sumsOf(e);
+    if (!sums.itemIDs) {
+        sums.itemIDs.emplace();
+        for (const ZPRWQDESI& record : e.esiManager.items())
+            if (!sums.itemIDs->contains(record.pimID))
+                sums.itemIDs->append(record.pimID);
+    }
+    // An item none of the records has sums to nothing (a rate of nothing is zero as well).
+    if (!sums.itemIDs->contains(item, Qt::CaseInsensitive))
+        return Decimal::zero();
+    std::vector<EmployeeSums::Item>& items = sums.items;
     auto found = std::find_if(items.begin(), items.end(), [&](const EmployeeSums::Item& kept) { return kept.id == item; });
     if (found == items.end())
         found = items.insert(items.end(), EmployeeSums::Item{item, {}});
@@ -269,7 +286,9 @@ QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::matrixRow
     money(u"Hours"_s, esi(e, Hours, m_withholdingItem));
     money(u"Days"_s, esi(e, Days, m_withholdingItem));
     money(u"Weeks"_s, esi(e, Weeks, m_withholdingItem));
-    money(u"YTD Out of State Wages"_s, e.genManager.returnGENValueAvoidState(FedWages, m_ytd, m_pageState, true));
+    // The year's federal wages of an employee of another state than the page's.
+    const bool pageStates = e.genManager.state().compare(m_pageState, Qt::CaseInsensitive) == 0;
+    money(u"YTD Out of State Wages"_s, pageStates ? Decimal::zero() : checks(e, FedWages, true));
     appendPersonalFields(fields, e, 0);
     const std::initializer_list<ChainStep> wages = {{false, "1163"}, {true, "5942"}, {true, "5732"},
                                                        {false, "1090"}, {true, "5730"}, {false, "5853"}};
@@ -367,11 +386,26 @@ public:
                 if (field->isMatrix() && field->matrixIndex == row)
                     m_titles.push_back(&field->title);
         }
-        return std::any_of(m_titles.begin(), m_titles.end(),
-                           [&](const QString* title) { return NameCompare::sameName(*title, name); });
+        return std::any_of(m_titles.begin(), m_titles.end(), [&](const QString* title) { return same(*title, name); });
     }
 
 private:
+    // NameCompare::sameName, with ASCII letters compared here: names are nearly always ASCII.
+    static bool same(const QString& a, const QString& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        const auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const char16_t x = a[i].unicode(), y = b[i].unicode();
+            if (x >= 0x80 || y >= 0x80)
+                return NameCompare::sameName(a, b);
+            if (folded(x) != folded(y))
+                return false;
+        }
+        return true;
+    }
+
     const ZPRForm* m_page = nullptr;
     qint64 m_row = -1;
     std::vector<const QString*> m_titles;

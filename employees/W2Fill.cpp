@@ -9,6 +9,8 @@
 #include "import/ZPRWQDSupport.h"
 #include "platform/Presenter.h"
 
+#include <algorithm>
+
 using platform::Decimal;
 
 namespace {
@@ -150,9 +152,13 @@ ZPRForm* ZPRWQDESIManager::fillW2(ZPRForm* page, const ZPRWQDPIMItems*, qint64& 
     m_pimCodeManager->clearUsedForW2();
     ZPRW2Statement statement(page, matrixIndex, reader());
 
+    // A tax type's entry is settled at its first record: the usedForW2 marks its later records
+    // would look at change only by its own entry.
+    std::vector<qint64> seen;
     for (const ZPRWQDESI& record : m_items) {
-        if (record.pimIDAsInt == 0)
+        if (record.pimIDAsInt == 0 || std::find(seen.begin(), seen.end(), record.pimIDAsInt) != seen.end())
             continue;
+        seen.push_back(record.pimIDAsInt);
         const QList<ZPRWQDPIMCode*> group = m_pimCodeManager->returnPIMItemsForPIMID(record.pimIDAsInt);
         ZPRWQDPIMCode* item = nullptr;
         Decimal amount;

@@ -9,6 +9,8 @@
 #include "import/ZPRWQDPIMCodeManager.h"
 #include "import/ZPRWQDSupport.h"
 
+#include <algorithm>
+
 using platform::Decimal;
 
 qint64 ZPRWQDESI::initWithLineParts(const QStringList& columns, const ZPRWQDSupport* reader)
@@ -152,7 +154,12 @@ void ZPRWQDESIManager::countUniquePIMRecords(bool count, QList<ZPRWQDPIMCode*>& 
 {
     if (!count || !m_pimCodeManager)
         return;
+    // Records of a tax type already looked at name the same item and add nothing.
+    std::vector<qint64> seen;
     for (const ZPRWQDESI& record : m_items) {
+        if (std::find(seen.begin(), seen.end(), record.pimIDAsInt) != seen.end())
+            continue;
+        seen.push_back(record.pimIDAsInt);
         ZPRWQDPIMCode* item = m_pimCodeManager->returnPIMItemForPIMID(record.pimIDAsInt);
         if (item && item->taxCategory == 4 && item->taxType == 2 && okToAddPIM(*item, taxes))
             taxes.append(item);

@@ -134,11 +134,16 @@ public:
         struct EmployeeSums {
             const ZPRWQDEmployee* employee = nullptr;
             std::optional<platform::Decimal> period[19], year[19];
+            // Every check is in the year exactly when it is in the report period (a year's
+            // report): the year's sums are the period's.
+            std::optional<bool> yearIsPeriod;
             struct Item {
                 QString id;
                 std::optional<platform::Decimal> values[12];
             };
             std::vector<Item> items;
+            // The tax types of its state items, each once; none before the first is asked.
+            std::optional<QStringList> itemIDs;
         };
         EmployeeSums& sumsOf(const ZPRWQDEmployee& e) const;
         // The checks' sum of the code in the report period (or the year), made once per employee.
