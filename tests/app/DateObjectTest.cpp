@@ -53,9 +53,19 @@ TEST(DateObject, DatesInsideThePeriod)
         {"quarter 5 other year", anyQuarter, at(2025, 1, 1), false},
         {"year", year, at(2024, 1, 1), true},
         {"year before", year, at(2023, 12, 31, 23, 59), false},
+        // No date reads as day 0 of month 0 of the year 2000.
+        {"no date, year 2000", period(0, 0, 0, 2000), QDateTime(), true},
+        {"no date, range of 2000", period(0, 0, 0, 2000, at(2000, 1, 1), at(2000, 12, 31)), QDateTime(), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.object.dateAppearsInObject(c.date), c.in) << c.what;
+
+    // Range ends set afterwards count from then on.
+    ZPRDateObject moved = range;
+    moved.setDateRangeEnd(at(2024, 3, 12));
+    EXPECT_TRUE(moved.dateAppearsInObject(at(2024, 3, 11)));
+    moved.setDateRangeStart(at(2024, 3, 5));
+    EXPECT_FALSE(moved.dateAppearsInObject(at(2024, 3, 4)));
 }
 
 TEST(DateObject, PeriodOverlapsARange)

@@ -182,6 +182,33 @@ TEST_F(EmployeeRows, UIWagesBySource)
     EXPECT_EQ(wqd::fieldText(washington.rowUIWages(e).first), "800.000000");
 }
 
+// A row's sums are kept while it is written: the report period's and the year's apart when the
+// checks fall apart, and a later fill sees checks added since (a merge).
+TEST_F(EmployeeRows, RowSumsFollowTheirPeriodAndLaterChecks)
+{
+    const auto amount = [](const char* text) { return platform::Decimal::fromString(QString::fromLatin1(text)); };
+    ZPRWQDEmployee& e = employee(QStringLiteral("Ana"));
+    list.genWithLineParts(gen({{1, "05/14/2026"}, {2, "300.00"}, {9, "250.00"}}));
+    const ZPRDateObject firstQuarter = ZPRDateObject().initWithDate(0, 0, 1, 2026, std::nullopt, std::nullopt);
+    const ZPRWQDEmployeeManager::RowFill quarterRows(list, firstQuarter, QStringLiteral("WA"));
+    EXPECT_EQ(quarterRows.rowUIWages(e), std::make_pair(amount("1000"), amount("1300")));
+    for (const auto& field : quarterRows.matrixRowFields(e)) {
+        if (field.name == QLatin1String("YTD Out of State Wages"))
+            EXPECT_EQ(field.value.description(), "1200.000000");
+    }
+    const ZPRWQDEmployeeManager::RowFill yearRows(list, reader.dateObject(), QStringLiteral("OR"));
+    EXPECT_EQ(yearRows.rowUIWages(e), std::make_pair(amount("1300"), amount("1300")));
+
+    addPage("Wage_list.ydl");
+    fill();
+    EXPECT_EQ(at(pages[0], 0, "Total UI Wages"), "1300.00");
+    list.genWithLineParts(gen({{1, "06/12/2026"}, {2, "50.00"}}));
+    pages.clear();
+    addPage("Wage_list.ydl");
+    fill();
+    EXPECT_EQ(at(pages[0], 0, "Total UI Wages"), "1350.00");
+}
+
 TEST_F(EmployeeRows, PayrollItemColumnsByTheirTitle)
 {
     ZPRForm* page = addPage("Wage_list.ydl");

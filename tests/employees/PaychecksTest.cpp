@@ -39,6 +39,12 @@ TEST(Paychecks, ValueCodesReadTheirColumns)
     EXPECT_EQ(check.returnGENValue(20), Decimal::zero());
     EXPECT_EQ(check.checkDate()->date(), QDate(2026, 7, 15));
     EXPECT_FALSE(check.payPeriodStart());
+
+    // A check date set later decides the periods the check is in.
+    ZPRWQDGEN moved = check;
+    moved.setCheckDate(QDateTime(QDate(2026, 11, 2), QTime(0, 0)));
+    EXPECT_TRUE(quarter(4).dayAppearsInObject(moved.checkDay()));
+    EXPECT_FALSE(quarter(3).dayAppearsInObject(moved.checkDay()));
 }
 
 TEST(Paychecks, SumsRoundAtEveryAdditionAndFollowTheState)
