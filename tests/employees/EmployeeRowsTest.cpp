@@ -193,8 +193,9 @@ TEST_F(EmployeeRows, RowSumsFollowTheirPeriodAndLaterChecks)
     const ZPRWQDEmployeeManager::RowFill quarterRows(list, firstQuarter, QStringLiteral("WA"));
     EXPECT_EQ(quarterRows.rowUIWages(e), std::make_pair(amount("1000"), amount("1300")));
     for (const auto& field : quarterRows.matrixRowFields(e)) {
-        if (field.name == QLatin1String("YTD Out of State Wages"))
+        if (field.name == QLatin1String("YTD Out of State Wages")) {
             EXPECT_EQ(field.value.description(), "1200.000000");
+        }
     }
     const ZPRWQDEmployeeManager::RowFill yearRows(list, reader.dateObject(), QStringLiteral("OR"));
     EXPECT_EQ(yearRows.rowUIWages(e), std::make_pair(amount("1300"), amount("1300")));
