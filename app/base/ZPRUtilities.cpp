@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -84,10 +85,30 @@ QString ZPRUtilities::xmlLine(const QString& line)
         .replace(QLatin1Char('\r'), QLatin1String("&#13;"));
 }
 
+namespace {
+
+std::optional<QDateTime> readDate(const QString& text);
+
+} // namespace
+
 std::optional<QDateTime> ZPRUtilities::stringToDate(const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;
+    // A payroll file repeats its few paydays on thousands of records, and every date read anew
+    // costs a conversion to local time: the answers are kept by their text.
+    thread_local QHash<QString, std::optional<QDateTime>> known;
+    if (const auto found = known.constFind(text); found != known.cend())
+        return *found;
+    if (known.size() >= 4096)
+        known.clear();
+    return *known.insert(text, readDate(text));
+}
+
+namespace {
+
+std::optional<QDateTime> readDate(const QString& text)
+{
     QString typed = text;
     const QStringList parts = text.split(QLatin1Char('/'));
     if (parts.size() > 2) {
@@ -109,6 +130,8 @@ std::optional<QDateTime> ZPRUtilities::stringToDate(const QString& text)
         return date;
     return parseDatePattern(typed, QStringLiteral("MM/dd/yyyy"));
 }
+
+} // namespace
 
 bool ZPRUtilities::stringToBoolean(const QString& text)
 {
