@@ -1,5 +1,15 @@
 #include "field/FieldControls.h"
 
+#include <QGuiApplication>
+
+QFont startingFont()
+{
+    if (!qGuiApp)
+        return QFont();
+    static const QFont kept;
+    return kept;
+}
+
 QString TextFieldState::toolTipForDisplay() const
 {
     if (toolTip.isEmpty())

@@ -11,11 +11,15 @@
 
 class ZPRFormField;
 
+// The application's font as a default-built QFont has it, kept once an application exists: every
+// field and text control of a page starts with it and is given its own font as it loads.
+QFont startingFont();
+
 // The field's text control (every field type but check boxes and option pickers).
 struct TextFieldState {
     QString text;
     QRectF frame;
-    QFont font;
+    QFont font = startingFont();
     Qt::Alignment alignment = Qt::AlignLeft;
     bool hidden = false;
     bool editable = true;

@@ -294,7 +294,7 @@ public:
     qint32 justification = 0;
     QString fontName;
     qint64 fontSize = 0, deprecatedFontType = 0;
-    QFont font;
+    QFont font = startingFont();
     bool plainText = false, bold = false, italic = false, underline = false;
     bool outline = false, shadow = false, condensed = false, expanded = false;
     qint64 rowCount = 0, verticalRowOffset = 0, columnCount = 0, horizontalColumnOffset = 0;

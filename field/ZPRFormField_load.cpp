@@ -12,9 +12,9 @@
 #include "form/ZPRFileObject.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <algorithm>
-#include <string_view>
-#include <unordered_map>
+#include <vector>
 #include <cmath>
 
 using RecordColumns::fromFlag;
@@ -38,18 +38,27 @@ bool nameIn(const QString& name, std::initializer_list<const char*> names)
 
 // Texts that many fields repeat (font names, data tags and columns), and every text of a page
 // that a set opens more than once: one kept string serves them all, which spares a string per
-// field and column.
+// field and column. An open table of hashes beside the strings: a lookup mostly reads one hash.
 QString sharedText(QStringView text)
 {
     if (text.isEmpty())
         return QString();
-    static std::unordered_map<std::u16string_view, QString> kept;
-    const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
-    if (const auto known = kept.find(key); known != kept.end())
-        return known->second;
+    constexpr size_t kSlots = 32768;   // twice the most texts kept, a bound for a session that opens many unlike pages
+    constexpr size_t kMostKept = kSlots / 2;
+    static std::vector<quint32> hashes(kSlots);   // 0: an empty slot
+    static std::vector<QString> texts(kSlots);
+    static size_t kept = 0;
+    const quint32 hash = quint32(qHash(text, 0)) | 1u;
+    size_t slot = hash & (kSlots - 1);
+    for (; hashes[slot] != 0; slot = (slot + 1) & (kSlots - 1))
+        if (hashes[slot] == hash && texts[slot] == text)
+            return texts[slot];
     QString copy = text.toString();
-    if (kept.size() < 16384)   // a bound for a session that opens many unlike pages
-        kept.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(copy.utf16()), size_t(copy.size())), copy);
+    if (kept < kMostKept) {
+        hashes[slot] = hash;
+        texts[slot] = copy;
+        ++kept;
+    }
     return copy;
 }
 

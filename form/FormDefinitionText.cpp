@@ -33,10 +33,8 @@ bool readRecords(ZPRForm& page, const FormRecords& records, bool followChain)
 
 bool read(ZPRForm& page, const QString& text, bool followChain)
 {
-    // Every line end as CR, the one line end of the records; an empty line is no record.
-    QString lines = text;
-    lines.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    return readRecords(page, FormRecords(std::move(lines)), followChain);
+    // CR, LF and CRLF all end a record; an empty line is no record.
+    return readRecords(page, FormRecords(text, FormRecords::LineEnds::Any), followChain);
 }
 
 } // namespace FormDefinitionText

@@ -366,7 +366,8 @@ void ZPRForm::handleFLD(const FormRecord& record)
                                 .arg(record.text(1)).arg(rows).arg(kMostMatrixRows));
         rows = kMostMatrixRows;
         mostRows = RecordColumns::fromInt(rows);
-        columns.assign(record.begin(), record.end());
+        for (const QStringView column : record)
+            columns.push_back(column);
         columns.resize(std::max<size_t>(columns.size(), 79));
         columns[22] = mostRows;
         fieldRecord = FormRecord(columns.data(), qsizetype(columns.size()));

@@ -76,6 +76,31 @@ TEST(FormFileCodec, DecodesMacRomanDropsLineFeedsAndSplitsAtCarriageReturnsAndTa
     EXPECT_EQ(records[2], QStringList{"VER"});
 }
 
+// Records split as a split at every line end and TAB would: empty lines give none, empty columns
+// stay, and the counts taken eight characters at a time hold past the first eight and at the end.
+TEST(FormFileCodec, RecordsSplitLikeAPlainSplitAtLineEndsAndTabs)
+{
+    const QString longLine = "FLD" + QString("\tA").repeated(40) + "\t\t";
+    const QString texts[] = {
+        "", "\r", "\r\n\n\r", "VER", "VER\t10", "\tno tag\t", "a\t\t\tb\r\r\nc\n\nd\t",
+        "VER\t10\r\nLNS\t1\t2\nTXT\té\r", longLine + "\r" + longLine + "\n" + longLine,
+        QString("\t").repeated(17) + "\r\n" + QString("x").repeated(9),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QList<QStringList> expected = FormDefinitionText::splitRecords(text);
+        EXPECT_EQ(QList<QStringList>(FormRecords(text, FormRecords::LineEnds::Any)), expected);
+        // The container's split ends records at CR alone: a line feed stays in its column.
+        QString carriageReturns = text;
+        carriageReturns.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        EXPECT_EQ(QList<QStringList>(FormFileCodec::splitRecords(carriageReturns)), expected);
+    }
+    const FormRecords records(QStringLiteral("A\tb\nc\rD"));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0], (QStringList{"A", "b\nc"}));
+    EXPECT_EQ(records[1][5], QStringView());   // columns past the last read as empty
+}
+
 // Long plain runs are read many characters at a time: a line feed or a Mac Roman character
 // anywhere in a run, at the key's wrap or in the last bytes, must read as in a short text.
 TEST(FormFileCodec, LineFeedsAndMacRomanCharactersReadTheSameAtEveryPositionOfALongText)
