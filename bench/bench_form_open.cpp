@@ -1,6 +1,7 @@
 // Reading form files: one large page (about 1,500 field records) unscrambled, split and handed to
 // a page, and a set of 100 chained pages opened in a form window, each beside its floor: reading
 // the same bytes from disk and XOR-ing them with the key, the least any reader of these files does.
+// Then pages added to an open set from one file again and again.
 #include "form/FormDefinitionText.h"
 #include "form/FormFileCodec.h"
 #include "form/ZPRForm.h"
@@ -161,5 +162,38 @@ void BM_FormOpen_HundredPages(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FormOpen_HundredPages)->Unit(benchmark::kMillisecond);
+
+// Pages added to an open set one at a time from the same file, as the payroll-data fill adds a
+// W-2 page per two statements: 500 pages of 120 fields through the window's reader.
+struct AddedPage {
+    QTemporaryDir folder;
+    QString path = writePage(folder.path(), QStringLiteral("Added.ydl"), pageText(120, QStringLiteral("None")));
+};
+
+void BM_FormOpen_AddedPages(benchmark::State& state)
+{
+    bench_support::ensureApplication();
+    platform::ScriptedPresenter presenter;
+    static const AddedPage page;
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<ZPRFormWindowController>();
+        window->openWindowWithPath(page.path, QString(), false, 0);
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i) {
+            ZPRForm* added = nullptr;
+            window->readFormFile(false, &added, page.path, ZPRFormWindowController::kAppendPage, false);
+            benchmark::DoNotOptimize(added);
+        }
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = count;
+    state.counters["per_page"] = benchmark::Counter(double(count) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FormOpen_AddedPages)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -112,12 +112,12 @@ void ZPRFormField::addAssociatedFields(const QStringList& record, const QString&
         else
             associatedFieldNames.append(name);
     }
-    associatedFieldsAre = ofType;
+    rareParts().associatedFieldsAre = ofType;
 }
 
 void ZPRFormField::saveAssociatedFields(ZPRFileObject& file) const
 {
-    file.writeRecord(QStringList{associatedFieldsAre} + associatedFieldNames);
+    file.writeRecord(QStringList{rareOrNone().associatedFieldsAre} + associatedFieldNames);
 }
 
 void ZPRFormField::loadSpacing(const QStringList& record)

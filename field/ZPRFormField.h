@@ -14,6 +14,7 @@
 #include "field/FieldEditMode.h"
 #include "field/FieldKinds.h"
 #include "field/FieldNumberFormatter.h"
+#include "field/HeapOptional.h"
 #include "field/Spacing.h"
 #include "field/ZPRRect.h"
 #include "field/ZPRInterviewQuestion.h"
@@ -223,7 +224,7 @@ public:
     QString staticText;
     QString fieldID;            // rows of one matrix share it
     QString pimID;
-    QString linkDescription, outputID;
+    QString linkDescription;
     QString placeHolderText, printMasking;
     QString wqdTag, wqdColumn;
     QString fieldHelp;          // SHP: the tool tip
@@ -234,8 +235,6 @@ public:
 
     // Value state
     QString contents;
-    QString lastFieldValue;     // the text when editing began
-    QString lastValidValue;     // the last text the entry filter accepted
     bool fieldIsDirty = false;
     bool erasedText = false;
     bool stopProcessing = false;
@@ -252,7 +251,6 @@ public:
     qint64 maximumCharactersStored = -1;
     qint32 roundingOption = 0;
     std::optional<FieldNumberFormatter> numberFormatter;
-    std::optional<QString> dateFormatter;   // the date pattern of a plain date mask
     bool manuallyFormatDateFlag = false;   // dates go through the own date writer (a special mask)
     DecimalHandler decimalHandler;
     bool dropCents = false, suppressDecimals = false;
@@ -263,13 +261,11 @@ public:
     qint32 zeroFillOption = 0, textBoundary = 0, rangeChecking = 0, paymentField = 0, barcode = 0;
     qint32 checkboxGroupOption = 0, checkboxPrintMode = 0;
     double mathematicalConstant = 0;
-    QString rangeVariable1, rangeVariable2;
     qint64 checksumMethodForcedTwoDigit = 0;
     bool checksumWarnUser = false;
     bool separatedFieldIsAlphaNumeric = false, separatedFieldStartsFromLeft = false;
     bool dropCalculations = false, originalDropCalculations = false;
     QStringList associatedFieldNames;
-    QString associatedFieldsAre;            // "AFS" or "CMB"
     QList<ZPRFormField*> associatedFields;
     bool globalMatrixSum = false;
 
@@ -310,18 +306,41 @@ public:
     // Links and controls
     FieldPage* parentForm = nullptr;
     ZPRFormHost* windowController = nullptr;
-    std::optional<CheckBoxState> fieldControl;
-    std::optional<TextFieldState> textField;
-    std::optional<BarcodeState> barcodeView;
+    // The controls a field has, each made only for a field that has it: a set of thousands of
+    // pages holds a field object per row of every page.
+    HeapOptional<CheckBoxState> fieldControl;
+    HeapOptional<TextFieldState> textField;
+    HeapOptional<BarcodeState> barcodeView;
     std::unique_ptr<ZPROptionPicker> optionPicker;
     QList<ZPROptionalForm*> optionalForms;
     qint64 fieldCounter = 0;
     ZPRFormField* nextTabField = nullptr;
     ZPRFormField* nextRealField = nullptr;
     FieldControlObserver* controlObserver = nullptr;   // the form window, while it shows the page
-    std::optional<EditModeState> fieldInEditMode;      // row 0 only: the design-mode box
+    HeapOptional<EditModeState> fieldInEditMode;       // row 0 only: the design-mode box
 
 private:
+    // What few fields hold, made the first time one is set.
+    struct RareParts {
+        QString lastFieldValue;     // the text when editing began
+        QString lastValidValue;     // the last text the entry filter accepted
+        QString associatedFieldsAre;   // "AFS" or "CMB"
+        QString rangeVariable1, rangeVariable2, outputID;
+        std::optional<QString> dateFormatter;   // the date pattern of a plain date mask
+    };
+    std::unique_ptr<RareParts> rare;
+    RareParts& rareParts()
+    {
+        if (!rare)
+            rare = std::make_unique<RareParts>();
+        return *rare;
+    }
+    const RareParts& rareOrNone() const
+    {
+        static const RareParts none;
+        return rare ? *rare : none;
+    }
+
     // The text control's text, else contents.
     QString shownText() const;
     // Shows the text in the text control, when there is one.

@@ -52,9 +52,9 @@ bool passesEntryFilter(qint32 allow, const QString& text)
 void ZPRFormField::controlTextDidBeginEditing()
 {
     fieldIsDirty = false;
-    lastFieldValue = shownText();
+    rareParts().lastFieldValue = shownText();
     // A refused first keystroke goes back to what the field held, not to an empty text.
-    lastValidValue = lastFieldValue;
+    rare->lastValidValue = rare->lastFieldValue;
 }
 
 void ZPRFormField::controlTextDidChange(const QString& typed)
@@ -70,10 +70,10 @@ void ZPRFormField::controlTextDidChange(const QString& typed)
     }
     if (passesEntryFilter(allow, text)) {
         textField->text = text;
-        lastValidValue = text;
+        rareParts().lastValidValue = text;
         fieldIsDirty = true;
     } else {
-        textField->text = lastValidValue;
+        textField->text = rareOrNone().lastValidValue;
         beep();
     }
     controlsChanged();
@@ -92,7 +92,7 @@ void ZPRFormField::controlTextDidEndEditing()
         contents = cut;
     }
     erasedText = stopProcessing = false;
-    if (text.isEmpty() && !lastFieldValue.isEmpty())
+    if (text.isEmpty() && !rareOrNone().lastFieldValue.isEmpty())
         erasedText = true;
     if (numberFormatter) {
         const QString formatted = formatContents(text);
@@ -100,7 +100,7 @@ void ZPRFormField::controlTextDidEndEditing()
             setContents(formatted, true);
         text = textField->text;
     }
-    if (text.compare(lastFieldValue, Qt::CaseInsensitive) == 0)
+    if (text.compare(rareOrNone().lastFieldValue, Qt::CaseInsensitive) == 0)
         return;
     if (globalVariable) {
         if (fieldType == c_FieldType_Add)

@@ -121,8 +121,8 @@ void ZPRFormField::writeFilledDate(qint32 contentType, const ContentObject& cont
     if (!date)
         return;
     QString text;
-    if (dateFormatter) {
-        text = formatDatePattern(*date, *dateFormatter);
+    if (const std::optional<QString>& pattern = rareOrNone().dateFormatter) {
+        text = formatDatePattern(*date, *pattern);
         if (text.isEmpty()) {
             platform::systemLog(QStringLiteral("nil string from formatter: %1").arg(formatting));
             return;

@@ -192,7 +192,8 @@ void ZPRFormField::load(const FormRecord& columns, float pageHeight, FieldPage* 
     attachedItem_FieldIDs.clear();
     interviewQuestions.clear();
     optionalForms.clear();
-    lastValidValue.clear();
+    if (rare)
+        rare->lastValidValue.clear();
     fieldIsDirty = false;
 
     // 16-18: drawing corrections of federal, new-hire and Kansas pages; W-2 and 1099 pages keep
@@ -229,6 +230,16 @@ void ZPRFormField::loadColumns(const FormRecord& c)
     const auto text = [&](qsizetype column, QString ZPRFormField::*member) {
         const QStringView view = c[column];
         return head && head->*member == view ? head->*member : sharedText(view);
+    };
+    const auto rareText = [&](qsizetype column, QString RareParts::*member) {
+        const QStringView view = c[column];
+        if (view.isEmpty()) {
+            if (rare)
+                (*rare).*member = QString();
+            return;
+        }
+        const QString* headText = head && head->rare ? &((*head->rare).*member) : nullptr;
+        rareParts().*member = headText && *headText == view ? *headText : sharedText(view);
     };
     allow = toInt(c[2]);
     justification = toInt(c[3]);
@@ -271,8 +282,8 @@ void ZPRFormField::loadColumns(const FormRecord& c)
     alternatePixelHeightAfterFieldCount = toFlag(c[27]);
     alternatePixelHeightFieldCount = toInt(c[28]);
     rangeChecking = toInt(c[29]);
-    rangeVariable1 = text(30, &ZPRFormField::rangeVariable1);
-    rangeVariable2 = text(31, &ZPRFormField::rangeVariable2);
+    rareText(30, &RareParts::rangeVariable1);
+    rareText(31, &RareParts::rangeVariable2);
     notRequired = toFlag(c[32]);
     singleCharacter = toFlag(c[33]);
     staticText = text(34, &ZPRFormField::staticText);
@@ -308,7 +319,7 @@ void ZPRFormField::loadColumns(const FormRecord& c)
     linkDescription = text(61, &ZPRFormField::linkDescription);
     dropCents = toFlag(c[62]);
     keyField = toFlag(c[63]);
-    outputID = text(64, &ZPRFormField::outputID);
+    rareText(64, &RareParts::outputID);
     roundingOption = toInt(c[65]);
     ifZeroBlankField = toFlag(c[66]);
     barcode = toInt(c[67]);
@@ -328,14 +339,15 @@ void ZPRFormField::loadColumns(const FormRecord& c)
 void ZPRFormField::makeFormatters()
 {
     numberFormatter = FieldNumberFormatter::forField(allow, precision, ifNegativeUseParenthesis, roundingOption);
-    dateFormatter.reset();
+    if (rare)
+        rare->dateFormatter.reset();
     const bool weird = DateWriter::isWeirdFormatting(formatting);
     if (formatting == QLatin1String("YYYY%q"))
         formatting = QStringLiteral("YYYY");
     if (weird)
         manuallyFormatDateFlag = true;
     else if (isDateAllow(allow) && !formatting.isEmpty())
-        dateFormatter = DateWriter::formatterPattern(formatting);
+        rareParts().dateFormatter = DateWriter::formatterPattern(formatting);
 }
 
 void ZPRFormField::makeControls(float pageHeight)
@@ -350,7 +362,7 @@ void ZPRFormField::makeControls(float pageHeight)
     frameRect = validateFieldHeight();
 
     if (isCheckboxType(fieldType)) {
-        fieldControl = CheckBoxState{};
+        fieldControl.emplace();
         fieldControl->frame = frameRect;
         fieldControl->enabled = !userCantChange;
         return;
@@ -358,7 +370,7 @@ void ZPRFormField::makeControls(float pageHeight)
     if (fieldType == c_FieldType_OptionPicker)
         return;   // the OPL record that follows makes the picker
 
-    textField = TextFieldState{};
+    textField.emplace();
     textField->frame = frameRect;
     textField->font = font;
     textField->hidden = hideOnDisplay;
@@ -370,7 +382,7 @@ void ZPRFormField::makeControls(float pageHeight)
     if (isBarcodeAllow(allow)) {
         textField->editable = false;
         textField->hidden = true;
-        barcodeView = BarcodeState{};
+        barcodeView.emplace();
         barcodeView->frame = frameRect;
         barcodeView->symbology = qint16(barcode);
         barcodeView->orientation = qint16(justification);
@@ -410,7 +422,7 @@ QStringList ZPRFormField::columns() const
       << fromInt(rowCount) << fromInt(verticalRowOffset) << fromInt(columnCount)
       << fromInt(horizontalColumnOffset) << fromFlag(alternatePixelHeight)
       << fromFlag(alternatePixelHeightAfterFieldCount) << fromInt(alternatePixelHeightFieldCount)
-      << fromInt(rangeChecking) << rangeVariable1 << rangeVariable2 << fromFlag(originalNotRequired)
+      << fromInt(rangeChecking) << rareOrNone().rangeVariable1 << rareOrNone().rangeVariable2 << fromFlag(originalNotRequired)
       << fromFlag(singleCharacter) << staticText << fontName << fromInt(precision) << fromFlag(hiddenEFileField)
       << fromFlag(maximumCharacters != -1) << fromInt(maximumCharacters) << fromFlag(maximumCharactersStored != -1)
       << fromInt(maximumCharactersStored) << fromInt(textBoundary) << fromInt(checksumMethodForcedTwoDigit)
@@ -420,7 +432,7 @@ QStringList ZPRFormField::columns() const
       << fromFlag(originalDropCalculations);
     for (bool style : {plainText, bold, italic, underline, outline, shadow, condensed, expanded})
         c << fromFlag(style);
-    c << pimID << linkDescription << fromFlag(dropCents) << fromFlag(keyField) << outputID << fromInt(roundingOption)
+    c << pimID << linkDescription << fromFlag(dropCents) << fromFlag(keyField) << rareOrNone().outputID << fromInt(roundingOption)
       << fromFlag(ifZeroBlankField) << fromInt(barcode) << fromInt(paymentField) << fromFlag(eraseBackground)
       << fromFlag(alignFieldToNearestLine) << printMasking << fieldID << placeHolderText
       << fromFlag(ignoreUpperCaseDocumentSetting) << fromFlag(suppressDecimals) << fromFlag(ifNegativeFlagAsError)

@@ -216,8 +216,8 @@ Decimal ZPRFormField::decimalValue() const
 std::optional<QDateTime> ZPRFormField::returnContentsAsDate() const
 {
     const QString text = shownText();
-    if (dateFormatter)
-        return parseDatePattern(text, *dateFormatter);
+    if (const std::optional<QString>& pattern = rareOrNone().dateFormatter)
+        return parseDatePattern(text, *pattern);
     return DateWriter::readWithMask(text, formatting);
 }
 

@@ -26,6 +26,7 @@ class QLabel;
 class QMainWindow;
 class QScrollArea;
 class QTimer;
+class FormRecords;
 class ZPRForm;
 class ZPRFormView;
 class ZPRPageControls;
@@ -278,6 +279,17 @@ private:
         float largestWidth = 0, largestHeight = 0;
         QSet<QString> chainPaths;          // pages of the chain under way, to stop a loop
     };
+    // The records of the form files read last, by path, bytes and key: a page added again for the
+    // same file (each further statement or continuation page of a large set) skips decoding and
+    // splitting. The bytes are read each time, so a file changed on disk is read anew.
+    struct KeptRecords {
+        QString path;
+        QByteArray bytes;
+        QByteArray key;
+        std::shared_ptr<const FormRecords> records;
+    };
+    std::vector<KeptRecords> m_keptRecords;   // the latest first
+    std::shared_ptr<const FormRecords> recordsOf(const PageFile& file, const QByteArray& key);
     PagePath pathOfPage(const QString& setFolder, const QString& formName) const;
     std::optional<PagePath> nextOptionalPage(ReadCall& call);
     bool formFileIsPresent(const QString& formName) const;

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Sets the loading flag for one read and puts back what it found, so that a page read while a
@@ -133,7 +135,8 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
             if (returnForm && firstOfCall)
                 *returnForm = page;
             firstOfCall = false;
-            if (!FormDefinitionText::readRecords(*page, FormFileCodec::readRecords(file->bytes, call.key), readFormFile)) {
+            const std::shared_ptr<const FormRecords> records = recordsOf(*file, call.key);
+            if (!FormDefinitionText::readRecords(*page, *records, readFormFile)) {
                 // A page its file refuses is no page of the set.
                 if (returnForm && *returnForm == page)
                     *returnForm = nullptr;
@@ -179,6 +182,21 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
         return finishSet(call);
     setPageCounterLabel();
     return true;
+}
+
+std::shared_ptr<const FormRecords> ZPRFormWindowController::recordsOf(const PageFile& file, const QByteArray& key)
+{
+    constexpr size_t kMostKept = 4;
+    for (auto kept = m_keptRecords.begin(); kept != m_keptRecords.end(); ++kept)
+        if (kept->path == file.path && kept->key == key && kept->bytes == file.bytes) {
+            std::rotate(m_keptRecords.begin(), kept, kept + 1);
+            return m_keptRecords.front().records;
+        }
+    auto records = std::make_shared<const FormRecords>(FormFileCodec::readRecords(file.bytes, key));
+    if (m_keptRecords.size() == kMostKept)
+        m_keptRecords.pop_back();
+    m_keptRecords.insert(m_keptRecords.begin(), KeptRecords{file.path, file.bytes, key, records});
+    return records;
 }
 
 ZPRFormWindowController::PagePath ZPRFormWindowController::pathOfPage(const QString& setFolder,

@@ -221,6 +221,35 @@ TEST_F(FormSetReader, APageNameThatLeavesTheFolderIsMissingAndNeverDownloaded)
     EXPECT_FALSE(asked);
 }
 
+// A file read again is read as it is now: a page file rewritten between two reads, even to the
+// same length, gives the new page, and one read twice unchanged gives the same page twice.
+TEST_F(FormSetReader, APageFileReadAgainReadsAsItIsNow)
+{
+    const QString folder = scrambledSet(QStringLiteral("chain"));
+    ASSERT_TRUE(open(folder + "/First_Page.ydl"));
+    const QString added = testing_support::makeTempFolder(QStringLiteral("added"));
+    const auto page = [&](const char* name) {
+        window_test::writeForm(added, "Added.ydl", QStringLiteral("VER\t10\nFLD\t%1\t2\t3\t0\t10\t0\t0\t0\t0\t0\t1\t0\t0\t0\t1"
+                                                                 "\t\t\t100\t114\t100\t200\n").arg(QLatin1String(name)));
+    };
+    const auto titles = [&] {
+        ZPRForm* read = nullptr;
+        EXPECT_TRUE(window.readFormFile(false, &read, added + "/Added.ydl", ZPRFormWindowController::kAppendPage, false));
+        QStringList names;
+        if (read)
+            for (const auto& field : read->formFields)
+                names << field->title;
+        return names;
+    };
+    page("Amount");
+    EXPECT_EQ(titles(), QStringList{"Amount"});
+    EXPECT_EQ(titles(), QStringList{"Amount"});
+    page("Amoun2");
+    EXPECT_EQ(titles(), QStringList{"Amoun2"});
+    page("Total");
+    EXPECT_EQ(titles(), QStringList{"Total"});
+}
+
 TEST_F(FormSetReader, ARefusedVersionOrAnEmptyFileStopsTheRead)
 {
     const QString folder = scrambledSet(QStringLiteral("chain"));
