@@ -178,12 +178,18 @@ void ZPRForm::fillIDs(ZPRPayrollDataLink* wqdSupport)
 
 void ZPRForm::updatePageNumbers(qint64 pageNumber, qint64 maxPages)
 {
+    // The window asks every page after each page it adds: the names are read in place, and only
+    // a title whose first letter is an M or a P is compared further.
+    const auto startsWith = [](const QString& title, QLatin1String name) {
+        return title.size() >= name.size() && (title.front().unicode() | 0x20) == (name.front().unicode() | 0x20)
+               && title.startsWith(name, Qt::CaseInsensitive);
+    };
     bool written = false;
     for (const auto& field : formFields) {
         std::optional<qint64> number;
-        if (sameName(field->title.left(9), QStringLiteral("Max Pages")))
+        if (startsWith(field->title, QLatin1String("Max Pages")))
             number = maxPages;
-        else if (sameName(field->title.left(11), QStringLiteral("Page Number")))
+        else if (startsWith(field->title, QLatin1String("Page Number")))
             number = pageNumber;
         if (number) {
             field->fillFromWQD(c_ContentType_String, ContentObject::text(QString::number(*number)), 0);
