@@ -309,7 +309,7 @@ public:
     // The controls a field has, each made only for a field that has it: a set of thousands of
     // pages holds a field object per row of every page.
     HeapOptional<CheckBoxState> fieldControl;
-    HeapOptional<TextFieldState> textField;
+    std::optional<TextFieldState> textField;
     HeapOptional<BarcodeState> barcodeView;
     std::unique_ptr<ZPROptionPicker> optionPicker;
     QList<ZPROptionalForm*> optionalForms;

@@ -14,8 +14,9 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <algorithm>
-#include <vector>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 using RecordColumns::fromFlag;
 using RecordColumns::fromInt;
@@ -28,10 +29,10 @@ namespace {
 constexpr qsizetype kColumns = 79;
 const QString kBarcodeFont = QStringLiteral("Kestrin39Fine");
 
-bool nameIn(const QString& name, std::initializer_list<const char*> names)
+bool nameIn(const QString& name, std::initializer_list<std::string_view> names)
 {
-    for (const char* candidate : names)
-        if (NameCompare::sameName(name, QLatin1String(candidate)))
+    for (const std::string_view candidate : names)
+        if (NameCompare::sameName(name, QLatin1String(candidate.data(), qsizetype(candidate.size()))))
             return true;
     return false;
 }
@@ -76,6 +77,25 @@ QString substitutedFontName(QStringView name)
 }
 
 qint64 truncatedCoordinate(double value) { return qint64(std::trunc(value)); }
+
+// The leading number of the constant column. Nearly every field's is empty or a few digits, whose
+// value is the whole number itself (exact in a double up to 15 digits): those skip the parse.
+double constantColumn(QStringView text)
+{
+    if (text.size() <= 15) {
+        qint64 whole = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            digits = c >= u'0' && c <= u'9';
+            if (!digits)
+                break;
+            whole = whole * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return double(whole);
+    }
+    return FieldText::leadingDouble(text.toString());
+}
 
 } // namespace
 
@@ -255,7 +275,7 @@ void ZPRFormField::loadColumns(const FormRecord& c)
     globalVariable = toFlag(c[13]);
     fillOnPageOneOnly = toFlag(c[14]);
     fieldType = originalFieldType = toInt(c[15]);
-    mathematicalConstant = FieldText::leadingDouble(c.text(16)) / 1000.0;
+    mathematicalConstant = constantColumn(c[16]) / 1000.0;
     checkboxGroupOption = toInt(c[17]);
 
     // The rectangle sits 4 points lower and 2 points further left than its columns, less the

@@ -111,6 +111,14 @@ TEST(FieldLoad, ColumnsWithRulesOfTheirOwn)
     auto constant = pageWithField({{1, "Tax"}, {15, "7"}, {16, "62"}});
     EXPECT_DOUBLE_EQ(constant->field(0).mathematicalConstant, 0.062);
     EXPECT_EQ(savedFLD(constant->field(0))[16], "62.000000");
+    // Whole numbers and any other leading number read alike.
+    struct Constant { const char* column; double value; };
+    for (const Constant& c : {Constant{"", 0}, Constant{"0", 0}, Constant{"007", 0.007}, Constant{"2.5", 0.0025},
+                              Constant{" 7", 0.007}, Constant{"-3", -0.003}, Constant{"1e3", 1}, Constant{"12x", 0.012},
+                              Constant{"1234567890123456", 1234567890123.456}}) {
+        auto page = pageWithField({{1, "Tax"}, {15, "7"}, {16, c.column}});
+        EXPECT_DOUBLE_EQ(page->field(0).mathematicalConstant, c.value) << c.column;
+    }
 }
 
 TEST(FieldLoad, PagesDecideWhoMayEdit)
