@@ -12,7 +12,6 @@
 #include "form/ZPRFileObject.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -49,7 +48,10 @@ QString sharedText(QStringView text)
     static std::vector<quint32> hashes(kSlots);   // 0: an empty slot
     static std::vector<QString> texts(kSlots);
     static size_t kept = 0;
-    const quint32 hash = quint32(qHash(text, 0)) | 1u;
+    quint32 hash = 2166136261u;   // FNV-1a over the UTF-16 units: the texts are short
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    hash |= 1u;
     size_t slot = hash & (kSlots - 1);
     for (; hashes[slot] != 0; slot = (slot + 1) & (kSlots - 1))
         if (hashes[slot] == hash && texts[slot] == text)
