@@ -148,10 +148,10 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
             page->handlePostFormLoad();
             if (initArrays && !call.windowSetUp)
                 setUpWindow(*page, call, file->path);
-            if (page->formContainsMatrix()) {
+            // The page's rows took their row-zero names in handlePostFormLoad, and the pages read
+            // before are unchanged: copying again over the whole set made adding pages quadratic.
+            if (page->formContainsMatrix())
                 m_matrixSet.append(page);
-                copyAssociatedFieldNames();
-            }
             page->setIsVisible(!call.optionalPhase);
 
             if (!readFormFile) {
