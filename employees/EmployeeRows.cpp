@@ -386,26 +386,11 @@ public:
                 if (field->isMatrix() && field->matrixIndex == row)
                     m_titles.push_back(&field->title);
         }
-        return std::any_of(m_titles.begin(), m_titles.end(), [&](const QString* title) { return same(*title, name); });
+        return std::any_of(m_titles.begin(), m_titles.end(),
+                           [&](const QString* title) { return NameCompare::sameName(*title, name); });
     }
 
 private:
-    // NameCompare::sameName, with ASCII letters compared here: names are nearly always ASCII.
-    static bool same(const QString& a, const QString& b)
-    {
-        if (a.size() != b.size())
-            return false;
-        const auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-        for (qsizetype i = 0; i < a.size(); ++i) {
-            const char16_t x = a[i].unicode(), y = b[i].unicode();
-            if (x >= 0x80 || y >= 0x80)
-                return NameCompare::sameName(a, b);
-            if (folded(x) != folded(y))
-                return false;
-        }
-        return true;
-    }
-
     const ZPRForm* m_page = nullptr;
     qint64 m_row = -1;
     std::vector<const QString*> m_titles;

@@ -253,6 +253,10 @@ QString ZPRFormField::formatContents(const QString& text) const
 
 void ZPRFormField::validateContents()
 {
+    // A field without any of these rules has nothing to check, and its row need not be read.
+    if (!ifBlankInsertZero && !ifNegativeInsertZero && !ifNegativeUseAbsoluteValue
+        && (!ifZeroBlankField || stopProcessing))
+        return;
     // A matrix row that holds no data is left alone.
     if (isMatrix() && parentForm && !parentForm->emptyMatrix(matrixIndex))
         return;

@@ -546,5 +546,12 @@ private:
     };
     mutable NameIndex m_nameIndex;
     const NameIndex& nameIndex() const;
+    // The rows of the matrix, asked on every matrix fill; made again when the field list changed.
+    struct MatrixRows {
+        const std::unique_ptr<ZPRFormField>* fields = nullptr;
+        size_t count = 0;
+        qint64 rows = 0;
+    };
+    mutable MatrixRows m_matrixRows;
     void bindRuleByRow(ZPRRule& rule, const ZPRFormField& owner, OwnedList<ZPRRule>& rowCopies);
 };

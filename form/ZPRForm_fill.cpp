@@ -205,10 +205,22 @@ void ZPRForm::updatePageNumbers(qint64 pageNumber, qint64 maxPages)
 
 void ZPRForm::clone(ZPRForm& target) const
 {
+    // The target's plain fields by stored name, gathered once: each of this page's fields fills
+    // the fields of its name there, in page order, as fillFromWQDClone does.
+    QHash<QString, QList<ZPRFormField*>> targetFields;
+    for (const auto& field : target.formFields)
+        if (!field->isMatrix())
+            targetFields[NameCompare::foldedKey(field->originalTitle)].append(field.get());
     for (const auto& field : formFields) {
         const QString contents = field->returnContents();
-        if (!contents.isEmpty())
-            target.fillFromWQDClone(field->originalTitle, 0, c_ContentType_String, ContentObject::text(contents));
+        if (contents.isEmpty())
+            continue;
+        const auto found = targetFields.constFind(NameCompare::foldedKey(field->originalTitle));
+        if (found == targetFields.cend())
+            continue;
+        const ContentObject content = ContentObject::text(contents);
+        for (ZPRFormField* copy : *found)
+            copy->fillFromWQDClone(c_ContentType_String, content, 0);
     }
 }
 
@@ -317,9 +329,12 @@ qint64 ZPRForm::maxMatrixCount() const
 {
     // Only matrix columns count: a plain field whose record says one row makes no row to fill, so
     // a page without matrix columns is full at row 0.
-    qint64 rows = 0;
-    for (const auto& field : formFields)
-        if (field->isMatrix())
-            rows = std::max(rows, field->getRowCount());
-    return rows;
+    if (m_matrixRows.fields != formFields.data() || m_matrixRows.count != formFields.size()) {
+        qint64 rows = 0;
+        for (const auto& field : formFields)
+            if (field->isMatrix())
+                rows = std::max(rows, field->getRowCount());
+        m_matrixRows = {formFields.data(), formFields.size(), rows};
+    }
+    return m_matrixRows.rows;
 }

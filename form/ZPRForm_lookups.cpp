@@ -46,25 +46,6 @@ bool hasNineDigits(const QString& text)
     return StringUtilities::removeNonNumbersIncludingDashes(text).size() == 9;
 }
 
-// The index key of a name: its case folding. Names are nearly always ASCII, where folding is
-// A-Z to a-z, and often already folded; those skip the general folding and its new string.
-QString foldedKey(const QString& name)
-{
-    bool upper = false;
-    for (const QChar c : name) {
-        if (c.unicode() >= 0x80)
-            return name.toCaseFolded();
-        upper = upper || (c.unicode() >= u'A' && c.unicode() <= u'Z');
-    }
-    if (!upper)
-        return name;
-    QString key(name.size(), Qt::Uninitialized);
-    QChar* out = key.data();
-    for (const QChar c : name)
-        *out++ = c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(char16_t(c.unicode() + 32)) : c;
-    return key;
-}
-
 } // namespace
 
 // ---- Lookups ----
@@ -74,8 +55,8 @@ const ZPRForm::NameIndex& ZPRForm::nameIndex() const
     if (m_nameIndex.fields != formFields.data() || m_nameIndex.count != formFields.size()) {
         m_nameIndex = {formFields.data(), formFields.size(), {}, {}, {}};
         for (const auto& field : formFields) {
-            m_nameIndex.byName[foldedKey(field->originalTitle)].append(field.get());
-            m_nameIndex.byTitle[foldedKey(field->title)].append(field.get());
+            m_nameIndex.byName[NameCompare::foldedKey(field->originalTitle)].append(field.get());
+            m_nameIndex.byTitle[NameCompare::foldedKey(field->title)].append(field.get());
             if (field->isSSNField())
                 m_nameIndex.ssnFields.append(field.get());
         }
@@ -88,7 +69,7 @@ namespace {
 const QList<ZPRFormField*>& listOf(const QHash<QString, QList<ZPRFormField*>>& index, const QString& name)
 {
     static const QList<ZPRFormField*> none;
-    const auto found = index.constFind(foldedKey(name));
+    const auto found = index.constFind(NameCompare::foldedKey(name));
     return found == index.cend() ? none : *found;
 }
 
