@@ -11,8 +11,10 @@
 #include <QHash>
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,68 @@ Decimal make(BID_UINT128 x)
 
 using BinaryOp = BID_UINT128 (*)(BID_UINT128, BID_UINT128, _IDEC_round, _IDEC_flags*);
 
+// Most money values are a sign, a coefficient that fits in the low word and a small exponent.
+// Those add and round here in plain integers, to the very bits the library gives.
+constexpr int kExponentBias = 6176;
+constexpr std::uint64_t kHighCoefficientMask = (std::uint64_t(1) << 49) - 1;
+
+using Wide = unsigned __int128;
+using SignedWide = __int128;
+
+struct Small {
+    bool negative;
+    int exponent;
+    std::uint64_t coefficient;
+};
+
+// The value as a Small, when its encoding is the plain one with the coefficient in the low word
+// (not-a-number and infinities never are).
+std::optional<Small> smallOf(const Decimal::Bits& bits)
+{
+    const std::uint64_t high = bits.w[1];
+    if (((high >> 61) & 3) == 3 || (high & kHighCoefficientMask) != 0)
+        return std::nullopt;
+    return Small{ (high >> 63) != 0, int((high >> 49) & 0x3FFF) - kExponentBias, bits.w[0] };
+}
+
+Decimal fromSmall(bool negative, int exponent, Wide coefficient)
+{
+    Decimal::Bits bits;
+    bits.w[0] = std::uint64_t(coefficient);
+    bits.w[1] = (negative ? std::uint64_t(1) << 63 : 0) | (std::uint64_t(exponent + kExponentBias) << 49)
+                | std::uint64_t(coefficient >> 64);
+    return Decimal::fromBits(bits);
+}
+
+constexpr std::uint64_t kPowersOfTen[] = {
+    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
+    1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+    1000000000000000000ULL, 10000000000000000000ULL,
+};
+
+// The exact sum at the smaller exponent, as the library makes it. Operands less than 2^64 scaled
+// by at most 10^14 stay below 10^34 together, so the sum needs no rounding. A zero sum is
+// negative only when both operands are.
+std::optional<Decimal> smallSum(const Decimal& a, const Decimal& b, bool subtract)
+{
+    const std::optional<Small> x = smallOf(a.bits());
+    std::optional<Small> y = smallOf(b.bits());
+    if (!x || !y || std::abs(x->exponent - y->exponent) > 14)
+        return std::nullopt;
+    if (subtract)
+        y->negative = !y->negative;
+    const int exponent = std::min(x->exponent, y->exponent);
+    const auto scaled = [&](const Small& v) {
+        const SignedWide magnitude = SignedWide(v.coefficient) * kPowersOfTen[v.exponent - exponent];
+        return v.negative ? -magnitude : magnitude;
+    };
+    const SignedWide sum = scaled(*x) + scaled(*y);
+    if (sum == 0)
+        return fromSmall(x->negative && y->negative, exponent, 0);
+    return fromSmall(sum < 0, exponent, Wide(sum < 0 ? -sum : sum));
+}
+
 Decimal apply(BinaryOp op, const Decimal& a, const Decimal& b)
 {
     _IDEC_flags flags = 0;
@@ -55,11 +119,22 @@ Decimal apply(BinaryOp op, const Decimal& a, const Decimal& b)
 // left alone, which also keeps quantize from failing on large values that lack room for them.
 Decimal toPlaces(const Decimal& d, int places, _IDEC_round mode)
 {
+    const int exponent = -std::clamp(places, -6111, 6176);
+    // A small value cut by at most 19 digits: the quotient and its remainder settle it, keeping the
+    // sign (also of a zero result), at the asked exponent.
+    if (const std::optional<Small> v = smallOf(d.bits()); v && v->exponent < exponent && exponent - v->exponent <= 19
+        && (mode == kPlain || mode == BID_ROUNDING_TO_ZERO)) {
+        const std::uint64_t unit = kPowersOfTen[exponent - v->exponent];
+        std::uint64_t quotient = v->coefficient / unit;
+        const std::uint64_t remainder = v->coefficient % unit;
+        if (mode == kPlain && remainder >= unit - remainder)
+            ++quotient;
+        return fromSmall(v->negative, exponent, quotient);
+    }
     if (d.isNaN())
         return d;
     _IDEC_flags flags = 0;
     const BID_UINT128 x = raw(d);
-    const int exponent = -std::clamp(places, -6111, 6176);
     if (bid128_quantexp(x, &flags) >= exponent)
         return d;
     const BID_UINT128 unit = bid128_scalbn(bid128_from_int64(1), exponent, kPlain, &flags);
@@ -233,8 +308,16 @@ bool Decimal::isNaN() const { return bid128_isNaN(raw(*this)); }
 bool Decimal::isZero() const { return bid128_isZero(raw(*this)); }
 bool Decimal::isNegative() const { return !isNaN() && !isZero() && bid128_isSigned(raw(*this)); }
 
-Decimal Decimal::operator+(const Decimal& o) const { return apply(bid128_add, *this, o); }
-Decimal Decimal::operator-(const Decimal& o) const { return apply(bid128_sub, *this, o); }
+Decimal Decimal::operator+(const Decimal& o) const
+{
+    const std::optional<Decimal> sum = smallSum(*this, o, false);
+    return sum ? *sum : apply(bid128_add, *this, o);
+}
+Decimal Decimal::operator-(const Decimal& o) const
+{
+    const std::optional<Decimal> difference = smallSum(*this, o, true);
+    return difference ? *difference : apply(bid128_sub, *this, o);
+}
 Decimal Decimal::operator*(const Decimal& o) const { return apply(bid128_mul, *this, o); }
 // The library's infinity for x/0 becomes not-a-number in make().
 Decimal Decimal::operator/(const Decimal& o) const { return apply(bid128_div, *this, o); }

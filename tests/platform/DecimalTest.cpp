@@ -1,6 +1,15 @@
 #include "platform/Decimal.h"
 
+#define DECIMAL_CALL_BY_REFERENCE 0
+#define DECIMAL_GLOBAL_ROUNDING 0
+#define DECIMAL_GLOBAL_EXCEPTION_FLAGS 0
+#include <bid_conf.h>
+#include <bid_functions.h>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
 
 #include <QSet>
 #include <algorithm>
@@ -227,6 +236,63 @@ TEST(Decimal, WholePartTruncatesAndSaturates)
         EXPECT_EQ(dec(c.value).toInt64(), c.whole);
     }
     EXPECT_EQ(Decimal::fromInt(min).toInt64(), min);
+}
+
+// Sums, differences and roundings give the very bits the decimal library gives, over operands of
+// every sign, zeros of both signs, coefficients up to 2^64 and past it, and exponents near and far.
+TEST(Decimal, ArithmeticKeepsTheLibrarysBits)
+{
+    const auto toBid = [](const Decimal& d) {
+        BID_UINT128 x;
+        const Decimal::Bits bits = d.bits();
+        std::memcpy(&x, &bits, sizeof x);
+        return x;
+    };
+    const auto fromBid = [](BID_UINT128 x) {
+        Decimal::Bits bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        return Decimal::fromBits(bits);
+    };
+    const auto sameBits = [](const Decimal& a, const Decimal& b) {
+        return a.bits().w[0] == b.bits().w[0] && a.bits().w[1] == b.bits().w[1];
+    };
+    const auto operand = [](bool negative, int exponent, std::uint64_t low, std::uint64_t high) {
+        return Decimal::fromBits(Decimal::Bits{
+            { low, (negative ? 1ULL << 63 : 0) | (std::uint64_t(exponent + 6176) << 49) | high } });
+    };
+    const std::uint64_t coefficients[] = { 0, 1, 5, 15, 25, 49, 50, 51, 99, 100, 149, 150, 260000, 999999999,
+                                           1000000000000000000ULL, 9999999999999999999ULL,
+                                           std::numeric_limits<std::uint64_t>::max() };
+    std::mt19937_64 random(29);
+    std::vector<Decimal> values;
+    for (const std::uint64_t c : coefficients)
+        for (const int exponent : { -22, -21, -20, -8, -6, -4, -3, -2, -1, 0, 1, 3, 12, 14, 15, 20 })
+            for (const bool negative : { false, true })
+                values.push_back(operand(negative, exponent, c, 0));
+    for (int i = 0; i < 300; ++i)
+        values.push_back(operand(random() & 1, int(random() % 40) - 25, random() >> (random() % 64), 0));
+    values.push_back(operand(false, -2, 7, 1));   // a coefficient past the low word
+    values.push_back(operand(true, -30, 0, 5));
+    values.push_back(Decimal::notANumber());
+
+    _IDEC_flags flags = 0;
+    for (const Decimal& a : values) {
+        for (const int places : { 0, 2, 6, 19, 21 }) {
+            const int exponent = -places;
+            const BID_UINT128 unit = bid128_scalbn(bid128_from_int64(1), exponent, BID_ROUNDING_TIES_AWAY, &flags);
+            const bool kept = a.isNaN() || bid128_quantexp(toBid(a), &flags) >= exponent;
+            const Decimal round = kept ? a : fromBid(bid128_quantize(toBid(a), unit, BID_ROUNDING_TIES_AWAY, &flags));
+            const Decimal cut = kept ? a : fromBid(bid128_quantize(toBid(a), unit, BID_ROUNDING_TO_ZERO, &flags));
+            ASSERT_TRUE(sameBits(a.rounded(places), round)) << str(a) << " to " << places;
+            ASSERT_TRUE(sameBits(a.truncated(places), cut)) << str(a) << " to " << places;
+        }
+        for (const Decimal& b : values) {
+            const Decimal sum = fromBid(bid128_add(toBid(a), toBid(b), BID_ROUNDING_TIES_AWAY, &flags));
+            const Decimal difference = fromBid(bid128_sub(toBid(a), toBid(b), BID_ROUNDING_TIES_AWAY, &flags));
+            ASSERT_TRUE(sameBits(a + b, sum)) << str(a) << " + " << str(b);
+            ASSERT_TRUE(sameBits(a - b, difference)) << str(a) << " - " << str(b);
+        }
+    }
 }
 
 } // namespace
