@@ -13,7 +13,7 @@ constexpr char16_t asciiFolded(char16_t c) { return c >= u'A' && c <= u'Z' ? cha
 // Names are nearly always ASCII, where folding is A-Z to a-z; at the first other character on
 // either side the whole pair goes to the general comparison (some non-ASCII letters fold to ASCII).
 template <class Other>
-bool sameFolded(const QString& a, Other b)
+bool sameFolded(const QString& a, const Other& b)
 {
     const QChar* x = a.constData();
     for (qsizetype i = 0; i < a.size(); ++i) {

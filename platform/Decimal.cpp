@@ -53,23 +53,10 @@ constexpr int kExponentBias = 6176;
 constexpr std::uint64_t kHighCoefficientMask = (std::uint64_t(1) << 49) - 1;
 
 using Wide = unsigned __int128;
-using SignedWide = __int128;
 
-struct Small {
-    bool negative;
-    int exponent;
-    std::uint64_t coefficient;
-};
-
-// The value as a Small, when its encoding is the plain one with the coefficient in the low word
-// (not-a-number and infinities never are).
-std::optional<Small> smallOf(const Decimal::Bits& bits)
-{
-    const std::uint64_t high = bits.w[1];
-    if (((high >> 61) & 3) == 3 || (high & kHighCoefficientMask) != 0)
-        return std::nullopt;
-    return Small{ (high >> 63) != 0, int((high >> 49) & 0x3FFF) - kExponentBias, bits.w[0] };
-}
+// The plain encoding with the coefficient in the low word (not-a-number and infinities never are).
+bool isSmall(std::uint64_t high) { return ((high >> 61) & 3) != 3 && (high & kHighCoefficientMask) == 0; }
+int exponentOf(std::uint64_t high) { return int((high >> 49) & 0x3FFF) - kExponentBias; }
 
 Decimal fromSmall(bool negative, int exponent, Wide coefficient)
 {
@@ -92,21 +79,23 @@ constexpr std::uint64_t kPowersOfTen[] = {
 // negative only when both operands are.
 std::optional<Decimal> smallSum(const Decimal& a, const Decimal& b, bool subtract)
 {
-    const std::optional<Small> x = smallOf(a.bits());
-    std::optional<Small> y = smallOf(b.bits());
-    if (!x || !y || std::abs(x->exponent - y->exponent) > 14)
+    const Decimal::Bits x = a.bits(), y = b.bits();
+    if (!isSmall(x.w[1]) || !isSmall(y.w[1]))
         return std::nullopt;
-    if (subtract)
-        y->negative = !y->negative;
-    const int exponent = std::min(x->exponent, y->exponent);
-    const auto scaled = [&](const Small& v) {
-        const SignedWide magnitude = SignedWide(v.coefficient) * kPowersOfTen[v.exponent - exponent];
-        return v.negative ? -magnitude : magnitude;
-    };
-    const SignedWide sum = scaled(*x) + scaled(*y);
-    if (sum == 0)
-        return fromSmall(x->negative && y->negative, exponent, 0);
-    return fromSmall(sum < 0, exponent, Wide(sum < 0 ? -sum : sum));
+    const int xExponent = exponentOf(x.w[1]), yExponent = exponentOf(y.w[1]);
+    if (std::abs(xExponent - yExponent) > 14)
+        return std::nullopt;
+    const int exponent = std::min(xExponent, yExponent);
+    const bool xNegative = (x.w[1] >> 63) != 0;
+    const bool yNegative = ((y.w[1] >> 63) != 0) != subtract;
+    const Wide xCoefficient = Wide(x.w[0]) * kPowersOfTen[xExponent - exponent];
+    const Wide yCoefficient = Wide(y.w[0]) * kPowersOfTen[yExponent - exponent];
+    if (xNegative == yNegative)
+        return fromSmall(xNegative, exponent, xCoefficient + yCoefficient);
+    if (xCoefficient == yCoefficient)
+        return fromSmall(false, exponent, 0);
+    return xCoefficient > yCoefficient ? fromSmall(xNegative, exponent, xCoefficient - yCoefficient)
+                                       : fromSmall(yNegative, exponent, yCoefficient - xCoefficient);
 }
 
 Decimal apply(BinaryOp op, const Decimal& a, const Decimal& b)
@@ -122,14 +111,19 @@ Decimal toPlaces(const Decimal& d, int places, _IDEC_round mode)
     const int exponent = -std::clamp(places, -6111, 6176);
     // A small value cut by at most 19 digits: the quotient and its remainder settle it, keeping the
     // sign (also of a zero result), at the asked exponent.
-    if (const std::optional<Small> v = smallOf(d.bits()); v && v->exponent < exponent && exponent - v->exponent <= 19
-        && (mode == kPlain || mode == BID_ROUNDING_TO_ZERO)) {
-        const std::uint64_t unit = kPowersOfTen[exponent - v->exponent];
-        std::uint64_t quotient = v->coefficient / unit;
-        const std::uint64_t remainder = v->coefficient % unit;
-        if (mode == kPlain && remainder >= unit - remainder)
-            ++quotient;
-        return fromSmall(v->negative, exponent, quotient);
+    if (const std::uint64_t high = d.bits().w[1]; isSmall(high)) {
+        const int from = exponentOf(high);
+        if (from >= exponent)
+            return d;
+        if (exponent - from <= 19 && (mode == kPlain || mode == BID_ROUNDING_TO_ZERO)) {
+            const std::uint64_t unit = kPowersOfTen[exponent - from];
+            const std::uint64_t coefficient = d.bits().w[0];
+            std::uint64_t quotient = coefficient / unit;
+            const std::uint64_t remainder = coefficient % unit;
+            if (mode == kPlain && remainder >= unit - remainder)
+                ++quotient;
+            return fromSmall((high >> 63) != 0, exponent, quotient);
+        }
     }
     if (d.isNaN())
         return d;
