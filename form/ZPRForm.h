@@ -546,12 +546,15 @@ private:
     };
     mutable NameIndex m_nameIndex;
     const NameIndex& nameIndex() const;
-    // The rows of the matrix, asked on every matrix fill; made again when the field list changed.
+    // The number of matrix rows and each row's fields in page order, asked on every matrix fill;
+    // made again when the field list changed or was sorted.
     struct MatrixRows {
         const std::unique_ptr<ZPRFormField>* fields = nullptr;
         size_t count = 0;
         qint64 rows = 0;
+        std::vector<std::vector<ZPRFormField*>> byRow;
     };
     mutable MatrixRows m_matrixRows;
+    const MatrixRows& matrixRows() const;
     void bindRuleByRow(ZPRRule& rule, const ZPRFormField& owner, OwnedList<ZPRRule>& rowCopies);
 };

@@ -37,6 +37,7 @@ void ZPRForm::handlePostFormLoad()
 void ZPRForm::sortFields()
 {
     m_nameIndex = {};   // the same fields in another order
+    m_matrixRows = {};
     const auto byTop = [](const auto& a, const auto& b) { return a->top < b->top; };
     const auto byLeft = [](const auto& a, const auto& b) { return a->left < b->left; };
     std::stable_sort(formFields.begin(), formFields.end(), byTop);

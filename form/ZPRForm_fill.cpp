@@ -84,15 +84,17 @@ void ZPRForm::fillFromWQDClone(const QString& name, qint64 lengthCheck, qint32 c
 bool ZPRForm::fillMatrixFromWQD(const QString& name, qint64 lengthCheck, qint32 contentType,
                                 const ContentObject& contentObject, qint64 matrixIndex, bool)
 {
-    if (matrixIndex == maxMatrixCount()) {
+    const MatrixRows& matrix = matrixRows();
+    if (matrixIndex == matrix.rows) {
         matrixFull = true;
         return true;
     }
+    if (matrixIndex < 0 || matrixIndex > matrix.rows)
+        return false;
     // The SSN of a row may be shown in several places; any other name fills one field.
     const bool everyMatch = sameName(name, QStringLiteral("SSN"));
-    for (const auto& field : formFields) {
-        if (!field->isMatrix() || field->matrixIndex != matrixIndex
-            || !nameMatches(*field, name, lengthCheck, Measured::Title, true))
+    for (ZPRFormField* field : matrix.byRow[size_t(matrixIndex)]) {
+        if (!nameMatches(*field, name, lengthCheck, Measured::Title, true))
             continue;
         field->fillFromWQD(contentType, contentObject, lengthCheck);
         if (!everyMatch)
@@ -327,6 +329,11 @@ QStringList ZPRForm::returnPIMIDsMatrixFields() const
 
 qint64 ZPRForm::maxMatrixCount() const
 {
+    return matrixRows().rows;
+}
+
+const ZPRForm::MatrixRows& ZPRForm::matrixRows() const
+{
     // Only matrix columns count: a plain field whose record says one row makes no row to fill, so
     // a page without matrix columns is full at row 0.
     if (m_matrixRows.fields != formFields.data() || m_matrixRows.count != formFields.size()) {
@@ -334,7 +341,11 @@ qint64 ZPRForm::maxMatrixCount() const
         for (const auto& field : formFields)
             if (field->isMatrix())
                 rows = std::max(rows, field->getRowCount());
-        m_matrixRows = {formFields.data(), formFields.size(), rows};
+        m_matrixRows = {formFields.data(), formFields.size(), rows,
+                        std::vector<std::vector<ZPRFormField*>>(size_t(rows))};
+        for (const auto& field : formFields)
+            if (field->isMatrix() && field->matrixIndex >= 0 && field->matrixIndex < rows)
+                m_matrixRows.byRow[size_t(field->matrixIndex)].push_back(field.get());
     }
-    return m_matrixRows.rows;
+    return m_matrixRows;
 }
