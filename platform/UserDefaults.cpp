@@ -1,11 +1,13 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/SystemLog.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QSettings>
+#include <QTemporaryFile>
 
 #include <atomic>
 #include <cmath>
@@ -83,21 +85,68 @@ QVariant UserDefaults::value(const QString& key) const
     return m_settings->value(key);
 }
 
+// Qt's settings writer makes the file's text, but only of a scratch copy beside the file: it
+// ignores a failing write and would put a cut file in place of the user's. The copy is checked
+// whole before our own writer replaces the file with it; on a failure the file stays as it was.
+void UserDefaults::write(const std::function<void(QSettings&)>& change)
+{
+    const QString path = m_settings->fileName();
+    QString failure;
+    QString scratch;
+    {
+        QTemporaryFile reserve(path + QStringLiteral(".writing-XXXXXX"));
+        reserve.setAutoRemove(false);
+        if (reserve.open())
+            scratch = reserve.fileName();
+        else
+            failure = reserve.errorString();
+    }
+    if (!scratch.isEmpty()) {
+        qsizetype keys = 0;
+        {
+            QSettings next(scratch, QSettings::IniFormat);
+            // Read again, so that what another process wrote since is kept.
+            const QSettings current(path, QSettings::IniFormat);
+            for (const QString& key : current.allKeys())
+                next.setValue(key, current.value(key));
+            change(next);
+            keys = next.allKeys().size();
+            next.sync();
+            if (next.status() != QSettings::NoError)
+                failure = QStringLiteral("the settings could not be written");
+        }
+        // Every entry ends its line, so a cut copy ends inside a line or lacks whole entries.
+        std::optional<QByteArray> text;
+        if (failure.isEmpty())
+            text = readWholeFile(scratch, &failure);
+        if (text) {
+            const bool whole = (text->isEmpty() || text->endsWith('\n'))
+                && QSettings(scratch, QSettings::IniFormat).allKeys().size() == keys;
+            if (!whole)
+                failure = QStringLiteral("the write was cut short; the disk may be full");
+            else
+                writeFileAtomically(path, *text, &failure);
+        }
+        QFile::remove(scratch);
+    }
+    if (!failure.isEmpty())
+        systemLog(QStringLiteral("The user defaults could not be written to %1 (%2); the file is kept as it was.")
+                      .arg(path, failure));
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    ++g_changes;
+}
+
 void UserDefaults::setValue(const QString& key, const QVariant& value)
 {
     std::lock_guard lock(g_defaultsMutex);
-    m_settings->setValue(key, value);
     // Written at once, so a crash later loses no setting.
-    m_settings->sync();
-    ++g_changes;
+    write([&](QSettings& next) { next.setValue(key, value); });
 }
 
 void UserDefaults::remove(const QString& key)
 {
     std::lock_guard lock(g_defaultsMutex);
-    m_settings->remove(key);
-    m_settings->sync();
-    ++g_changes;
+    write([&](QSettings& next) { next.remove(key); });
 }
 
 std::optional<QString> UserDefaults::string(const QString& key) const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,9 @@ public:
     ~UserDefaults();
 private:
     UserDefaults();
+    // Writes the file with `change` made to what it holds now, and reads it again.
+    void write(const std::function<void(QSettings&)>& change);
+    // Reads only: every write goes through write().
     std::unique_ptr<QSettings> m_settings;
 };
 

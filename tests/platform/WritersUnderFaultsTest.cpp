@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -96,19 +97,22 @@ TEST(WritersUnderFaults, UserDefaultsWrittenByAKilledProgramKeepTheFileBefore)
     EXPECT_EQ(platform::UserDefaults::standard().string("kept"), "before");
 }
 
-// Qt's settings writer ignores a failing write and puts the cut file in place of the old one,
-// losing every key after the cut. Enable once the user defaults write their file themselves.
-TEST(WritersUnderFaults, DISABLED_UserDefaultsWrittenOnAFullDiskKeepTheFileBefore)
+TEST(WritersUnderFaults, UserDefaultsWrittenOnAFullDiskKeepTheFileBefore)
 {
     testing_support::resetUserFolders();
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     defaults.setString("kept", "before");
     defaults.sync();
-    const QByteArray before = *platform::readWholeFile(defaults.filePath());
+    const QString path = defaults.filePath();
+    const QByteArray before = *platform::readWholeFile(path);
     testing_support::runOnFullDisk(8 << 10, [&] {
         defaults.setString("large", QString::fromLatin1(noise(64 << 10, 5).toHex()));
-        defaults.sync();
         return true;
     });
-    EXPECT_EQ(*platform::readWholeFile(defaults.filePath()), before);
+    EXPECT_EQ(*platform::readWholeFile(path), before);
+    // Nothing of the failed write is left beside the file.
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"defaults.ini"});
+    platform::UserDefaults::resetStandard();
+    EXPECT_EQ(platform::UserDefaults::standard().string("kept"), "before");
+    EXPECT_FALSE(platform::UserDefaults::standard().contains("large"));
 }
