@@ -112,11 +112,10 @@ bool ZPRCompanyData::writeCompanies(QString* error)
         reason = QStringLiteral("the unreadable file in its place is kept");
     else if (path.isEmpty())
         reason = QStringLiteral("there is no support folder");
-    else if (platform::writeFileAtomically(path, companiesToPlistXml(m_companies), &reason)) {
-        // Names, addresses and tax numbers: for the user's eyes only.
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Names, addresses and tax numbers: for the user's eyes only.
+    else if (platform::writeFileAtomically(path, companiesToPlistXml(m_companies), &reason,
+                                           platform::FileAccess::OwnerOnly))
         return true;
-    }
     const QString message = QStringLiteral("Companies.plist was not written: %1").arg(reason);
     platform::systemLog(message);
     if (error)

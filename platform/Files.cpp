@@ -5,6 +5,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -46,11 +53,49 @@ std::optional<QString> findFileIgnoringCase(const QString& folder, const QString
     return std::nullopt;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error)
+namespace {
+
+// mkstemp creates the temporary file 0600; it is renamed over the old one once whole and on disk.
+bool writeOwnerOnly(const QString& path, const QByteArray& data, QString* error)
+{
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return failWith(error, QString::fromLocal8Bit(std::strerror(errno)));
+    const auto fail = [&](bool stillOpen) {
+        const int code = errno;
+        if (stillOpen)
+            ::close(fd);
+        ::unlink(temporary.constData());
+        return failWith(error, QString::fromLocal8Bit(std::strerror(code)));
+    };
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return fail(true);
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0)
+        return fail(true);
+    if (::close(fd) != 0 || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(false);
+    return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error, FileAccess access)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir())
         return failWith(error, QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
+    if (access == FileAccess::OwnerOnly)
+        return writeOwnerOnly(path, data, error);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failWith(error, file.errorString());

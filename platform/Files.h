@@ -11,8 +11,13 @@ bool isSafeFileName(const QString& name);
 // The path of `name` inside `folder`, matched without regard to letter case (exact match first).
 // Nothing when the name is unsafe or no entry matches.
 std::optional<QString> findFileIgnoringCase(const QString& folder, const QString& name);
-// Writes the whole file or nothing (QSaveFile). On failure `error` gets the reason.
-bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
+// Who may read a file written whole: Shared keeps the mode of the file it replaces (a new file
+// gets the usual one); OwnerOnly makes it 0600 from its creation on, so no other user ever opens
+// it, not even the unfinished copy a killed write leaves behind.
+enum class FileAccess { Shared, OwnerOnly };
+// Writes the whole file or nothing. On failure `error` gets the reason.
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
+                         FileAccess access = FileAccess::Shared);
 std::optional<QByteArray> readWholeFile(const QString& path, QString* error = nullptr);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,41 @@ TEST(FilesTest, AFailedWriteLeavesTheOldFileAsItWas)
     }
     EXPECT_EQ(readWholeFile(path), QByteArray("old contents"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.xml"});
+}
+
+TEST(FilesTest, AnOwnerOnlyFileIsTheOwnersFromItsCreation)
+{
+    const QString folder = testing_support::makeTempFolder("private");
+    const QString path = folder + "/Companies.plist";
+    // A write killed half way leaves its unfinished copy: no other user may read even that.
+    EXPECT_EQ(testing_support::runKilledDuringWrite(4096, [&] {
+                  return writeFileAtomically(path, QByteArray(1 << 20, 'p'), nullptr, FileAccess::OwnerOnly);
+              }),
+              testing_support::ChildOutcome::Killed);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(testing_support::fileMode(folder + "/" + left.first()), 0600u);
+    QFile::remove(folder + "/" + left.first());
+
+    // A file others could read becomes the owner's when written again; the write is whole.
+    touch(path, "old");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QString error;
+    ASSERT_TRUE(writeFileAtomically(path, "new", &error, FileAccess::OwnerOnly)) << error.toStdString();
+    EXPECT_EQ(readWholeFile(path), QByteArray("new"));
+    EXPECT_EQ(testing_support::fileMode(path), 0600u);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Companies.plist"});
+
+    // On a full disk the old file stays and the write gives a reason.
+    EXPECT_EQ(testing_support::runOnFullDisk(4096, [&] {
+                  QString reason;
+                  return writeFileAtomically(path, QByteArray(6000, 'n'), &reason, FileAccess::OwnerOnly)
+                      || reason.isEmpty();
+              }),
+              testing_support::ChildOutcome::Failed);
+    EXPECT_EQ(readWholeFile(path), QByteArray("new"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Companies.plist"});
 }
 
 TEST(FilesTest, ReadingWhatIsNoFileFails)
