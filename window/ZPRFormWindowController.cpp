@@ -170,7 +170,9 @@ void ZPRFormWindowController::closeCleanup()
 
 bool ZPRFormWindowController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::Close) {
+    // The type first: the window's own destruction passes here too, when it is a QMainWindow no
+    // longer and even comparing the QPointer to it is undefined.
+    if (event->type() == QEvent::Close && watched == m_window) {
         closeCleanup();
         emit windowClosed(this);
     }
