@@ -62,12 +62,14 @@ protected:
     }
 
     QWidget view;
+    // The page outlives its controls, as in the form window: they let go of its fields at the end.
+    std::unique_ptr<ZPRForm> page;
     ZPRPageControls controls{&view};
 };
 
 TEST_F(PageControls, ControlsLieAtTheFieldsFrameTimesTheZoom)
 {
-    auto page = readPage(textField("Name", 100, 114, 100, 200) + "\n" + box("Box", 200));
+    page = readPage(textField("Name", 100, 114, 100, 200) + "\n" + box("Box", 200));
     show(*page);
     ZPRFormField& name = *fieldNamed(*page, "Name");
     ZPRTextField* text = controls.textField(name);
@@ -91,7 +93,7 @@ TEST_F(PageControls, ControlsLieAtTheFieldsFrameTimesTheZoom)
 
 TEST_F(PageControls, TypingReachesTheFieldWhichTakesItWhenTheUserLeaves)
 {
-    auto page = readPage(textField("Amount", 100, 114, 100, 200, {{2, "2"}, {3, "3"}, {36, "2"}}) + "\n"
+    page = readPage(textField("Amount", 100, 114, 100, 200, {{2, "2"}, {3, "3"}, {36, "2"}}) + "\n"
                          + textField("Next", 130, 144, 100, 200));
     show(*page);
     ZPRFormField& amount = *fieldNamed(*page, "Amount");
@@ -116,7 +118,7 @@ TEST_F(PageControls, TypingReachesTheFieldWhichTakesItWhenTheUserLeaves)
 
 TEST_F(PageControls, CheckBoxesFollowClicksAndTheirGroup)
 {
-    auto page = readPage(box("A", 100, "4") + "\nAFS\tB\n" + box("B", 120, "4") + "\nAFS\tA\n" + box("Plain", 140));
+    page = readPage(box("A", 100, "4") + "\nAFS\tB\n" + box("B", 120, "4") + "\nAFS\tA\n" + box("Plain", 140));
     show(*page);
     ZPRFormField& a = *fieldNamed(*page, "A");
     ZPRFormField& b = *fieldNamed(*page, "B");
@@ -161,7 +163,7 @@ TEST_F(PageControls, HiddenFieldsAndTheBarcodeView)
     auto& barcode = ZPRPageControls::extensions().barcode;
     const auto installed = barcode;
     barcode = {[](ZPRFormField&, QWidget* pageView) { return new QWidget(pageView); }, {}};
-    auto page = readPage(textField("Never", 100, 114, 100, 200, {{6, "1"}}) + "\n"
+    page = readPage(textField("Never", 100, 114, 100, 200, {{6, "1"}}) + "\n"
                          + textField("Shown", 130, 144, 100, 200) + "\n"
                          + textField("Code", 160, 200, 100, 200, {{2, "9"}}));
     show(*page);
@@ -192,7 +194,7 @@ TEST_F(PageControls, HiddenFieldsAndTheBarcodeView)
 
 TEST_F(PageControls, ReadOnlyAndReadWriteVariants)
 {
-    auto page = readPage(textField("Open", 100, 114, 100, 200) + "\n" + textField("Fixed", 130, 144, 100, 200, {{12, "1"}})
+    page = readPage(textField("Open", 100, 114, 100, 200) + "\n" + textField("Fixed", 130, 144, 100, 200, {{12, "1"}})
                          + "\n" + box("Box", 160));
     show(*page);
     ZPRTextField& open = *controls.textField(*fieldNamed(*page, "Open"));
@@ -219,7 +221,7 @@ TEST_F(PageControls, ReadOnlyAndReadWriteVariants)
 
 TEST_F(PageControls, TextColourAndBackground)
 {
-    auto page = readPage(textField("EIN", 100, 114, 100, 200) + "\nSPC\t1\t0\t2\t0\t6\t0\n"
+    page = readPage(textField("EIN", 100, 114, 100, 200) + "\nSPC\t1\t0\t2\t0\t6\t0\n"
                          + textField("Name", 130, 144, 100, 200));
     show(*page);
     ZPRFormField& name = *fieldNamed(*page, "Name");
@@ -256,7 +258,7 @@ TEST_F(PageControls, TextColourAndBackground)
 TEST_F(PageControls, APageThatOrdersItsRingItselfTabsAlongIt)
 {
     // B lies between A and C in page order but is hidden: the ring is A, C, A.
-    auto page = readPage(textField("A", 100, 114, 100, 200) + "\n" + textField("B", 130, 144, 100, 200, {{6, "0"}})
+    page = readPage(textField("A", 100, 114, 100, 200) + "\n" + textField("B", 130, 144, 100, 200, {{6, "0"}})
                              + "\n" + textField("C", 160, 174, 100, 200),
                          true);
     ZPRFormField& b = *fieldNamed(*page, "B");
@@ -274,7 +276,7 @@ TEST_F(PageControls, APageThatOrdersItsRingItselfTabsAlongIt)
 
 TEST_F(PageControls, ClearingThePageTakesItsControlsAwayAndEndsTheEditing)
 {
-    auto page = readPage(textField("Amount", 100, 114, 100, 200, {{2, "2"}, {36, "2"}}) + "\n" + box("Box", 160));
+    page = readPage(textField("Amount", 100, 114, 100, 200, {{2, "2"}, {36, "2"}}) + "\n" + box("Box", 160));
     show(*page);
     ZPRFormField& amount = *fieldNamed(*page, "Amount");
     EXPECT_EQ(shownControls().size(), 2);
