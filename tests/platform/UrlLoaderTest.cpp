@@ -80,13 +80,23 @@ TEST_F(UrlLoading, AFileIsReplacedOnlyByACompleteAnswer)
 
 // A download that the disk cannot hold, or whose program is killed while it writes, leaves the
 // file before.
-TEST_F(UrlLoading, ADownloadOnAFullDiskKeepsTheFileBefore)
+TEST(UrlLoadingFaults, ADownloadOnAFullDiskKeepsTheFileBefore)
 {
+    const TestCertificate* certificate = TestCertificate::shared();
+    ASSERT_TRUE(certificate) << "openssl could not make a test certificate";
+    UrlLoader::Options trusted;
+    trusted.caBundle = certificate->certPath;
     const QString path = testing_support::makeTempFolder(QStringLiteral("getfull")) + "/941.YDL.ZIP";
     ASSERT_TRUE(writeFileAtomically(path, "old"));
-    server->serve("/large.zip", QByteArray(200 << 10, 'z'));
     const auto download = [&] {
-        const auto result = UrlLoader::getToFile(url("/large.zip"), path, trusted);
+        // The child serves itself, and this process runs no server: a thread busy here at the
+        // fork could hold an allocator lock that the child would wait for forever (the sanitizer
+        // build's allocator does not take its locks over a fork).
+        TestHttpsServer own(*certificate);
+        if (!own.start())
+            return true;
+        own.serve("/large.zip", QByteArray(200 << 10, 'z'));
+        const auto result = UrlLoader::getToFile(own.baseUrl() + "/large.zip", path, trusted);
         return result.ok || result.error.isEmpty();
     };
     EXPECT_EQ(testing_support::runOnFullDisk(16 << 10, download), testing_support::ChildOutcome::Failed);
