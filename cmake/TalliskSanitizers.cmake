@@ -15,3 +15,19 @@ elseif(TALLISK_SANITIZE)
   add_compile_options(${TALLISK_SANITIZER_FLAGS})
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# tallisk_sanitizer_defaults(<program> [WEBENGINE]): in the sanitizer build, the program carries the
+# run-time options itself. WEBENGINE leaves out the check of delete sizes, which Qt WebEngine's own
+# code fails (AddressSanitizer cannot leave out one library for that check).
+function(tallisk_sanitizer_defaults program)
+  cmake_parse_arguments(ARG "WEBENGINE" "" "" ${ARGN})
+  if(NOT TALLISK_SANITIZE OR NOT TARGET ${program})
+    return()
+  endif()
+  set(options "detect_leaks=0")
+  if(ARG_WEBENGINE)
+    string(APPEND options ":new_delete_type_mismatch=0")
+  endif()
+  target_sources(${program} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
+  target_compile_definitions(${program} PRIVATE TALLISK_ASAN_DEFAULTS="${options}")
+endfunction()
