@@ -5,6 +5,7 @@
 #include "app/base/StringUtilities.h"
 #include "field/ZPRRule.h"
 #include "form/FormFonts.h"
+#include "form/NameCompare.h"
 #include "form/RecordColumns.h"
 #include "form/ZPRFileObject.h"
 #include "platform/UserDefaults.h"
@@ -47,17 +48,21 @@ bool ZPRFormField::isChecked() const
 
 bool ZPRFormField::fieldIsCalled(const QString& name) const
 {
-    // Names of a page mostly share their start and differ at the end: two ASCII last letters that
-    // differ without regard to case tell them apart before the full comparison.
+    // Asked for every field of a page per name a page resolves: ASCII names compare in line,
+    // from the end, where the names of a page mostly differ.
     if (originalTitle.size() != name.size())
         return false;
-    if (!name.isEmpty()) {
-        const char16_t a = originalTitle.back().unicode(), b = name.back().unicode();
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-        if (a < 128 && b < 128 && lower(a) != lower(b))
+    const QChar* a = originalTitle.constData();
+    const QChar* b = name.constData();
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype i = name.size(); i-- > 0;) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return originalTitle.compare(name, Qt::CaseInsensitive) == 0;
+        if (lower(x) != lower(y))
             return false;
     }
-    return originalTitle.compare(name, Qt::CaseInsensitive) == 0;
+    return true;
 }
 
 bool ZPRFormField::nameMatchesPartial(const QString& name, qint64 length) const
@@ -102,15 +107,16 @@ void ZPRFormField::highlightField()
 
 // ---- Follow-on records ----
 
-void ZPRFormField::addAssociatedFields(const QStringList& record, const QString& ofType)
+void ZPRFormField::addAssociatedFields(const FormRecord& record, const QString& ofType)
 {
     // A separated field that fills from the right takes its boxes in reverse.
     const bool reversed = fieldType == c_FieldType_Separated && !separatedFieldStartsFromLeft;
-    for (const QString& name : record.mid(1)) {
+    associatedFieldNames.reserve(associatedFieldNames.size() + record.size() - 1);
+    for (qsizetype i = 1; i < record.size(); ++i) {
         if (reversed)
-            associatedFieldNames.prepend(name);
+            associatedFieldNames.prepend(record.text(i));
         else
-            associatedFieldNames.append(name);
+            associatedFieldNames.append(record.text(i));
     }
     rareParts().associatedFieldsAre = ofType;
 }
@@ -272,13 +278,19 @@ void ZPRFormField::refreshEditModeContents()
 {
     if (!fieldInEditMode)
         return;
-    // Made for every field of a page as it loads: one string, without a format to parse.
+    // Made for every field of a page as it loads: one string, written in place.
     char counter[24];
     const auto end = std::to_chars(counter, counter + sizeof counter, fieldCounter).ptr;
-    QString& text = fieldInEditMode->contents;
-    text.clear();
-    text.reserve(qsizetype(end - counter) + 3 + title.size());
-    text.append(QLatin1String(counter, end - counter)).append(QLatin1String(" (")).append(title).append(QLatin1Char(')'));
+    const qsizetype digits = qsizetype(end - counter);
+    QString text(digits + 3 + title.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < digits; ++i)
+        *out++ = QLatin1Char(counter[i]);
+    *out++ = QLatin1Char(' ');
+    *out++ = QLatin1Char('(');
+    out = std::copy(title.cbegin(), title.cend(), out);
+    *out = QLatin1Char(')');
+    fieldInEditMode->contents = std::move(text);
     if (fieldInEditMode->redisplay)
         fieldInEditMode->redisplay();
 }
@@ -290,15 +302,28 @@ QFont ZPRFormField::fieldFont(const QString& family, double size)
     // Every field of a page asks, mostly for the same few fonts: each answer is kept, as the
     // families found are (FormFonts::installedFamily), and the fields share its font.
     static QHash<QPair<QString, double>, QFont> fonts;
+    // Neighbouring fields mostly ask for the font asked last.
+    static QString lastFamily;
+    static double lastSize = -1;
+    static QFont lastFont;
+    if (size == lastSize && family == lastFamily)
+        return lastFont;
     const QPair<QString, double> key(family, size);
-    if (const auto known = fonts.constFind(key); known != fonts.cend())
-        return *known;
+    if (const auto known = fonts.constFind(key); known != fonts.cend()) {
+        lastFamily = family;
+        lastSize = size;
+        lastFont = *known;
+        return lastFont;
+    }
     QFont font;
     if (auto named = FormFonts::fontNamed(family, size))
         font = *named;
     else
         font = FormFonts::fontNamed(QStringLiteral("Arial"), size).value_or(FormFonts::sansFont(size));
-    return fonts.insert(key, font).value();
+    lastFamily = family;
+    lastSize = size;
+    lastFont = fonts.insert(key, font).value();
+    return lastFont;
 }
 
 double ZPRFormField::textHeight(const QFont& font, const QString& text)
@@ -339,8 +364,7 @@ bool ZPRFormField::darkMode()
 
 QColor ZPRFormField::returnClearOrWhite() const
 {
-    return title.compare(QLatin1String("EIN"), Qt::CaseInsensitive) == 0 && spacingValid ? QColor(Qt::white)
-                                                                                        : QColor(Qt::transparent);
+    return spacingValid && NameCompare::sameName(title, QLatin1String("EIN")) ? QColor(Qt::white) : QColor(Qt::transparent);
 }
 
 void ZPRFormField::calcFontSizeToFitRect()

@@ -61,7 +61,7 @@ public:
     QRectF validateFieldHeight() const;
 
     // Follow-on records (ZPRFormField.cpp).
-    void addAssociatedFields(const QStringList& record, const QString& ofType);
+    void addAssociatedFields(const FormRecord& record, const QString& ofType);
     void saveAssociatedFields(ZPRFileObject& file) const;
     void loadSpacing(const QStringList& record);
     void copySpacing(const ZPRFormField& other);
@@ -320,6 +320,7 @@ public:
     HeapOptional<EditModeState> fieldInEditMode;       // row 0 only: the design-mode box
 
 private:
+    friend class FieldLoader;   // the load's record steps (ZPRFormField_load.cpp)
     // What few fields hold, made the first time one is set.
     struct RareParts {
         QString lastFieldValue;     // the text when editing began

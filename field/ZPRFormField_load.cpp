@@ -26,7 +26,7 @@ using RecordColumns::toInt;
 namespace {
 
 constexpr qsizetype kColumns = 79;
-const QString kBarcodeFont = QStringLiteral("Kestrin39Fine");
+constexpr QLatin1String kBarcodeFont("Kestrin39Fine");
 
 bool nameIn(const QString& name, std::initializer_list<std::string_view> names)
 {
@@ -65,10 +65,28 @@ QString sharedText(QStringView text)
     return copy;
 }
 
+// Without regard to case; every old name is ASCII, so a text of another length or with another
+// ASCII letter is told apart without the general comparison.
+bool sameAsciiName(QStringView text, QLatin1String name)
+{
+    if (text.size() != name.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return text.compare(name, Qt::CaseInsensitive) == 0;
+        const char16_t folded = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        const char16_t other = char16_t(uchar(name[i].toLatin1()));
+        if (folded != (other >= u'A' && other <= u'Z' ? char16_t(other + 32) : other))
+            return false;
+    }
+    return true;
+}
+
 // The font names of older forms, and the families that stand for them.
 QString substitutedFontName(QStringView name)
 {
-    const auto is = [&](QLatin1String old) { return name.compare(old, Qt::CaseInsensitive) == 0; };
+    const auto is = [&](QLatin1String old) { return sameAsciiName(name, old); };
     if (is(QLatin1String("Helveltica")))
         return QStringLiteral("Arial");
     if (is(QLatin1String("Courier")))
@@ -100,6 +118,15 @@ double constantColumn(QStringView text)
 }
 
 } // namespace
+
+// The load's record steps and the copy of what they set, for pages read again from their records.
+class FieldLoader {
+public:
+    struct Names;
+    struct Kept;
+    static Names readRecord(ZPRFormField& field, const FormRecord& columns, bool w2Page, bool page1099);
+    static void copyRecordParts(const ZPRFormField& from, ZPRFormField& to);
+};
 
 bool ZPRFormField::lockFieldAutomatically(const QString& name)
 {
@@ -146,13 +173,159 @@ QRectF ZPRFormField::validateFieldHeight() const
     return frame;
 }
 
+// What a field's names say about it as it loads, worked out with the rest of the record.
+struct FieldLoader::Names {
+    bool employeeName = false;    // ENameF or ENameL: the page holds employee data
+    bool lastName = false;        // the W-2 last name, moved right on the page
+    bool unlockOnW2 = false, unlockOn1099 = false;
+    bool locked = false;
+    bool stateAbbreviation = false, calendarYear = false, companyAddress = false;
+};
+
+// A field as its record alone makes it, and its names' answers: every page read again from the
+// same records copies these instead of reading the columns.
+struct FieldLoader::Kept final : RecordParse {
+    ZPRFormField field;
+    Names names;
+};
+
+// Steps 1-12 and the formatters of 14, all the record alone decides. The names are asked for
+// the page kinds given.
+FieldLoader::Names FieldLoader::readRecord(ZPRFormField& f, const FormRecord& columns, bool w2Page, bool page1099)
+{
+    const ZPRFormField* head = f.mainMatrix && f.mainMatrix != &f ? f.mainMatrix : nullptr;
+    const qint32 kind = toInt(columns[2]);
+    f.decimalHandler = DecimalHandler{kind == c_Allow_Percent || kind == c_Allow_MultiPlaceDecimal ? 10 : 2};
+
+    // 3-7: names.
+    Names names;
+    f.originalTitle = head && head->originalTitle == columns[1] ? head->originalTitle : sharedText(columns[1]);
+    f.title = f.originalTitle.endsWith(QLatin1Char('*')) ? sharedText(QStringView(f.originalTitle).chopped(1)) : f.originalTitle;
+    names.employeeName = NameCompare::sameName(f.title, QLatin1String("ENameF")) || NameCompare::sameName(f.title, QLatin1String("ENameL"));
+    names.lastName = f.title == QLatin1String("ENameL");
+    names.unlockOnW2 = w2Page && ZPRFormField::unlockField(f.originalTitle, false);
+    names.unlockOn1099 = page1099 && ZPRFormField::unlockField(f.originalTitle, true);
+    f.stripFormatting();
+    if (head && head->title == f.title)
+        f.title = head->title;
+
+    // 8-12: the columns, with their adjustments.
+    f.loadColumns(columns);
+    names.locked = ZPRFormField::lockFieldAutomatically(f.title);
+    names.stateAbbreviation = NameCompare::sameName(f.title, QLatin1String("State_Abbreviation"));
+    names.calendarYear = NameCompare::sameName(f.title, QLatin1String("Calendar Year"));
+    names.companyAddress = NameCompare::sameName(f.title, QLatin1String("CAddress1"));
+    f.makeFormatters();
+    return names;
+}
+
+// Every member readRecord sets, from a field it read into another.
+void FieldLoader::copyRecordParts(const ZPRFormField& from, ZPRFormField& to)
+{
+    to.decimalHandler = from.decimalHandler;
+    to.originalTitle = from.originalTitle;
+    to.title = from.title;
+    to.formatting = from.formatting;
+    to.allow = from.allow;
+    to.justification = from.justification;
+    to.deprecatedFontType = from.deprecatedFontType;
+    to.fontSize = from.fontSize;
+    to.hideOnDisplay = from.hideOnDisplay;
+    to.neverDisplay = from.neverDisplay;
+    to.hideOnClientPrintout = from.hideOnClientPrintout;
+    to.neverPrint = from.neverPrint;
+    to.hideOnServerPrintout = from.hideOnServerPrintout;
+    to.ifBlankInsertZero = from.ifBlankInsertZero;
+    to.ifNegativeInsertZero = from.ifNegativeInsertZero;
+    to.recalculateOnChange = from.recalculateOnChange;
+    to.userCantChange = from.userCantChange;
+    to.globalVariable = from.globalVariable;
+    to.fillOnPageOneOnly = from.fillOnPageOneOnly;
+    to.fieldType = from.fieldType;
+    to.originalFieldType = from.originalFieldType;
+    to.mathematicalConstant = from.mathematicalConstant;
+    to.checkboxGroupOption = from.checkboxGroupOption;
+    to.fieldOffset = from.fieldOffset;
+    to.top = from.top;
+    to.bottom = from.bottom;
+    to.left = from.left;
+    to.right = from.right;
+    to.rowCount = from.rowCount;
+    to.verticalRowOffset = from.verticalRowOffset;
+    to.columnCount = from.columnCount;
+    to.horizontalColumnOffset = from.horizontalColumnOffset;
+    to.alternatePixelHeight = from.alternatePixelHeight;
+    to.alternatePixelHeightAfterFieldCount = from.alternatePixelHeightAfterFieldCount;
+    to.alternatePixelHeightFieldCount = from.alternatePixelHeightFieldCount;
+    to.rangeChecking = from.rangeChecking;
+    to.notRequired = from.notRequired;
+    to.singleCharacter = from.singleCharacter;
+    to.staticText = from.staticText;
+    to.fontName = from.fontName;
+    to.fieldHeight = from.fieldHeight;
+    to.fieldWidth = from.fieldWidth;
+    to.font = from.font;
+    to.precision = from.precision;
+    to.checkboxPrintMode = from.checkboxPrintMode;
+    to.hiddenEFileField = from.hiddenEFileField;
+    to.maximumCharacters = from.maximumCharacters;
+    to.maximumCharactersStored = from.maximumCharactersStored;
+    to.textBoundary = from.textBoundary;
+    to.checksumMethodForcedTwoDigit = from.checksumMethodForcedTwoDigit;
+    to.checksumWarnUser = from.checksumWarnUser;
+    to.ifNegativeUseParenthesis = from.ifNegativeUseParenthesis;
+    to.ifNegativeUseAbsoluteValue = from.ifNegativeUseAbsoluteValue;
+    to.zeroFill = from.zeroFill;
+    to.zeroFillOption = from.zeroFillOption;
+    to.separatedFieldIsAlphaNumeric = from.separatedFieldIsAlphaNumeric;
+    to.separatedFieldStartsFromLeft = from.separatedFieldStartsFromLeft;
+    to.dropCalculations = from.dropCalculations;
+    to.originalDropCalculations = from.originalDropCalculations;
+    to.plainText = from.plainText;
+    to.bold = from.bold;
+    to.italic = from.italic;
+    to.underline = from.underline;
+    to.outline = from.outline;
+    to.shadow = from.shadow;
+    to.condensed = from.condensed;
+    to.expanded = from.expanded;
+    to.pimID = from.pimID;
+    to.linkDescription = from.linkDescription;
+    to.dropCents = from.dropCents;
+    to.keyField = from.keyField;
+    to.roundingOption = from.roundingOption;
+    to.ifZeroBlankField = from.ifZeroBlankField;
+    to.barcode = from.barcode;
+    to.paymentField = from.paymentField;
+    to.eraseBackground = from.eraseBackground;
+    to.alignFieldToNearestLine = from.alignFieldToNearestLine;
+    to.printMasking = from.printMasking;
+    to.fieldID = from.fieldID;
+    to.placeHolderText = from.placeHolderText;
+    to.ignoreUpperCaseDocumentSetting = from.ignoreUpperCaseDocumentSetting;
+    to.suppressDecimals = from.suppressDecimals;
+    to.ifNegativeFlagAsError = from.ifNegativeFlagAsError;
+    to.wqdTag = from.wqdTag;
+    to.wqdColumn = from.wqdColumn;
+    to.numberFormatter = from.numberFormatter;
+    to.manuallyFormatDateFlag = from.manuallyFormatDateFlag;
+    // The rare texts: a field without them has none made, as a read of empty columns makes none.
+    if (from.rare || to.rare) {
+        const ZPRFormField::RareParts& source = from.rareOrNone();
+        ZPRFormField::RareParts& target = to.rareParts();
+        target.rangeVariable1 = source.rangeVariable1;
+        target.rangeVariable2 = source.rangeVariable2;
+        target.outputID = source.outputID;
+        target.dateFormatter = source.dateFormatter;
+    }
+}
+
 void ZPRFormField::load(const FormRecord& columns, float pageHeight, FieldPage* form, qint64 matrixCount,
                         ZPRFormField* firstMatrix, qint64 withFieldCounter)
 {
     parentForm = form;
     // The rows of a matrix read the same record: each row shares the texts of the row-0 object.
     mainMatrix = firstMatrix;
-    const ZPRFormField* head = firstMatrix && firstMatrix != this ? firstMatrix : nullptr;
 
     // 1-2: run-time state, the rounding of the field's amounts, its ordinal on the page.
     spacingValid = spacing.useCharacterSpacing = kansasFormNeedsTweaking = manuallyFormatDateFlag = false;
@@ -160,33 +333,36 @@ void ZPRFormField::load(const FormRecord& columns, float pageHeight, FieldPage* 
     W2ENameLAdjustment = 0;
     fieldHelp.clear();
     longFieldHelp.clear();
-    const qint32 kind = toInt(columns[2]);
-    decimalHandler = DecimalHandler{kind == c_Allow_Percent || kind == c_Allow_MultiPlaceDecimal ? 10 : 2};
     fieldCounter = withFieldCounter;
 
-    // 3-7: names. Identity fields of W-2 and 1099 pages stay editable and required.
-    originalTitle = head && head->originalTitle == columns[1] ? head->originalTitle : sharedText(columns[1]);
-    title = originalTitle;
-    if (title.endsWith(QLatin1Char('*')))
-        title.chop(1);
-    if (form && (NameCompare::sameName(title, QStringLiteral("ENameF")) || NameCompare::sameName(title, QStringLiteral("ENameL"))))
-        form->setFormContainsEmployeeData(true);
+    // 3-12 and the formatters: a record read again is copied from its first field.
     const bool w2Page = form && form->formIsAW2();
     const bool page1099 = form && form->formIsA1099();
-    const bool identityField = (w2Page || page1099) && unlockField(originalTitle, page1099);
-    if (w2Page && title == QLatin1String("ENameL"))
-        W2ENameLAdjustment = 5;
-    stripFormatting();
-    if (head && head->title == title)
-        title = head->title;
+    FieldLoader::Names names;
+    if (const auto* kept = columns.keptParse<FieldLoader::Kept>()) {
+        FieldLoader::copyRecordParts(kept->field, *this);
+        names = kept->names;
+    } else if (columns.keepsParses()) {
+        auto made = std::make_unique<FieldLoader::Kept>();
+        made->names = FieldLoader::readRecord(made->field, columns, true, true);
+        FieldLoader::copyRecordParts(made->field, *this);
+        names = made->names;
+        columns.keepParse(std::move(made));
+    } else {
+        names = FieldLoader::readRecord(*this, columns, w2Page, page1099);
+    }
 
-    // 8-12: the columns, with their adjustments.
-    loadColumns(columns);
+    // Identity fields of W-2 and 1099 pages stay editable and required.
+    if (form && names.employeeName)
+        form->setFormContainsEmployeeData(true);
+    const bool identityField = page1099 ? names.unlockOn1099 : w2Page && names.unlockOnW2;
+    if (w2Page && names.lastName)
+        W2ENameLAdjustment = 5;
     if (identityField) {
         userCantChange = false;
         notRequired = false;
     }
-    if (lockFieldAutomatically(title))
+    if (names.locked)
         userCantChange = true;
     originalNotRequired = notRequired;
 
@@ -205,8 +381,7 @@ void ZPRFormField::load(const FormRecord& columns, float pageHeight, FieldPage* 
         bottom += shift;
     }
 
-    // 14-15: formatters and controls; empty lists and value state.
-    makeFormatters();
+    // 14-15: controls; empty lists and value state.
     makeControls(pageHeight);
     associatedFields.clear();
     associatedFieldNames.clear();
@@ -221,9 +396,9 @@ void ZPRFormField::load(const FormRecord& columns, float pageHeight, FieldPage* 
     // 16-18: drawing corrections of federal, new-hire and Kansas pages; W-2 and 1099 pages keep
     // every shown field editable.
     const bool federal = form && form->federalForm();
-    spacingAdjustment2 = federal && NameCompare::sameName(title, QStringLiteral("State_Abbreviation"));
-    spacingAdjustment3 = federal && NameCompare::sameName(title, QStringLiteral("Calendar Year"));
-    spacingAdjustment4 = !federal && form && form->newHireForm() && NameCompare::sameName(title, QStringLiteral("CAddress1"));
+    spacingAdjustment2 = federal && names.stateAbbreviation;
+    spacingAdjustment3 = federal && names.calendarYear;
+    spacingAdjustment4 = !federal && form && form->newHireForm() && names.companyAddress;
     if ((w2Page || page1099) && !hideOnDisplay) {
         userCantChange = false;
         if (fieldControl)
@@ -231,7 +406,7 @@ void ZPRFormField::load(const FormRecord& columns, float pageHeight, FieldPage* 
         if (textField)
             textField->editable = true;
     }
-    if (form && NameCompare::sameName(form->pageStateName(), QStringLiteral("KS")))
+    if (form && NameCompare::sameName(form->pageStateName(), QLatin1String("KS")))
         kansasFormNeedsTweaking = true;
 
     // The design-mode box of the field (rows after the first have none).
@@ -246,9 +421,12 @@ void ZPRFormField::load(const FormRecord& columns, float pageHeight, FieldPage* 
     }
 }
 
-void ZPRFormField::loadColumns(const FormRecord& c)
+void ZPRFormField::loadColumns(const FormRecord& record)
 {
     const ZPRFormField* head = mainMatrix && mainMatrix != this ? mainMatrix : nullptr;
+    // Every column is read: taken out of the record at once, missing ones empty.
+    QStringView c[kColumns];
+    record.views(c, kColumns);
     const auto text = [&](qsizetype column, QString ZPRFormField::*member) {
         const QStringView view = c[column];
         return head && head->*member == view ? head->*member : sharedText(view);
@@ -321,7 +499,7 @@ void ZPRFormField::loadColumns(const FormRecord& c)
     precision = checkboxPrintMode = toInt(c[36]);
     hiddenEFileField = toFlag(c[37]);
     maximumCharacters = toFlag(c[38]) ? toInt(c[39]) : -1;
-    if (NameCompare::sameName(originalTitle, QStringLiteral("EIN")) && maximumCharacters <= 10)
+    if (NameCompare::sameName(originalTitle, QLatin1String("EIN")) && maximumCharacters <= 10)
         maximumCharacters = 11;   // room for the dash of "12-3456789"
     maximumCharactersStored = toFlag(c[40]) ? toInt(c[41]) : -1;
     textBoundary = toInt(c[42]);

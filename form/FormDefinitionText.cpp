@@ -25,6 +25,7 @@ bool readRecords(ZPRForm& page, const QList<QStringList>& records, bool followCh
 
 bool readRecords(ZPRForm& page, const FormRecords& records, bool followChain)
 {
+    records.noteRead();
     for (const FormRecord record : records)
         if (!page.handleRecord(record, followChain))
             return false;

@@ -8,10 +8,20 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
+
+#include <memory>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+// What a reader worked out from one record and keeps beside the records it came from, for the
+// next page read from the same records: a set adds the same page thousands of times.
+class RecordParse {
+public:
+    virtual ~RecordParse() = default;
+};
 
 // One record: column 0 is the tag. Columns past the last read as empty, as a record padded with
 // empty columns would. It reads either an array of views or the column starts of a split text.
@@ -20,7 +30,10 @@ public:
     FormRecord() = default;
     FormRecord(const QStringView* columns, qsizetype count) : m_views(columns), m_count(count) {}
     // Column i runs from starts[i] up to the mark before starts[i + 1]; `starts` holds count + 1.
-    FormRecord(const QChar* text, const quint32* starts, qsizetype count) : m_text(text), m_starts(starts), m_count(count) {}
+    FormRecord(const QChar* text, const quint32* starts, qsizetype count, std::unique_ptr<RecordParse>* parse = nullptr)
+        : m_text(text), m_starts(starts), m_count(count), m_parse(parse)
+    {
+    }
 
     qsizetype size() const { return m_count; }
     bool isEmpty() const { return m_count == 0; }
@@ -33,6 +46,32 @@ public:
         return QStringView(m_text + m_starts[i], qsizetype(m_starts[i + 1] - m_starts[i] - 1));
     }
     QString text(qsizetype i) const { return (*this)[i].toString(); }
+    // The columns from 0 up to `count`, the missing ones empty.
+    void views(QStringView* out, qsizetype count) const
+    {
+        const qsizetype present = std::min(count, m_count);
+        if (m_views) {
+            std::copy(m_views, m_views + present, out);
+        } else {
+            for (qsizetype i = 0; i < present; ++i)
+                out[i] = QStringView(m_text + m_starts[i], qsizetype(m_starts[i + 1] - m_starts[i] - 1));
+        }
+        std::fill(out + present, out + count, QStringView());
+    }
+
+    // The parse kept for this record, of the reader's own type, or none. Only the records of a
+    // text read more than once keep one; a parse is a function of the record's text alone.
+    template <class Parse>
+    const Parse* keptParse() const
+    {
+        return m_parse ? dynamic_cast<const Parse*>(m_parse->get()) : nullptr;
+    }
+    bool keepsParses() const { return m_parse != nullptr; }
+    void keepParse(std::unique_ptr<RecordParse> parse) const
+    {
+        if (m_parse)
+            *m_parse = std::move(parse);
+    }
 
     class Iterator {
     public:
@@ -72,6 +111,7 @@ private:
     const QChar* m_text = nullptr;
     const quint32* m_starts = nullptr;
     qsizetype m_count = 0;
+    std::unique_ptr<RecordParse>* m_parse = nullptr;
 };
 
 // The records of one text. The records point into `text`, which this object owns, so they live
@@ -137,7 +177,17 @@ public:
     {
         const quint32 first = m_firsts[size_t(i)];
         const quint32 next = m_firsts[size_t(i) + 1];
-        return FormRecord(m_text.constData(), m_starts.data() + first, qsizetype(next - first - 1));
+        return FormRecord(m_text.constData(), m_starts.data() + first, qsizetype(next - first - 1),
+                          m_parses.empty() ? nullptr : &m_parses[size_t(i)]);
+    }
+
+    // A reader tells the records it reads them; from the second read on each record keeps what
+    // its reader works out from it (FormRecord::keepParse). The text never changes, so neither
+    // does a parse of it.
+    void noteRead() const
+    {
+        if (m_reads < 2 && ++m_reads == 2)
+            m_parses.resize(size_t(size()));
     }
 
     class Iterator {
@@ -188,4 +238,6 @@ private:
     QString m_text;
     std::vector<quint32> m_starts;   // each record's column starts and its end mark
     std::vector<quint32> m_firsts;   // each record's first entry in m_starts, and one past the last
+    mutable int m_reads = 0;
+    mutable std::vector<std::unique_ptr<RecordParse>> m_parses;   // by record, once read twice
 };

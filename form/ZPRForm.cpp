@@ -1,5 +1,6 @@
 #include "form/ZPRForm.h"
 
+#include "form/NameCompare.h"
 #include "form/RecordColumns.h"
 
 #include <array>
@@ -91,7 +92,7 @@ QString ZPRForm::returnMatrixContents(const QString& name, qint64 row) const
 bool ZPRForm::formIsAW2() const
 {
     for (const QLatin1String name : {QLatin1String("IN_SCHEDULE_IN-WH3_FORM.ydl"), QLatin1String("IN_WH-3_FORM.ydl")})
-        if (fileName.compare(name, Qt::CaseInsensitive) == 0)
+        if (NameCompare::sameName(fileName, name))
             return true;
     return dcnData.formType == c_FormType_W2;
 }

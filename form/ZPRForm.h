@@ -88,8 +88,8 @@ public:
     void handleBTN(QStringList record);
     void handleFMA(QStringList record);
     void handleFLD(const FormRecord& record);
-    void handleAFS(QStringList record);
-    void handleCMB(QStringList record);
+    void handleAFS(const FormRecord& record);
+    void handleCMB(const FormRecord& record);
     void handleSPC(QStringList record);
     void handleSHP(QStringList record);
     void handleHLP(QStringList record);
@@ -491,6 +491,9 @@ public:
     ZPRFormField* lastFormField = nullptr;
     ZPRFormText* lastFormText = nullptr;
     qint64 fieldCounter = 0;
+    // A field titled "Page Number…" or "Max Pages…" (any case) was read: only such a page has
+    // anything for updatePageNumbers to write. Fields are only ever added by the read.
+    bool hasPageNumberFields = false;
 
     // Run-time state.
     bool matrixFull = false;

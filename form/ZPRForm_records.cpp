@@ -10,6 +10,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <string_view>
+
 using RecordColumns::Commas;
 using RecordColumns::toFlag;
 using RecordColumns::toFloat;
@@ -53,6 +56,13 @@ QString dcnDate(const QString& column)
     return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : none;
 }
 
+// The titles updatePageNumbers writes: those that start with "Max Pages" or "Page Number".
+bool namesAPageNumber(const QString& title)
+{
+    return title.startsWith(QLatin1String("Max Pages"), Qt::CaseInsensitive)
+           || title.startsWith(QLatin1String("Page Number"), Qt::CaseInsensitive);
+}
+
 template <class Element>
 Element* appendNew(OwnedList<Element>& list)
 {
@@ -71,70 +81,79 @@ bool handle(ZPRForm& page, const FormRecord& record)
     return true;
 }
 
-const QHash<QString, Handler>& handlers()
-{
-    static const QHash<QString, Handler> table = {
-        {QStringLiteral("VER"), [](ZPRForm& page, const FormRecord& record) { return page.handleVER(record.toStringList()); }},
-        {QStringLiteral("KVB"), handle<&ZPRForm::handleKVB>},
-        {QStringLiteral("CRT"), handle<&ZPRForm::handleCRT>},
-        {QStringLiteral("PGP"), handle<&ZPRForm::handlePGP>},
-        {QStringLiteral("PGV"), handle<&ZPRForm::handlePGV>},
-        {QStringLiteral("DAT"), handle<&ZPRForm::handleDAT>},
-        {QStringLiteral("MMF"), handle<&ZPRForm::handleMMF>},
-        {QStringLiteral("DCN"), handle<&ZPRForm::handleDCN>},
-        {QStringLiteral("EVI"), handle<&ZPRForm::handleEVI>},
-        {QStringLiteral("NTS"), handle<&ZPRForm::handleNTS>},
-        {QStringLiteral("CRY"), handle<&ZPRForm::handleCRY>},
-        {QStringLiteral("LNS"), [](ZPRForm& page, const FormRecord& record) { page.handleLNS(record); return true; }},
-        {QStringLiteral("BXS"), handle<&ZPRForm::handleBXS>},
-        {QStringLiteral("PNG"), handle<&ZPRForm::handlePNG>},
-        {QStringLiteral("GFX"), handle<&ZPRForm::handleGFX>},
-        {QStringLiteral("MTX"), handle<&ZPRForm::handleMTX>},
-        {QStringLiteral("TXT"), handle<&ZPRForm::handleTXT>},
-        {QStringLiteral("ERR"), handle<&ZPRForm::handleERR>},
-        {QStringLiteral("OPF"), handle<&ZPRForm::handleOPF>},
-        {QStringLiteral("BTN"), handle<&ZPRForm::handleBTN>},
-        {QStringLiteral("FMA"), handle<&ZPRForm::handleFMA>},
-        {QStringLiteral("FLD"), [](ZPRForm& page, const FormRecord& record) { page.handleFLD(record); return true; }},
-        {QStringLiteral("AFS"), handle<&ZPRForm::handleAFS>},
-        {QStringLiteral("CMB"), handle<&ZPRForm::handleCMB>},
-        {QStringLiteral("SPC"), handle<&ZPRForm::handleSPC>},
-        {QStringLiteral("SHP"), handle<&ZPRForm::handleSHP>},
-        {QStringLiteral("HLP"), handle<&ZPRForm::handleHLP>},
-        {QStringLiteral("INT"), handle<&ZPRForm::handleINT>},
-        {QStringLiteral("OPL"), handle<&ZPRForm::handleOPL>},
-        {QStringLiteral("FAI"), handle<&ZPRForm::handleFAI>},
-        {QStringLiteral("RLZ"), handle<&ZPRForm::handleRLZ>},
-        {QStringLiteral("RLO"), handle<&ZPRForm::handleRLZ>},
-    };
-    return table;
-}
+struct TagHandler {
+    char tag[4];
+    Handler handler;
+};
 
-// The tag in capitals; a tag of ASCII letters, every known one, without a string of its own.
-QString upperTag(QStringView tag)
+// The most frequent tags of a page first.
+const TagHandler kHandlers[] = {
+    {"FLD", [](ZPRForm& page, const FormRecord& record) { page.handleFLD(record); return true; }},
+    {"AFS", [](ZPRForm& page, const FormRecord& record) { page.handleAFS(record); return true; }},
+    {"LNS", [](ZPRForm& page, const FormRecord& record) { page.handleLNS(record); return true; }},
+    {"TXT", handle<&ZPRForm::handleTXT>},
+    {"RLZ", handle<&ZPRForm::handleRLZ>},
+    {"SPC", handle<&ZPRForm::handleSPC>},
+    {"VER", [](ZPRForm& page, const FormRecord& record) { return page.handleVER(record.toStringList()); }},
+    {"KVB", handle<&ZPRForm::handleKVB>},
+    {"CRT", handle<&ZPRForm::handleCRT>},
+    {"PGP", handle<&ZPRForm::handlePGP>},
+    {"PGV", handle<&ZPRForm::handlePGV>},
+    {"DAT", handle<&ZPRForm::handleDAT>},
+    {"MMF", handle<&ZPRForm::handleMMF>},
+    {"DCN", handle<&ZPRForm::handleDCN>},
+    {"EVI", handle<&ZPRForm::handleEVI>},
+    {"NTS", handle<&ZPRForm::handleNTS>},
+    {"CRY", handle<&ZPRForm::handleCRY>},
+    {"BXS", handle<&ZPRForm::handleBXS>},
+    {"PNG", handle<&ZPRForm::handlePNG>},
+    {"GFX", handle<&ZPRForm::handleGFX>},
+    {"MTX", handle<&ZPRForm::handleMTX>},
+    {"ERR", handle<&ZPRForm::handleERR>},
+    {"OPF", handle<&ZPRForm::handleOPF>},
+    {"BTN", handle<&ZPRForm::handleBTN>},
+    {"FMA", handle<&ZPRForm::handleFMA>},
+    {"CMB", [](ZPRForm& page, const FormRecord& record) { page.handleCMB(record); return true; }},
+    {"SHP", handle<&ZPRForm::handleSHP>},
+    {"HLP", handle<&ZPRForm::handleHLP>},
+    {"INT", handle<&ZPRForm::handleINT>},
+    {"OPL", handle<&ZPRForm::handleOPL>},
+    {"FAI", handle<&ZPRForm::handleFAI>},
+    {"RLO", handle<&ZPRForm::handleRLZ>},
+};
+
+// The handler of a tag, without regard to case; none for an unknown tag. Every known tag is three
+// ASCII letters, matched in place; any other text is upper-cased first, as some non-ASCII
+// letters upper-case to ASCII ones.
+Handler handlerFor(QStringView tag, bool followChain)
 {
-    if (tag.size() == 3) {
-        char upper[3];
-        bool ascii = true;
-        for (qsizetype i = 0; i < 3 && ascii; ++i) {
-            const char16_t c = tag[i].unicode();
-            ascii = c < 128;
-            upper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
-        }
-        if (ascii)
-            return QString::fromLatin1(upper, 3);
+    const bool ascii = std::all_of(tag.begin(), tag.end(), [](QChar c) { return c.unicode() < 128; });
+    const QString folded = ascii ? QString() : tag.toString().toUpper();
+    const QStringView upperCased = ascii ? tag : QStringView(folded);
+    if (upperCased.size() != 3)
+        return nullptr;
+    char upper[3];
+    for (qsizetype i = 0; i < 3; ++i) {
+        const char16_t c = upperCased[i].unicode();
+        if (c >= 128)
+            return nullptr;
+        upper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
     }
-    return tag.toString().toUpper();
+    for (const TagHandler& known : kHandlers) {
+        if (known.tag[0] == upper[0] && known.tag[1] == upper[1] && known.tag[2] == upper[2]) {
+            if (!followChain && std::string_view(known.tag) == "OPF")
+                return nullptr;
+            return known.handler;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
 
 bool ZPRForm::handleRecord(const FormRecord& record, bool followChain)
 {
-    const QString tag = upperTag(record[0]);
-    if (tag == QLatin1String("OPF") && !followChain)
-        return true;
-    const Handler handler = handlers().value(tag);
+    const Handler handler = handlerFor(record[0], followChain);
     return handler ? handler(*this, record) : true;
 }
 
@@ -383,16 +402,17 @@ void ZPRForm::handleFLD(const FormRecord& record)
         field->load(fieldRecord, height, this, row, head, fieldCounter);
         if (row == 0)
             lastFormField = field;
+        hasPageNumberFields = hasPageNumberFields || namesAPageNumber(field->title);
     }
 }
 
-void ZPRForm::handleAFS(QStringList record)
+void ZPRForm::handleAFS(const FormRecord& record)
 {
     if (lastFormField)
         lastFormField->addAssociatedFields(record, QStringLiteral("AFS"));
 }
 
-void ZPRForm::handleCMB(QStringList record)
+void ZPRForm::handleCMB(const FormRecord& record)
 {
     if (lastFormField)
         lastFormField->addAssociatedFields(record, QStringLiteral("CMB"));

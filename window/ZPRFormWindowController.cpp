@@ -114,8 +114,11 @@ bool ZPRFormWindowController::collateOptionalForms(QList<ZPROptionalForm*>& list
 
 void ZPRFormWindowController::updatePageNumbers()
 {
+    // Called after every page added: a page without such a field would walk its fields for
+    // nothing, which over a set of thousands of pages made adding pages quadratic.
     for (qsizetype i = 0; i < m_formSet.size(); ++i)
-        m_formSet[i]->updatePageNumbers(qint64(i + 1), m_maxPages);
+        if (m_formSet[i]->hasPageNumberFields)
+            m_formSet[i]->updatePageNumbers(qint64(i + 1), m_maxPages);
 }
 
 void ZPRFormWindowController::copyAssociatedFieldNames()

@@ -309,3 +309,35 @@ TEST_F(FormSetReader, TheLoadingFlagHoldsWhileFilesAreRead)
 }
 
 } // namespace
+
+// Pages added again and again read their field records from what the first reads kept; a file
+// changed on disk, or another file of the same name, is read as it is.
+TEST_F(FormSetReader, PagesAddedAgainReadTheirFilesAsTheyAreNow)
+{
+    const QString folder = scrambledSet(QStringLiteral("chain"));
+    ASSERT_TRUE(open(folder + "/First_Page.ydl"));
+    const QString added = testing_support::makeTempFolder(QStringLiteral("added"));
+    const QString elsewhere = testing_support::makeTempFolder(QStringLiteral("elsewhere"));
+    const auto write = [](const QString& in, const char* name, int size) {
+        window_test::writeForm(in, "Added.ydl", QStringLiteral("VER\t10\nFLD\t%1*\t2\t3\t0\t%2\t0\t0\t0\t0\t0\t1\t0\t0\t0\t1"
+                                                               "\t\t\t100\t114\t100\t200\t2\t20\n").arg(QLatin1String(name)).arg(size));
+    };
+    const auto fields = [&](const QString& in) {
+        ZPRForm* read = nullptr;
+        EXPECT_TRUE(window.readFormFile(false, &read, in + "/Added.ydl", ZPRFormWindowController::kAppendPage, false));
+        QStringList seen;
+        if (read)
+            for (const auto& field : read->formFields)
+                seen << QStringLiteral("%1 %2 %3").arg(field->title).arg(field->fontSize).arg(field->top);
+        return seen;
+    };
+    write(added, "Amount", 10);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(fields(added), (QStringList{"Amount 10 102", "Amount 10 122"})) << n;
+    write(added, "Amoun2", 12);   // the same length
+    EXPECT_EQ(fields(added), (QStringList{"Amoun2 12 102", "Amoun2 12 122"}));
+    EXPECT_EQ(fields(added), (QStringList{"Amoun2 12 102", "Amoun2 12 122"}));
+    write(elsewhere, "Total", 10);
+    EXPECT_EQ(fields(elsewhere), (QStringList{"Total 10 102", "Total 10 122"}));
+    EXPECT_EQ(fields(added), (QStringList{"Amoun2 12 102", "Amoun2 12 122"}));
+}
