@@ -226,6 +226,8 @@ void ZPRFormField::handleOPL(const QStringList& record)
 
 void ZPRFormField::expandAssociatedFields(const std::vector<std::unique_ptr<ZPRFormField>>& fields)
 {
+    if (associatedFieldNames.isEmpty() && associatedFields.isEmpty())
+        return;   // most fields: nothing to resolve and nothing to clear
     associatedFields.clear();
     for (const QString& name : associatedFieldNames) {
         for (const auto& candidate : fields) {
@@ -375,10 +377,21 @@ void ZPRFormField::calcFontSizeToFitRect()
     // The answer hangs on the font, its size and the height alone; the fields of a page share a
     // few of each, and trying each size makes a font of its own.
     static QHash<QPair<qint64, double>, QList<QPair<QFont, QFont>>> fits;   // font → answer
+    // Fields of a page mostly follow one like them: the last answer first.
+    static qint64 lastSize = -1;
+    static double lastHeight = -1;
+    static QFont lastAsked, lastAnswer;
+    if (fontSize == lastSize && height == lastHeight && font == lastAsked) {
+        textField->font = lastAnswer;
+        return;
+    }
+    lastSize = fontSize;
+    lastHeight = height;
+    lastAsked = font;
     QList<QPair<QFont, QFont>>& kept = fits[{fontSize, height}];
     for (const auto& [asked, answer] : kept)
         if (asked == font) {
-            textField->font = answer;
+            textField->font = lastAnswer = answer;
             return;
         }
     // A font taller than the box never fits, so the search starts at the box's height at most: a
@@ -393,7 +406,7 @@ void ZPRFormField::calcFontSizeToFitRect()
         if (height > textHeight(sized, QStringLiteral("0.00")))
             break;
     }
-    textField->font = fieldFont(QStringLiteral("Arial"), double(size + 1));
+    textField->font = lastAnswer = fieldFont(QStringLiteral("Arial"), double(size + 1));
     kept.append({font, textField->font});
 }
 

@@ -219,13 +219,22 @@ FieldLoader::Names FieldLoader::readRecord(ZPRFormField& f, const FormRecord& co
     return names;
 }
 
+namespace {
+// Most of a field's texts are empty, and so are those of the new field they are copied to.
+void copyText(QString& to, const QString& from)
+{
+    if (!(from.isNull() && to.isNull()))
+        to = from;
+}
+} // namespace
+
 // Every member readRecord sets, from a field it read into another.
 void FieldLoader::copyRecordParts(const ZPRFormField& from, ZPRFormField& to)
 {
     to.decimalHandler = from.decimalHandler;
-    to.originalTitle = from.originalTitle;
-    to.title = from.title;
-    to.formatting = from.formatting;
+    copyText(to.originalTitle, from.originalTitle);
+    copyText(to.title, from.title);
+    copyText(to.formatting, from.formatting);
     to.allow = from.allow;
     to.justification = from.justification;
     to.deprecatedFontType = from.deprecatedFontType;
@@ -260,8 +269,8 @@ void FieldLoader::copyRecordParts(const ZPRFormField& from, ZPRFormField& to)
     to.rangeChecking = from.rangeChecking;
     to.notRequired = from.notRequired;
     to.singleCharacter = from.singleCharacter;
-    to.staticText = from.staticText;
-    to.fontName = from.fontName;
+    copyText(to.staticText, from.staticText);
+    copyText(to.fontName, from.fontName);
     to.fieldHeight = from.fieldHeight;
     to.fieldWidth = from.fieldWidth;
     to.font = from.font;
@@ -289,8 +298,8 @@ void FieldLoader::copyRecordParts(const ZPRFormField& from, ZPRFormField& to)
     to.shadow = from.shadow;
     to.condensed = from.condensed;
     to.expanded = from.expanded;
-    to.pimID = from.pimID;
-    to.linkDescription = from.linkDescription;
+    copyText(to.pimID, from.pimID);
+    copyText(to.linkDescription, from.linkDescription);
     to.dropCents = from.dropCents;
     to.keyField = from.keyField;
     to.roundingOption = from.roundingOption;
@@ -299,14 +308,14 @@ void FieldLoader::copyRecordParts(const ZPRFormField& from, ZPRFormField& to)
     to.paymentField = from.paymentField;
     to.eraseBackground = from.eraseBackground;
     to.alignFieldToNearestLine = from.alignFieldToNearestLine;
-    to.printMasking = from.printMasking;
-    to.fieldID = from.fieldID;
-    to.placeHolderText = from.placeHolderText;
+    copyText(to.printMasking, from.printMasking);
+    copyText(to.fieldID, from.fieldID);
+    copyText(to.placeHolderText, from.placeHolderText);
     to.ignoreUpperCaseDocumentSetting = from.ignoreUpperCaseDocumentSetting;
     to.suppressDecimals = from.suppressDecimals;
     to.ifNegativeFlagAsError = from.ifNegativeFlagAsError;
-    to.wqdTag = from.wqdTag;
-    to.wqdColumn = from.wqdColumn;
+    copyText(to.wqdTag, from.wqdTag);
+    copyText(to.wqdColumn, from.wqdColumn);
     to.numberFormatter = from.numberFormatter;
     to.manuallyFormatDateFlag = from.manuallyFormatDateFlag;
     // The rare texts: a field without them has none made, as a read of empty columns makes none.

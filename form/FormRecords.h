@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -64,7 +65,8 @@ public:
     template <class Parse>
     const Parse* keptParse() const
     {
-        return m_parse ? dynamic_cast<const Parse*>(m_parse->get()) : nullptr;
+        const RecordParse* parse = m_parse ? m_parse->get() : nullptr;
+        return parse && typeid(*parse) == typeid(Parse) ? static_cast<const Parse*>(parse) : nullptr;
     }
     bool keepsParses() const { return m_parse != nullptr; }
     void keepParse(std::unique_ptr<RecordParse> parse) const

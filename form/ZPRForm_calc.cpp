@@ -44,13 +44,18 @@ void ZPRForm::sortFields()
     for (auto line = formFields.begin(); line != formFields.end();) {
         const qint64 lineTop = (*line)->top;
         const auto end = std::find_if(line, formFields.end(), [&](const auto& f) { return f->top - lineTop > 2; });
-        std::stable_sort(line, end, byLeft);
+        if (end - line > 1)   // a line of one field is in order, and sorting it would take a buffer
+            std::stable_sort(line, end, byLeft);
         line = end;
     }
 }
 
 void ZPRForm::copyAssociatedFieldNames()
 {
+    // Where no matrix field has names, every row already has the empty list of its row 0.
+    if (std::none_of(formFields.begin(), formFields.end(),
+                     [](const auto& field) { return field->isMatrix() && !field->associatedFieldNames.isEmpty(); }))
+        return;
     QHash<QString, const ZPRFormField*> rowZero;
     for (const auto& field : formFields)
         if (field->isMatrix() && field->matrixIndex == 0 && !rowZero.contains(field->originalTitle))

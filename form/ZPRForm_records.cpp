@@ -52,8 +52,24 @@ QString dcnDate(const QString& column)
     int year = firstYear - firstYear % 100 + column.mid(4, 2).toInt();
     if (year < firstYear)
         year += 100;
-    const QDate date(year, column.mid(0, 2).toInt(), column.mid(2, 2).toInt());
-    return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : none;
+    const int month = column.mid(0, 2).toInt(), day = column.mid(2, 2).toInt();
+    if (!QDate(year, month, day).isValid())
+        return none;
+    // Written as "MM/dd/yyyy" does (the year has four digits here), without a format to parse:
+    // every page of a set reads its DCN record.
+    QString text(10, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto put = [&](int value, int digits) {
+        for (int at = digits - 1; at >= 0; --at, value /= 10)
+            out[at] = QLatin1Char(char('0' + value % 10));
+        out += digits;
+    };
+    put(month, 2);
+    *out++ = QLatin1Char('/');
+    put(day, 2);
+    *out++ = QLatin1Char('/');
+    put(year, 4);
+    return text;
 }
 
 // The titles updatePageNumbers writes: those that start with "Max Pages" or "Page Number".

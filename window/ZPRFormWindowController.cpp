@@ -116,6 +116,8 @@ void ZPRFormWindowController::updatePageNumbers()
 {
     // Called after every page added: a page without such a field would walk its fields for
     // nothing, which over a set of thousands of pages made adding pages quadratic.
+    if (m_pagesWithPageNumbers == 0)
+        return;
     for (qsizetype i = 0; i < m_formSet.size(); ++i)
         if (m_formSet[i]->hasPageNumberFields)
             m_formSet[i]->updatePageNumbers(qint64(i + 1), m_maxPages);

@@ -330,6 +330,9 @@ private:
     ZPRFormArray m_formSet;
     ZPRFormArray m_matrixSet;
     qint64 m_maxPages = 0;
+    // Pages read into this window with a page-number field (counted as read, never less than
+    // those the set holds): while none was, page numbers have nowhere to go.
+    qint64 m_pagesWithPageNumbers = 0;
     qint64 m_pageOn = 0;
     ZPRForm* m_currentForm = nullptr;
     std::unique_ptr<PayrollDataReader> m_wqdSupport;

@@ -96,6 +96,7 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
         m_matrixSet.clear();
         m_pages.clear();
         m_maxPages = 0;
+        m_pagesWithPageNumbers = 0;
     }
     ReadCall call;
     const QString firstPath = duplicatePath.isEmpty() ? m_pathToForm : duplicatePath;
@@ -143,6 +144,8 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
                 dropPage(page, counted);
                 return false;
             }
+            if (page->hasPageNumberFields)
+                ++m_pagesWithPageNumbers;
             call.largestWidth = std::max(call.largestWidth, page->pageWidthInPoints());
             call.largestHeight = std::max(call.largestHeight, page->pageHeightInPoints());
             page->handlePostFormLoad();
