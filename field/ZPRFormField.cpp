@@ -351,12 +351,12 @@ double ZPRFormField::textHeight(const QFont& font, const QString& text)
 
 bool ZPRFormField::darkMode()
 {
-    // Every text field of a page asks as it loads; the settings only change when written.
-    static quint64 readAt = 0;
+    // Every text field of a page asks as it loads; the settings only change when written (the
+    // first read of them counts as a change too). Nothing is read while none was.
+    static quint64 readAt = ~quint64(0);
     static bool dark = false;
-    auto& defaults = platform::UserDefaults::standard();
     if (const quint64 now = platform::UserDefaults::changes(); now != readAt) {
-        dark = defaults.stringOr(QStringLiteral("AppleInterfaceStyle"), QString())
+        dark = platform::UserDefaults::standard().stringOr(QStringLiteral("AppleInterfaceStyle"), QString())
                    .compare(QLatin1String("Dark"), Qt::CaseInsensitive)
                == 0;
         readAt = now;
@@ -366,7 +366,8 @@ bool ZPRFormField::darkMode()
 
 QColor ZPRFormField::returnClearOrWhite() const
 {
-    return spacingValid && NameCompare::sameName(title, QLatin1String("EIN")) ? QColor(Qt::white) : QColor(Qt::transparent);
+    static const QColor white(Qt::white), clear(Qt::transparent);   // asked by every text field as it loads
+    return spacingValid && NameCompare::sameName(title, QLatin1String("EIN")) ? white : clear;
 }
 
 void ZPRFormField::calcFontSizeToFitRect()

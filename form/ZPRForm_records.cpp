@@ -49,10 +49,11 @@ QString dcnDate(const QString& column)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return none;
     const int firstYear = platform::today().year() - 80;
-    int year = firstYear - firstYear % 100 + column.mid(4, 2).toInt();
+    const auto number = [&](qsizetype at) { return (column[at].unicode() - u'0') * 10 + (column[at + 1].unicode() - u'0'); };
+    int year = firstYear - firstYear % 100 + number(4);
     if (year < firstYear)
         year += 100;
-    const int month = column.mid(0, 2).toInt(), day = column.mid(2, 2).toInt();
+    const int month = number(0), day = number(2);
     if (!QDate(year, month, day).isValid())
         return none;
     // Written as "MM/dd/yyyy" does (the year has four digits here), without a format to parse:

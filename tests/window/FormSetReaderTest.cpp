@@ -341,3 +341,34 @@ TEST_F(FormSetReader, PagesAddedAgainReadTheirFilesAsTheyAreNow)
     EXPECT_EQ(fields(elsewhere), (QStringList{"Total 10 102", "Total 10 122"}));
     EXPECT_EQ(fields(added), (QStringList{"Amoun2 12 102", "Amoun2 12 122"}));
 }
+
+// Every page added numbers the pages that have a page-number field, also when the first such
+// page comes after pages without one.
+TEST_F(FormSetReader, AddedPagesNumberThePagesThatShowPageNumbers)
+{
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("numbers"));
+    const auto fld = [](const char* name, int top) {
+        return QStringLiteral("FLD\t%1\t1\t0\t0\t10\t0\t0\t0\t0\t0\t1\t0\t0\t0\t1\t\t\t%2\t%3\t100\t200\n")
+            .arg(QLatin1String(name)).arg(top).arg(top + 12);
+    };
+    window_test::writeForm(folder, "Plain.ydl", "VER\t10\n" + fld("Amount", 100));
+    window_test::writeForm(folder, "Numbered.ydl", "VER\t10\n" + fld("page number", 100) + fld("Max Pages Shown", 140));
+    ASSERT_TRUE(open(folder + "/Plain.ydl"));
+    const auto append = [&](const char* name) {
+        ZPRForm* read = nullptr;
+        EXPECT_TRUE(window.readFormFile(false, &read, folder + "/" + name, ZPRFormWindowController::kAppendPage, false));
+        return read;
+    };
+    append("Plain.ydl");
+    ZPRForm* third = append("Numbered.ydl");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->formFields[0]->returnContents(), "3");
+    EXPECT_EQ(third->formFields[1]->returnContents(), "3");
+    append("Plain.ydl");
+    ZPRForm* fifth = append("Numbered.ydl");
+    ASSERT_TRUE(fifth);
+    EXPECT_EQ(third->formFields[0]->returnContents(), "3");
+    EXPECT_EQ(third->formFields[1]->returnContents(), "5");
+    EXPECT_EQ(fifth->formFields[0]->returnContents(), "5");
+    EXPECT_EQ(fifth->formFields[1]->returnContents(), "5");
+}
