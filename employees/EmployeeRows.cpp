@@ -47,8 +47,16 @@ ZPRWQDEmployeeManager::RowFill::RowFill(const ZPRWQDEmployeeManager& list, const
 ZPRWQDEmployeeManager::RowFill::EmployeeSums& ZPRWQDEmployeeManager::RowFill::sumsOf(const ZPRWQDEmployee& e) const
 {
     if (m_sums.employee != &e) {
-        m_sums = EmployeeSums();
         m_sums.employee = &e;
+        for (std::optional<Decimal>& sum : m_sums.period)
+            sum.reset();
+        for (std::optional<Decimal>& sum : m_sums.year)
+            sum.reset();
+        m_sums.periodDated = m_sums.yearDated = m_sums.yearIsPeriod = false;
+        m_sums.inPeriod.clear();
+        m_sums.inYear.clear();
+        m_sums.items.clear();
+        m_sums.itemIDs.reset();
     }
     return m_sums;
 }
@@ -58,15 +66,29 @@ Decimal ZPRWQDEmployeeManager::RowFill::checks(const ZPRWQDEmployee& e, qint32 c
     if (code < 1 || code > 19)
         return e.genManager.returnGENValue(code, wholeYear ? m_ytd : m_date);
     EmployeeSums& sums = sumsOf(e);
-    if (wholeYear && !sums.yearIsPeriod) {
-        const std::vector<ZPRWQDGEN>& paid = e.genManager.genItems();
-        sums.yearIsPeriod = std::all_of(paid.begin(), paid.end(), [&](const ZPRWQDGEN& check) {
-            return m_date.dayAppearsInObject(check.checkDay()) == m_ytd.dayAppearsInObject(check.checkDay());
-        });
+    const auto dated = [&](const ZPRDateObject& period, std::vector<const ZPRWQDGEN*>& in) {
+        for (const ZPRWQDGEN& check : e.genManager.genItems())
+            if (period.dayAppearsInObject(check.checkDay()))
+                in.push_back(&check);
+    };
+    if (!sums.periodDated) {
+        dated(m_date, sums.inPeriod);
+        sums.periodDated = true;
     }
-    std::optional<Decimal>& kept = (wholeYear && !*sums.yearIsPeriod ? sums.year : sums.period)[code - 1];
-    if (!kept)
-        kept = e.genManager.returnGENValue(code, wholeYear ? m_ytd : m_date);
+    if (wholeYear && !sums.yearDated) {
+        dated(m_ytd, sums.inYear);
+        sums.yearDated = true;
+        sums.yearIsPeriod = sums.inYear == sums.inPeriod;
+    }
+    const bool year = wholeYear && !sums.yearIsPeriod;
+    std::optional<Decimal>& kept = (year ? sums.year : sums.period)[code - 1];
+    if (!kept) {
+        // The checks' amounts in file order, rounded at every addition, as the manager sums them.
+        platform::RoundedSum sum;
+        for (const ZPRWQDGEN* check : year ? sums.inYear : sums.inPeriod)
+            sum.add(check->amount(code));
+        kept = sum.value();
+    }
     return *kept;
 }
 
@@ -142,8 +164,7 @@ Decimal ZPRWQDEmployeeManager::RowFill::pfml(const ZPRWQDEmployee& e, std::initi
                                              qint32 code, bool allLocal) const
 {
     Decimal value;
-    for (const auto& [local, item] : chain) {
-        const QString id = QString::fromLatin1(item);
+    for (const auto& [local, id] : chain) {
         value = local || allLocal ? e.eliManager.returnELIValue(code, id, m_date) : esi(e, code, id);
         if (value.toDouble() != 0)
             break;
@@ -151,15 +172,14 @@ Decimal ZPRWQDEmployeeManager::RowFill::pfml(const ZPRWQDEmployee& e, std::initi
     return value;
 }
 
-QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::identityFields(const ZPRWQDEmployee& e,
-                                                                                    bool matrixRow) const
+void ZPRWQDEmployeeManager::RowFill::appendIdentityFields(QList<RowField>& fields, const ZPRWQDEmployee& e,
+                                                          bool matrixRow) const
 {
     // "%c" took a byte of the name; the first character is taken whole.
     const auto initial = [](const QString& name) {
         return name.isEmpty() ? ContentObject() : ContentObject::text(name.left(1));
     };
     const qint64 lc = matrixRow ? 0 : -1;
-    QList<RowField> fields;
     fields.reserve(112);   // a row's or page's fields, all made in one list
     const auto text = [&](const QString& name, const QString& value, qint64 lengthCheck) {
         fields.append({name, lengthCheck, c_ContentType_String, false, ContentObject::text(value)});
@@ -196,7 +216,6 @@ QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::identityF
         text(u"ECountryZip"_s, e.nonUSPostalCode, 0);
     }
     text(u"Employment Code"_s, QStringLiteral("R"), lc);
-    return fields;
 }
 
 // The employee's own fields after the amounts, alike on rows and pages but for the length check.
@@ -253,7 +272,15 @@ void ZPRWQDEmployeeManager::RowFill::appendPersonalFields(QList<RowField>& field
 
 QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::matrixRowFields(const ZPRWQDEmployee& e) const
 {
-    QList<RowField> fields = identityFields(e, true);
+    QList<RowField> fields;
+    matrixRowFields(e, fields);
+    return fields;
+}
+
+void ZPRWQDEmployeeManager::RowFill::matrixRowFields(const ZPRWQDEmployee& e, QList<RowField>& fields) const
+{
+    fields.clear();
+    appendIdentityFields(fields, e, true);
     const auto money = [&](const QString& name, const Decimal& value) {
         fields.append({name, 0, c_ContentType_String, true, ContentObject::text(amount(value))});
     };
@@ -290,17 +317,19 @@ QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::matrixRow
     const bool pageStates = e.genManager.state().compare(m_pageState, Qt::CaseInsensitive) == 0;
     money(u"YTD Out of State Wages"_s, pageStates ? Decimal::zero() : checks(e, FedWages, true));
     appendPersonalFields(fields, e, 0);
-    const std::initializer_list<ChainStep> wages = {{false, "1163"}, {true, "5942"}, {true, "5732"},
-                                                       {false, "1090"}, {true, "5730"}, {false, "5853"}};
+    static const std::initializer_list<ChainStep> wages = {{false, u"1163"_s}, {true, u"5942"_s}, {true, u"5732"_s},
+                                                              {false, u"1090"_s}, {true, u"5730"_s}, {false, u"5853"_s}};
+    static const std::initializer_list<ChainStep> hours = {{false, u"1163"_s}, {true, u"5732"_s}, {false, u"1090"_s},
+                                                              {true, u"5730"_s}};
     money(u"PFML Wages"_s, pfml(e, wages, TaxableWages, false));
     money(u"Total PFML Wages"_s, pfml(e, wages, TotalWages, true));
-    money(u"PFML Hours"_s, pfml(e, {{false, "1163"}, {true, "5732"}, {false, "1090"}, {true, "5730"}}, Hours, false));
-    return fields;
+    money(u"PFML Hours"_s, pfml(e, hours, Hours, false));
 }
 
 QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::employeePageFields(const ZPRWQDEmployee& e) const
 {
-    QList<RowField> fields = identityFields(e, false);
+    QList<RowField> fields;
+    appendIdentityFields(fields, e, false);
     const auto money = [&](const QString& name, const Decimal& value) {
         fields.append({name, -1, c_ContentType_String, false, ContentObject::text(amount(value))});
     };
@@ -371,36 +400,88 @@ QStringList ZPRWQDEmployeeManager::applicableNames(const RowFill& fill, size_t f
 
 namespace {
 
-// The titles of one row of a page's matrix, to pass over the names a row has no field of: most
-// of an employee's names are on some forms only, and the page's fill walks all its fields for
-// each name it is given. A name is the row's by the fill's own rule (the title, ignoring case).
-class RowTitles {
+// Where each value of an employee's row goes. A row's fields and the names of its values are
+// the same from one employee to the next (the rows of pages read from one form file have the
+// same fields in the same order), so the page's matching rule runs again only for a row whose
+// fields are named otherwise than those it last ran on, or for a name it did not have at that
+// place in the list; every value is written as the page's matrix fill writes it.
+class RowWriter {
 public:
-    bool has(const ZPRForm& page, qint64 row, const QString& name)
+    void write(ZPRForm& page, qint64 row, const QList<ZPRWQDEmployeeManager::RowField>& values)
     {
-        if (&page != m_page || row != m_row) {
-            m_page = &page;
-            m_row = row;
-            m_titles.clear();
-            for (const auto& field : page.returnFormFields())
-                if (field->isMatrix() && field->matrixIndex == row)
-                    m_titles.push_back(&field->title);
+        const std::vector<ZPRFormField*>* fields = nullptr;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const ZPRWQDEmployeeManager::RowField& value = values[i];
+            if (value.value.isNull())
+                continue;
+            // Asked again for each value, as the page's fill does, in case writing changed the fields.
+            const std::vector<ZPRFormField*>& now = page.matrixRowFields(row);
+            if (&now != fields || now.size() != m_checkedSize || now.data() != m_checkedData) {
+                fields = &now;
+                takeLayout(now);
+            }
+            for (const quint16 place : placesOf(size_t(i), value, now))
+                now[place]->fillFromWQD(value.contentType, value.value, value.lengthCheck);
         }
-        return std::any_of(m_titles.begin(), m_titles.end(),
-                           [&](const QString* title) { return NameCompare::sameName(*title, name); });
     }
 
 private:
-    const ZPRForm* m_page = nullptr;
-    qint64 m_row = -1;
-    std::vector<const QString*> m_titles;
+    struct Names {
+        QString title, originalTitle;
+    };
+    struct Places {
+        QString name;
+        qint64 lengthCheck = 0;
+        bool found = false;
+        std::vector<quint16> places;
+    };
+
+    void takeLayout(const std::vector<ZPRFormField*>& fields)
+    {
+        m_checkedSize = fields.size();
+        m_checkedData = fields.data();
+        const bool same = fields.size() == m_layout.size()
+                          && std::equal(fields.begin(), fields.end(), m_layout.begin(), [](const ZPRFormField* f, const Names& n) {
+                                 return f->title == n.title && f->originalTitle == n.originalTitle;
+                             });
+        if (same)
+            return;
+        m_layout.clear();
+        for (const ZPRFormField* field : fields)
+            m_layout.push_back({field->title, field->originalTitle});
+        for (Places& entry : m_places)
+            entry.found = false;
+    }
+
+    const std::vector<quint16>& placesOf(size_t i, const ZPRWQDEmployeeManager::RowField& value,
+                                         const std::vector<ZPRFormField*>& fields)
+    {
+        if (i >= m_places.size())
+            m_places.resize(i + 1);
+        Places& entry = m_places[i];
+        const bool sameName = entry.name.size() == value.name.size()
+                              && (entry.name.constData() == value.name.constData() || entry.name == value.name);
+        if (!entry.found || !sameName || entry.lengthCheck != value.lengthCheck) {
+            entry.name = value.name;
+            entry.lengthCheck = value.lengthCheck;
+            ZPRForm::matrixFillPlaces(fields, value.name, value.lengthCheck, entry.places);
+            entry.found = true;
+        }
+        return entry.places;
+    }
+
+    std::vector<Names> m_layout;
+    size_t m_checkedSize = 0;
+    ZPRFormField* const* m_checkedData = nullptr;
+    std::vector<Places> m_places;
 };
 
 } // namespace
 
 void ZPRWQDEmployeeManager::fillMatrixRows(const RowFill& fill, ZPRForm* page, ZPRForm* firstPage)
 {
-    RowTitles rowNames;
+    RowWriter writer;
+    QList<RowField> fields;
     qint64 row = 0;
     for (size_t i = 0; i < m_employees.size(); ++i) {
         ZPRWQDEmployee& e = *m_employees[i];
@@ -418,12 +499,8 @@ void ZPRWQDEmployeeManager::fillMatrixRows(const RowFill& fill, ZPRForm* page, Z
             page->fillMatrixFromWQD(QStringLiteral("ENameF"), 6, c_ContentType_String, firstName, row, false);
         }
         fill.fillPayrollItemColumns(*page, e, row);
-        for (const RowField& field : fill.matrixRowFields(e)) {
-            if (field.value.isNull() || (field.lengthCheck == 0 && !rowNames.has(*page, row, field.name)))
-                continue;
-            page->fillMatrixFromWQD(field.name, field.lengthCheck, field.contentType, field.value, row,
-                                    field.requireMatrix);
-        }
+        fill.matrixRowFields(e, fields);
+        writer.write(*page, row, fields);
         if (page->formIsAW2()) {
             // The statements the employee's boxes took move the next row; when a further page
             // could not be added (the employee was named then) the rows go on where they were.

@@ -116,6 +116,8 @@ public:
         const QString& pageState() const { return m_pageState; }
         // The fields of an employee's matrix row and of its employee page, in the order written.
         QList<RowField> matrixRowFields(const ZPRWQDEmployee& e) const;
+        // The same into a list that keeps its room from one employee to the next.
+        void matrixRowFields(const ZPRWQDEmployee& e, QList<RowField>& fields) const;
         QList<RowField> employeePageFields(const ZPRWQDEmployee& e) const;
         // The row's payroll-item columns: the local items' total (a tax amount, rate, total wages
         // or hours by the column's title), else the state items' value.
@@ -127,16 +129,20 @@ public:
     private:
         struct ChainStep {
             bool local;
-            const char* item;
+            QString item;
         };
         // The sums asked of the employee last taken: its checks' codes in the report period and
         // the year, and its state items' codes in the report period by item.
         struct EmployeeSums {
             const ZPRWQDEmployee* employee = nullptr;
             std::optional<platform::Decimal> period[19], year[19];
+            // The checks dated in the report period and in the year, each day looked up once;
+            // the lists keep their room from one employee to the next.
+            bool periodDated = false, yearDated = false;
+            std::vector<const ZPRWQDGEN*> inPeriod, inYear;
             // Every check is in the year exactly when it is in the report period (a year's
             // report): the year's sums are the period's.
-            std::optional<bool> yearIsPeriod;
+            bool yearIsPeriod = false;
             struct Item {
                 QString id;
                 std::optional<platform::Decimal> values[12];
@@ -152,7 +158,7 @@ public:
         platform::Decimal esi(const ZPRWQDEmployee& e, qint32 code, const QString& item) const;
         platform::Decimal pfml(const ZPRWQDEmployee& e, std::initializer_list<ChainStep> chain, qint32 code,
                                bool allLocal) const;
-        QList<RowField> identityFields(const ZPRWQDEmployee& e, bool matrixRow) const;
+        void appendIdentityFields(QList<RowField>& fields, const ZPRWQDEmployee& e, bool matrixRow) const;
         void appendPersonalFields(QList<RowField>& fields, const ZPRWQDEmployee& e, qint64 lc) const;
 
         const ZPRWQDEmployeeManager& m_list;
