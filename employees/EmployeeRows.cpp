@@ -11,6 +11,7 @@
 #include "platform/Presenter.h"
 
 #include <algorithm>
+#include <cstring>
 
 using platform::Decimal;
 using namespace Qt::Literals::StringLiterals;
@@ -182,7 +183,7 @@ void ZPRWQDEmployeeManager::RowFill::appendIdentityFields(QList<RowField>& field
     const qint64 lc = matrixRow ? 0 : -1;
     fields.reserve(112);   // a row's or page's fields, all made in one list
     const auto text = [&](const QString& name, const QString& value, qint64 lengthCheck) {
-        fields.append({name, lengthCheck, c_ContentType_String, false, ContentObject::text(value)});
+        fields.emplaceBack(name, lengthCheck, c_ContentType_String, false, ContentObject::text(value));
     };
     if (matrixRow) {
         text(u"ENameMid"_s, e.middleName, 8);
@@ -195,8 +196,8 @@ void ZPRWQDEmployeeManager::RowFill::appendIdentityFields(QList<RowField>& field
         text(u"ENameL"_s, e.lastName, -1);
         text(u"SSN"_s, e.ssn, -1);
     }
-    fields.append({QStringLiteral("FI"), 0, c_ContentType_String, false, initial(e.firstName)});
-    fields.append({QStringLiteral("MI"), 0, c_ContentType_String, false, initial(e.middleName)});
+    fields.emplaceBack(QStringLiteral("FI"), 0, c_ContentType_String, false, initial(e.firstName));
+    fields.emplaceBack(QStringLiteral("MI"), 0, c_ContentType_String, false, initial(e.middleName));
     text(u"Name Suffix"_s, e.nameSuffix, lc);
     text(u"EAddress1"_s, e.addressLine1, lc);
     text(u"EAddress2"_s, e.addressLine2, lc);
@@ -223,7 +224,7 @@ void ZPRWQDEmployeeManager::RowFill::appendPersonalFields(QList<RowField>& field
                                                           qint64 lc) const
 {
     const auto add = [&](const QString& name, qint32 type, const ContentObject& value) {
-        fields.append({name, lc, type, false, value});
+        fields.emplaceBack(name, lc, type, false, value);
     };
     const auto text = [&](const QString& name, const QString& value) {
         add(name, c_ContentType_String, ContentObject::text(value));
@@ -282,7 +283,7 @@ void ZPRWQDEmployeeManager::RowFill::matrixRowFields(const ZPRWQDEmployee& e, QL
     fields.clear();
     appendIdentityFields(fields, e, true);
     const auto money = [&](const QString& name, const Decimal& value) {
-        fields.append({name, 0, c_ContentType_String, true, ContentObject::text(amount(value))});
+        fields.emplaceBack(name, 0, c_ContentType_String, true, ContentObject::text(amount(value)));
     };
     const Decimal gross = gen(e, Gross);
     const qint64 band = ZPRSQLSupport::sharedInstance().returnCASalaryBand(gross.toInt64());
@@ -331,7 +332,7 @@ QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::employeeP
     QList<RowField> fields;
     appendIdentityFields(fields, e, false);
     const auto money = [&](const QString& name, const Decimal& value) {
-        fields.append({name, -1, c_ContentType_String, false, ContentObject::text(amount(value))});
+        fields.emplaceBack(name, -1, c_ContentType_String, false, ContentObject::text(amount(value)));
     };
     money(u"Gross"_s, gen(e, Gross));
     money(u"Net"_s, gen(e, Net));
@@ -440,9 +441,12 @@ private:
     {
         m_checkedSize = fields.size();
         m_checkedData = fields.data();
+        const auto sameText = [](const QString& a, const QString& b) {
+            return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+        };
         const bool same = fields.size() == m_layout.size()
-                          && std::equal(fields.begin(), fields.end(), m_layout.begin(), [](const ZPRFormField* f, const Names& n) {
-                                 return f->title == n.title && f->originalTitle == n.originalTitle;
+                          && std::equal(fields.begin(), fields.end(), m_layout.begin(), [&](const ZPRFormField* f, const Names& n) {
+                                 return sameText(f->title, n.title) && sameText(f->originalTitle, n.originalTitle);
                              });
         if (same)
             return;

@@ -9,7 +9,9 @@
 #include "form/PayrollDataSources.h"
 #include "form/RecordColumns.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 using NameCompare::nameIn;
 using NameCompare::sameName;
@@ -232,11 +234,18 @@ void ZPRForm::clone(ZPRForm& target) const
 {
     // The target's plain fields by stored name, gathered once: each of this page's fields fills
     // the fields of its name there, in page order, as fillFromWQDClone does.
+    // Names of two lengths never match: a name of a length none of them has is not looked up.
     QHash<QString, QList<ZPRFormField*>> targetFields;
+    std::uint64_t lengths = 0;   // bit n: a name of n characters, bit 63 for longer ones as well
+    const auto lengthBit = [](const QString& name) { return std::uint64_t(1) << std::min<qsizetype>(name.size(), 63); };
     for (const auto& field : target.formFields)
-        if (!field->isMatrix())
+        if (!field->isMatrix()) {
             targetFields[NameCompare::foldedKey(field->originalTitle)].append(field.get());
+            lengths |= lengthBit(field->originalTitle);
+        }
     for (const auto& field : formFields) {
+        if (!(lengths & lengthBit(field->originalTitle)))
+            continue;
         const QString contents = field->returnContents();
         if (contents.isEmpty())
             continue;

@@ -83,7 +83,11 @@ size_t qHash(const Decimal& value, size_t seed = 0);
 // sum goes on in decimal arithmetic.
 class RoundedSum {
 public:
-    explicit RoundedSum(int places = 2) : m_places(places), m_inDecimal(places < 0 || places > kMostWholePlaces) {}
+    explicit RoundedSum(int places = 2)
+        : m_places(places), m_inDecimal(places < 0 || places > kMostWholePlaces)
+        , m_placeExponent(std::uint64_t(6176 - places) << 49)
+    {
+    }
 
     void add(const Decimal& amount)
     {
@@ -99,6 +103,17 @@ private:
     {
         const Decimal::Bits bits = amount.bits();
         const std::uint64_t high = bits.w[1];
+        constexpr std::uint64_t kSign = std::uint64_t(1) << 63;
+        std::int64_t sum;
+        // Most amounts are already in units of the place (as read, "12.50").
+        if ((high & ~kSign) == m_placeExponent && bits.w[0] <= std::uint64_t(INT64_MAX)) {
+            if ((high & kSign) ? __builtin_sub_overflow(m_units, std::int64_t(bits.w[0]), &sum)
+                               : __builtin_add_overflow(m_units, std::int64_t(bits.w[0]), &sum))
+                return false;
+            m_units = sum;
+            m_exponent = -m_places;
+            return true;
+        }
         // The encoding with the coefficient in the low word (never not-a-number or an infinity).
         if (((high >> 61) & 3) == 3 || (high & ((std::uint64_t(1) << 49) - 1)) != 0)
             return false;
@@ -106,7 +121,7 @@ private:
         if (exponent > 0 || exponent < -m_places || bits.w[0] > std::uint64_t(INT64_MAX))
             return false;
         static constexpr std::int64_t kScale[kMostWholePlaces + 1] = {1, 10, 100, 1000, 10000};
-        std::int64_t units, sum;
+        std::int64_t units;
         if (__builtin_mul_overflow(std::int64_t(bits.w[0]), kScale[exponent + m_places], &units)
             || ((high >> 63) ? __builtin_sub_overflow(m_units, units, &sum) : __builtin_add_overflow(m_units, units, &sum)))
             return false;
@@ -120,6 +135,7 @@ private:
     int m_exponent = 0;         // the smallest exponent added (the start, 0, included): the sum's
     int m_places;
     bool m_inDecimal;
+    std::uint64_t m_placeExponent;   // the high word of an amount in units of the place, without sign
     Decimal m_sum;              // the sum once in decimal arithmetic
 };
 
