@@ -116,8 +116,18 @@ public:
         const QString& pageState() const { return m_pageState; }
         // The fields of an employee's matrix row and of its employee page, in the order written.
         QList<RowField> matrixRowFields(const ZPRWQDEmployee& e) const;
-        // The same into a list that keeps its room from one employee to the next.
-        void matrixRowFields(const ZPRWQDEmployee& e, QList<RowField>& fields) const;
+        // Asked before each value of a row is made, by its place in the row's list of names:
+        // whether the row takes a value of that name. A value not taken is not made.
+        class RowNames {
+        public:
+            virtual bool takes(qsizetype place, const QString& name, qint64 lengthCheck) = 0;
+
+        protected:
+            ~RowNames() = default;
+        };
+        // The values the names take (all without names) into a list that keeps its room from
+        // one employee to the next.
+        void matrixRowFields(const ZPRWQDEmployee& e, QList<RowField>& fields, RowNames* names) const;
         QList<RowField> employeePageFields(const ZPRWQDEmployee& e) const;
         // The row's payroll-item columns: the local items' total (a tax amount, rate, total wages
         // or hours by the column's title), else the state items' value.
@@ -158,8 +168,18 @@ public:
         platform::Decimal esi(const ZPRWQDEmployee& e, qint32 code, const QString& item) const;
         platform::Decimal pfml(const ZPRWQDEmployee& e, std::initializer_list<ChainStep> chain, qint32 code,
                                bool allLocal) const;
-        void appendIdentityFields(QList<RowField>& fields, const ZPRWQDEmployee& e, bool matrixRow) const;
-        void appendPersonalFields(QList<RowField>& fields, const ZPRWQDEmployee& e, qint64 lc) const;
+        // A list being made, with the names that say which values it takes.
+        struct RowList {
+            QList<RowField>& fields;
+            RowNames* names;
+            qsizetype place = 0;
+            bool takes(const QString& name, qint64 lengthCheck)
+            {
+                return !names || names->takes(place++, name, lengthCheck);
+            }
+        };
+        void appendIdentityFields(RowList& list, const ZPRWQDEmployee& e, bool matrixRow) const;
+        void appendPersonalFields(RowList& list, const ZPRWQDEmployee& e, qint64 lc) const;
 
         const ZPRWQDEmployeeManager& m_list;
         ZPRDateObject m_date, m_ytd;
