@@ -234,17 +234,21 @@ void ZPRForm::clone(ZPRForm& target) const
 {
     // The target's plain fields by stored name, gathered once: each of this page's fields fills
     // the fields of its name there, in page order, as fillFromWQDClone does.
-    // Names of two lengths never match: a name of a length none of them has is not looked up.
+    // ASCII names of two lengths never match: such a name of a length none of them has is not
+    // looked up (any other name is).
     QHash<QString, QList<ZPRFormField*>> targetFields;
     std::uint64_t lengths = 0;   // bit n: a name of n characters, bit 63 for longer ones as well
+    const auto ascii = [](const QString& name) {
+        return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
     const auto lengthBit = [](const QString& name) { return std::uint64_t(1) << std::min<qsizetype>(name.size(), 63); };
     for (const auto& field : target.formFields)
         if (!field->isMatrix()) {
             targetFields[NameCompare::foldedKey(field->originalTitle)].append(field.get());
-            lengths |= lengthBit(field->originalTitle);
+            lengths |= ascii(field->originalTitle) ? lengthBit(field->originalTitle) : ~std::uint64_t(0);
         }
     for (const auto& field : formFields) {
-        if (!(lengths & lengthBit(field->originalTitle)))
+        if (!(lengths & lengthBit(field->originalTitle)) && ascii(field->originalTitle))
             continue;
         const QString contents = field->returnContents();
         if (contents.isEmpty())
