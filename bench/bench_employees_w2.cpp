@@ -1,10 +1,10 @@
 // The employee fill of a W-2 set: 1,000, 5,000 and 10,000 employees with 26 checks each (a state
-// withholding line per check) put onto W-2 pages of two statements, every further page read
-// as the window reads a page of a file it has read before (the file's records split once and
-// kept, each page read from them and set up after loading), beside the reading of as many pages
-// alone and one raw pass that adds
-// the amounts the rows show straight from the records (the floor: no lookups, no dates, no pages),
-// and the fill with its pages read before the clock runs (the fill's own work).
+// withholding line per check) put onto W-2 pages of two statements, every further page read as
+// the window reads a further page of a file it has read (the file's records split once and kept,
+// each page read from them and set up after loading), beside the reading of as many pages alone
+// and one raw pass that adds the amounts the rows show straight from the records (the floor: no
+// lookups, no dates, no pages), and the fill with its pages read before the clock runs (the
+// fill's own work).
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "form/FormDefinitionText.h"
 #include "form/FormRecords.h"
