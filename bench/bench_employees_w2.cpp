@@ -1,10 +1,13 @@
 // The employee fill of a W-2 set: 1,000, 5,000 and 10,000 employees with 26 checks each (a state
-// withholding line per check) put onto W-2 pages of two statements, every further page read
-// anew as the window does, beside the reading of as many pages alone and one raw pass that adds
-// the amounts the rows show straight from the records (the floor: no lookups, no dates, no pages),
-// and the fill with its pages read before the clock runs (the fill's own work).
+// withholding line per check) put onto W-2 pages of two statements, every further page read as
+// the window reads a further page of a file it has read (the file's records split once and kept,
+// each page read from them and set up after loading), beside the reading of as many pages alone
+// and one raw pass that adds the amounts the rows show straight from the records (the floor: no
+// lookups, no dates, no pages), and the fill with its pages read before the clock runs (the
+// fill's own work).
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "form/FormDefinitionText.h"
+#include "form/FormRecords.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDSupport.h"
 #include "import/ZPRWQDValues.h"
@@ -68,7 +71,8 @@ QString w2PageText()
     return records.join(QLatin1Char('\n'));
 }
 
-// Reads every added page from the same text, as the window reads the form file again.
+// Reads every added page from the records of the one text, split once, as the window reads a
+// further page of a file it keeps the records of.
 class Host : public ZPRWQDFormSetHost {
 public:
     explicit Host(ZPRFormArray& pages) : m_pages(pages) {}
@@ -84,11 +88,12 @@ public:
     ZPRForm* returnFormAt(qint64 position) const override { return m_pages.value(position); }
     ZPRForm* make(const QString& path)
     {
-        static const QString text = w2PageText();
+        static const FormRecords records(w2PageText(), FormRecords::LineEnds::Any);
         auto page = std::make_unique<ZPRForm>();
         page->setPathToForm(path);
         page->initFormVariables(nullptr);
-        FormDefinitionText::read(*page, text);
+        FormDefinitionText::readRecords(*page, records);
+        page->handlePostFormLoad();
         page->setLoading(false);
         m_owned.push_back(std::move(page));
         return m_owned.back().get();

@@ -11,6 +11,7 @@
 #include "platform/Presenter.h"
 
 #include <algorithm>
+#include <cstring>
 
 using platform::Decimal;
 using namespace Qt::Literals::StringLiterals;
@@ -47,8 +48,16 @@ ZPRWQDEmployeeManager::RowFill::RowFill(const ZPRWQDEmployeeManager& list, const
 ZPRWQDEmployeeManager::RowFill::EmployeeSums& ZPRWQDEmployeeManager::RowFill::sumsOf(const ZPRWQDEmployee& e) const
 {
     if (m_sums.employee != &e) {
-        m_sums = EmployeeSums();
         m_sums.employee = &e;
+        for (std::optional<Decimal>& sum : m_sums.period)
+            sum.reset();
+        for (std::optional<Decimal>& sum : m_sums.year)
+            sum.reset();
+        m_sums.periodDated = m_sums.yearDated = m_sums.yearIsPeriod = false;
+        m_sums.inPeriod.clear();
+        m_sums.inYear.clear();
+        m_sums.items.clear();
+        m_sums.itemIDs.reset();
     }
     return m_sums;
 }
@@ -58,15 +67,29 @@ Decimal ZPRWQDEmployeeManager::RowFill::checks(const ZPRWQDEmployee& e, qint32 c
     if (code < 1 || code > 19)
         return e.genManager.returnGENValue(code, wholeYear ? m_ytd : m_date);
     EmployeeSums& sums = sumsOf(e);
-    if (wholeYear && !sums.yearIsPeriod) {
-        const std::vector<ZPRWQDGEN>& paid = e.genManager.genItems();
-        sums.yearIsPeriod = std::all_of(paid.begin(), paid.end(), [&](const ZPRWQDGEN& check) {
-            return m_date.dayAppearsInObject(check.checkDay()) == m_ytd.dayAppearsInObject(check.checkDay());
-        });
+    const auto dated = [&](const ZPRDateObject& period, std::vector<const ZPRWQDGEN*>& in) {
+        for (const ZPRWQDGEN& check : e.genManager.genItems())
+            if (period.dayAppearsInObject(check.checkDay()))
+                in.push_back(&check);
+    };
+    if (!sums.periodDated) {
+        dated(m_date, sums.inPeriod);
+        sums.periodDated = true;
     }
-    std::optional<Decimal>& kept = (wholeYear && !*sums.yearIsPeriod ? sums.year : sums.period)[code - 1];
-    if (!kept)
-        kept = e.genManager.returnGENValue(code, wholeYear ? m_ytd : m_date);
+    if (wholeYear && !sums.yearDated) {
+        dated(m_ytd, sums.inYear);
+        sums.yearDated = true;
+        sums.yearIsPeriod = sums.inYear == sums.inPeriod;
+    }
+    const bool year = wholeYear && !sums.yearIsPeriod;
+    std::optional<Decimal>& kept = (year ? sums.year : sums.period)[code - 1];
+    if (!kept) {
+        // The checks' amounts in file order, rounded at every addition, as the manager sums them.
+        platform::RoundedSum sum;
+        for (const ZPRWQDGEN* check : year ? sums.inYear : sums.inPeriod)
+            sum.add(check->amount(code));
+        kept = sum.value();
+    }
     return *kept;
 }
 
@@ -142,8 +165,7 @@ Decimal ZPRWQDEmployeeManager::RowFill::pfml(const ZPRWQDEmployee& e, std::initi
                                              qint32 code, bool allLocal) const
 {
     Decimal value;
-    for (const auto& [local, item] : chain) {
-        const QString id = QString::fromLatin1(item);
+    for (const auto& [local, id] : chain) {
         value = local || allLocal ? e.eliManager.returnELIValue(code, id, m_date) : esi(e, code, id);
         if (value.toDouble() != 0)
             break;
@@ -151,36 +173,43 @@ Decimal ZPRWQDEmployeeManager::RowFill::pfml(const ZPRWQDEmployee& e, std::initi
     return value;
 }
 
-QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::identityFields(const ZPRWQDEmployee& e,
-                                                                                    bool matrixRow) const
+void ZPRWQDEmployeeManager::RowFill::appendIdentityFields(RowList& list, const ZPRWQDEmployee& e,
+                                                          bool matrixRow) const
 {
+    QList<RowField>& fields = list.fields;
     // "%c" took a byte of the name; the first character is taken whole.
     const auto initial = [](const QString& name) {
         return name.isEmpty() ? ContentObject() : ContentObject::text(name.left(1));
     };
     const qint64 lc = matrixRow ? 0 : -1;
-    QList<RowField> fields;
     fields.reserve(112);   // a row's or page's fields, all made in one list
     const auto text = [&](const QString& name, const QString& value, qint64 lengthCheck) {
-        fields.append({name, lengthCheck, c_ContentType_String, false, ContentObject::text(value)});
+        if (list.takes(name, lengthCheck))
+            fields.emplaceBack(name, lengthCheck, c_ContentType_String, false, ContentObject::text(value));
+    };
+    const auto initialOf = [&](const QString& name, const QString& value) {
+        if (list.takes(name, 0))
+            fields.emplaceBack(name, 0, c_ContentType_String, false, initial(value));
     };
     if (matrixRow) {
         text(u"ENameMid"_s, e.middleName, 8);
         text(u"ENameL"_s, e.lastName, 6);
         text(u"SSN"_s, e.ssn, 0);
-        text(u"EName"_s, e.fullName(), 0);
+        if (list.takes(u"EName"_s, 0))
+            fields.emplaceBack(u"EName"_s, 0, c_ContentType_String, false, ContentObject::text(e.fullName()));
     } else {
         text(u"ENameF"_s, e.firstName, -1);
         text(u"ENameMid"_s, e.middleName, -1);
         text(u"ENameL"_s, e.lastName, -1);
         text(u"SSN"_s, e.ssn, -1);
     }
-    fields.append({QStringLiteral("FI"), 0, c_ContentType_String, false, initial(e.firstName)});
-    fields.append({QStringLiteral("MI"), 0, c_ContentType_String, false, initial(e.middleName)});
+    initialOf(QStringLiteral("FI"), e.firstName);
+    initialOf(QStringLiteral("MI"), e.middleName);
     text(u"Name Suffix"_s, e.nameSuffix, lc);
     text(u"EAddress1"_s, e.addressLine1, lc);
     text(u"EAddress2"_s, e.addressLine2, lc);
-    text(u"EAddress"_s, address(e), lc);
+    if (list.takes(u"EAddress"_s, lc))
+        fields.emplaceBack(u"EAddress"_s, lc, c_ContentType_String, false, ContentObject::text(address(e)));
     text(u"ECity"_s, e.city, lc);
     text(u"ECounty"_s, e.county, lc);
     if (matrixRow)
@@ -196,28 +225,32 @@ QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::identityF
         text(u"ECountryZip"_s, e.nonUSPostalCode, 0);
     }
     text(u"Employment Code"_s, QStringLiteral("R"), lc);
-    return fields;
 }
 
 // The employee's own fields after the amounts, alike on rows and pages but for the length check.
-void ZPRWQDEmployeeManager::RowFill::appendPersonalFields(QList<RowField>& fields, const ZPRWQDEmployee& e,
-                                                          qint64 lc) const
+void ZPRWQDEmployeeManager::RowFill::appendPersonalFields(RowList& list, const ZPRWQDEmployee& e, qint64 lc) const
 {
     const auto add = [&](const QString& name, qint32 type, const ContentObject& value) {
-        fields.append({name, lc, type, false, value});
+        list.fields.emplaceBack(name, lc, type, false, value);
     };
     const auto text = [&](const QString& name, const QString& value) {
-        add(name, c_ContentType_String, ContentObject::text(value));
+        if (list.takes(name, lc))
+            add(name, c_ContentType_String, ContentObject::text(value));
     };
     const auto check = [&](const QString& name, bool value) {
-        add(name, c_ContentType_Checkbox_Value, ContentObject::text(box(value)));
+        if (list.takes(name, lc))
+            add(name, c_ContentType_Checkbox_Value, ContentObject::text(box(value)));
+    };
+    const auto date = [&](const QString& name, const std::optional<QDateTime>& value) {
+        if (list.takes(name, lc))
+            add(name, c_ContentType_Date, when(value));
     };
     text(u"Gender"_s, e.female ? QStringLiteral("F") : QStringLiteral("M"));
     text(u"Disabled"_s, mark(e.disabled));
-    add(u"EHired"_s, c_ContentType_Date, when(e.rehireDate ? e.rehireDate : e.hireDate));
-    add(u"EFired"_s, c_ContentType_Date, when(e.fireDate));
-    add(u"MedicalDate"_s, c_ContentType_Date, when(e.medicalCoverageDate));
-    add(u"BirthDate"_s, c_ContentType_Date, when(e.birthDate));
+    date(u"EHired"_s, e.rehireDate ? e.rehireDate : e.hireDate);
+    date(u"EFired"_s, e.fireDate);
+    date(u"MedicalDate"_s, e.medicalCoverageDate);
+    date(u"BirthDate"_s, e.birthDate);
     text(u"Pay Rate"_s, e.payRate);
     text(u"Exemptions"_s, e.exemptions);
     text(u"Pay Type"_s, e.salaried ? QStringLiteral("S") : QStringLiteral("H"));
@@ -253,56 +286,78 @@ void ZPRWQDEmployeeManager::RowFill::appendPersonalFields(QList<RowField>& field
 
 QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::matrixRowFields(const ZPRWQDEmployee& e) const
 {
-    QList<RowField> fields = identityFields(e, true);
-    const auto money = [&](const QString& name, const Decimal& value) {
-        fields.append({name, 0, c_ContentType_String, true, ContentObject::text(amount(value))});
-    };
-    const Decimal gross = gen(e, Gross);
-    const qint64 band = ZPRSQLSupport::sharedInstance().returnCASalaryBand(gross.toInt64());
-    fields.append({QStringLiteral("CA EEO Salary Band"), 0, c_ContentType_OptionPicker, true,
-                   ContentObject::text(QString::number(band))});
-    money(u"CA EEO Salary Wages"_s, gross);
-    money(u"EEO Salary Wages"_s, gross);
-    money(u"Gross"_s, gross);
-    money(u"Net"_s, gen(e, Net));
-    const auto [uiWages, ytdUIWages] = rowUIWages(e);
-    money(u"Total UI Wages"_s, uiWages);
-    money(u"YTD Total UI Wages"_s, ytdUIWages);
-    money(u"Federal Wages"_s, gen(e, FedWages));
-    money(u"NY Federal Wages"_s, gen(e, FedWages));
-    money(u"Federal Withheld"_s, gen(e, FedWithheld));
-    money(u"SS Wages"_s, gen(e, SSWages));
-    money(u"SS Withheld"_s, gen(e, SSWithheld));
-    money(u"SS Tips"_s, gen(e, SSTips));
-    money(u"Medi Wages"_s, gen(e, MediWages));
-    money(u"Medi Withheld"_s, gen(e, MediWithheld) + gen(e, AddlMediTax));
-    money(u"UI Tips"_s, esi(e, Tips, m_uiItem));
-    money(u"UI Wages"_s, esi(e, TaxableWages, m_uiItem));
-    money(u"State Wages"_s, esi(e, TaxableWages, m_withholdingItem));
-    const Decimal stateTax = esi(e, Tax, m_withholdingItem);
-    money(u"State Withheld"_s, stateTax);
-    money(u"State Tax Withheld"_s, stateTax);
-    money(u"State Tips"_s, esi(e, Tips, m_withholdingItem));
-    money(u"Hours"_s, esi(e, Hours, m_withholdingItem));
-    money(u"Days"_s, esi(e, Days, m_withholdingItem));
-    money(u"Weeks"_s, esi(e, Weeks, m_withholdingItem));
-    // The year's federal wages of an employee of another state than the page's.
-    const bool pageStates = e.genManager.state().compare(m_pageState, Qt::CaseInsensitive) == 0;
-    money(u"YTD Out of State Wages"_s, pageStates ? Decimal::zero() : checks(e, FedWages, true));
-    appendPersonalFields(fields, e, 0);
-    const std::initializer_list<ChainStep> wages = {{false, "1163"}, {true, "5942"}, {true, "5732"},
-                                                       {false, "1090"}, {true, "5730"}, {false, "5853"}};
-    money(u"PFML Wages"_s, pfml(e, wages, TaxableWages, false));
-    money(u"Total PFML Wages"_s, pfml(e, wages, TotalWages, true));
-    money(u"PFML Hours"_s, pfml(e, {{false, "1163"}, {true, "5732"}, {false, "1090"}, {true, "5730"}}, Hours, false));
+    QList<RowField> fields;
+    matrixRowFields(e, fields, nullptr);
     return fields;
+}
+
+void ZPRWQDEmployeeManager::RowFill::matrixRowFields(const ZPRWQDEmployee& e, QList<RowField>& fields,
+                                                     RowNames* names) const
+{
+    fields.clear();
+    RowList list{fields, names};
+    appendIdentityFields(list, e, true);
+    // Each amount is summed only for a row that takes it (the sums are kept for the employee).
+    const auto money = [&](const QString& name, const auto& value) {
+        if (list.takes(name, 0))
+            fields.emplaceBack(name, 0, c_ContentType_String, true, ContentObject::text(amount(value())));
+    };
+    if (list.takes(u"CA EEO Salary Band"_s, 0)) {
+        const qint64 band = ZPRSQLSupport::sharedInstance().returnCASalaryBand(gen(e, Gross).toInt64());
+        fields.emplaceBack(u"CA EEO Salary Band"_s, 0, c_ContentType_OptionPicker, true,
+                           ContentObject::text(QString::number(band)));
+    }
+    money(u"CA EEO Salary Wages"_s, [&] { return gen(e, Gross); });
+    money(u"EEO Salary Wages"_s, [&] { return gen(e, Gross); });
+    money(u"Gross"_s, [&] { return gen(e, Gross); });
+    money(u"Net"_s, [&] { return gen(e, Net); });
+    std::optional<std::pair<Decimal, Decimal>> ui;
+    const auto uiWages = [&]() -> const std::pair<Decimal, Decimal>& {
+        if (!ui)
+            ui = rowUIWages(e);
+        return *ui;
+    };
+    money(u"Total UI Wages"_s, [&] { return uiWages().first; });
+    money(u"YTD Total UI Wages"_s, [&] { return uiWages().second; });
+    money(u"Federal Wages"_s, [&] { return gen(e, FedWages); });
+    money(u"NY Federal Wages"_s, [&] { return gen(e, FedWages); });
+    money(u"Federal Withheld"_s, [&] { return gen(e, FedWithheld); });
+    money(u"SS Wages"_s, [&] { return gen(e, SSWages); });
+    money(u"SS Withheld"_s, [&] { return gen(e, SSWithheld); });
+    money(u"SS Tips"_s, [&] { return gen(e, SSTips); });
+    money(u"Medi Wages"_s, [&] { return gen(e, MediWages); });
+    money(u"Medi Withheld"_s, [&] { return gen(e, MediWithheld) + gen(e, AddlMediTax); });
+    money(u"UI Tips"_s, [&] { return esi(e, Tips, m_uiItem); });
+    money(u"UI Wages"_s, [&] { return esi(e, TaxableWages, m_uiItem); });
+    money(u"State Wages"_s, [&] { return esi(e, TaxableWages, m_withholdingItem); });
+    money(u"State Withheld"_s, [&] { return esi(e, Tax, m_withholdingItem); });
+    money(u"State Tax Withheld"_s, [&] { return esi(e, Tax, m_withholdingItem); });
+    money(u"State Tips"_s, [&] { return esi(e, Tips, m_withholdingItem); });
+    money(u"Hours"_s, [&] { return esi(e, Hours, m_withholdingItem); });
+    money(u"Days"_s, [&] { return esi(e, Days, m_withholdingItem); });
+    money(u"Weeks"_s, [&] { return esi(e, Weeks, m_withholdingItem); });
+    // The year's federal wages of an employee of another state than the page's.
+    money(u"YTD Out of State Wages"_s, [&] {
+        const bool pageStates = e.genManager.state().compare(m_pageState, Qt::CaseInsensitive) == 0;
+        return pageStates ? Decimal::zero() : checks(e, FedWages, true);
+    });
+    appendPersonalFields(list, e, 0);
+    static const std::initializer_list<ChainStep> wages = {{false, u"1163"_s}, {true, u"5942"_s}, {true, u"5732"_s},
+                                                              {false, u"1090"_s}, {true, u"5730"_s}, {false, u"5853"_s}};
+    static const std::initializer_list<ChainStep> hours = {{false, u"1163"_s}, {true, u"5732"_s}, {false, u"1090"_s},
+                                                              {true, u"5730"_s}};
+    money(u"PFML Wages"_s, [&] { return pfml(e, wages, TaxableWages, false); });
+    money(u"Total PFML Wages"_s, [&] { return pfml(e, wages, TotalWages, true); });
+    money(u"PFML Hours"_s, [&] { return pfml(e, hours, Hours, false); });
 }
 
 QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::employeePageFields(const ZPRWQDEmployee& e) const
 {
-    QList<RowField> fields = identityFields(e, false);
+    QList<RowField> fields;
+    RowList list{fields, nullptr};
+    appendIdentityFields(list, e, false);
     const auto money = [&](const QString& name, const Decimal& value) {
-        fields.append({name, -1, c_ContentType_String, false, ContentObject::text(amount(value))});
+        fields.emplaceBack(name, -1, c_ContentType_String, false, ContentObject::text(amount(value)));
     };
     money(u"Gross"_s, gen(e, Gross));
     money(u"Net"_s, gen(e, Net));
@@ -314,7 +369,7 @@ QList<ZPRWQDEmployeeManager::RowField> ZPRWQDEmployeeManager::RowFill::employeeP
     money(u"Hours"_s, esi(e, Hours, m_withholdingItem));
     money(u"Days"_s, esi(e, Days, m_withholdingItem));
     money(u"Weeks"_s, esi(e, Weeks, m_withholdingItem));
-    appendPersonalFields(fields, e, -1);
+    appendPersonalFields(list, e, -1);
     fields.append({QStringLiteral("CA EEO Ethnicity"), -1, c_ContentType_String, false,
                    ContentObject::text(e.CAEEOethnicity)});
     return fields;
@@ -371,36 +426,108 @@ QStringList ZPRWQDEmployeeManager::applicableNames(const RowFill& fill, size_t f
 
 namespace {
 
-// The titles of one row of a page's matrix, to pass over the names a row has no field of: most
-// of an employee's names are on some forms only, and the page's fill walks all its fields for
-// each name it is given. A name is the row's by the fill's own rule (the title, ignoring case).
-class RowTitles {
+// Where each value of an employee's row goes. A row's fields and the names of its values are
+// the same from one employee to the next (the rows of pages read from one form file have the
+// same fields in the same order), so the page's matching rule runs again only for a row whose
+// fields are named otherwise than those it last ran on, or for a name it did not have at that
+// place in the list; a value no field of the row takes is not made, and every value made is
+// written as the page's matrix fill writes it.
+class RowWriter final : public ZPRWQDEmployeeManager::RowFill::RowNames {
 public:
-    bool has(const ZPRForm& page, qint64 row, const QString& name)
+    // The row the next values are for.
+    void begin(const ZPRForm& page, qint64 row)
     {
-        if (&page != m_page || row != m_row) {
-            m_page = &page;
-            m_row = row;
-            m_titles.clear();
-            for (const auto& field : page.returnFormFields())
-                if (field->isMatrix() && field->matrixIndex == row)
-                    m_titles.push_back(&field->title);
+        m_taken.clear();
+        m_fields = &page.matrixRowFields(row);
+        takeLayout(*m_fields);
+    }
+    bool takes(qsizetype place, const QString& name, qint64 lengthCheck) override
+    {
+        if (placesOf(size_t(place), name, lengthCheck, *m_fields).empty())
+            return false;
+        m_taken.push_back(size_t(place));
+        return true;
+    }
+    // The values the row took, in order.
+    void write(ZPRForm& page, qint64 row, const QList<ZPRWQDEmployeeManager::RowField>& values)
+    {
+        for (qsizetype i = 0; i < values.size() && size_t(i) < m_taken.size(); ++i) {
+            const ZPRWQDEmployeeManager::RowField& value = values[i];
+            if (value.value.isNull())
+                continue;
+            // Asked again for each value, as the page's fill does, in case writing changed the fields.
+            const std::vector<ZPRFormField*>& now = page.matrixRowFields(row);
+            if (&now != m_fields || now.size() != m_checkedSize || now.data() != m_checkedData) {
+                m_fields = &now;
+                takeLayout(now);
+            }
+            for (const quint16 place : placesOf(m_taken[size_t(i)], value.name, value.lengthCheck, now))
+                now[place]->fillFromWQD(value.contentType, value.value, value.lengthCheck);
         }
-        return std::any_of(m_titles.begin(), m_titles.end(),
-                           [&](const QString* title) { return NameCompare::sameName(*title, name); });
     }
 
 private:
-    const ZPRForm* m_page = nullptr;
-    qint64 m_row = -1;
-    std::vector<const QString*> m_titles;
+    struct Names {
+        QString title, originalTitle;
+    };
+    struct Places {
+        QString name;
+        qint64 lengthCheck = 0;
+        bool found = false;
+        std::vector<quint16> places;
+    };
+
+    void takeLayout(const std::vector<ZPRFormField*>& fields)
+    {
+        m_checkedSize = fields.size();
+        m_checkedData = fields.data();
+        const auto sameText = [](const QString& a, const QString& b) {
+            return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+        };
+        const bool same = fields.size() == m_layout.size()
+                          && std::equal(fields.begin(), fields.end(), m_layout.begin(), [&](const ZPRFormField* f, const Names& n) {
+                                 return sameText(f->title, n.title) && sameText(f->originalTitle, n.originalTitle);
+                             });
+        if (same)
+            return;
+        m_layout.clear();
+        for (const ZPRFormField* field : fields)
+            m_layout.push_back({field->title, field->originalTitle});
+        for (Places& entry : m_places)
+            entry.found = false;
+    }
+
+    const std::vector<quint16>& placesOf(size_t i, const QString& name, qint64 lengthCheck,
+                                         const std::vector<ZPRFormField*>& fields)
+    {
+        if (i >= m_places.size())
+            m_places.resize(i + 1);
+        Places& entry = m_places[i];
+        const bool sameName = entry.name.size() == name.size()
+                              && (entry.name.constData() == name.constData() || entry.name == name);
+        if (!entry.found || !sameName || entry.lengthCheck != lengthCheck) {
+            entry.name = name;
+            entry.lengthCheck = lengthCheck;
+            ZPRForm::matrixFillPlaces(fields, name, lengthCheck, entry.places);
+            entry.found = true;
+        }
+        return entry.places;
+    }
+
+    const std::vector<ZPRFormField*>* m_fields = nullptr;
+    std::vector<size_t> m_taken;   // the place in the row's list of names of each value made
+    std::vector<Names> m_layout;
+    size_t m_checkedSize = 0;
+    ZPRFormField* const* m_checkedData = nullptr;
+    std::vector<Places> m_places;
 };
 
 } // namespace
 
 void ZPRWQDEmployeeManager::fillMatrixRows(const RowFill& fill, ZPRForm* page, ZPRForm* firstPage)
 {
-    RowTitles rowNames;
+    RowWriter writer;
+    QList<RowField> fields;
     qint64 row = 0;
     for (size_t i = 0; i < m_employees.size(); ++i) {
         ZPRWQDEmployee& e = *m_employees[i];
@@ -418,12 +545,9 @@ void ZPRWQDEmployeeManager::fillMatrixRows(const RowFill& fill, ZPRForm* page, Z
             page->fillMatrixFromWQD(QStringLiteral("ENameF"), 6, c_ContentType_String, firstName, row, false);
         }
         fill.fillPayrollItemColumns(*page, e, row);
-        for (const RowField& field : fill.matrixRowFields(e)) {
-            if (field.value.isNull() || (field.lengthCheck == 0 && !rowNames.has(*page, row, field.name)))
-                continue;
-            page->fillMatrixFromWQD(field.name, field.lengthCheck, field.contentType, field.value, row,
-                                    field.requireMatrix);
-        }
+        writer.begin(*page, row);
+        fill.matrixRowFields(e, fields, &writer);
+        writer.write(*page, row, fields);
         if (page->formIsAW2()) {
             // The statements the employee's boxes took move the next row; when a further page
             // could not be added (the employee was named then) the rows go on where they were.

@@ -188,7 +188,7 @@ ZPRForm* ZPRWQDESIManager::fillW2(ZPRForm* page, const ZPRWQDPIMItems*, qint64& 
     bool localsWritten = false;
     for (qsizetype i = 0; i < stateTaxes.size(); ++i) {
         const ZPRWQDPIMCode& tax = *stateTaxes[i];
-        const QString prefix = QStringLiteral("E%1State").arg(n);
+        const QString prefix = n == 1 ? QStringLiteral("E1State") : QStringLiteral("E2State");
         statement.write(prefix, 0, c_ContentType_String, tax.stateAbbreviation);
         statement.write(prefix + QLatin1String("ID"), 0, c_ContentType_String, tax.accountNumber);
         statement.write(prefix + QLatin1String("Wages"), 0, c_ContentType_String,
@@ -241,7 +241,7 @@ bool ZPRWQDESIManager::fillLocalities(ZPRW2Statement& statement, const QList<ZPR
         if (tax->pimIDTaxTypeAsInt == kPIMLocalTitle || locality.isEmpty())
             locality = tax->title;
         locality.truncate(6);
-        const QString prefix = QStringLiteral("E%1Local").arg(n);
+        const QString prefix = n == 1 ? QStringLiteral("E1Local") : QStringLiteral("E2Local");
         statement.write(prefix, 0, c_ContentType_String, locality);
         statement.write(QStringLiteral("Locality Code"), 13, c_ContentType_String, locality);
         statement.write(prefix + QLatin1String("Wages"), 0, c_ContentType_String,

@@ -116,6 +116,18 @@ public:
         const QString& pageState() const { return m_pageState; }
         // The fields of an employee's matrix row and of its employee page, in the order written.
         QList<RowField> matrixRowFields(const ZPRWQDEmployee& e) const;
+        // Asked before each value of a row is made, by its place in the row's list of names:
+        // whether the row takes a value of that name. A value not taken is not made.
+        class RowNames {
+        public:
+            virtual bool takes(qsizetype place, const QString& name, qint64 lengthCheck) = 0;
+
+        protected:
+            ~RowNames() = default;
+        };
+        // The values the names take (all without names) into a list that keeps its room from
+        // one employee to the next.
+        void matrixRowFields(const ZPRWQDEmployee& e, QList<RowField>& fields, RowNames* names) const;
         QList<RowField> employeePageFields(const ZPRWQDEmployee& e) const;
         // The row's payroll-item columns: the local items' total (a tax amount, rate, total wages
         // or hours by the column's title), else the state items' value.
@@ -127,16 +139,20 @@ public:
     private:
         struct ChainStep {
             bool local;
-            const char* item;
+            QString item;
         };
         // The sums asked of the employee last taken: its checks' codes in the report period and
         // the year, and its state items' codes in the report period by item.
         struct EmployeeSums {
             const ZPRWQDEmployee* employee = nullptr;
             std::optional<platform::Decimal> period[19], year[19];
+            // The checks dated in the report period and in the year, each day looked up once;
+            // the lists keep their room from one employee to the next.
+            bool periodDated = false, yearDated = false;
+            std::vector<const ZPRWQDGEN*> inPeriod, inYear;
             // Every check is in the year exactly when it is in the report period (a year's
             // report): the year's sums are the period's.
-            std::optional<bool> yearIsPeriod;
+            bool yearIsPeriod = false;
             struct Item {
                 QString id;
                 std::optional<platform::Decimal> values[12];
@@ -152,8 +168,18 @@ public:
         platform::Decimal esi(const ZPRWQDEmployee& e, qint32 code, const QString& item) const;
         platform::Decimal pfml(const ZPRWQDEmployee& e, std::initializer_list<ChainStep> chain, qint32 code,
                                bool allLocal) const;
-        QList<RowField> identityFields(const ZPRWQDEmployee& e, bool matrixRow) const;
-        void appendPersonalFields(QList<RowField>& fields, const ZPRWQDEmployee& e, qint64 lc) const;
+        // A list being made, with the names that say which values it takes.
+        struct RowList {
+            QList<RowField>& fields;
+            RowNames* names;
+            qsizetype place = 0;
+            bool takes(const QString& name, qint64 lengthCheck)
+            {
+                return !names || names->takes(place++, name, lengthCheck);
+            }
+        };
+        void appendIdentityFields(RowList& list, const ZPRWQDEmployee& e, bool matrixRow) const;
+        void appendPersonalFields(RowList& list, const ZPRWQDEmployee& e, qint64 lc) const;
 
         const ZPRWQDEmployeeManager& m_list;
         ZPRDateObject m_date, m_ytd;

@@ -41,11 +41,13 @@ void ZPRWQDGENManager::initWithLineParts(const QStringList& lineParts, qint64 wq
 
 Decimal ZPRWQDGENManager::returnGENValue(qint32 code, const ZPRDateObject& date) const
 {
-    Decimal sum;
+    if (code < 1 || code > 19)
+        return Decimal::zero();
+    platform::RoundedSum sum;
     for (const ZPRWQDGEN& check : m_genItems)
         if (date.dayAppearsInObject(check.checkDay()))
-            sum = wqd::addRounded(sum, check.returnGENValue(code));
-    return sum;
+            sum.add(check.amount(code));
+    return sum.value();
 }
 
 Decimal ZPRWQDGENManager::returnGENValue(qint32 code, const ZPRDateObject& date, const QString& state,

@@ -18,6 +18,8 @@ public:
 
     // Value codes 1 to 19 (gross, net, eic, ... EEO hours paid); any other code gives zero.
     platform::Decimal returnGENValue(qint32 code) const;
+    // The same for a code of 1 to 19, without a copy.
+    const platform::Decimal& amount(qint32 code) const { return m_amounts[code - 1]; }
 
     const std::optional<QDateTime>& checkDate() const { return m_checkDate; }
     void setCheckDate(const std::optional<QDateTime>& date)

@@ -67,11 +67,11 @@ public:
     {
         if (code == ZPRWQDItemRecord::Rate)
             return Record::rate(sum(ZPRWQDItemRecord::TotalWages, match), sum(Record::rateDivisor, match));
-        platform::Decimal total;
+        platform::RoundedSum total;
         for (const Record& record : m_items)
             if (match(record))
-                total = wqd::addRounded(total, record.returnValue(code));
-        return total;
+                total.add(record.returnValue(code));
+        return total.value();
     }
     // The same without rounding; none when no record matched.
     template <class Match>

@@ -2,6 +2,7 @@
 // Names, tags and keywords of forms compare without regard to case.
 #include <QLatin1String>
 #include <QString>
+#include <QStringView>
 #include <initializer_list>
 
 namespace NameCompare {
@@ -13,7 +14,7 @@ constexpr char16_t asciiFolded(char16_t c) { return c >= u'A' && c <= u'Z' ? cha
 // Names are nearly always ASCII, where folding is A-Z to a-z; at the first other character on
 // either side the whole pair goes to the general comparison (some non-ASCII letters fold to ASCII).
 template <class Other>
-bool sameFolded(const QString& a, const Other& b)
+bool sameFolded(QStringView a, const Other& b)
 {
     const QChar* x = a.constData();
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -36,6 +37,10 @@ inline bool sameName(const QString& a, const QString& b)
     return a.size() == b.size() && detail::sameFolded(a, b);
 }
 inline bool sameName(const QString& a, QLatin1String b)
+{
+    return a.size() == b.size() && detail::sameFolded(a, b);
+}
+inline bool sameName(QStringView a, const QString& b)
 {
     return a.size() == b.size() && detail::sameFolded(a, b);
 }

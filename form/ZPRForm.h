@@ -159,6 +159,12 @@ public:
     // no effect.
     bool fillMatrixFromWQD(const QString& name, qint64 lengthCheck, qint32 contentType, const ContentObject& contentObject,
                            qint64 matrixIndex, bool requireMatrix);
+    // A matrix row's fields in page order, as the matrix fill walks them; none past the rows.
+    const std::vector<ZPRFormField*>& matrixRowFields(qint64 matrixIndex) const;
+    // The places among a row's fields (as matrixRowFields gives them) that fillMatrixFromWQD
+    // fills for the name, in order; they depend on the fields' names alone.
+    static void matrixFillPlaces(const std::vector<ZPRFormField*>& rowFields, const QString& name, qint64 lengthCheck,
+                                 std::vector<quint16>& places);
     // Matching fields whose payroll-item id is pimID, with offset length 0.
     void fillFromWQDByPIM(const QString& name, qint64 lengthCheck, const QString& pimID, qint32 contentType,
                           const ContentObject& contentObject);

@@ -9,7 +9,9 @@
 #include "form/PayrollDataSources.h"
 #include "form/RecordColumns.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 using NameCompare::nameIn;
 using NameCompare::sameName;
@@ -32,8 +34,11 @@ bool nameMatches(const ZPRFormField& field, const QString& name, qint64 lengthCh
     if (lengthCheck == -2)
         return exactStoredName && sameName(field.originalTitle, name);
     const qint64 length = lengthCheck == -1 ? name.size() : lengthCheck;
-    return length > 0 && measuredName.size() >= length && sameName(field.originalTitle.left(length), name);
+    return length > 0 && measuredName.size() >= length && sameName(QStringView(field.originalTitle).left(length), name);
 }
+
+// The SSN of a matrix row may be shown in several places; any other name fills one field.
+bool fillsEveryMatch(const QString& name) { return sameName(name, QLatin1String("SSN")); }
 
 // The names of one W-2 statement, in the order the extra W-2 pages take them.
 const std::array<QLatin1String, 12> kW2StatementNames = {
@@ -91,8 +96,7 @@ bool ZPRForm::fillMatrixFromWQD(const QString& name, qint64 lengthCheck, qint32 
     }
     if (matrixIndex < 0 || matrixIndex > matrix.rows)
         return false;
-    // The SSN of a row may be shown in several places; any other name fills one field.
-    const bool everyMatch = sameName(name, QStringLiteral("SSN"));
+    const bool everyMatch = fillsEveryMatch(name);
     for (ZPRFormField* field : matrix.byRow[size_t(matrixIndex)]) {
         if (!nameMatches(*field, name, lengthCheck, Measured::Title, true))
             continue;
@@ -101,6 +105,27 @@ bool ZPRForm::fillMatrixFromWQD(const QString& name, qint64 lengthCheck, qint32 
             break;
     }
     return false;
+}
+
+const std::vector<ZPRFormField*>& ZPRForm::matrixRowFields(qint64 matrixIndex) const
+{
+    static const std::vector<ZPRFormField*> none;
+    const MatrixRows& matrix = matrixRows();
+    return matrixIndex >= 0 && matrixIndex < matrix.rows ? matrix.byRow[size_t(matrixIndex)] : none;
+}
+
+void ZPRForm::matrixFillPlaces(const std::vector<ZPRFormField*>& rowFields, const QString& name, qint64 lengthCheck,
+                               std::vector<quint16>& places)
+{
+    places.clear();
+    const bool everyMatch = fillsEveryMatch(name);
+    for (size_t i = 0; i < rowFields.size() && i <= 0xFFFF; ++i) {
+        if (!nameMatches(*rowFields[i], name, lengthCheck, Measured::Title, true))
+            continue;
+        places.push_back(quint16(i));
+        if (!everyMatch)
+            break;
+    }
 }
 
 void ZPRForm::fillFromWQDByPIM(const QString& name, qint64 lengthCheck, const QString& pimID, qint32 contentType,
@@ -209,11 +234,22 @@ void ZPRForm::clone(ZPRForm& target) const
 {
     // The target's plain fields by stored name, gathered once: each of this page's fields fills
     // the fields of its name there, in page order, as fillFromWQDClone does.
+    // ASCII names of two lengths never match: such a name of a length none of them has is not
+    // looked up (any other name is).
     QHash<QString, QList<ZPRFormField*>> targetFields;
+    std::uint64_t lengths = 0;   // bit n: a name of n characters, bit 63 for longer ones as well
+    const auto ascii = [](const QString& name) {
+        return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    const auto lengthBit = [](const QString& name) { return std::uint64_t(1) << std::min<qsizetype>(name.size(), 63); };
     for (const auto& field : target.formFields)
-        if (!field->isMatrix())
+        if (!field->isMatrix()) {
             targetFields[NameCompare::foldedKey(field->originalTitle)].append(field.get());
+            lengths |= ascii(field->originalTitle) ? lengthBit(field->originalTitle) : ~std::uint64_t(0);
+        }
     for (const auto& field : formFields) {
+        if (!(lengths & lengthBit(field->originalTitle)) && ascii(field->originalTitle))
+            continue;
         const QString contents = field->returnContents();
         if (contents.isEmpty())
             continue;

@@ -21,6 +21,15 @@ platform::Decimal amount(const QString& column)
 
 QString fieldText(const platform::Decimal& amount)
 {
+    if (amount.isZero())   // -0 as well
+        return QStringLiteral("0.000000");
+    // A value of at most six decimals below 2^52 millionths (4.5E9) lies within 2^-21 of its
+    // double, less than half a millionth: the double's six decimals are the value's own, written
+    // here straight from its digits.
+    constexpr std::int64_t kMostExactMillionths = std::int64_t(1) << 52;
+    if (const std::optional<std::int64_t> millionths = amount.toScaledInt(6);
+        millionths && *millionths < kMostExactMillionths && *millionths > -kMostExactMillionths)
+        return amount.toFixed(6);
     const double value = amount.toDouble();
     if (value == 0)   // -0 as well
         return QStringLiteral("0.000000");

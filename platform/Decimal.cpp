@@ -258,6 +258,32 @@ QString format(const Plain& p, int minFraction)
 
 QString nanText() { return QStringLiteral("NaN"); }
 
+// Whole units of 10^-places written with that many digits after the point ("-0.05" for -5 at 2).
+QString fixedText(std::int64_t units, int places)
+{
+    const bool negative = units < 0;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    char digits[24];
+    const int count = int(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    char text[48];
+    char* out = text;
+    if (negative)
+        *out++ = '-';
+    if (count <= places) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, places - count, '0');
+        out = std::copy_n(digits, count, out);
+    } else {
+        out = std::copy_n(digits, count - places, out);
+        if (places > 0) {
+            *out++ = '.';
+            out = std::copy_n(digits + count - places, places, out);
+        }
+    }
+    return QString::fromLatin1(text, out - text);
+}
+
 } // namespace
 
 Decimal::Decimal()
@@ -335,7 +361,17 @@ Decimal Decimal::rounded(int places) const { return toPlaces(*this, places, kPla
 Decimal Decimal::truncated(int places) const { return toPlaces(*this, places, BID_ROUNDING_TO_ZERO); }
 
 QString Decimal::toString() const { return isNaN() ? nanText() : format(plainOf(*this), 0); }
-QString Decimal::toFixed(int places) const { return isNaN() ? nanText() : format(plainOf(rounded(places)), places); }
+QString Decimal::toFixed(int places) const
+{
+    if (isNaN())
+        return nanText();
+    const Decimal round = rounded(places);
+    // After the rounding the value has no digits past the place: in 64 bits it is written
+    // straight from its units, as the general writer would write it (a zero without sign).
+    if (const std::optional<std::int64_t> units = round.toScaledInt(places))
+        return fixedText(*units, places);
+    return format(plainOf(round), places);
+}
 
 double Decimal::toDouble() const
 {
@@ -352,6 +388,49 @@ std::int64_t Decimal::toInt64() const
     if (flags & BID_INVALID_EXCEPTION)
         return isNegative() ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     return whole;
+}
+
+std::optional<std::int64_t> Decimal::toScaledInt(int places) const
+{
+    const std::uint64_t high = m_bits.w[1];
+    if (places < 0 || places > 18 || !isSmall(high))
+        return std::nullopt;
+    const int shift = exponentOf(high) + places;
+    const std::uint64_t coefficient = m_bits.w[0];
+    std::uint64_t units;
+    if (shift >= 0) {
+        if (shift > 18 || coefficient > std::uint64_t(std::numeric_limits<std::int64_t>::max()) / kPowersOfTen[shift])
+            return std::nullopt;
+        units = coefficient * kPowersOfTen[shift];
+    } else {
+        // Digits past the place are whole only when they are zeros.
+        if (-shift > 19 || coefficient % kPowersOfTen[-shift] != 0)
+            return std::nullopt;
+        units = coefficient / kPowersOfTen[-shift];
+        if (units > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+    }
+    return (high >> 63) ? -std::int64_t(units) : std::int64_t(units);
+}
+
+Decimal RoundedSum::value() const
+{
+    if (m_inDecimal)
+        return m_sum;
+    // The decimal sum keeps the smallest exponent added; the units are a whole number of units
+    // of that exponent.
+    const bool negative = m_units < 0;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(m_units) : std::uint64_t(m_units);
+    return fromSmall(negative, m_exponent, magnitude / kPowersOfTen[m_exponent + m_places]);
+}
+
+void RoundedSum::addDecimal(const Decimal& amount)
+{
+    if (!m_inDecimal) {
+        m_sum = value();
+        m_inDecimal = true;
+    }
+    m_sum = (m_sum + amount).rounded(m_places);
 }
 
 size_t qHash(const Decimal& value, size_t seed) { return qHash(value.toString(), seed); }

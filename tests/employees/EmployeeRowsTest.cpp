@@ -5,12 +5,17 @@
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDSupport.h"
 #include "import/ZPRWQDValues.h"
+#include "platform/Files.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/employees/EmployeeTestSupport.h"
 #include "tests/import/ImportTestSupport.h"
 #include "tests/import/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 using employees_test::eli;
 using employees_test::emp;
@@ -119,6 +124,51 @@ TEST_F(EmployeeRows, RowsFillThePageAndGoOnToCopiesOfIt)
         EXPECT_EQ(at(added, "CName"), "Harrow & Pine");
     }
     EXPECT_TRUE(presenter.alerts().empty());
+}
+
+// A host whose added pages come from another form file than the page they follow.
+class OtherFileHost : public import_test::PageHost {
+public:
+    QString copyPath;
+    ZPRForm* insertFormFile(const QString&, qint64 insertAfter) override
+    {
+        return PageHost::insertFormFile(copyPath, insertAfter);
+    }
+};
+
+// The rows of an added page whose fields are ordered and named otherwise than the first page's
+// take each value by its own name, as the first page's rows do.
+TEST_F(EmployeeRows, AddedPagesOfOtherFieldsTakeEachValueByName)
+{
+    QStringList lines = QString::fromUtf8(platform::readWholeFile(fixture("Wage_list.ydl")).value()).split(QLatin1Char('\n'));
+    const auto line = [&](const char* name) {
+        return std::find_if(lines.begin(), lines.end(), [&](const QString& record) {
+            return record.startsWith(QStringLiteral("FLD\t%1\t").arg(QLatin1String(name)));
+        });
+    };
+    std::iter_swap(line("ENameL*"), line("SSN*"));
+    lines.erase(line("State Wages*"));
+    QTemporaryDir folder;
+    OtherFileHost other;
+    other.copyPath = folder.filePath(QStringLiteral("Wage_list_other.ydl"));
+    ASSERT_TRUE(platform::writeFileAtomically(other.copyPath, lines.join(QLatin1Char('\n')).toUtf8()));
+    other.setPages(&pages);
+    reader.setWindowController(&other);
+
+    addPage("Wage_list.ydl");
+    for (int i = 0; i < 6; ++i)
+        employee(QStringLiteral("E%1").arg(i));
+    fill();
+    ASSERT_EQ(pages.size(), 2);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const ZPRForm* page = pages[i / 4];
+        EXPECT_EQ(at(page, i % 4, "ENameF"), QStringLiteral("E%1").arg(i));
+        EXPECT_EQ(at(page, i % 4, "ENameL"), "Vega");
+        EXPECT_EQ(at(page, i % 4, "SSN"), QStringLiteral("541-22-01%1").arg(i, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(at(page, i % 4, "Medi Withheld"), "16.75");
+        EXPECT_EQ(at(page, i % 4, "State Wages"), i < 4 ? "800.00" : "<none>");
+    }
 }
 
 TEST_F(EmployeeRows, RowValues)

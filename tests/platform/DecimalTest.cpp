@@ -118,6 +118,76 @@ TEST(Decimal, FixedTextRoundsThenPads)
     }
 }
 
+// The writer from whole units gives what the general writer gives: the plain digits padded to
+// the places, for values in 64 bits of units and past them, of both signs and at every place.
+TEST(Decimal, FixedTextFromUnitsMatchesTheGeneralWriter)
+{
+    const auto general = [](const Decimal& d, int places) {
+        std::string text = str(d.rounded(places));
+        const size_t point = text.find('.');
+        const size_t have = point == std::string::npos ? 0 : text.size() - point - 1;
+        if (places > 0 && point == std::string::npos)
+            text += '.';
+        return text + std::string(size_t(std::max(places, 0)) - std::min(have, size_t(std::max(places, 0))), '0');
+    };
+    std::vector<Decimal> values = { dec("0"), dec("-0"), dec("-0.004"), dec("0.005"), dec("9223372036854775807"),
+                                    dec("-9223372036854775808"), dec("92233720368547758.08"), dec("1E20"),
+                                    dec("-123456789012345678901234.5"), dec("0.000000000000000001") };
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        const std::int64_t units = std::int64_t(random() >> (random() % 64)) * ((random() & 1) ? -1 : 1);
+        values.push_back(dec((std::to_string(units) + "E-" + std::to_string(random() % 12)).c_str()));
+    }
+    for (const Decimal& d : values)
+        for (const int places : { 0, 1, 2, 6, 18, 19 })
+            ASSERT_EQ(d.toFixed(places).toStdString(), general(d, places)) << str(d) << " at " << places;
+}
+
+TEST(Decimal, ScaledWholeNumbers)
+{
+    const struct { const char* value; int places; std::optional<std::int64_t> units; } cases[] = {
+        { "12.5", 2, 1250 },  { "-12.50", 1, -125 }, { "12.505", 2, std::nullopt }, { "1.000", 0, 1 },
+        { "-0", 2, 0 },       { "1E3", 2, 100000 },   { "9223372036854775807", 0, INT64_MAX },
+        { "9223372036854775808", 0, std::nullopt },    { "92233720368547758.08", 2, std::nullopt },
+        { "1", 19, std::nullopt }, { "1", -1, std::nullopt }, { "x", 2, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " at " + std::to_string(c.places));
+        EXPECT_EQ(dec(c.value).toScaledInt(c.places), c.units);
+    }
+}
+
+// A rounded running sum gives the very bits of adding and rounding one amount at a time, while
+// its amounts add as whole units and after they no longer can: amounts past the places, past
+// 64 bits, not-a-number, both zeros, and sums that leave 64 bits on the way.
+TEST(Decimal, RoundedSumKeepsTheBitsOfRoundingEachAddition)
+{
+    const auto sameBits = [](const Decimal& a, const Decimal& b) {
+        return a.bits().w[0] == b.bits().w[0] && a.bits().w[1] == b.bits().w[1];
+    };
+    const std::vector<Decimal> pool = {
+        dec("2600.00"), dec("-161.20"), dec("37.7"), dec("5"), dec("0"), dec("-0"), dec("-0.00"), dec("0.005"),
+        dec("-1.005"), dec("1.2345"), dec("1E3"), dec("4E-1"), dec("92233720368547758.07"), dec("-92233720368547758.07"),
+        dec("92233720368547758.08"), dec("12345678901234567890123.45"), Decimal::notANumber(), dec("0.01"),
+    };
+    std::mt19937_64 random(11);
+    for (const int places : { 0, 2, 4, 6 }) {
+        for (int run = 0; run < 400; ++run) {
+            platform::RoundedSum sum(places);
+            Decimal expected;
+            const int length = int(random() % 12);
+            for (int i = 0; i < length; ++i) {
+                // Most runs stay with cents, as money does; the others take from the whole pool.
+                const Decimal& amount = pool[random() % (run % 3 == 0 ? pool.size() : 4)];
+                sum.add(amount);
+                expected = (expected + amount).rounded(places);
+                ASSERT_TRUE(sameBits(sum.value(), expected) || (sum.value().isNaN() && expected.isNaN()))
+                    << str(sum.value()) << " against " << str(expected) << " at " << places;
+            }
+        }
+    }
+}
+
 TEST(Decimal, MoneyArithmeticIsExact)
 {
     EXPECT_EQ(dec("0.1") + dec("0.2"), dec("0.3"));
