@@ -203,11 +203,11 @@ bool ZPRArchiveManager::writeHistory()
                                 {QStringLiteral("zipfile"), entry.zipfile}});
     const QString path = pathToHistoryDir() + QStringLiteral("/history.plist");
     QString error;
-    if (!platform::writeFileAtomically(path, platform::plistToXml(root), &error)) {
+    // Owner-only from its creation on, not changed after the bytes are there.
+    if (!platform::writeFileAtomically(path, platform::plistToXml(root), &error, platform::FileAccess::OwnerOnly)) {
         fileAlert(QStringLiteral("The filing history could not be saved: %1").arg(error));
         return false;
     }
-    QFile::setPermissions(path, kPrivateFile);
     return true;
 }
 

@@ -223,6 +223,7 @@ TEST_F(ArchiveHistory, ANewArchiveIsListedAndAFailedRewriteLeavesThePreviousOne)
     EXPECT_EQ(entry.status, "Not processed");
     EXPECT_TRUE(entry.zipfile.endsWith(".zip"));
     EXPECT_EQ(QFileInfo(historyZip(entry)).permissions() & 0x0077, 0);   // the user's own
+    EXPECT_EQ(QFileInfo(ZPRArchiveManager::pathToHistoryDir() + "/history.plist").permissions() & 0x0077, 0);
     for (const ZipEntry& zipped : entriesOf(historyZip(entry)))
         EXPECT_EQ(zipped.encryption, ZIP_EM_AES_256);
     const QByteArray before = *platform::readWholeFile(historyZip(entry));
