@@ -26,6 +26,8 @@ public:
 
     virtual bool emptyMatrix(qint64 row) const = 0;
     virtual qint64 returnMatrixRowCharCount(qint64 row) const = 0;
+    // returnMatrixRowCharCount(row) != 0, which a page may answer without adding every length.
+    virtual bool matrixRowHasText(qint64 row) const { return returnMatrixRowCharCount(row) != 0; }
     virtual QString returnMatrixContents(const QString& name, qint64 row) const = 0;
 
     // Read while the field's record is read.

@@ -184,7 +184,7 @@ void ZPRFormField::checkRequired()
     if (optionPicker) {
         optionPicker->checkRequired();
     } else if (textField) {
-        if (!textField->text.isEmpty() || matrixBeyondScope() || userCantChange)
+        if (!textField->text.isEmpty() || userCantChange || matrixBeyondScope())
             textField->background = returnClearOrWhite();
         else
             textField->background = notRequired ? kOptionalColour : kRequiredColour;
@@ -219,7 +219,7 @@ bool ZPRFormField::matrixBeyondScope() const
 {
     if (!isMatrix() || !parentForm)
         return false;
-    if (parentForm->returnMatrixRowCharCount(matrixIndex) == 0)
+    if (!parentForm->matrixRowHasText(matrixIndex))
         return true;
     if (matrixIndex == 0)
         return false;

@@ -3,6 +3,7 @@
 #include "form/NameCompare.h"
 #include "form/RecordColumns.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -72,13 +73,41 @@ bool ZPRForm::emptyMatrix(qint64 row) const
     return false;
 }
 
+namespace {
+bool holdsRowText(const ZPRFormField& field) { return field.isTextField() && field.fieldIsTextOnly(); }
+} // namespace
+
+const std::vector<ZPRFormField*>* ZPRForm::settledRowFields(qint64 row) const
+{
+    // While the page is read its fields and rows are still coming in: such a page walks them all.
+    if (loading)
+        return nullptr;
+    const MatrixRows& matrix = matrixRows();
+    return row >= 0 && row < matrix.rows ? &matrix.byRow[size_t(row)] : nullptr;
+}
+
 qint64 ZPRForm::returnMatrixRowCharCount(qint64 row) const
 {
     qint64 count = 0;
+    if (const std::vector<ZPRFormField*>* rowFields = settledRowFields(row)) {
+        for (const ZPRFormField* field : *rowFields)
+            if (holdsRowText(*field))
+                count += field->returnContents().size();
+        return count;
+    }
     for (const auto& field : formFields)
-        if (field->isMatrix() && field->matrixIndex == row && field->isTextField() && field->fieldIsTextOnly())
+        if (field->isMatrix() && field->matrixIndex == row && holdsRowText(*field))
             count += field->returnContents().size();
     return count;
+}
+
+bool ZPRForm::matrixRowHasText(qint64 row) const
+{
+    if (const std::vector<ZPRFormField*>* rowFields = settledRowFields(row))
+        return std::any_of(rowFields->begin(), rowFields->end(), [](const ZPRFormField* field) {
+            return holdsRowText(*field) && !field->returnContents().isEmpty();
+        });
+    return returnMatrixRowCharCount(row) != 0;
 }
 
 QString ZPRForm::returnMatrixContents(const QString& name, qint64 row) const

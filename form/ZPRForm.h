@@ -351,6 +351,7 @@ public:
     bool emptyMatrix(qint64 row) const final;
     // The total length of returnContents of the row's matrix fields that are plain text fields.
     qint64 returnMatrixRowCharCount(qint64 row) const final;
+    bool matrixRowHasText(qint64 row) const final;
     // returnContents of the first field of that stored name (exact) in the row; empty when none.
     QString returnMatrixContents(const QString& name, qint64 row) const final;
     bool formIsAW2() const final;
@@ -565,5 +566,8 @@ private:
     };
     mutable MatrixRows m_matrixRows;
     const MatrixRows& matrixRows() const;
+    // The row's fields from the row list once the page has loaded; none while it loads or for a
+    // row past the page's rows (the callers then walk every field).
+    const std::vector<ZPRFormField*>* settledRowFields(qint64 row) const;
     void bindRuleByRow(ZPRRule& rule, const ZPRFormField& owner, OwnedList<ZPRRule>& rowCopies);
 };

@@ -421,6 +421,8 @@ void ZPRForm::handleFLD(const FormRecord& record)
             lastFormField = field;
         hasPageNumberFields = hasPageNumberFields || namesAPageNumber(field->title);
     }
+    // A row list made while these fields were read has the list's new size but not their rows.
+    m_matrixRows = {};
 }
 
 void ZPRForm::handleAFS(const FormRecord& record)

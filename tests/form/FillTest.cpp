@@ -225,6 +225,52 @@ TEST(PageFill, PageWithoutMatrixRowsIsFullAtRowZero)
     }
 }
 
+// The text length of a row's text-only matrix fields, walked over every field of the page.
+qint64 rowTextWalked(const ZPRForm& page, qint64 row)
+{
+    qint64 count = 0;
+    for (const auto& field : page.formFields)
+        if (field->isMatrix() && field->matrixIndex == row && field->isTextField() && field->fieldIsTextOnly())
+            count += field->returnContents().size();
+    return count;
+}
+
+// The row counts come from a row list the page keeps; fields added after a count, on a loaded
+// page or on one still loading, count at once.
+TEST(PageFill, MatrixRowTextCountsFieldsAddedAfterCounting)
+{
+    auto p = page(QStringList{matrix(QStringLiteral("SSN*"), 2), fld(QStringLiteral("CB_Plan*"), {{22, QStringLiteral("2")}, {15, QStringLiteral("3")}}),
+                              fld(QStringLiteral("Total"))}
+                      .join(QLatin1Char('\n')));
+    field(*p, QStringLiteral("SSN*"), 1).setContents(QStringLiteral("123"), true);
+    field(*p, QStringLiteral("CB_Plan*"), 0).setContents(QStringLiteral("1"), true);
+    field(*p, QStringLiteral("Total")).setContents(QStringLiteral("99"), true);
+    const auto expectRows = [&](const std::vector<qint64>& counts, const char* when) {
+        for (qint64 row = -1; row <= qint64(counts.size()); ++row) {
+            const qint64 expected = row >= 0 && row < qint64(counts.size()) ? counts[size_t(row)] : 0;
+            EXPECT_EQ(rowTextWalked(*p, row), expected) << when << " row " << row;
+            EXPECT_EQ(p->returnMatrixRowCharCount(row), expected) << when << " row " << row;
+            EXPECT_EQ(p->matrixRowHasText(row), expected != 0) << when << " row " << row;
+        }
+    };
+    expectRows({0, 3}, "read");
+
+    p->handleRecord(matrix(QStringLiteral("ENameF*"), 3).split(QLatin1Char('\t')));
+    field(*p, QStringLiteral("ENameF*"), 2).setContents(QStringLiteral("Ann"), true);
+    field(*p, QStringLiteral("ENameF*"), 0).setContents(QStringLiteral("Bo"), true);
+    expectRows({2, 3, 3}, "added");
+
+    p->setLoading(true);
+    expectRows({2, 3, 3}, "loading");
+    p->handleRecord(matrix(QStringLiteral("ENameL*"), 4).split(QLatin1Char('\t')));
+    field(*p, QStringLiteral("ENameL*"), 3).setContents(QStringLiteral("Vega"), true);
+    expectRows({2, 3, 3, 4}, "added while loading");
+    p->setLoading(false);
+    expectRows({2, 3, 3, 4}, "loaded");
+    p->sortFields();
+    expectRows({2, 3, 3, 4}, "sorted");
+}
+
 // Local-tax fields from the employees' item sums and the company's item rates.
 TEST(PageFill, LocalTaxFieldsFromPayrollItems)
 {
