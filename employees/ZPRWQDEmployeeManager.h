@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ZPRWQDEmployeeManager : public ZPRWQDEmployeeList {
@@ -100,6 +101,12 @@ public:
 
     // One value for a field of an employee row or an employee page, as the page's fill takes it.
     struct RowField {
+        // Built in place by the row lists (clang before 16 cannot emplace an aggregate).
+        RowField(QString name, qint64 lengthCheck, qint32 contentType, bool requireMatrix, ContentObject value)
+            : name(std::move(name)), lengthCheck(lengthCheck), contentType(contentType), requireMatrix(requireMatrix),
+              value(std::move(value))
+        {
+        }
         QString name;
         qint64 lengthCheck;
         qint32 contentType;
