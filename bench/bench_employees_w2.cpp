@@ -35,9 +35,7 @@ QStringList padded(QStringList columns, qsizetype count)
 // A W-2 page: the statement's fields in two rows, the company fields once.
 QString w2PageText()
 {
-    QStringList records = {"VER\t10", "PGP\t8.5\t11\t72\t72\t1",
-                           "DCN\tW-2\tForm W-2\t\tTallisk\tBench\t2026\t1\t010526\t010526\tXXXXXX\tW2\tFE\t0\t010526\t0\t0\t0"};
-    const char* const rowFields[] = {
+    static const char* const rowFields[] = {
         "SSN*", "ENameF*", "MI*", "ENameL*", "Name Suffix*", "EAddress1*", "EAddress2*", "ECity*", "EState*",
         "EZip*[xxxxx00000]", "EmployeeID*", "Federal Wages*", "Federal Withheld*", "SS Wages*", "SS Withheld*",
         "Medi Wages*", "Medi Withheld*", "SS Tips*", "Allocated Tips*", "Dependent Care Benefits*",
@@ -46,29 +44,10 @@ QString w2PageText()
         "14c1*", "14c2*", "E1State*", "E2State*", "E1StateID*", "E2StateID*", "E1StateWages*", "E2StateWages*",
         "E1StateWithheld*", "E2StateWithheld*", "E1LocalWages*", "E2LocalWages*", "E1LocalWithheld*",
         "E2LocalWithheld*", "E1Local*", "E2Local*", "Employment Code*"};
-    int top = 40;
-    const auto field = [&](const QString& name, int rows, int type) {
-        QStringList c(72, QStringLiteral("0"));
-        c[0] = QStringLiteral("FLD");
-        c[1] = name;
-        c[2] = QStringLiteral("1");
-        c[15] = QString::number(type);
-        c[18] = QString::number(top);
-        c[19] = QString::number(top + 10);
-        c[20] = QStringLiteral("40");
-        c[21] = QStringLiteral("200");
-        c[22] = QString::number(rows);
-        c[23] = rows ? QStringLiteral("396") : QStringLiteral("0");
-        c[35] = QStringLiteral("Courier");
-        c[60] = c[61] = c[64] = QString();
-        records.append(c.join(QLatin1Char('\t')));
-        top += 6;
-    };
+    QStringList names;
     for (const char* name : rowFields)
-        field(QString::fromLatin1(name), 2, QByteArray(name).startsWith("CB_") ? 3 : 1);
-    for (const char* name : {"EIN", "CName", "CAddress1", "CCity", "CState", "CZip[xxxxx00000]"})
-        field(QString::fromLatin1(name), 0, 1);
-    return records.join(QLatin1Char('\n'));
+        names.append(QString::fromLatin1(name));
+    return bench_support::w2PageText(names, QLatin1Char('\n'));
 }
 
 // Reads every added page from the records of the one text, split once, as the window reads a

@@ -170,69 +170,11 @@ struct AddedPage {
     QString path = writePage(folder.path(), QStringLiteral("Added.ydl"), pageText(120, QStringLiteral("None")));
 };
 
-void BM_FormOpen_AddedPages(benchmark::State& state)
+// Opens the set of `path` and adds `state.range(0)` pages of it, one at a time.
+void addPages(benchmark::State& state, const QString& path)
 {
     bench_support::ensureApplication();
     platform::ScriptedPresenter presenter;
-    static const AddedPage page;
-    const int count = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto window = std::make_unique<ZPRFormWindowController>();
-        window->openWindowWithPath(page.path, QString(), false, 0);
-        state.ResumeTiming();
-        for (int i = 0; i < count; ++i) {
-            ZPRForm* added = nullptr;
-            window->readFormFile(false, &added, page.path, ZPRFormWindowController::kAppendPage, false);
-            benchmark::DoNotOptimize(added);
-        }
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-    }
-    state.counters["pages"] = count;
-    state.counters["per_page"] = benchmark::Counter(double(count) * double(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_FormOpen_AddedPages)->Arg(500)->Unit(benchmark::kMillisecond);
-
-// The same with a W-2 page as the payroll-data fill adds it: 53 fields of two rows each (the
-// statements) and 6 company fields, 112 fields in all.
-QString w2PageText()
-{
-    QStringList records = {"VER\t10", "PGP\t8.5\t11\t72\t72\t1",
-                           "DCN\tW-2\tForm W-2\t\tTallisk\tBench\t2026\t1\t010526\t010526\tXXXXXX\tW2\tFE\t0\t010526\t0\t0\t0"};
-    int top = 40;
-    const auto field = [&](const QString& name, int rows, int type) {
-        QStringList c(72, QStringLiteral("0"));
-        c[0] = QStringLiteral("FLD");
-        c[1] = name;
-        c[2] = QStringLiteral("1");
-        c[15] = QString::number(type);
-        c[18] = QString::number(top);
-        c[19] = QString::number(top + 10);
-        c[20] = QStringLiteral("40");
-        c[21] = QStringLiteral("200");
-        c[22] = QString::number(rows);
-        c[23] = rows ? QStringLiteral("396") : QStringLiteral("0");
-        c[35] = QStringLiteral("Courier");
-        c[60] = c[61] = c[64] = QString();
-        records.append(c.join(QLatin1Char('\t')));
-        top += 6;
-    };
-    for (int n = 0; n < 53; ++n)
-        field(n < 3 ? QStringLiteral("CB_Box%1*").arg(n) : QStringLiteral("Box %1*").arg(n), 2, n < 3 ? 3 : 1);
-    for (const char* name : {"EIN", "CName", "CAddress1", "CCity", "CState", "CZip[xxxxx00000]"})
-        field(QString::fromLatin1(name), 0, 1);
-    return records.join(QLatin1Char('\r')) + QLatin1Char('\r');
-}
-
-void BM_FormOpen_AddedW2Pages(benchmark::State& state)
-{
-    bench_support::ensureApplication();
-    platform::ScriptedPresenter presenter;
-    static const QTemporaryDir folder;
-    static const QString path = writePage(folder.path(), QStringLiteral("W-2.ydl"), w2PageText());
     const int count = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -251,6 +193,31 @@ void BM_FormOpen_AddedW2Pages(benchmark::State& state)
     state.counters["pages"] = count;
     state.counters["per_page"] = benchmark::Counter(double(count) * double(state.iterations()),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FormOpen_AddedPages(benchmark::State& state)
+{
+    static const AddedPage page;
+    addPages(state, page.path);
+}
+BENCHMARK(BM_FormOpen_AddedPages)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The same with a W-2 page as the payroll-data fill adds it: 53 fields of two rows each (the
+// statements) and 6 company fields, 112 fields in all.
+QString w2PageText()
+{
+    QStringList names;
+    for (int n = 0; n < 53; ++n)
+        names.append(n < 3 ? QStringLiteral("CB_Box%1*").arg(n) : QStringLiteral("Box %1*").arg(n));
+    return bench_support::w2PageText(names, QLatin1Char('\r')) + QLatin1Char('\r');
+}
+
+void BM_FormOpen_AddedW2Pages(benchmark::State& state)
+{
+    bench_support::ensureApplication();   // the page's text is made with Qt's strings
+    static const QTemporaryDir folder;
+    static const QString path = writePage(folder.path(), QStringLiteral("W-2.ydl"), w2PageText());
+    addPages(state, path);
 }
 BENCHMARK(BM_FormOpen_AddedW2Pages)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
