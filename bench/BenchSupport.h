@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace bench_support {
 
@@ -28,6 +29,16 @@ inline void ensureApplication(const std::function<void()>& beforeCreating = {})
         return application;
     }();
     (void)app;
+}
+
+// Writes every line of a buffer larger than the caches, so what a benchmark reads next comes
+// from memory, as a pass does that runs after the user worked elsewhere (data caches and
+// address translations both).
+inline void evictCaches()
+{
+    static std::vector<unsigned char> buffer(size_t(256) << 20);
+    for (size_t i = 0; i < buffer.size(); i += 64)
+        ++buffer[i];
 }
 
 // A W-2 page as the payroll-data fill adds it: each of `rowNames` a field of two rows (the two

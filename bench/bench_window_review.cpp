@@ -61,6 +61,22 @@ void BM_CheckDuplicateSSNs(benchmark::State& state)
 }
 BENCHMARK(BM_CheckDuplicateSSNs)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The same check as a review makes it: once, over a set that is not in the caches. Repeated over
+// the same set, the 1,000-employee set stays in the caches and the larger ones do not.
+void BM_CheckDuplicateSSNs_Cold(benchmark::State& state)
+{
+    const ReviewChecks checks = checksOver(w2Set(state.range(0)));
+    platform::ScriptedPresenter presenter;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_support::evictCaches();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(checks.checkDuplicateSSNs());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CheckDuplicateSSNs_Cold)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(30)->Unit(benchmark::kMillisecond);
+
 void BM_W2Checks(benchmark::State& state)
 {
     const ReviewChecks checks = checksOver(w2Set(state.range(0)));
@@ -76,5 +92,22 @@ void BM_W2Checks(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_W2Checks)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_W2Checks_Cold(benchmark::State& state)
+{
+    const ReviewChecks checks = checksOver(w2Set(state.range(0)));
+    platform::ScriptedPresenter presenter;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_support::evictCaches();
+        state.ResumeTiming();
+        bool clean = checks.checkW2SSNs() && checks.checkW2Addresses() && checks.checkW2StateIDs()
+                     && checks.checkW2FICA() && checks.checkW2SSRates() && checks.checkW2MedicareRates()
+                     && checks.checkW2MedicareWages();
+        benchmark::DoNotOptimize(clean);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_W2Checks_Cold)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,7 +17,6 @@ QFont startingFont();
 
 // The field's text control (every field type but check boxes and option pickers).
 struct TextFieldState {
-    QString text;
     QRectF frame;
     QFont font = startingFont();
     Qt::Alignment alignment = Qt::AlignLeft;
@@ -26,6 +25,7 @@ struct TextFieldState {
     QColor background = Qt::transparent;
     QColor textColor;            // invalid: the control's own colour; black in dark mode
     QString toolTip;             // the SHP help, plain text
+    QString text;                // last: read with the optional's flag beside it
 
     // The tool tip as a widget shows it: help texts come from form files and are plain text, so
     // nothing in them can turn into markup.

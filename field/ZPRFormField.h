@@ -147,6 +147,9 @@ public:
     platform::Decimal applyCentsRules(const platform::Decimal& value) const;
 
     QString returnContents() const;
+    // The text returnContents() answers, where the field holds it as text (not a check box or an
+    // option picker, whose value is made on asking): a set-wide pass reads it without a copy.
+    const QString* heldContents() const;
     QString returnContentsIgnoreControlsAndOptionPickers() const;
     // "(12.00)" reads as -12, like the "-12.00" it stands for.
     double doubleValue() const;
@@ -217,6 +220,22 @@ public:
     void checkOptionalForms();
 
     // ---- Fields ----
+    // What every lookup of a value reads comes first, together: the review and the set's sums
+    // walk a few fields of each of thousands of pages, and each field then costs one or two
+    // cache lines instead of several spread over the object. The controls a field has are
+    // each made only for a field that has it (a set holds a field object per row of every page);
+    // the text control's text is the last member of its state, next to the optional's flag.
+    std::unique_ptr<ZPROptionPicker> optionPicker;
+    HeapOptional<CheckBoxState> fieldControl;
+    QString contents;
+    qint64 matrixIndex = 0;
+    qint64 rowCount = 0;
+    qint32 fieldType = 0;
+    bool notRequired = false, originalNotRequired = false;
+    bool globalVariable = false, globalMatrixSum = false;
+    std::optional<TextFieldState> textField;
+    qint64 verticalRowOffset = 0, columnCount = 0, horizontalColumnOffset = 0;
+
     // Names and texts
     QString originalTitle;      // as stored, with a matrix "*" and a bracketed mask
     QString title;              // without the trailing "*" and the mask
@@ -234,7 +253,6 @@ public:
     QList<qint32> attachedItem_FieldIDs;
 
     // Value state
-    QString contents;
     bool fieldIsDirty = false;
     bool erasedText = false;
     bool stopProcessing = false;
@@ -244,7 +262,6 @@ public:
 
     // Kinds and formatting
     qint32 allow = 0;
-    qint32 fieldType = 0;
     qint32 originalFieldType = 0;
     qint64 precision = 0;
     qint64 maximumCharacters = -1;
@@ -267,7 +284,6 @@ public:
     bool dropCalculations = false, originalDropCalculations = false;
     QStringList associatedFieldNames;
     QList<ZPRFormField*> associatedFields;
-    bool globalMatrixSum = false;
 
     // Showing and editing
     bool hideOnDisplay = false, neverDisplay = false;
@@ -275,8 +291,7 @@ public:
     bool hideOnServerPrintout = false;
     bool recalculateOnChange = true;
     bool userCantChange = false;
-    bool globalVariable = false, fillOnPageOneOnly = false;
-    bool notRequired = false, originalNotRequired = false;
+    bool fillOnPageOneOnly = false;
     bool hiddenEFileField = false, eraseBackground = false, alignFieldToNearestLine = false;
     bool ignoreUpperCaseDocumentSetting = false;
     bool hidden = false, hiddenByRule = false, inEditMode = false, readOnly = false;
@@ -293,10 +308,8 @@ public:
     QFont font = startingFont();
     bool plainText = false, bold = false, italic = false, underline = false;
     bool outline = false, shadow = false, condensed = false, expanded = false;
-    qint64 rowCount = 0, verticalRowOffset = 0, columnCount = 0, horizontalColumnOffset = 0;
     bool alternatePixelHeight = false, alternatePixelHeightAfterFieldCount = false;
     qint64 alternatePixelHeightFieldCount = 0;
-    qint64 matrixIndex = 0;
     ZPRFormField* mainMatrix = nullptr;
     bool spacingValid = false;
     Spacing spacing;
@@ -306,12 +319,7 @@ public:
     // Links and controls
     FieldPage* parentForm = nullptr;
     ZPRFormHost* windowController = nullptr;
-    // The controls a field has, each made only for a field that has it: a set of thousands of
-    // pages holds a field object per row of every page.
-    HeapOptional<CheckBoxState> fieldControl;
-    std::optional<TextFieldState> textField;
     HeapOptional<BarcodeState> barcodeView;
-    std::unique_ptr<ZPROptionPicker> optionPicker;
     QList<ZPROptionalForm*> optionalForms;
     qint64 fieldCounter = 0;
     ZPRFormField* nextTabField = nullptr;

@@ -178,6 +178,15 @@ QString ZPRFormField::returnContents() const
     return contents;
 }
 
+const QString* ZPRFormField::heldContents() const
+{
+    if (textField)
+        return &textField->text;
+    if (optionPicker || fieldControl)
+        return nullptr;
+    return &contents;
+}
+
 QString ZPRFormField::returnContentsIgnoreControlsAndOptionPickers() const
 {
     if (fieldControl || optionPicker)

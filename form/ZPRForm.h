@@ -31,6 +31,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -231,6 +232,9 @@ public:
     void markAsReadOnly();
     // Appends the contents of every SSN field (title beginning "SSN"), empty ones too.
     void downloadSSNs(QStringList& ssns) const;
+    // The same, as views into the fields' texts; a value made on asking is kept in `made`. A pass
+    // over thousands of pages then copies no text.
+    void downloadSSNs(std::vector<QStringView>& ssns, std::deque<QString>& made) const;
 
     // ---- Answers about the records (ZPRForm.cpp) ----
     PGVData returnPGVData() const { return pgvData; }

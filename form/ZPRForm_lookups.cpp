@@ -103,11 +103,12 @@ std::optional<QDateTime> ZPRForm::returnNamedFieldContentsAsDate(const QString& 
 
 namespace {
 
-// The page's handler rounds after every addition.
+// The page's handler rounds after every addition. The fields of the stored name, in page order,
+// are among those the index holds under its folding.
 Decimal total(const ZPRForm& page, const QString& name, bool matrixFields)
 {
     Decimal sum;
-    for (const auto& field : page.formFields)
+    for (const ZPRFormField* field : page.fieldsNamed(name))
         if (field->isMatrix() == matrixFields && field->originalTitle == name)
             sum = page.decimalHandler.round(sum + field->decimalValue());
     return sum;

@@ -196,3 +196,15 @@ void ZPRForm::downloadSSNs(QStringList& ssns) const
     for (const ZPRFormField* field : nameIndex().ssnFields)
         ssns.append(field->returnContents());
 }
+
+void ZPRForm::downloadSSNs(std::vector<QStringView>& ssns, std::deque<QString>& made) const
+{
+    for (const ZPRFormField* field : nameIndex().ssnFields) {
+        if (const QString* held = field->heldContents()) {
+            ssns.emplace_back(*held);
+        } else {
+            made.push_back(field->returnContents());
+            ssns.emplace_back(made.back());
+        }
+    }
+}

@@ -211,23 +211,33 @@ bool ReviewChecks::checkEIN() const
 
 bool ReviewChecks::checkDuplicateSSNs() const
 {
-    QStringList ssns;
+    // Views into the fields' own texts: a set of thousands of pages is read without a copy (and
+    // without a count taken on each text) per SSN.
+    std::vector<QStringView> ssns;
+    std::deque<QString> made;
     for (const ZPRForm* page : m_set.pages)
-        page->downloadSSNs(ssns);
+        page->downloadSSNs(ssns, made);
     // The first pair has the smallest first record: the earliest entry whose value comes again.
-    // Empty SSN fields are no SSN and pair with nothing.
+    // Empty SSN fields are no SSN and pair with nothing. An SSN is compared by its case folding;
+    // one of ASCII characters without capitals is its own.
     // One table made at its full size: each entry found once, the table never grown.
     struct Records { qsizetype first = -1, second = -1; };   // the first two records of an SSN
-    QHash<QString, Records> entries;
-    entries.reserve(ssns.size());
-    for (qsizetype j = 0; j < ssns.size(); ++j) {
-        if (ssns[j].isEmpty())
+    QHash<QStringView, Records> entries;
+    entries.reserve(qsizetype(ssns.size()));
+    for (size_t j = 0; j < ssns.size(); ++j) {
+        const QStringView ssn = ssns[j];
+        if (ssn.isEmpty())
             continue;
-        Records& records = entries[ssns[j].toCaseFolded()];
+        const bool folded = std::all_of(ssn.begin(), ssn.end(), [](QChar c) {
+            return c.unicode() < 0x80 && !(c.unicode() >= u'A' && c.unicode() <= u'Z');
+        });
+        if (!folded)
+            made.push_back(ssn.toString().toCaseFolded());
+        Records& records = entries[folded ? ssn : QStringView(made.back())];
         if (records.first < 0)
-            records.first = j;
+            records.first = qsizetype(j);
         else if (records.second < 0)
-            records.second = j;
+            records.second = qsizetype(j);
     }
     qsizetype first = -1, second = -1;
     for (const Records& records : std::as_const(entries))
@@ -240,7 +250,7 @@ bool ReviewChecks::checkDuplicateSSNs() const
     platform::Presenter::shared().alert(
         QStringLiteral("Error: Duplicate SSN found!"),
         format(QStringLiteral("The SSN \"%1\" is used for records #%2 and #%3. Please review!"),
-               {ssns[first], QString::number(first + 1), QString::number(second + 1)}),
+               {ssns[size_t(first)].toString(), QString::number(first + 1), QString::number(second + 1)}),
         {QStringLiteral("OK")});
     return false;
 }

@@ -269,6 +269,14 @@ TEST(ReviewChecks, DuplicateSSNsOverTheSet)
     Fixture blanks;   // empty second statements are no SSN
     blanks.add(employee("111", "a", "b")).add(employee("222", "c", "d"));
     EXPECT_TRUE(blanks.checks().checkDuplicateSSNs());
+
+    presenter.clear();   // beyond ASCII, folded too; the alert shows the text as entered
+    Fixture accents;
+    accents.add(with(employee(QString::fromUtf8("\u00c49"), "a", "b"), "SSN*", QString::fromUtf8("\u00c49"), "77"))
+        .add(employee(QString::fromUtf8("\u00e49"), "c", "d"));
+    EXPECT_FALSE(accents.checks().checkDuplicateSSNs());
+    ASSERT_EQ(presenter.alerts().size(), 1u);
+    EXPECT_EQ(presenter.alerts()[0].text, QString::fromUtf8("The SSN \"\u00c49\" is used for records #1 and #3. Please review!"));
 }
 
 TEST(ReviewChecks, TheEmployeeNamedInAnAlert)
