@@ -32,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -368,8 +369,55 @@ public:
     // Names are plain titles compared without regard to case, unless a line says "stored name"
     // (originalTitle). The first field in page order answers.
     // The fields of a stored name ("SSN*") and of a title ("SSN"), any case, in page order.
-    const QList<ZPRFormField*>& fieldsNamed(const QString& storedName) const;
-    const QList<ZPRFormField*>& fieldsTitled(const QString& title) const;
+    // A range of the page's fields: valid until the page's field list changes.
+    class FieldsAt {
+    public:
+        class const_iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = ZPRFormField*;
+            using difference_type = std::ptrdiff_t;
+            using pointer = ZPRFormField* const*;
+            using reference = ZPRFormField*;
+            const_iterator() = default;
+            const_iterator(const std::unique_ptr<ZPRFormField>* fields, const qint32* at) : m_fields(fields), m_at(at) {}
+            ZPRFormField* operator*() const { return m_fields[*m_at].get(); }
+            const_iterator& operator++()
+            {
+                ++m_at;
+                return *this;
+            }
+            const_iterator operator++(int)
+            {
+                const const_iterator before = *this;
+                ++m_at;
+                return before;
+            }
+            bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+
+        private:
+            const std::unique_ptr<ZPRFormField>* m_fields = nullptr;
+            const qint32* m_at = nullptr;
+        };
+        FieldsAt() = default;
+        FieldsAt(const std::unique_ptr<ZPRFormField>* fields, const QList<qint32>& positions)
+            : m_fields(fields), m_begin(positions.constData()), m_size(positions.size())
+        {
+        }
+        const_iterator begin() const { return {m_fields, m_begin}; }
+        const_iterator end() const { return {m_fields, m_begin + m_size}; }
+        qsizetype size() const { return m_size; }
+        bool isEmpty() const { return m_size == 0; }
+        ZPRFormField* operator[](qsizetype i) const { return m_fields[m_begin[i]].get(); }
+        ZPRFormField* first() const { return (*this)[0]; }
+
+    private:
+        const std::unique_ptr<ZPRFormField>* m_fields = nullptr;
+        const qint32* m_begin = nullptr;
+        qsizetype m_size = 0;
+    };
+    FieldsAt fieldsNamed(const QString& storedName) const;
+    FieldsAt fieldsTitled(const QString& title) const;
     // The first matrix field of the title in that row; none when the page has none.
     const ZPRFormField* rowField(const QString& title, qint64 row) const;
     std::optional<QString> returnNamedFieldContents(const QString& name) const;
@@ -548,18 +596,29 @@ private:
     template <class Offer>
     bool offerGlobal(const QString& name, Offer offer);
     void runRules();
+public:
     // The fields by stored name and by title (both case-folded), each list in page order, and the
-    // SSN fields: the lookups of the calculation, the offers and the review checks read these
-    // instead of walking every field. Made again when the field list changed or was sorted.
+    // SSN fields, as positions in the page's field list: the lookups of the calculation, the
+    // offers and the review checks read these instead of walking every field. Pages whose fields
+    // bear the same names in the same order (the pages of one form file) share one.
     struct NameIndex {
+        QStringList originalTitles, titles;   // the fields' names it was made for, in page order
+        QHash<QString, QList<qint32>> byName;
+        QHash<QString, QList<qint32>> byTitle;
+        QList<qint32> ssnFields;
+    };
+
+private:
+    // Made again when the field list changed or was sorted.
+    struct PageNameIndex {
         const std::unique_ptr<ZPRFormField>* fields = nullptr;
         size_t count = 0;
-        QHash<QString, QList<ZPRFormField*>> byName;
-        QHash<QString, QList<ZPRFormField*>> byTitle;
-        QList<ZPRFormField*> ssnFields;
+        std::shared_ptr<const NameIndex> index;
+        bool shared = false;   // made after loading, for the pages of its layout
     };
-    mutable NameIndex m_nameIndex;
+    mutable PageNameIndex m_nameIndex;
     const NameIndex& nameIndex() const;
+    FieldsAt fieldsAt(const QList<qint32>& positions) const { return {formFields.data(), positions}; }
     // The number of matrix rows and each row's fields in page order, asked on every matrix fill;
     // made again when the field list changed or was sorted.
     struct MatrixRows {

@@ -6,7 +6,9 @@
 #include "field/FieldText.h"
 #include "form/NameCompare.h"
 
+#include <algorithm>
 #include <array>
+#include <mutex>
 #include <utility>
 
 using platform::Decimal;
@@ -50,44 +52,105 @@ bool hasNineDigits(const QString& text)
 
 // ---- Lookups ----
 
+namespace {
+
+using NameIndex = ZPRForm::NameIndex;
+using Fields = std::vector<std::unique_ptr<ZPRFormField>>;
+
+bool madeFor(const NameIndex& index, const Fields& fields)
+{
+    if (index.originalTitles.size() != qsizetype(fields.size()))
+        return false;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i]->originalTitle != index.originalTitles[qsizetype(i)] || fields[i]->title != index.titles[qsizetype(i)])
+            return false;
+    return true;
+}
+
+std::shared_ptr<const NameIndex> makeIndex(const Fields& fields)
+{
+    auto index = std::make_shared<NameIndex>();
+    index->originalTitles.reserve(qsizetype(fields.size()));
+    index->titles.reserve(qsizetype(fields.size()));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const ZPRFormField& field = *fields[i];
+        index->originalTitles.append(field.originalTitle);
+        index->titles.append(field.title);
+        index->byName[NameCompare::foldedKey(field.originalTitle)].append(qint32(i));
+        index->byTitle[NameCompare::foldedKey(field.title)].append(qint32(i));
+        if (field.isSSNField())
+            index->ssnFields.append(qint32(i));
+    }
+    return index;
+}
+
+// The indexes of the layouts read last. A set of thousands of pages of one form file holds one
+// index instead of one a page; each page keeps the one it uses for as long as it needs it.
+class SharedIndexes {
+public:
+    std::shared_ptr<const NameIndex> indexFor(const Fields& fields)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        for (auto it = m_recent.begin(); it != m_recent.end(); ++it)
+            if (madeFor(**it, fields)) {
+                std::rotate(m_recent.begin(), it, it + 1);
+                return m_recent.front();
+            }
+        if (m_recent.size() == kKept)
+            m_recent.pop_back();
+        m_recent.insert(m_recent.begin(), makeIndex(fields));
+        return m_recent.front();
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    std::mutex m_lock;
+    std::vector<std::shared_ptr<const NameIndex>> m_recent;
+};
+
+SharedIndexes& sharedIndexes()
+{
+    static SharedIndexes indexes;
+    return indexes;
+}
+
+} // namespace
+
 const ZPRForm::NameIndex& ZPRForm::nameIndex() const
 {
-    if (m_nameIndex.fields != formFields.data() || m_nameIndex.count != formFields.size()) {
-        m_nameIndex = {formFields.data(), formFields.size(), {}, {}, {}};
-        for (const auto& field : formFields) {
-            m_nameIndex.byName[NameCompare::foldedKey(field->originalTitle)].append(field.get());
-            m_nameIndex.byTitle[NameCompare::foldedKey(field->title)].append(field.get());
-            if (field->isSSNField())
-                m_nameIndex.ssnFields.append(field.get());
-        }
+    if (!m_nameIndex.index || m_nameIndex.fields != formFields.data() || m_nameIndex.count != formFields.size()
+        || (!loading && !m_nameIndex.shared)) {
+        // A page still loading has fields yet to come: its passing layouts are not shared.
+        m_nameIndex = {formFields.data(), formFields.size(),
+                       loading ? makeIndex(formFields) : sharedIndexes().indexFor(formFields), !loading};
     }
-    return m_nameIndex;
+    return *m_nameIndex.index;
 }
 
 namespace {
 
-const QList<ZPRFormField*>& listOf(const QHash<QString, QList<ZPRFormField*>>& index, const QString& name)
+const QList<qint32>& listOf(const QHash<QString, QList<qint32>>& index, const QString& name)
 {
-    static const QList<ZPRFormField*> none;
+    static const QList<qint32> none;
     const auto found = index.constFind(NameCompare::foldedKey(name));
     return found == index.cend() ? none : *found;
 }
 
 } // namespace
 
-const QList<ZPRFormField*>& ZPRForm::fieldsNamed(const QString& storedName) const
+ZPRForm::FieldsAt ZPRForm::fieldsNamed(const QString& storedName) const
 {
-    return listOf(nameIndex().byName, storedName);
+    return fieldsAt(listOf(nameIndex().byName, storedName));
 }
 
-const QList<ZPRFormField*>& ZPRForm::fieldsTitled(const QString& title) const
+ZPRForm::FieldsAt ZPRForm::fieldsTitled(const QString& title) const
 {
-    return listOf(nameIndex().byTitle, title);
+    return fieldsAt(listOf(nameIndex().byTitle, title));
 }
 
 std::optional<QString> ZPRForm::returnNamedFieldContents(const QString& name) const
 {
-    const QList<ZPRFormField*>& fields = fieldsTitled(name);
+    const FieldsAt fields = fieldsTitled(name);
     return fields.isEmpty() ? std::nullopt : std::optional<QString>(fields.first()->returnContents());
 }
 

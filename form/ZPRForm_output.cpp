@@ -193,13 +193,13 @@ void ZPRForm::markAsReadOnly()
 
 void ZPRForm::downloadSSNs(QStringList& ssns) const
 {
-    for (const ZPRFormField* field : nameIndex().ssnFields)
+    for (const ZPRFormField* field : fieldsAt(nameIndex().ssnFields))
         ssns.append(field->returnContents());
 }
 
 void ZPRForm::downloadSSNs(std::vector<QStringView>& ssns, std::deque<QString>& made) const
 {
-    for (const ZPRFormField* field : nameIndex().ssnFields) {
+    for (const ZPRFormField* field : fieldsAt(nameIndex().ssnFields)) {
         if (const QString* held = field->heldContents()) {
             ssns.emplace_back(*held);
         } else {
