@@ -61,6 +61,44 @@ void BM_CheckDuplicateSSNs(benchmark::State& state)
 }
 BENCHMARK(BM_CheckDuplicateSSNs)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// What the check's own work costs once its SSNs are at hand: the same table over the same SSNs held
+// in one buffer, side by side. Its growth from 1,000 to 10,000 is that of the table leaving the
+// caches, with no page read at all.
+void BM_CheckDuplicateSSNs_Floor(benchmark::State& state)
+{
+    std::vector<char16_t> text;
+    std::vector<std::pair<qsizetype, qsizetype>> at;   // start and length of each SSN
+    for (const ZPRForm* page : w2Set(state.range(0)).pages()) {
+        QStringList ssns;
+        page->downloadSSNs(ssns);
+        for (const QString& ssn : ssns) {
+            at.emplace_back(qsizetype(text.size()), ssn.size());
+            text.insert(text.end(), ssn.utf16(), ssn.utf16() + ssn.size());
+        }
+    }
+    struct Records { qsizetype first = -1, second = -1; };
+    for (auto _ : state) {
+        QHash<QStringView, Records> entries;
+        entries.reserve(qsizetype(at.size()));
+        for (size_t j = 0; j < at.size(); ++j) {
+            if (at[j].second == 0)
+                continue;
+            Records& records = entries[QStringView(text.data() + at[j].first, at[j].second)];
+            if (records.first < 0)
+                records.first = qsizetype(j);
+            else if (records.second < 0)
+                records.second = qsizetype(j);
+        }
+        qsizetype first = -1;
+        for (const Records& records : std::as_const(entries))
+            if (records.second >= 0 && (first < 0 || records.first < first))
+                first = records.first;
+        benchmark::DoNotOptimize(first);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CheckDuplicateSSNs_Floor)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The same check as a review makes it: once, over a set that is not in the caches. Repeated over
 // the same set, the 1,000-employee set stays in the caches and the larger ones do not.
 void BM_CheckDuplicateSSNs_Cold(benchmark::State& state)

@@ -603,6 +603,7 @@ public:
     // bear the same names in the same order (the pages of one form file) share one.
     struct NameIndex {
         QStringList originalTitles, titles;   // the fields' names it was made for, in page order
+        QList<qint64> rows;                   // and their matrix rows; -1 for a field outside a matrix
         QHash<QString, QList<qint32>> byName;
         QHash<QString, QList<qint32>> byTitle;
         QList<qint32> ssnFields;

@@ -57,13 +57,21 @@ namespace {
 using NameIndex = ZPRForm::NameIndex;
 using Fields = std::vector<std::unique_ptr<ZPRFormField>>;
 
+qint64 matrixRow(const ZPRFormField& field)
+{
+    return field.isMatrix() ? field.matrixIndex : -1;
+}
+
 bool madeFor(const NameIndex& index, const Fields& fields)
 {
     if (index.originalTitles.size() != qsizetype(fields.size()))
         return false;
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i]->originalTitle != index.originalTitles[qsizetype(i)] || fields[i]->title != index.titles[qsizetype(i)])
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const qsizetype at = qsizetype(i);
+        if (fields[i]->originalTitle != index.originalTitles[at] || fields[i]->title != index.titles[at]
+            || matrixRow(*fields[i]) != index.rows[at])
             return false;
+    }
     return true;
 }
 
@@ -72,10 +80,12 @@ std::shared_ptr<const NameIndex> makeIndex(const Fields& fields)
     auto index = std::make_shared<NameIndex>();
     index->originalTitles.reserve(qsizetype(fields.size()));
     index->titles.reserve(qsizetype(fields.size()));
+    index->rows.reserve(qsizetype(fields.size()));
     for (size_t i = 0; i < fields.size(); ++i) {
         const ZPRFormField& field = *fields[i];
         index->originalTitles.append(field.originalTitle);
         index->titles.append(field.title);
+        index->rows.append(matrixRow(field));
         index->byName[NameCompare::foldedKey(field.originalTitle)].append(qint32(i));
         index->byTitle[NameCompare::foldedKey(field.title)].append(qint32(i));
         if (field.isSSNField())
@@ -181,9 +191,13 @@ Decimal total(const ZPRForm& page, const QString& name, bool matrixFields)
 
 const ZPRFormField* ZPRForm::rowField(const QString& name, qint64 row) const
 {
-    for (const ZPRFormField* field : fieldsTitled(name))
-        if (field->isMatrix() && field->matrixIndex == row)
-            return field;
+    // The rows are the index's own: no field but the one found is read.
+    if (row < 0)
+        return nullptr;
+    const NameIndex& index = nameIndex();
+    for (const qint32 position : listOf(index.byTitle, name))
+        if (index.rows[position] == row)
+            return formFields[size_t(position)].get();
     return nullptr;
 }
 

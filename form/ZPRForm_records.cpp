@@ -421,8 +421,10 @@ void ZPRForm::handleFLD(const FormRecord& record)
             lastFormField = field;
         hasPageNumberFields = hasPageNumberFields || namesAPageNumber(field->title);
     }
-    // A row list made while these fields were read has the list's new size but not their rows.
+    // A row list or name index made while these fields were read has the list's new size but not
+    // their names and rows.
     m_matrixRows = {};
+    m_nameIndex = {};
 }
 
 void ZPRForm::handleAFS(const FormRecord& record)
