@@ -283,6 +283,27 @@ TEST(PageLookups, NamedValuesAndRows)
     EXPECT_FALSE(page(placed(0, {{1, "Total"}, {2, "1"}}))->formContainsMatrix());
 }
 
+TEST(PageLookups, PagesOfOneLayoutAnswerFromTheirOwnFields)
+{
+    const QString total = placed(0, {{1, "Total"}, {2, "1"}});
+    const QString text = total + "\n" + placed(2, {{1, "Pay*"}, {2, "1"}, {22, "2"}, {23, "20"}});
+    auto first = page(text), second = page(text);
+    first->named("Pay*", 1)->setContents("1.00", true);
+    second->named("Pay*", 1)->setContents("2.00", true);
+    second->named("Total")->setContents("t", true);
+    EXPECT_EQ(first->returnNamedFieldContents("pay", 1), "1.00");
+    EXPECT_EQ(second->returnNamedFieldContents("pay", 1), "2.00");
+    EXPECT_EQ(first->returnNamedFieldContents("total"), "");
+    EXPECT_EQ(second->fieldsNamed("TOTAL").first(), second->named("Total"));
+
+    // The same names in the same order outside a matrix are another layout: no field is a row.
+    auto plain = page(total + "\n" + placed(2, {{1, "Pay*"}, {2, "1"}}) + "\n" + placed(3, {{1, "Pay*"}, {2, "1"}}));
+    ASSERT_EQ(plain->fieldsTitled("Pay").size(), 2);
+    EXPECT_FALSE(plain->returnNamedFieldContents("pay", 0).has_value());
+    EXPECT_FALSE(plain->returnNamedFieldContents("pay", 1).has_value());
+    EXPECT_EQ(first->returnNamedFieldContents("pay", 1), "1.00");
+}
+
 TEST(PageLookups, DateOfTheFirstFilledField)
 {
     auto p = page(placed(0, {{1, "Period[MM/DD/YYYY]"}, {2, "5"}}) + "\n" + placed(1, {{1, "period[MM/DD/YY]"}, {2, "5"}}));
