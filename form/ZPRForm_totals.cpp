@@ -10,19 +10,7 @@ using platform::Decimal;
 
 namespace {
 const DecimalHandler kCents{2};
-
-// Every calculation of every page asks with the window's list. A list equal to the one kept is
-// kept in its place: it shares the caller's data, so the next ask compares at once (the caller's
-// own walk of its list may have detached it; comparing the whole list at every ask made a
-// recalculation quadratic in the set's size).
-bool sameList(QList<ZPRForm*>& kept, const QList<ZPRForm*>& pages)
-{
-    if (kept != pages)
-        return false;
-    kept = pages;
-    return true;
 }
-} // namespace
 
 Decimal ZPRSetWideTotals::share(const ZPRForm& page, Kind kind, const QString& name)
 {
@@ -45,7 +33,7 @@ Decimal ZPRSetWideTotals::total(const QList<ZPRForm*>& pages, Kind kind, const Q
     Entry& entry = m_entries[{int(kind), kind == Kind::GlobalAdd ? name.toCaseFolded() : name}];
     // The same list compares at once; a list that changed is counted anew. Only pages of the
     // present list are ever read.
-    if (!sameList(entry.pages, pages)) {
+    if (entry.pages != pages) {
         entry = Entry{pages, {}, {}, Decimal()};
         for (const ZPRForm* page : pages) {
             const Decimal part = share(*page, kind, name);
@@ -99,7 +87,7 @@ void ZPRGlobalOffers::index(const QList<ZPRForm*>& pages)
 void ZPRGlobalOffers::offer(const QList<ZPRForm*>& pages, Kind kind, const QString& name,
                             const std::function<void(ZPRForm&)>& apply)
 {
-    if (!sameList(m_pages, pages) || std::any_of(m_loading.cbegin(), m_loading.cend(), [](const ZPRForm* page) { return !page->loading; }))
+    if (m_pages != pages || std::any_of(m_loading.cbegin(), m_loading.cend(), [](const ZPRForm* page) { return !page->loading; }))
         index(pages);
     // A copy: what a page does may offer again and index anew.
     const QList<qsizetype> positions = m_byName.value({int(kind), name.toCaseFolded()});
