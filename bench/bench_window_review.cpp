@@ -51,14 +51,35 @@ ReviewChecks checksOver(const review_test::Set& set)
     return ReviewChecks({set.pages(), qint64(set.owned.size()), 1, {}});
 }
 
-void BM_CheckDuplicateSSNs(benchmark::State& state)
+// Times `pass` over the set of the state's size, which is clean; a cold run first pushes the set out
+// of the caches, as a review runs after work elsewhere.
+template <class Pass>
+void timeChecks(benchmark::State& state, bool cold, Pass pass)
 {
     const ReviewChecks checks = checksOver(w2Set(state.range(0)));
     platform::ScriptedPresenter presenter;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(checks.checkDuplicateSSNs());
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            bench_support::evictCaches();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(pass(checks));
+    }
+    if (!presenter.alerts().empty())
+        state.SkipWithError(qPrintable(QStringLiteral("the set is not clean: ") + presenter.alertTitles().join(", ")));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+bool duplicateSSNs(const ReviewChecks& checks) { return checks.checkDuplicateSSNs(); }
+
+bool w2Checks(const ReviewChecks& checks)
+{
+    return checks.checkW2SSNs() && checks.checkW2Addresses() && checks.checkW2StateIDs() && checks.checkW2FICA()
+           && checks.checkW2SSRates() && checks.checkW2MedicareRates() && checks.checkW2MedicareWages();
+}
+
+void BM_CheckDuplicateSSNs(benchmark::State& state) { timeChecks(state, false, duplicateSSNs); }
 BENCHMARK(BM_CheckDuplicateSSNs)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // What the check's own work costs once its SSNs are at hand: the same table over the same SSNs held
@@ -101,51 +122,13 @@ BENCHMARK(BM_CheckDuplicateSSNs_Floor)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(b
 
 // The same check as a review makes it: once, over a set that is not in the caches. Repeated over
 // the same set, the 1,000-employee set stays in the caches and the larger ones do not.
-void BM_CheckDuplicateSSNs_Cold(benchmark::State& state)
-{
-    const ReviewChecks checks = checksOver(w2Set(state.range(0)));
-    platform::ScriptedPresenter presenter;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench_support::evictCaches();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(checks.checkDuplicateSSNs());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+void BM_CheckDuplicateSSNs_Cold(benchmark::State& state) { timeChecks(state, true, duplicateSSNs); }
 BENCHMARK(BM_CheckDuplicateSSNs_Cold)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(30)->Unit(benchmark::kMillisecond);
 
-void BM_W2Checks(benchmark::State& state)
-{
-    const ReviewChecks checks = checksOver(w2Set(state.range(0)));
-    platform::ScriptedPresenter presenter;
-    for (auto _ : state) {
-        bool clean = checks.checkW2SSNs() && checks.checkW2Addresses() && checks.checkW2StateIDs()
-                     && checks.checkW2FICA() && checks.checkW2SSRates() && checks.checkW2MedicareRates()
-                     && checks.checkW2MedicareWages();
-        benchmark::DoNotOptimize(clean);
-    }
-    if (!presenter.alerts().empty())
-        state.SkipWithError(qPrintable(QStringLiteral("the set is not clean: ") + presenter.alertTitles().join(", ")));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+void BM_W2Checks(benchmark::State& state) { timeChecks(state, false, w2Checks); }
 BENCHMARK(BM_W2Checks)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_W2Checks_Cold(benchmark::State& state)
-{
-    const ReviewChecks checks = checksOver(w2Set(state.range(0)));
-    platform::ScriptedPresenter presenter;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench_support::evictCaches();
-        state.ResumeTiming();
-        bool clean = checks.checkW2SSNs() && checks.checkW2Addresses() && checks.checkW2StateIDs()
-                     && checks.checkW2FICA() && checks.checkW2SSRates() && checks.checkW2MedicareRates()
-                     && checks.checkW2MedicareWages();
-        benchmark::DoNotOptimize(clean);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+void BM_W2Checks_Cold(benchmark::State& state) { timeChecks(state, true, w2Checks); }
 BENCHMARK(BM_W2Checks_Cold)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
