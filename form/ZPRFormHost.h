@@ -36,6 +36,24 @@ public:
     virtual void removeOptionalForm(const QString& fileName) = 0;
 };
 
+// A page list as an owner of kept sums last saw it. It keeps a copy of its own, never sharing the
+// caller's data (a caller may still be walking its list when it writes to it), and where the
+// caller's data lay: a list at the same place with the same size is taken as the same without a
+// look at its pages, which is what keeps a recalculation of a large set linear. So whoever changes
+// its list in place (moves, a page dropped and one added) calls the owner's reset() before it asks
+// again; any other change is found by comparing the pages.
+class ZPRSeenPages {
+public:
+    bool same(const QList<ZPRForm*>& pages);
+    void take(const QList<ZPRForm*>& pages);
+    void clear();
+
+private:
+    QList<ZPRForm*> m_pages;
+    const void* m_data = nullptr;
+    qsizetype m_size = -1;
+};
+
 // The set-wide sums for the form window. Every page's share of a name is kept once counted, and
 // only the pages that reported a change since are counted again, so a recalculation of the whole
 // set costs each page once instead of every page for every page that asks. The shares and the
@@ -57,7 +75,7 @@ public:
 
 private:
     struct Entry {
-        QList<ZPRForm*> pages;             // the set as counted; another list means a new count
+        ZPRSeenPages pages;                // the set as counted; another list means a new count
         QHash<const ZPRForm*, platform::Decimal> shares;
         QSet<const ZPRForm*> changed;      // pages to count again before the next answer
         platform::Decimal sum;
@@ -72,8 +90,9 @@ private:
 // work out themselves, and which has no rules, does nothing with it. The window offers a name
 // only to the pages that can take it, in set order, so the same pages take the same values and
 // run their rules as before, without a walk of the whole set for each offer. The index is read
-// again when the set's list changes and when a page that was loading has loaded; the window
-// calls reset() when a page's fields or rules change otherwise.
+// again when the set's list changes (the window calls reset() when it changes it in place, as
+// for the totals) and when a page that was loading has loaded; the window calls reset() when a
+// page's fields or rules change otherwise.
 class ZPRGlobalOffers {
 public:
     enum class Kind {
@@ -88,7 +107,7 @@ public:
 private:
     void index(const QList<ZPRForm*>& pages);
 
-    QList<ZPRForm*> m_pages;                                  // the set as indexed
+    ZPRSeenPages m_pages;                                     // the set as indexed
     QHash<QPair<int, QString>, QList<qsizetype>> m_byName;    // positions by kind and folded name
     QList<const ZPRForm*> m_loading;                          // pages indexed while they loaded
 };

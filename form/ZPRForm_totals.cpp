@@ -12,6 +12,32 @@ namespace {
 const DecimalHandler kCents{2};
 }
 
+bool ZPRSeenPages::same(const QList<ZPRForm*>& pages)
+{
+    if (m_data && pages.constData() == m_data && pages.size() == m_size)
+        return true;
+    if (m_pages != pages)
+        return false;
+    m_data = pages.constData();
+    m_size = pages.size();
+    return true;
+}
+
+void ZPRSeenPages::take(const QList<ZPRForm*>& pages)
+{
+    m_pages = pages;
+    m_pages.detach();
+    m_data = pages.constData();
+    m_size = pages.size();
+}
+
+void ZPRSeenPages::clear()
+{
+    m_pages.clear();
+    m_data = nullptr;
+    m_size = -1;
+}
+
 Decimal ZPRSetWideTotals::share(const ZPRForm& page, Kind kind, const QString& name)
 {
     switch (kind) {
@@ -33,8 +59,9 @@ Decimal ZPRSetWideTotals::total(const QList<ZPRForm*>& pages, Kind kind, const Q
     Entry& entry = m_entries[{int(kind), kind == Kind::GlobalAdd ? name.toCaseFolded() : name}];
     // The same list compares at once; a list that changed is counted anew. Only pages of the
     // present list are ever read.
-    if (entry.pages != pages) {
-        entry = Entry{pages, {}, {}, Decimal()};
+    if (!entry.pages.same(pages)) {
+        entry = Entry{};
+        entry.pages.take(pages);
         for (const ZPRForm* page : pages) {
             const Decimal part = share(*page, kind, name);
             entry.shares.insert(page, part);
@@ -64,7 +91,7 @@ QString ZPRSetWideTotals::globalAddText(const QList<ZPRForm*>& pages, const QStr
 void ZPRGlobalOffers::index(const QList<ZPRForm*>& pages)
 {
     reset();
-    m_pages = pages;
+    m_pages.take(pages);
     for (qsizetype position = 0; position < pages.size(); ++position) {
         const ZPRForm& page = *pages[position];
         if (page.loading)
@@ -87,7 +114,7 @@ void ZPRGlobalOffers::index(const QList<ZPRForm*>& pages)
 void ZPRGlobalOffers::offer(const QList<ZPRForm*>& pages, Kind kind, const QString& name,
                             const std::function<void(ZPRForm&)>& apply)
 {
-    if (m_pages != pages || std::any_of(m_loading.cbegin(), m_loading.cend(), [](const ZPRForm* page) { return !page->loading; }))
+    if (!m_pages.same(pages) || std::any_of(m_loading.cbegin(), m_loading.cend(), [](const ZPRForm* page) { return !page->loading; }))
         index(pages);
     // A copy: what a page does may offer again and index anew.
     const QList<qsizetype> positions = m_byName.value({int(kind), name.toCaseFolded()});

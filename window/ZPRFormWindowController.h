@@ -359,6 +359,13 @@ private:
     std::unique_ptr<ZPRPageControls> m_pageControls;
     ZPRSetWideTotals m_totals;
     ZPRGlobalOffers m_offers;
+    // Every change of m_formSet in place comes here: the totals and offers take a list at the
+    // same place and of the same size as the one they saw.
+    void formSetChanged()
+    {
+        m_totals.reset();
+        m_offers.reset();
+    }
     DecimalHandler m_decimalHandler;
     qint64 m_employeeCount = 0, m_pagesCount = 0, m_statementsCount = 0;
     QTimer* m_resizeTimer = nullptr;

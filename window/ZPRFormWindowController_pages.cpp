@@ -304,7 +304,7 @@ ZPRForm* ZPRFormWindowController::insertOptionalForm(const QString& fileName, bo
         page->setIsVisible(true);
         m_formSet.insert(m_maxPages, page);
         ++m_maxPages;
-        m_totals.reset();
+        formSetChanged();
         setPageCounterLabel();
         if (!first)
             first = page;
@@ -333,7 +333,7 @@ void ZPRFormWindowController::removeOptionalForm(const QString& fileName)
         ZPRForm* page = m_formSet.takeAt(found);
         page->setIsVisible(false);
         m_formSet.append(page);
-        m_totals.reset();
+        formSetChanged();
         chain.follow(*page);
         --m_maxPages;
         setPageCounterLabel();

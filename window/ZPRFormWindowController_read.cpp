@@ -89,10 +89,10 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
     LoadingFlag loading;
     if (initArrays) {
         m_pageControls->clearView();
-        m_totals.reset();
         m_formView->setCurrentForm(nullptr, nullptr);
         m_currentForm = nullptr;
         m_formSet.clear();
+        formSetChanged();
         m_matrixSet.clear();
         m_pages.clear();
         m_maxPages = 0;
@@ -315,6 +315,8 @@ ZPRForm* ZPRFormWindowController::placeNewPage(const PageFile& file, qint64 inse
         m_formSet.insert(std::min<qsizetype>(qsizetype(insertAfter) + 1, m_formSet.size()), page);
     else if (insertAfter == kAppendPage)
         m_formSet.insert(counted ? std::min<qsizetype>(qsizetype(m_maxPages), m_formSet.size()) : m_formSet.size(), page);
+    if (insertAfter >= 0 || insertAfter == kAppendPage)
+        formSetChanged();
     if (counted)
         ++m_maxPages;
     page->initFormVariables(this);
@@ -323,7 +325,8 @@ ZPRForm* ZPRFormWindowController::placeNewPage(const PageFile& file, qint64 inse
 
 void ZPRFormWindowController::dropPage(ZPRForm* page, bool counted)
 {
-    m_formSet.removeOne(page);
+    if (m_formSet.removeOne(page))
+        formSetChanged();
     m_matrixSet.removeOne(page);
     if (counted)
         --m_maxPages;

@@ -303,6 +303,45 @@ TEST_F(PageNavigation, SetWideSumsAreAddedInDecimalAndFollowChanges)
         EXPECT_EQ(fieldNamed(*page, "Company")->contents, "Acme Corp");
 }
 
+// Pages moving in and out of the visible ones change the set's list in place: a global value
+// offered after a move reaches the pages that have its field where they now stand, and the sums
+// still count each page once.
+TEST_F(PageNavigation, GlobalValuesAndSumsFollowPagesThatMove)
+{
+    const QString company = textField("Company", 160, 174, 100, 200, {{13, "1"}});
+    const QString wages = textField("Wages", 100, 114, 100, 200, {{2, "2"}, {3, "3"}, {36, "2"}});
+    const QString opf = "OPF\tA Box\t\t6\t0\tA\t-1\t\t0\t0\nOPF\tB Box\t\t6\t0\tB\t-1\t\t0\t0\n";
+    ASSERT_TRUE(open({{"Main", "None", opf + company + "\n" + wages}, {"A", "None", wages}, {"B", "None", company + "\n" + wages}}));
+    ASSERT_EQ(pageNames(), (QStringList{"Main", "A", "B"}));
+    for (ZPRForm* page : window.formSet()) {
+        fieldNamed(*page, "Wages")->setContents("100.25", false);
+        page->calculateForm(false);
+    }
+    window.globalVariableChanged("First", "Company");
+    EXPECT_EQ(window.returnNonMatrixTotalAllPages("Wages").toFixed(2), "300.75");
+
+    const auto companies = [&] {
+        QStringList values;
+        for (const ZPRForm* page : window.formSet())
+            values << (fieldNamed(*page, "Company") ? fieldNamed(*page, "Company")->contents : "-");
+        return values;
+    };
+    ASSERT_EQ(companies(), (QStringList{"First", "-", "First"}));
+    ASSERT_TRUE(window.insertOptionalForm("B.ydl", false));
+    ASSERT_EQ(pageNames(), (QStringList{"Main", "B", "A"}));
+    window.globalVariableChanged("Second", "Company");
+    EXPECT_EQ(companies(), (QStringList{"Second", "Second", "-"}));
+
+    window.removeOptionalForm("B.ydl");
+    ASSERT_EQ(pageNames(), (QStringList{"Main", "A", "B"}));
+    window.globalVariableChanged("Third", "Company");
+    EXPECT_EQ(companies(), (QStringList{"Third", "-", "Third"}));
+    ZPRForm& b = *window.formSet()[2];
+    fieldNamed(b, "Wages")->setContents("1.00", false);
+    b.calculateForm(false);
+    EXPECT_EQ(window.returnNonMatrixTotalAllPages("Wages").toFixed(2), "201.50");
+}
+
 // Counts the keys that reach a widget.
 class KeyCounter : public QObject {
 public:
