@@ -420,6 +420,19 @@ public:
     FieldsAt fieldsTitled(const QString& title) const;
     // The first matrix field of the title in that row; none when the page has none.
     const ZPRFormField* rowField(const QString& title, qint64 row) const;
+    // A name folded as the index keys it, once: a pass over thousands of pages looks its fields
+    // up with these and makes no string per lookup.
+    struct FoldedName {
+        explicit FoldedName(const QString& name);
+        QString key;
+    };
+    FieldsAt fieldsNamed(const FoldedName& storedName) const;
+    const ZPRFormField* rowField(const FoldedName& title, qint64 row) const;
+    // The text returnContents() answers, read in place where the field holds it; a value made on
+    // asking (a check box's, an option picker's) is kept in `made`, which the view then reads.
+    static QStringView contentsView(const ZPRFormField& field, QString& made);
+    // returnNamedFieldContents(title, row) as a view: empty when the page has no such field.
+    QStringView rowContents(const FoldedName& title, qint64 row, QString& made) const;
     std::optional<QString> returnNamedFieldContents(const QString& name) const;
     // The first field of the name that holds a text: its mask is copied into `formatting` and
     // its date answered; nothing (and `formatting` untouched) when no field of the name has one.
