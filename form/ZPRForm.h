@@ -32,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -621,6 +622,29 @@ public:
         QHash<QString, QList<qint32>> byTitle;
         QList<qint32> ssnFields;
     };
+
+    // Reading ahead for a pass over thousands of pages, which otherwise waits on memory for each
+    // page's fields in turn. Called for the pages a few places ahead of the one read, furthest
+    // first, each step asks for what the next one reads: the page, its field list, the fields the
+    // plan names, and their texts, which are then at hand when the pass comes to the page.
+    // Nothing is answered and nothing changes.
+    class ReadAheadPlan {
+    public:
+        // The names the pass looks up on each page, as titles and as stored names.
+        ReadAheadPlan(std::initializer_list<const FoldedName*> titles, std::initializer_list<const FoldedName*> storedNames)
+            : m_titles(titles), m_storedNames(storedNames)
+        {
+        }
+
+    private:
+        friend class ZPRForm;
+        std::vector<const FoldedName*> m_titles, m_storedNames;
+        // The fields' places, found once for the layout the pages share.
+        mutable const NameIndex* m_madeFor = nullptr;
+        mutable std::vector<qint32> m_positions;
+    };
+    enum class Ahead { Page, FieldList, Fields, Texts };
+    void readAhead(const ReadAheadPlan& plan, Ahead step) const;
 
 private:
     // Made again when the field list changed or was sorted.

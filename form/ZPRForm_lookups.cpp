@@ -234,6 +234,49 @@ QStringView ZPRForm::contentsView(const ZPRFormField& field, QString& made)
     return made;
 }
 
+void ZPRForm::readAhead(const ReadAheadPlan& plan, Ahead step) const
+{
+    constexpr size_t kLine = 64;
+    const auto ask = [](const void* at) { __builtin_prefetch(at); };
+    switch (step) {
+    case Ahead::Page:
+        ask(&formFields);
+        ask(&m_nameIndex);
+        return;
+    case Ahead::FieldList: {
+        const char* const begin = reinterpret_cast<const char*>(formFields.data());
+        const char* const end = reinterpret_cast<const char*>(formFields.data() + formFields.size());
+        for (const char* at = begin; at < end; at += kLine)
+            ask(at);
+        return;
+    }
+    case Ahead::Fields:
+    case Ahead::Texts:
+        break;
+    }
+    const NameIndex& index = nameIndex();
+    if (plan.m_madeFor != &index) {
+        plan.m_positions.clear();
+        for (const FoldedName* title : plan.m_titles)
+            plan.m_positions.insert(plan.m_positions.end(), listOfKey(index.byTitle, title->key).begin(),
+                                    listOfKey(index.byTitle, title->key).end());
+        for (const FoldedName* name : plan.m_storedNames)
+            plan.m_positions.insert(plan.m_positions.end(), listOfKey(index.byName, name->key).begin(),
+                                    listOfKey(index.byName, name->key).end());
+        plan.m_madeFor = &index;
+    }
+    for (const qint32 position : plan.m_positions) {
+        const ZPRFormField& field = *formFields[size_t(position)];
+        if (step == Ahead::Fields) {
+            // A field's row and kind lead it; a text field's text and its flag end its text state.
+            ask(&field);
+            ask(reinterpret_cast<const char*>(&field.textField + 1) - 1);
+        } else if (field.textField && !field.textField->text.isEmpty()) {
+            ask(field.textField->text.constData());
+        }
+    }
+}
+
 QStringView ZPRForm::rowContents(const FoldedName& title, qint64 row, QString& made) const
 {
     const ZPRFormField* field = rowField(title, row);

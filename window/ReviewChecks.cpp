@@ -73,6 +73,21 @@ using FoldedName = ZPRForm::FoldedName;
 const FoldedName kSSN(QStringLiteral("SSN")), kFirstName(QStringLiteral("ENameF")), kMiddleName(QStringLiteral("MI")),
     kLastName(QStringLiteral("ENameL")), kAddress(QStringLiteral("EAddress1")), kCity(QStringLiteral("ECity")),
     kState(QStringLiteral("EState")), kZip(QStringLiteral("EZip*"));
+// And the stored names of the SSN fields and of the amounts the wage checks read.
+const FoldedName kSSNFields(QStringLiteral("SSN*")), kSSWages(QStringLiteral("SS Wages*")),
+    kSSTips(QStringLiteral("SS Tips*")), kSSWithheld(QStringLiteral("SS Withheld*")),
+    kMediWages(QStringLiteral("Medi Wages*")), kMediWithheld(QStringLiteral("Medi Withheld*"));
+
+// Before page p is read: the pages up to four places on are asked for, a step of each nearer
+// page's reading ahead at a time (see ZPRForm::readAhead).
+void readAhead(const ZPRFormArray& pages, qsizetype p, const ZPRForm::ReadAheadPlan& plan)
+{
+    using Ahead = ZPRForm::Ahead;
+    for (const auto& [distance, step] : {std::pair(4, Ahead::Page), std::pair(3, Ahead::FieldList),
+                                         std::pair(2, Ahead::Fields), std::pair(1, Ahead::Texts)})
+        if (p + distance < pages.size())
+            pages[p + distance]->readAhead(plan, step);
+}
 
 // A row's name: first and last joined, or with the middle between them.
 QString personName(QStringView first, QStringView last, QStringView middle = {})
@@ -285,7 +300,9 @@ bool ReviewChecks::checkW2SSNs() const
     digits.reserve(count * 9);
     std::vector<qint32> start(count + 1, 0);
     QStringList names;
+    const ZPRForm::ReadAheadPlan plan({&kSSN, &kFirstName, &kMiddleName, &kLastName}, {&kSSNFields});
     for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
+        readAhead(m_set.pages, p, plan);
         const ZPRForm& page = *m_set.pages[p];
         QList<ZPRFormField*> fields;
         if (!page.checkW2SSNs(names, fields)) {
@@ -394,7 +411,9 @@ bool ReviewChecks::checkW2SSNs() const
 bool ReviewChecks::checkW2Addresses() const
 {
     const QStringView digitsAndSpace = u"1234567890 ";
+    const ZPRForm::ReadAheadPlan plan({&kFirstName, &kLastName, &kMiddleName, &kAddress, &kZip, &kState, &kCity}, {});
     for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
+        readAhead(m_set.pages, p, plan);
         const ZPRForm& page = *m_set.pages[p];
         for (const qint64 row : {0, 1}) {
             // Views into the fields' texts; the name is made only for a finding.
@@ -430,7 +449,10 @@ bool ReviewChecks::checkW2StateIDs() const
 {
     static const FoldedName wages1(QStringLiteral("E1StateWages")), id1(QStringLiteral("E1StateID")),
         wages2(QStringLiteral("E2StateWages")), id2(QStringLiteral("E2StateID"));
+    // An ID is read only for wages that are not 0.
+    const ZPRForm::ReadAheadPlan plan({&wages1, &wages2}, {});
     for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
+        readAhead(m_set.pages, p, plan);
         const ZPRForm& page = *m_set.pages[p];
         for (const qint64 row : {0, 1})
             for (const auto& [wages, id] : {std::pair(&wages1, &id1), std::pair(&wages2, &id2)}) {
@@ -443,19 +465,31 @@ bool ReviewChecks::checkW2StateIDs() const
     return true;
 }
 
-bool ReviewChecks::wageCheck(PageCheck check, const Texts& texts) const
+bool ReviewChecks::wageCheck(PageCheck check, const Texts& texts, std::initializer_list<const ZPRForm::FoldedName*> amounts) const
 {
     QStringList names;
-    for (qsizetype p = 0; p < m_set.pages.size(); ++p)
+    const ZPRForm::ReadAheadPlan plan({}, amounts);
+    for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
+        readAhead(m_set.pages, p, plan);
         if (!(m_set.pages[p]->*check)(names))
             return pageAlert(p + 1, texts, text(texts.first), {namesText(names)}, true) == Answer::Passed;
+    }
     return true;
 }
 
-bool ReviewChecks::checkW2FICA() const { return wageCheck(&ZPRForm::checkW2FICA, kFICA); }
-bool ReviewChecks::checkW2SSRates() const { return wageCheck(&ZPRForm::checkW2SSRates, kSSRates); }
-bool ReviewChecks::checkW2MedicareRates() const { return wageCheck(&ZPRForm::checkW2MedicareRates, kMedicareRates); }
-bool ReviewChecks::checkW2MedicareWages() const { return wageCheck(&ZPRForm::checkW2MedicareWages, kMedicareWages); }
+bool ReviewChecks::checkW2FICA() const { return wageCheck(&ZPRForm::checkW2FICA, kFICA, {&kSSWages, &kSSTips}); }
+bool ReviewChecks::checkW2SSRates() const
+{
+    return wageCheck(&ZPRForm::checkW2SSRates, kSSRates, {&kSSWages, &kSSTips, &kSSWithheld});
+}
+bool ReviewChecks::checkW2MedicareRates() const
+{
+    return wageCheck(&ZPRForm::checkW2MedicareRates, kMedicareRates, {&kMediWages, &kMediWithheld});
+}
+bool ReviewChecks::checkW2MedicareWages() const
+{
+    return wageCheck(&ZPRForm::checkW2MedicareWages, kMedicareWages, {&kSSWages, &kSSTips, &kMediWages});
+}
 
 // ---- Locking ----
 
