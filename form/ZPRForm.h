@@ -639,8 +639,9 @@ public:
     private:
         friend class ZPRForm;
         std::vector<const FoldedName*> m_titles, m_storedNames;
-        // The fields' places, found once for the layout the pages share.
-        mutable const NameIndex* m_madeFor = nullptr;
+        // The fields' places, found once for the layout the pages share (held: no other index can
+        // take its place at its address).
+        mutable std::shared_ptr<const NameIndex> m_madeFor;
         mutable std::vector<qint32> m_positions;
     };
     enum class Ahead { Page, FieldList, Fields, Texts };

@@ -255,7 +255,7 @@ void ZPRForm::readAhead(const ReadAheadPlan& plan, Ahead step) const
         break;
     }
     const NameIndex& index = nameIndex();
-    if (plan.m_madeFor != &index) {
+    if (plan.m_madeFor.get() != &index) {
         plan.m_positions.clear();
         for (const FoldedName* title : plan.m_titles)
             plan.m_positions.insert(plan.m_positions.end(), listOfKey(index.byTitle, title->key).begin(),
@@ -263,7 +263,7 @@ void ZPRForm::readAhead(const ReadAheadPlan& plan, Ahead step) const
         for (const FoldedName* name : plan.m_storedNames)
             plan.m_positions.insert(plan.m_positions.end(), listOfKey(index.byName, name->key).begin(),
                                     listOfKey(index.byName, name->key).end());
-        plan.m_madeFor = &index;
+        plan.m_madeFor = m_nameIndex.index;
     }
     for (const qint32 position : plan.m_positions) {
         const ZPRFormField& field = *formFields[size_t(position)];
