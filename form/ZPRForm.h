@@ -32,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -420,6 +421,19 @@ public:
     FieldsAt fieldsTitled(const QString& title) const;
     // The first matrix field of the title in that row; none when the page has none.
     const ZPRFormField* rowField(const QString& title, qint64 row) const;
+    // A name folded as the index keys it, once: a pass over thousands of pages looks its fields
+    // up with these and makes no string per lookup.
+    struct FoldedName {
+        explicit FoldedName(const QString& name);
+        QString key;
+    };
+    FieldsAt fieldsNamed(const FoldedName& storedName) const;
+    const ZPRFormField* rowField(const FoldedName& title, qint64 row) const;
+    // The text returnContents() answers, read in place where the field holds it; a value made on
+    // asking (a check box's, an option picker's) is kept in `made`, which the view then reads.
+    static QStringView contentsView(const ZPRFormField& field, QString& made);
+    // returnNamedFieldContents(title, row) as a view: empty when the page has no such field.
+    QStringView rowContents(const FoldedName& title, qint64 row, QString& made) const;
     std::optional<QString> returnNamedFieldContents(const QString& name) const;
     // The first field of the name that holds a text: its mask is copied into `formatting` and
     // its date answered; nothing (and `formatting` untouched) when no field of the name has one.
@@ -608,6 +622,30 @@ public:
         QHash<QString, QList<qint32>> byTitle;
         QList<qint32> ssnFields;
     };
+
+    // Reading ahead for a pass over thousands of pages, which otherwise waits on memory for each
+    // page's fields in turn. Called for the pages a few places ahead of the one read, furthest
+    // first, each step asks for what the next one reads: the page, its field list, the fields the
+    // plan names, and their texts, which are then at hand when the pass comes to the page.
+    // Nothing is answered and nothing changes.
+    class ReadAheadPlan {
+    public:
+        // The names the pass looks up on each page, as titles and as stored names.
+        ReadAheadPlan(std::initializer_list<const FoldedName*> titles, std::initializer_list<const FoldedName*> storedNames)
+            : m_titles(titles), m_storedNames(storedNames)
+        {
+        }
+
+    private:
+        friend class ZPRForm;
+        std::vector<const FoldedName*> m_titles, m_storedNames;
+        // The fields' places, found once for the layout the pages share (held: no other index can
+        // take its place at its address).
+        mutable std::shared_ptr<const NameIndex> m_madeFor;
+        mutable std::vector<qint32> m_positions;
+    };
+    enum class Ahead { Page, FieldList, Fields, Texts };
+    void readAhead(const ReadAheadPlan& plan, Ahead step) const;
 
 private:
     // Made again when the field list changed or was sorted.

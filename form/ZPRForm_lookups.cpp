@@ -2,6 +2,7 @@
 // form-type predicates and filing code, and the checks of the review stages.
 #include "form/ZPRForm.h"
 
+#include "app/base/LeadingNumber.h"
 #include "app/base/StringUtilities.h"
 #include "field/FieldText.h"
 #include "form/NameCompare.h"
@@ -32,9 +33,10 @@ const QLatin1String kDeferredCompensationCodes[] = {
 };
 
 // The leading number of an amount; 0 for a text that does not begin with one.
-Decimal amount(const QString& text)
+Decimal amount(QStringView text)
 {
-    const std::optional<Decimal> value = Decimal::parse(FieldText::leadingNumber(text));
+    // A field text skips only ASCII blanks before its number.
+    const std::optional<Decimal> value = Decimal::parse(LeadingNumber::decimalText(text, LeadingNumber::Blanks::Ascii));
     return value && !value->isNaN() ? *value : Decimal::zero();
 }
 
@@ -139,11 +141,27 @@ const ZPRForm::NameIndex& ZPRForm::nameIndex() const
 
 namespace {
 
-const QList<qint32>& listOf(const QHash<QString, QList<qint32>>& index, const QString& name)
+const QList<qint32>& listOfKey(const QHash<QString, QList<qint32>>& index, const QString& key)
 {
     static const QList<qint32> none;
-    const auto found = index.constFind(NameCompare::foldedKey(name));
+    const auto found = index.constFind(key);
     return found == index.cend() ? none : *found;
+}
+
+const QList<qint32>& listOf(const QHash<QString, QList<qint32>>& index, const QString& name)
+{
+    return listOfKey(index, NameCompare::foldedKey(name));
+}
+
+const ZPRFormField* fieldInRow(const NameIndex& index, const Fields& fields, const QList<qint32>& positions, qint64 row)
+{
+    // The rows are the index's own: no field but the one found is read.
+    if (row < 0)
+        return nullptr;
+    for (const qint32 position : positions)
+        if (index.rows[position] == row)
+            return fields[size_t(position)].get();
+    return nullptr;
 }
 
 } // namespace
@@ -191,14 +209,78 @@ Decimal total(const ZPRForm& page, const QString& name, bool matrixFields)
 
 const ZPRFormField* ZPRForm::rowField(const QString& name, qint64 row) const
 {
-    // The rows are the index's own: no field but the one found is read.
-    if (row < 0)
-        return nullptr;
     const NameIndex& index = nameIndex();
-    for (const qint32 position : listOf(index.byTitle, name))
-        if (index.rows[position] == row)
-            return formFields[size_t(position)].get();
-    return nullptr;
+    return fieldInRow(index, formFields, listOf(index.byTitle, name), row);
+}
+
+ZPRForm::FoldedName::FoldedName(const QString& name) : key(NameCompare::foldedKey(name)) {}
+
+ZPRForm::FieldsAt ZPRForm::fieldsNamed(const FoldedName& storedName) const
+{
+    return fieldsAt(listOfKey(nameIndex().byName, storedName.key));
+}
+
+const ZPRFormField* ZPRForm::rowField(const FoldedName& title, qint64 row) const
+{
+    const NameIndex& index = nameIndex();
+    return fieldInRow(index, formFields, listOfKey(index.byTitle, title.key), row);
+}
+
+QStringView ZPRForm::contentsView(const ZPRFormField& field, QString& made)
+{
+    if (const QString* held = field.heldContents())
+        return *held;
+    made = field.returnContents();
+    return made;
+}
+
+void ZPRForm::readAhead(const ReadAheadPlan& plan, Ahead step) const
+{
+    constexpr size_t kLine = 64;
+    const auto ask = [](const void* at) { __builtin_prefetch(at); };
+    switch (step) {
+    case Ahead::Page:
+        ask(&formFields);
+        ask(&m_nameIndex);
+        return;
+    case Ahead::FieldList: {
+        const char* const begin = reinterpret_cast<const char*>(formFields.data());
+        const char* const end = reinterpret_cast<const char*>(formFields.data() + formFields.size());
+        for (const char* at = begin; at < end; at += kLine)
+            ask(at);
+        return;
+    }
+    case Ahead::Fields:
+    case Ahead::Texts:
+        break;
+    }
+    const NameIndex& index = nameIndex();
+    if (plan.m_madeFor.get() != &index) {
+        plan.m_positions.clear();
+        for (const FoldedName* title : plan.m_titles)
+            plan.m_positions.insert(plan.m_positions.end(), listOfKey(index.byTitle, title->key).begin(),
+                                    listOfKey(index.byTitle, title->key).end());
+        for (const FoldedName* name : plan.m_storedNames)
+            plan.m_positions.insert(plan.m_positions.end(), listOfKey(index.byName, name->key).begin(),
+                                    listOfKey(index.byName, name->key).end());
+        plan.m_madeFor = m_nameIndex.index;
+    }
+    for (const qint32 position : plan.m_positions) {
+        const ZPRFormField& field = *formFields[size_t(position)];
+        if (step == Ahead::Fields) {
+            // A field's row and kind lead it; a text field's text and its flag end its text state.
+            ask(&field);
+            ask(reinterpret_cast<const char*>(&field.textField + 1) - 1);
+        } else if (field.textField && !field.textField->text.isEmpty()) {
+            ask(field.textField->text.constData());
+        }
+    }
+}
+
+QStringView ZPRForm::rowContents(const FoldedName& title, qint64 row, QString& made) const
+{
+    const ZPRFormField* field = rowField(title, row);
+    return field ? contentsView(*field, made) : QStringView();
 }
 
 std::optional<QString> ZPRForm::returnNamedFieldContents(const QString& name, qint64 row) const
@@ -356,29 +438,37 @@ void ZPRForm::checkRequired()
 
 bool ZPRForm::checkW2SSNs(QStringList& names, QList<ZPRFormField*>& fields) const
 {
+    static const FoldedName ssnFields(QStringLiteral("SSN*")), firstName(QStringLiteral("EnameF")),
+        middleName(QStringLiteral("MI")), lastName(QStringLiteral("EnameL"));
     bool passed = true;
-    for (ZPRFormField* field : fieldsNamed(QStringLiteral("SSN*"))) {
+    for (ZPRFormField* field : fieldsNamed(ssnFields)) {
         const qint64 row = field->matrixIndex;
-        const QString first = returnNamedFieldContents(QStringLiteral("EnameF"), row).value_or(QString());
-        const QString middle = returnNamedFieldContents(QStringLiteral("MI"), row).value_or(QString());
-        const QString last = returnNamedFieldContents(QStringLiteral("EnameL"), row).value_or(QString());
-        const QString person = middle.isEmpty() ? QStringLiteral("%1 %2").arg(first, last)
-                                                : QStringLiteral("%1 %2 %3").arg(first, middle, last);
+        // Views into the fields' texts: the person's name is made only for a finding.
+        QString madeFirst, madeMiddle, madeLast, madeNumber;
+        const QStringView first = rowContents(firstName, row, madeFirst);
+        const QStringView middle = rowContents(middleName, row, madeMiddle);
+        const QStringView last = rowContents(lastName, row, madeLast);
         const auto flag = [&] {
             fields.append(field);
-            names.append(person);
+            names.append(middle.isEmpty() ? QStringLiteral("%1 %2").arg(first, last)
+                                          : QStringLiteral("%1 %2 %3").arg(first, middle, last));
             passed = false;
         };
-        const QString number = StringUtilities::removeNonNumbersWhole(field->returnContents());
-        if (number.isEmpty()) {
+        // The SSN's digits, counted in place.
+        qsizetype digits = 0;
+        QChar leading;
+        for (const QChar c : contentsView(*field, madeNumber))
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits++ == 0)
+                leading = c;
+        if (digits == 0) {
             if (!first.isEmpty() || !last.isEmpty())
                 flag();
             continue;
         }
         // An ITIN where the page takes none, and a wrong length, are two findings.
-        if (number[0] == QLatin1Char('9') && !pgvData.allowITINs)
+        if (leading == QLatin1Char('9') && !pgvData.allowITINs)
             flag();
-        if (number.size() != 9)
+        if (digits != 9)
             flag();
     }
     return passed;
@@ -389,11 +479,17 @@ namespace {
 // The W-2 checks know two rows: row 0, and row 1, which takes every later row too.
 using RowAmounts = std::array<Decimal, 2>;
 
-RowAmounts rowAmounts(const ZPRForm& page, const QString& name)
+// The stored names of the amounts, folded once: each is looked up on every page of a set.
+const ZPRForm::FoldedName kSSWages(QStringLiteral("SS Wages*")), kSSTips(QStringLiteral("SS Tips*")),
+    kSSWithheld(QStringLiteral("SS Withheld*")), kMedicareWages(QStringLiteral("Medi Wages*")),
+    kMedicareWithheld(QStringLiteral("Medi Withheld*"));
+
+RowAmounts rowAmounts(const ZPRForm& page, const ZPRForm::FoldedName& storedName)
 {
     RowAmounts totals;
-    for (const ZPRFormField* field : page.fieldsNamed(name)) {
-        const QString text = field->returnContents();
+    for (const ZPRFormField* field : page.fieldsNamed(storedName)) {
+        QString made;
+        const QStringView text = ZPRForm::contentsView(*field, made);
         if (text.isEmpty())
             continue;
         Decimal& total = totals[field->matrixIndex == 0 ? 0 : 1];
@@ -425,8 +521,8 @@ bool offByMoreThanAllowed(const Decimal& expected, const Decimal& withheld)
 
 bool ZPRForm::checkW2FICA(QStringList& names) const
 {
-    const RowAmounts wages = rowAmounts(*this, QStringLiteral("SS Wages*"));
-    const RowAmounts tips = rowAmounts(*this, QStringLiteral("SS Tips*"));
+    const RowAmounts wages = rowAmounts(*this, kSSWages);
+    const RowAmounts tips = rowAmounts(*this, kSSTips);
     return eachW2Row(*this, names, [&](size_t row) {
         return (wages[row] + tips[row]).toDouble() > W2TaxYear::kSocialSecurityWageBase;
     });
@@ -434,9 +530,9 @@ bool ZPRForm::checkW2FICA(QStringList& names) const
 
 bool ZPRForm::checkW2SSRates(QStringList& names) const
 {
-    const RowAmounts wages = rowAmounts(*this, QStringLiteral("SS Wages*"));
-    const RowAmounts tips = rowAmounts(*this, QStringLiteral("SS Tips*"));
-    const RowAmounts withheld = rowAmounts(*this, QStringLiteral("SS Withheld*"));
+    const RowAmounts wages = rowAmounts(*this, kSSWages);
+    const RowAmounts tips = rowAmounts(*this, kSSTips);
+    const RowAmounts withheld = rowAmounts(*this, kSSWithheld);
     const Decimal rate = Decimal::fromFloat(W2TaxYear::kSocialSecurityRate);
     return eachW2Row(*this, names, [&](size_t row) {
         return offByMoreThanAllowed(decimalHandler.round((wages[row] + tips[row]) * rate), withheld[row]);
@@ -445,8 +541,8 @@ bool ZPRForm::checkW2SSRates(QStringList& names) const
 
 bool ZPRForm::checkW2MedicareRates(QStringList& names) const
 {
-    const RowAmounts wages = rowAmounts(*this, QStringLiteral("Medi Wages*"));
-    const RowAmounts withheld = rowAmounts(*this, QStringLiteral("Medi Withheld*"));
+    const RowAmounts wages = rowAmounts(*this, kMedicareWages);
+    const RowAmounts withheld = rowAmounts(*this, kMedicareWithheld);
     const Decimal rate = Decimal::fromFloat(W2TaxYear::kMedicareRate);
     const Decimal rateAbove = Decimal::fromFloat(W2TaxYear::kMedicareRateAboveThreshold);
     const Decimal threshold = Decimal::fromInt(W2TaxYear::kAdditionalMedicareThreshold);
@@ -460,8 +556,8 @@ bool ZPRForm::checkW2MedicareRates(QStringList& names) const
 
 bool ZPRForm::checkW2MedicareWages(QStringList& names) const
 {
-    const RowAmounts wages = rowAmounts(*this, QStringLiteral("SS Wages*"));
-    const RowAmounts tips = rowAmounts(*this, QStringLiteral("SS Tips*"));
-    const RowAmounts medicareWages = rowAmounts(*this, QStringLiteral("Medi Wages*"));
+    const RowAmounts wages = rowAmounts(*this, kSSWages);
+    const RowAmounts tips = rowAmounts(*this, kSSTips);
+    const RowAmounts medicareWages = rowAmounts(*this, kMedicareWages);
     return eachW2Row(*this, names, [&](size_t row) { return medicareWages[row] > wages[row] + tips[row]; });
 }

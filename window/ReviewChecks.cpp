@@ -1,8 +1,7 @@
 #include "window/ReviewChecks.h"
 
-#include "app/base/StringUtilities.h"
+#include "app/base/LeadingNumber.h"
 #include "company/ZPRCompanyData.h"
-#include "field/FieldText.h"
 #include "form/ZPRForm.h"
 #include "platform/Presenter.h"
 
@@ -68,26 +67,61 @@ const Texts kMedicareWages = {"Possible Medicare wages error detected!",
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// A matrix field of the row; "" when the page has none of that name.
-QString rowValue(const ZPRForm& page, const char* name, qint64 row)
+using FoldedName = ZPRForm::FoldedName;
+
+// The W-2 rows' names, folded once: each is looked up on every page of the set.
+const FoldedName kSSN(QStringLiteral("SSN")), kFirstName(QStringLiteral("ENameF")), kMiddleName(QStringLiteral("MI")),
+    kLastName(QStringLiteral("ENameL")), kAddress(QStringLiteral("EAddress1")), kCity(QStringLiteral("ECity")),
+    kState(QStringLiteral("EState")), kZip(QStringLiteral("EZip*"));
+// And the stored names of the SSN fields and of the amounts the wage checks read.
+const FoldedName kSSNFields(QStringLiteral("SSN*")), kSSWages(QStringLiteral("SS Wages*")),
+    kSSTips(QStringLiteral("SS Tips*")), kSSWithheld(QStringLiteral("SS Withheld*")),
+    kMediWages(QStringLiteral("Medi Wages*")), kMediWithheld(QStringLiteral("Medi Withheld*"));
+
+// Before page p is read: the pages up to four places on are asked for, a step of each nearer
+// page's reading ahead at a time (see ZPRForm::readAhead).
+void readAhead(const ZPRFormArray& pages, qsizetype p, const ZPRForm::ReadAheadPlan& plan)
 {
-    return page.returnNamedFieldContents(QString::fromLatin1(name), row).value_or(QString());
+    using Ahead = ZPRForm::Ahead;
+    for (const auto& [distance, step] : {std::pair(4, Ahead::Page), std::pair(3, Ahead::FieldList),
+                                         std::pair(2, Ahead::Fields), std::pair(1, Ahead::Texts)})
+        if (p + distance < pages.size())
+            pages[p + distance]->readAhead(plan, step);
+}
+
+// A row's name: first and last joined, or with the middle between them.
+QString personName(QStringView first, QStringView last, QStringView middle = {})
+{
+    return middle.isEmpty() ? QStringLiteral("%1 %2").arg(first, last) : QStringLiteral("%1 %2 %3").arg(first, middle, last);
 }
 
 QString fullName(const ZPRForm& page, qint64 row)
 {
-    return QStringLiteral("%1 %2").arg(rowValue(page, "ENameF", row), rowValue(page, "ENameL", row));
+    QString madeFirst, madeLast;
+    return personName(page.rowContents(kFirstName, row, madeFirst), page.rowContents(kLastName, row, madeLast));
 }
 
-// Trims the characters of `set` from both ends.
-QString trimmed(const QString& text, const QString& set)
+// The text with the characters of `set` taken from both ends.
+QStringView trimmed(QStringView text, QStringView set)
 {
     qsizetype begin = 0, end = text.size();
     while (begin < end && set.contains(text[begin]))
         ++begin;
     while (end > begin && set.contains(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
+}
+
+qsizetype countOf(QStringView text, QStringView set)
+{
+    return std::count_if(text.begin(), text.end(), [set](QChar c) { return set.contains(c); });
+}
+
+// The number a field text begins with (after ASCII blanks), read in place; 0 for none.
+double leadingDouble(QStringView text)
+{
+    const QStringView number = LeadingNumber::decimalText(text, LeadingNumber::Blanks::Ascii);
+    return number.isEmpty() ? 0.0 : number.toDouble();
 }
 
 // Fills %1 to %9 in one pass, so a name that holds "%2" is shown as it is.
@@ -106,7 +140,7 @@ QString format(const QString& pattern, const QStringList& arguments)
     return result;
 }
 
-bool holdsDigit(const QString& text)
+bool holdsDigit(QStringView text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
@@ -259,68 +293,116 @@ bool ReviewChecks::checkDuplicateSSNs() const
 
 bool ReviewChecks::checkW2SSNs() const
 {
+    // One walk checks each page's SSNs and keeps its statements' SSN digits while the page is at
+    // hand: statement 2p + r is row r of page p, its digits [start[s], start[s + 1]) of `digits`.
+    const size_t count = size_t(m_set.pages.size()) * 2;
+    std::vector<char16_t> digits;
+    digits.reserve(count * 9);
+    std::vector<qint32> start(count + 1, 0);
     QStringList names;
+    const ZPRForm::ReadAheadPlan plan({&kSSN, &kFirstName, &kMiddleName, &kLastName}, {&kSSNFields});
     for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
+        readAhead(m_set.pages, p, plan);
+        const ZPRForm& page = *m_set.pages[p];
         QList<ZPRFormField*> fields;
-        if (m_set.pages[p]->checkW2SSNs(names, fields))
-            continue;
-        pageAlert(p + 1, kInvalidSSN, text(kInvalidSSN.first), {namesText(names)});
-        if (!fields.isEmpty())
-            fields.first()->highlightField();
-        return false;
+        if (!page.checkW2SSNs(names, fields)) {
+            pageAlert(p + 1, kInvalidSSN, text(kInvalidSSN.first), {namesText(names)});
+            if (!fields.isEmpty())
+                fields.first()->highlightField();
+            return false;
+        }
+        for (const qint64 row : {0, 1}) {
+            QString made;
+            for (const QChar c : page.rowContents(kSSN, row, made))
+                if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                    digits.push_back(c.unicode());
+            start[size_t(p) * 2 + size_t(row) + 1] = qint32(digits.size());
+        }
     }
+    const auto ssnOf = [&](size_t s) { return QStringView(digits.data() + start[s], start[s + 1] - start[s]); };
 
-    // Duplicates between employees: the same SSN digits under another name. Every statement
-    // is looked up by its digits, so a set of any size is read once.
+    // Duplicates between employees: the same SSN digits under another name. The statements are
+    // grouped by their digits in one table made at its full size; a group of one needs no more.
+    std::vector<qint32> groupOf(count, -1);
+    std::vector<qint32> groupSize;
+    {
+        QHash<QStringView, qint32> groups;   // digits to their group, from 1
+        groups.reserve(qsizetype(count));
+        for (size_t s = 0; s < count; ++s) {
+            if (start[s + 1] == start[s])
+                continue;
+            qint32& group = groups[ssnOf(s)];
+            if (group == 0) {
+                groupSize.push_back(0);
+                group = qint32(groupSize.size());
+            }
+            groupOf[s] = group - 1;
+            ++groupSize[size_t(group - 1)];
+        }
+    }
+    const auto shared = [&](size_t s) { return groupOf[s] >= 0 && groupSize[size_t(groupOf[s])] > 1; };
+    if (std::none_of(groupSize.begin(), groupSize.end(), [](qint32 size) { return size > 1; }))
+        return true;
+
+    // The statements of shared digits, each group's in page and row order, with their names.
     struct Statement { qsizetype page; QString name, folded; };
     std::vector<Statement> statements;
-    QHash<QString, std::vector<size_t>> bySSN;   // statements of the digits, in page and row order
-    std::vector<QString> ssnOf;
-    for (qsizetype p = 0; p < m_set.pages.size(); ++p)
-        for (const qint64 row : {0, 1}) {
-            const ZPRForm& page = *m_set.pages[p];
-            const QString ssn = StringUtilities::removeNonNumbersWhole(rowValue(page, "SSN", row));
-            const QString name = fullName(page, row);
-            if (!ssn.isEmpty())
-                bySSN[ssn].push_back(statements.size());
-            statements.push_back({p, name, name.toCaseFolded()});
-            ssnOf.push_back(ssn);
+    std::vector<qint32> at(count, -1);                // a statement's place in `statements`
+    std::vector<size_t> groupStart(groupSize.size() + 1, 0);
+    for (size_t s = 0; s < count; ++s)
+        if (shared(s)) {
+            at[s] = qint32(statements.size());
+            const QString name = fullName(*m_set.pages[qsizetype(s / 2)], qint64(s % 2));
+            statements.push_back({qsizetype(s / 2), name, name.toCaseFolded()});
+            ++groupStart[size_t(groupOf[s]) + 1];
         }
+    for (size_t g = 0; g < groupSize.size(); ++g)
+        groupStart[g + 1] += groupStart[g];
+    std::vector<size_t> lists(statements.size());   // `statements` indexes, by group
+    {
+        std::vector<size_t> filled(groupStart.begin(), groupStart.end() - 1);
+        for (size_t s = 0; s < count; ++s)
+            if (at[s] >= 0)
+                lists[filled[size_t(groupOf[s])]++] = size_t(at[s]);
+    }
     // In each list, the next statement after each one with another name, so a run of one
     // employee repeated is passed over at once.
-    QHash<QString, std::vector<size_t>> nextOtherName;
-    for (auto it = bySSN.cbegin(); it != bySSN.cend(); ++it) {
-        const std::vector<size_t>& list = it.value();
-        std::vector<size_t> next(list.size(), list.size());
-        for (size_t k = list.size() - 1; k-- > 0;)
-            next[k] = statements[list[k]].folded != statements[list[k + 1]].folded ? k + 1 : next[k + 1];
-        nextOtherName.insert(it.key(), std::move(next));
+    std::vector<size_t> nextOtherName(lists.size());
+    for (size_t g = 0; g < groupSize.size(); ++g) {
+        const size_t begin = groupStart[g], end = groupStart[g + 1];
+        if (end - begin < 2)
+            continue;
+        nextOtherName[end - 1] = end;
+        for (size_t k = end - 1; k-- > begin;)
+            nextOtherName[k] = statements[lists[k]].folded != statements[lists[k + 1]].folded ? k + 1 : nextOtherName[k + 1];
     }
     // The first statement of a later page with these digits and another name.
-    const auto laterOther = [&](const QString& ssn, qsizetype page, const QString& folded) -> const Statement* {
-        const std::vector<size_t>& list = bySSN[ssn];
-        const auto later = std::upper_bound(list.begin(), list.end(), page,
-                                            [&](qsizetype p, size_t s) { return p < statements[s].page; });
-        if (later == list.end())
+    const auto laterOther = [&](size_t s, qsizetype page) -> const Statement* {
+        const size_t group = size_t(groupOf[s]);
+        const auto begin = lists.begin() + qsizetype(groupStart[group]), end = lists.begin() + qsizetype(groupStart[group + 1]);
+        const auto later = std::upper_bound(begin, end, page, [&](qsizetype p, size_t t) { return p < statements[t].page; });
+        if (later == end)
             return nullptr;
-        size_t k = size_t(later - list.begin());
-        if (statements[list[k]].folded == folded)
-            k = nextOtherName[ssn][k];
-        return k < list.size() ? &statements[list[k]] : nullptr;
+        size_t k = size_t(later - lists.begin());
+        if (statements[lists[k]].folded == statements[size_t(at[s])].folded)
+            k = nextOtherName[k];
+        return k < groupStart[group + 1] ? &statements[lists[k]] : nullptr;
     };
     for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
         const size_t row0 = size_t(p) * 2, row1 = row0 + 1;
-        if (ssnOf[row0].isEmpty())
+        if (groupOf[row0] < 0)
             continue;   // the page holds no statement
-        const Statement& first = statements[row0];
-        const Statement& second = statements[row1];
-        if (ssnOf[row1] == ssnOf[row0] && second.folded != first.folded)
-            return flag(p + 1, kDuplicateSSN, {first.name, second.name});
+        if (groupOf[row1] == groupOf[row0]) {
+            const Statement& first = statements[size_t(at[row0])];
+            const Statement& second = statements[size_t(at[row1])];
+            if (second.folded != first.folded)
+                return flag(p + 1, kDuplicateSSN, {first.name, second.name});
+        }
         for (const size_t row : {row0, row1}) {
-            if (ssnOf[row].isEmpty())
+            if (!shared(row))
                 continue;
-            if (const Statement* other = laterOther(ssnOf[row], p, statements[row].folded))
-                return flag(p + 1, kDuplicateSSN, {statements[row].name, other->name});
+            if (const Statement* other = laterOther(row, p))
+                return flag(p + 1, kDuplicateSSN, {statements[size_t(at[row])].name, other->name});
         }
     }
     return true;
@@ -328,31 +410,36 @@ bool ReviewChecks::checkW2SSNs() const
 
 bool ReviewChecks::checkW2Addresses() const
 {
-    const QString digitsAndSpace = QStringLiteral("1234567890 ");
+    const QStringView digitsAndSpace = u"1234567890 ";
+    const ZPRForm::ReadAheadPlan plan({&kFirstName, &kLastName, &kMiddleName, &kAddress, &kZip, &kState, &kCity}, {});
     for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
+        readAhead(m_set.pages, p, plan);
         const ZPRForm& page = *m_set.pages[p];
         for (const qint64 row : {0, 1}) {
-            const QString first = rowValue(page, "ENameF", row), last = rowValue(page, "ENameL", row);
-            const std::optional<QString> middle = page.returnNamedFieldContents(QStringLiteral("MI"), row);
-            QString name;
-            if (middle && !middle->isEmpty() && *middle != QLatin1String(" ")) {
-                name = QStringLiteral("%1 %2 %3").arg(first, *middle, last);
-                if (trimmed(*middle, digitsAndSpace).size() != 1)
-                    return flag(p + 1, kBadName, {name});
-            } else {
-                name = QStringLiteral("%1 %2").arg(first, last);
-            }
-            if (holdsDigit(name))
-                return flag(p + 1, kBadName, {name});
-            if (rowValue(page, "EAddress1", row).isEmpty()) {
-                if (name.size() >= 3)
-                    return flag(p + 1, kMissingAddress, {name});
+            // Views into the fields' texts; the name is made only for a finding.
+            QString madeFirst, madeMiddle, madeLast, madeAddress, madeZip, madeState, madeCity;
+            const QStringView first = page.rowContents(kFirstName, row, madeFirst);
+            const QStringView last = page.rowContents(kLastName, row, madeLast);
+            QStringView middle = page.rowContents(kMiddleName, row, madeMiddle);
+            if (middle == u" ")
+                middle = {};
+            const auto name = [&] { return personName(first, last, middle); };
+            if (!middle.isEmpty() && trimmed(middle, digitsAndSpace).size() != 1)
+                return flag(p + 1, kBadName, {name()});
+            if (holdsDigit(first) || holdsDigit(middle) || holdsDigit(last))
+                return flag(p + 1, kBadName, {name()});
+            if (page.rowContents(kAddress, row, madeAddress).isEmpty()) {
+                const qsizetype nameSize = first.size() + 1 + last.size() + (middle.isEmpty() ? 0 : middle.size() + 1);
+                if (nameSize >= 3)
+                    return flag(p + 1, kMissingAddress, {name()});
                 continue;   // an empty statement
             }
-            const QString zip = StringUtilities::removeNonNumbers(
-                page.returnNamedFieldContentsDealWithNotRequired(QStringLiteral("EZip*"), row).value_or(QString()));
-            if (rowValue(page, "EState", row).isEmpty() || rowValue(page, "ECity", row).isEmpty() || zip.size() != 5)
-                return flag(p + 1, kMissingAddress, {name});
+            const ZPRFormField* zipField = page.rowField(kZip, row);
+            const QStringView zip = !zipField ? QStringView() : zipField->notRequired ? QStringView(u"XXX")
+                                                                                     : ZPRForm::contentsView(*zipField, madeZip);
+            if (page.rowContents(kState, row, madeState).isEmpty() || page.rowContents(kCity, row, madeCity).isEmpty()
+                || countOf(zip, u"1234567890.-") != 5)
+                return flag(p + 1, kMissingAddress, {name()});
         }
     }
     return true;
@@ -360,29 +447,49 @@ bool ReviewChecks::checkW2Addresses() const
 
 bool ReviewChecks::checkW2StateIDs() const
 {
+    static const FoldedName wages1(QStringLiteral("E1StateWages")), id1(QStringLiteral("E1StateID")),
+        wages2(QStringLiteral("E2StateWages")), id2(QStringLiteral("E2StateID"));
+    // An ID is read only for wages that are not 0.
+    const ZPRForm::ReadAheadPlan plan({&wages1, &wages2}, {});
     for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
+        readAhead(m_set.pages, p, plan);
         const ZPRForm& page = *m_set.pages[p];
         for (const qint64 row : {0, 1})
-            for (const auto& [wages, id] : {std::pair("E1StateWages", "E1StateID"), std::pair("E2StateWages", "E2StateID")})
-                if (FieldText::leadingDouble(rowValue(page, wages, row)) != 0 && rowValue(page, id, row).isEmpty())
+            for (const auto& [wages, id] : {std::pair(&wages1, &id1), std::pair(&wages2, &id2)}) {
+                QString madeWages, madeID;
+                if (leadingDouble(page.rowContents(*wages, row, madeWages)) != 0
+                    && page.rowContents(*id, row, madeID).isEmpty())
                     return flag(p + 1, kMissingStateID, {fullName(page, row)});
+            }
     }
     return true;
 }
 
-bool ReviewChecks::wageCheck(PageCheck check, const Texts& texts) const
+bool ReviewChecks::wageCheck(PageCheck check, const Texts& texts, std::initializer_list<const ZPRForm::FoldedName*> amounts) const
 {
     QStringList names;
-    for (qsizetype p = 0; p < m_set.pages.size(); ++p)
+    const ZPRForm::ReadAheadPlan plan({}, amounts);
+    for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
+        readAhead(m_set.pages, p, plan);
         if (!(m_set.pages[p]->*check)(names))
             return pageAlert(p + 1, texts, text(texts.first), {namesText(names)}, true) == Answer::Passed;
+    }
     return true;
 }
 
-bool ReviewChecks::checkW2FICA() const { return wageCheck(&ZPRForm::checkW2FICA, kFICA); }
-bool ReviewChecks::checkW2SSRates() const { return wageCheck(&ZPRForm::checkW2SSRates, kSSRates); }
-bool ReviewChecks::checkW2MedicareRates() const { return wageCheck(&ZPRForm::checkW2MedicareRates, kMedicareRates); }
-bool ReviewChecks::checkW2MedicareWages() const { return wageCheck(&ZPRForm::checkW2MedicareWages, kMedicareWages); }
+bool ReviewChecks::checkW2FICA() const { return wageCheck(&ZPRForm::checkW2FICA, kFICA, {&kSSWages, &kSSTips}); }
+bool ReviewChecks::checkW2SSRates() const
+{
+    return wageCheck(&ZPRForm::checkW2SSRates, kSSRates, {&kSSWages, &kSSTips, &kSSWithheld});
+}
+bool ReviewChecks::checkW2MedicareRates() const
+{
+    return wageCheck(&ZPRForm::checkW2MedicareRates, kMedicareRates, {&kMediWages, &kMediWithheld});
+}
+bool ReviewChecks::checkW2MedicareWages() const
+{
+    return wageCheck(&ZPRForm::checkW2MedicareWages, kMedicareWages, {&kSSWages, &kSSTips, &kMediWages});
+}
 
 // ---- Locking ----
 

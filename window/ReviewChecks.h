@@ -2,6 +2,7 @@
 // The checks a Next Stage runs over the whole form set. Each answers true when nothing was
 // found; the first finding is reported in one alert through the presenter, which for a page
 // other than the one shown offers to change to it. No check writes to a page.
+#include "form/ZPRForm.h"
 #include "window/PayrollDataReader.h"   // ZPRFormArray
 
 #include <QString>
@@ -9,7 +10,6 @@
 #include <functional>
 
 class QWidget;
-class ZPRForm;
 
 class ReviewChecks {
 public:
@@ -53,7 +53,8 @@ private:
                      bool ignore = false, const QString& suffix = QString()) const;
     bool flag(qint64 page, const Texts& texts, const QStringList& names) const;
     using PageCheck = bool (ZPRForm::*)(QStringList&) const;
-    bool wageCheck(PageCheck check, const Texts& texts) const;
+    // `amounts`: the stored names the page's check reads, read ahead of it.
+    bool wageCheck(PageCheck check, const Texts& texts, std::initializer_list<const ZPRForm::FoldedName*> amounts) const;
 
     Set m_set;
 };

@@ -60,6 +60,16 @@ TEST(ReviewChecks, DuplicateEmployeesAcrossThePages)
          {with(with(with(employee("", "", ""), "SSN*", "", "123456789"), "ENameF*", "", "Zed"), "EAddress1*", "", ""),
           kAnn},
          1, ""},
+        {"same digits, the same non-ASCII name in another case",
+         {employee("123456789", "\u00C4nne", "Lee"), employee("123-45-6789", "\u00E4NNE", "LEE")}, 1, ""},
+        {"a run of one employee, then another", {kAnn, kAnn, employee("123456789", "ann", "LEE"), bob}, 1,
+         "This form has one or more Social Security Numbers that are duplicates. At least one invalid field is on the "
+         "page currently being displayed, on Ann Lee's W2 (the other employee is Bob Ray.)"},
+        {"a second statement's digits on a later page",
+         {with(with(employee("111111111", "A", "One"), "SSN*", "111111111", "123456789"), "ENameF*", "A", "Dee"), bob},
+         1,
+         "This form has one or more Social Security Numbers that are duplicates. At least one invalid field is on the "
+         "page currently being displayed, on Dee 's W2 (the other employee is Bob Ray.)"},
         {"the earliest page first", {employee("111111111", "A", "One"), employee("222222222", "B", "Two"),
                                      employee("222222222", "C", "Three"), employee("111111111", "D", "Four")},
          1,
