@@ -14,9 +14,9 @@ QString leadingNumber(const QString& text)
     return LeadingNumber::decimalText(text, LeadingNumber::Blanks::Ascii).toString();
 }
 
-double leadingDouble(const QString& text)
+double leadingDouble(QStringView text)
 {
-    const QString number = leadingNumber(text);
+    const QStringView number = LeadingNumber::decimalText(text, LeadingNumber::Blanks::Ascii);
     return number.isEmpty() ? 0.0 : number.toDouble();
 }
 

@@ -2,6 +2,7 @@
 // How a field reads numbers out of its texts, the way the desktop's text objects do: the leading
 // number, 0 when the text does not begin with one.
 #include <QString>
+#include <QStringView>
 
 namespace FieldText {
 
@@ -9,7 +10,7 @@ namespace FieldText {
 // fraction and exponent; empty when the text does not begin with a number.
 QString leadingNumber(const QString& text);
 // leadingNumber read as a double; 0 when there is none.
-double leadingDouble(const QString& text);
+double leadingDouble(QStringView text);
 // The leading integer; saturates at the 32-bit limits.
 qint32 leadingInt(const QString& text);
 // A double as a whole number towards zero, held inside the 64-bit range.

@@ -1,7 +1,7 @@
 #include "window/ReviewChecks.h"
 
-#include "app/base/LeadingNumber.h"
 #include "company/ZPRCompanyData.h"
+#include "field/FieldText.h"
 #include "form/ZPRForm.h"
 #include "platform/Presenter.h"
 
@@ -115,13 +115,6 @@ QStringView trimmed(QStringView text, QStringView set)
 qsizetype countOf(QStringView text, QStringView set)
 {
     return std::count_if(text.begin(), text.end(), [set](QChar c) { return set.contains(c); });
-}
-
-// The number a field text begins with (after ASCII blanks), read in place; 0 for none.
-double leadingDouble(QStringView text)
-{
-    const QStringView number = LeadingNumber::decimalText(text, LeadingNumber::Blanks::Ascii);
-    return number.isEmpty() ? 0.0 : number.toDouble();
 }
 
 // Fills %1 to %9 in one pass, so a name that holds "%2" is shown as it is.
@@ -457,7 +450,7 @@ bool ReviewChecks::checkW2StateIDs() const
         for (const qint64 row : {0, 1})
             for (const auto& [wages, id] : {std::pair(&wages1, &id1), std::pair(&wages2, &id2)}) {
                 QString madeWages, madeID;
-                if (leadingDouble(page.rowContents(*wages, row, madeWages)) != 0
+                if (FieldText::leadingDouble(page.rowContents(*wages, row, madeWages)) != 0
                     && page.rowContents(*id, row, madeID).isEmpty())
                     return flag(p + 1, kMissingStateID, {fullName(page, row)});
             }
