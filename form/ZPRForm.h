@@ -432,6 +432,8 @@ public:
     // The text returnContents() answers, read in place where the field holds it; a value made on
     // asking (a check box's, an option picker's) is kept in `made`, which the view then reads.
     static QStringView contentsView(const ZPRFormField& field, QString& made);
+    // The same, but "XXX" for a field the page does not require (the review takes it as filled).
+    static QStringView contentsDealWithNotRequired(const ZPRFormField& field, QString& made);
     // returnNamedFieldContents(title, row) as a view: empty when the page has no such field.
     QStringView rowContents(const FoldedName& title, qint64 row, QString& made) const;
     std::optional<QString> returnNamedFieldContents(const QString& name) const;

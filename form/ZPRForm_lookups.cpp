@@ -234,6 +234,11 @@ QStringView ZPRForm::contentsView(const ZPRFormField& field, QString& made)
     return made;
 }
 
+QStringView ZPRForm::contentsDealWithNotRequired(const ZPRFormField& field, QString& made)
+{
+    return field.notRequired ? QStringView(u"XXX") : contentsView(field, made);
+}
+
 void ZPRForm::readAhead(const ReadAheadPlan& plan, Ahead step) const
 {
     constexpr size_t kLine = 64;
@@ -294,7 +299,8 @@ std::optional<QString> ZPRForm::returnNamedFieldContentsDealWithNotRequired(cons
     const ZPRFormField* field = rowField(name, row);
     if (!field)
         return std::nullopt;
-    return field->notRequired ? QStringLiteral("XXX") : field->returnContents();
+    QString made;
+    return contentsDealWithNotRequired(*field, made).toString();
 }
 
 qint64 ZPRForm::numEmpsPage() const

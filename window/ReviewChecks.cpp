@@ -428,8 +428,7 @@ bool ReviewChecks::checkW2Addresses() const
                 continue;   // an empty statement
             }
             const ZPRFormField* zipField = page.rowField(kZip, row);
-            const QStringView zip = !zipField ? QStringView() : zipField->notRequired ? QStringView(u"XXX")
-                                                                                     : ZPRForm::contentsView(*zipField, madeZip);
+            const QStringView zip = zipField ? ZPRForm::contentsDealWithNotRequired(*zipField, madeZip) : QStringView();
             if (page.rowContents(kState, row, madeState).isEmpty() || page.rowContents(kCity, row, madeCity).isEmpty()
                 || countOf(zip, u"1234567890.-") != 5)
                 return flag(p + 1, kMissingAddress, {name()});
