@@ -63,3 +63,12 @@ qint64 ZPRSQLSupport::returnCASalaryBand(qint64 amount) const
     }
     return 0;
 }
+
+std::optional<qint64> ZPRSQLSupport::returnSocialSecurityWageBase(qint64 taxYear)
+{
+    const QList<QStringList> rows = ZPRDBManager::sharedInstance().loadDataFromDB(
+        QStringLiteral("select * from SocialSecurityWageBase where TaxYear = ?"), {QVariant(taxYear)});
+    if (rows.isEmpty() || rows.first().size() < 2)
+        return std::nullopt;
+    return leadingWholeNumber(rows.first()[1]);
+}

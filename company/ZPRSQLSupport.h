@@ -1,7 +1,9 @@
 #pragma once
 // The year data of the reference database: California EEO salary bands and the conversions
-// of state payroll items into local ones, with their two lookups.
+// of state payroll items into local ones, with their two lookups, and the social security wage
+// base of a tax year.
 #include <QList>
+#include <optional>
 #include <QString>
 
 // One row of EeoSalaryBand.
@@ -38,6 +40,9 @@ public:
     qint64 returnELIForESIConversion(qint64 uniqueID) const;
     // Index of the first band holding the amount whose index is not 0; 0 when none.
     qint64 returnCASalaryBand(qint64 amount) const;
+    // The social security wage base of the tax year (SocialSecurityWageBase); none for a year
+    // the table lacks or without a database.
+    static std::optional<qint64> returnSocialSecurityWageBase(qint64 taxYear);
 
     QList<ZPRCASalaryBand>& californiaSalaryBands() { return m_californiaSalaryBands; }
     QList<ZPRESIToELIConversion>& ESIToELIConversions() { return m_ESIToELIConversions; }

@@ -228,8 +228,10 @@ bool ZPRFormField::matrixBeyondScope() const
 
 bool ZPRFormField::checkRedField(QString& name) const
 {
-    if (isMatrix())
-        return originalTitle.compare(QLatin1String("RIN"), Qt::CaseInsensitive) != 0;
+    // Of the matrix columns only the recipient's TIN is required, and only in a row that holds a
+    // recipient; there it is checked as any other field.
+    if (isMatrix() && (originalTitle.compare(QLatin1String("RIN"), Qt::CaseInsensitive) != 0 || matrixBeyondScope()))
+        return true;
     if (optionPicker) {
         if (hidden || notRequired || optionPicker->checkRequired())
             return true;

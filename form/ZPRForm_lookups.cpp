@@ -6,6 +6,7 @@
 #include "app/base/StringUtilities.h"
 #include "field/FieldText.h"
 #include "form/NameCompare.h"
+#include "form/W2WageBase.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +17,9 @@ using platform::Decimal;
 
 namespace {
 
-// One tax year's W-2 limits and rates; a later year changes only these. Rates enter as
-// single-precision numbers, whose shortest text is the rate itself.
+// The W-2 limits and rates; the wage base of a year comes from the reference data, this one
+// stands for a year it lacks. Rates enter as single-precision numbers, whose shortest text is
+// the rate itself.
 namespace W2TaxYear {
 constexpr double kSocialSecurityWageBase = 160200;
 constexpr float kSocialSecurityRate = 0.062f;
@@ -525,13 +527,20 @@ bool offByMoreThanAllowed(const Decimal& expected, const Decimal& withheld)
 
 } // namespace
 
+const double W2WageBase::kFixed = W2TaxYear::kSocialSecurityWageBase;
+
+bool W2WageBase::checkSocialSecurityWages(const ZPRForm& page, QStringList& names, double wageBase)
+{
+    const RowAmounts wages = rowAmounts(page, kSSWages);
+    const RowAmounts tips = rowAmounts(page, kSSTips);
+    return eachW2Row(page, names, [&](size_t row) {
+        return (wages[row] + tips[row]).toDouble() > wageBase;
+    });
+}
+
 bool ZPRForm::checkW2FICA(QStringList& names) const
 {
-    const RowAmounts wages = rowAmounts(*this, kSSWages);
-    const RowAmounts tips = rowAmounts(*this, kSSTips);
-    return eachW2Row(*this, names, [&](size_t row) {
-        return (wages[row] + tips[row]).toDouble() > W2TaxYear::kSocialSecurityWageBase;
-    });
+    return W2WageBase::checkSocialSecurityWages(*this, names, W2WageBase::kFixed);
 }
 
 bool ZPRForm::checkW2SSRates(QStringList& names) const

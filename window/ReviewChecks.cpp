@@ -1,7 +1,9 @@
 #include "window/ReviewChecks.h"
 
 #include "company/ZPRCompanyData.h"
+#include "company/ZPRSQLSupport.h"
 #include "field/FieldText.h"
+#include "form/W2WageBase.h"
 #include "form/ZPRForm.h"
 #include "platform/Presenter.h"
 
@@ -30,7 +32,7 @@ const char* const kRowOther = "%1 At least one invalid field is on page %2, on %
 
 const Texts kRedFields = {"Missing required data!",
                           "This form has one or more fields that are required to be filled in. You can't proceed to the "
-                          "next stage until these fiellds, which are displayed in red, are filled in.",
+                          "next stage until these fields, which are displayed in red, are filled in.",
                           "%1 At least one missing field is on the page currently being displayed.",
                           "%1 At least one missing field is on page %2. Do you want to change to that page?"};
 const Texts kFormatting = {"Formatting error!", "", "%1 At least one error is on the page currently being displayed.",
@@ -463,13 +465,28 @@ bool ReviewChecks::wageCheck(PageCheck check, const Texts& texts, std::initializ
     const ZPRForm::ReadAheadPlan plan({}, amounts);
     for (qsizetype p = 0; p < m_set.pages.size(); ++p) {
         readAhead(m_set.pages, p, plan);
-        if (!(m_set.pages[p]->*check)(names))
+        if (!check(*m_set.pages[p], names))
             return pageAlert(p + 1, texts, text(texts.first), {namesText(names)}, true) == Answer::Passed;
     }
     return true;
 }
 
-bool ReviewChecks::checkW2FICA() const { return wageCheck(&ZPRForm::checkW2FICA, kFICA, {&kSSWages, &kSSTips}); }
+double ReviewChecks::socialSecurityWageBase(const ZPRFormArray& pages)
+{
+    if (pages.isEmpty() || !pages.first())
+        return W2WageBase::kFixed;
+    const ZPRForm& first = *pages.first();
+    const qint64 year = first.reportEnd.isValid() ? first.reportEnd.year() : first.dcnData.formVersion;
+    const std::optional<qint64> base = ZPRSQLSupport::returnSocialSecurityWageBase(year);
+    return base && *base > 0 ? double(*base) : W2WageBase::kFixed;
+}
+
+bool ReviewChecks::checkW2FICA() const
+{
+    const double wageBase = socialSecurityWageBase(m_set.pages);
+    return wageCheck([wageBase](const ZPRForm& page, QStringList& names) { return W2WageBase::checkSocialSecurityWages(page, names, wageBase); },
+                     kFICA, {&kSSWages, &kSSTips});
+}
 bool ReviewChecks::checkW2SSRates() const
 {
     return wageCheck(&ZPRForm::checkW2SSRates, kSSRates, {&kSSWages, &kSSTips, &kSSWithheld});

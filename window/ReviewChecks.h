@@ -39,6 +39,9 @@ public:
     static QString identificationHint(int tinType);
     // The employee named in a W-2 alert: "" for none, the entry, or the first two joined.
     static QString namesText(const QStringList& names);
+    // The social security wage base of the set's tax year: the year of the period the payroll
+    // data filled, else the form's year; the fixed base for a year the reference data lacks.
+    static double socialSecurityWageBase(const ZPRFormArray& pages);
 
     enum class Locking { Lock, Unlock, UnlockFromMenu };
     static void lockPage(ZPRForm& page, Locking locking);
@@ -52,7 +55,7 @@ private:
     Answer pageAlert(qint64 page, const Texts& texts, const QString& first, const QStringList& names,
                      bool ignore = false, const QString& suffix = QString()) const;
     bool flag(qint64 page, const Texts& texts, const QStringList& names) const;
-    using PageCheck = bool (ZPRForm::*)(QStringList&) const;
+    using PageCheck = std::function<bool(const ZPRForm&, QStringList&)>;
     // `amounts`: the stored names the page's check reads, read ahead of it.
     bool wageCheck(PageCheck check, const Texts& texts, std::initializer_list<const ZPRForm::FoldedName*> amounts) const;
 

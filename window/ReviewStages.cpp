@@ -10,7 +10,7 @@ const char* const kW2Labels[] = {
     "Step 2: Verify that employee names and addresses are correct.",
     "Step 3: Verify the federal wages (Box 1)",
     "Step 4: Verify that state wages (Box 16) are correct.",
-    "Step 5: Verify Medicare (Box 5), SS Wages (Box 3) and SS Tips (Box 17)",
+    "Step 5: Verify Medicare (Box 5), SS Wages (Box 3) and SS Tips (Box 7)",
     "Step 6: Verify SS Wages (Box 3) multiplied by 6.2% equals SS Withheld (Box 4)",
     "Step 7: Verify Medicare Wages (Box 5) multiplied by 1.45% = Medicare Withheld (Box 6)",
     "Step 8: Verify that all Box 8-14 items are correct.",

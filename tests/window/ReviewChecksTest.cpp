@@ -259,7 +259,7 @@ TEST(ReviewChecks, ViewedAndRequiredFieldsOfTheVisiblePages)
     EXPECT_EQ(presenter.alerts()[0].title, "Missing required data!");
     EXPECT_EQ(presenter.alerts()[0].text,
         QString("This form has one or more fields that are required to be filled in. You can't proceed to the next stage until "
-        "these fiellds, which are displayed in red, are filled in. At least one missing field is on the page currently "
+        "these fields, which are displayed in red, are filled in. At least one missing field is on the page currently "
         "being displayed.\r\r** Field name = Employer **"));
     f.set.owned[0]->returnFormFields().back()->setContents("Acme", true);
     EXPECT_TRUE(f.checks(1, 1).checkRedFields());
