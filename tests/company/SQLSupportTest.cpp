@@ -59,3 +59,16 @@ TEST(SQLSupport, WithoutADatabaseNothingConvertsAndNoBandAnswers)
     EXPECT_TRUE(support.ESIToELIConversions().isEmpty());
     EXPECT_EQ(support.returnCASalaryBand(50000), 0);
 }
+
+TEST(SQLSupport, SocialSecurityWageBaseOfEachTaxYear)
+{
+    useDatabaseFolder(shippedDatabaseFolder());
+    const struct { qint64 year; std::optional<qint64> base; } years[] = {
+        {2022, std::nullopt}, {2023, 160200}, {2024, 168600}, {2025, 176100}, {2026, 184500}, {2027, std::nullopt},
+    };
+    for (const auto& y : years)
+        EXPECT_EQ(ZPRSQLSupport::returnSocialSecurityWageBase(y.year), y.base) << y.year;
+
+    useDatabaseFolder(buildDatabaseFolder({}, false) + "/missing");
+    EXPECT_EQ(ZPRSQLSupport::returnSocialSecurityWageBase(2026), std::nullopt);
+}

@@ -1,16 +1,21 @@
 // The sample W-2 set processed through the program's own hooks: Process asks the option sheet,
 // the print wizard prints every step to PDF with the W-3 at its end, and the print-only run is
-// stored in the filing history as "Processed".
+// stored in the filing history as "Processed". The sample 1099-NEC set likewise, from its first
+// review stage to the 1096. The transmittals carry, to the cent, the totals this test adds from
+// the data files.
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
 #include "efile/ZPRArchiveManager.h"
 #include "efile/ui/ZPREFileOptionsWindowController.h"
+#include "platform/Decimal.h"
+#include "platform/Files.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "window/FormWindowServices.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintService.h"
+#include "window/ZPRStatusWindow.h"
 #include "window/ZPRW2PrintWindowController.h"
 
 #include <QAbstractButton>
@@ -37,6 +42,23 @@ int pdfPages(const QString& path)
 }
 
 void click(QDialog& dialog, const char* name) { dialog.findChild<QAbstractButton*>(name)->click(); }
+
+QString pdfText(const QString& path)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// An amount as a printed page may space it: its digits, then the cents after an optional point.
+QRegularExpression printed(const platform::Decimal& amount)
+{
+    const QString text = amount.toFixed(2);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    return QRegularExpression(QStringLiteral("(^|[^0-9.,])%1\\s*\\.?\\s*%2($|[^0-9])")
+                                  .arg(QRegularExpression::escape(text.left(point)), text.mid(point + 1)));
+}
 
 } // namespace
 
@@ -102,8 +124,114 @@ TEST(W2ProcessingFlow, APrintOnlyRunPrintsEveryStepAndIsStoredAsProcessed)
         printed.push_back(pdfPages(job.path));
     EXPECT_EQ(printed, expected);
 
+    // The W-3 of the last step: each box the sum of that box over the employees' pay checks of the
+    // year (GEN columns 5 social security wages, 6 its tax, 7 Medicare wages, 9 federal wages,
+    // 10 federal withholding), to the cent.
+    platform::Decimal boxes[5];
+    const int columns[5] = {9, 10, 5, 6, 7};
+    for (const QString& line : QString::fromUtf8(*platform::readWholeFile(data)).split(QStringLiteral("\r\n"))) {
+        const QStringList record = line.split(QLatin1Char('\t'));
+        if (record[0] != "GEN")
+            continue;
+        for (int box = 0; box < 5; ++box)
+            if (!record.value(columns[box]).isEmpty())
+                boxes[box] = boxes[box] + platform::Decimal::fromString(record[columns[box]]);
+    }
+    ASSERT_FALSE(service.jobs().empty());
+    const QString w3 = pdfText(service.jobs().back().path);
+    for (const platform::Decimal& box : boxes)
+        EXPECT_TRUE(w3.contains(printed(box))) << box.toFixed(2).toStdString() << "\n" << w3.toStdString();
+
     const auto& history = ZPRArchiveManager::sharedInstance().history();
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history[0].status, "Processed");
     EXPECT_EQ(window.efilerOption(), 0);
+}
+
+TEST(W2ProcessingFlow, TheSample1099NecSetPassesEveryStageAndPrintsThe1096)
+{
+    testing_support::resetUserFolders();
+    ZPRCompanyData::resetSharedInstance();
+    ZPRArchiveManager::resetSharedInstance();
+    FormWindowServices::resetShared();
+    ShellServices::resetShared();
+    platform::ScriptedPresenter presenter;
+    testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("flow1099"));
+    const QString data = folder + "/Sample_1099-NEC.wqd";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_1099-NEC.wqd"), data));
+    ZPRPdfPrintService service(folder);
+
+    // The data file's own totals: box 1 and box 4 of each recipient (RNG columns 1 and 3).
+    platform::Decimal compensation, withheld;
+    qint64 recipients = 0;
+    for (const QString& line : QString::fromUtf8(*platform::readWholeFile(data)).split(QStringLiteral("\r\n"))) {
+        const QStringList record = line.split(QLatin1Char('\t'));
+        const auto amount = [&](int column) {
+            const QString text = QString(record.value(column)).remove(QLatin1Char(','));
+            return text.isEmpty() ? platform::Decimal::zero() : platform::Decimal::fromString(text);
+        };
+        if (record[0] == "RCP")
+            ++recipients;
+        else if (record[0] == "RNG") {
+            compensation = compensation + amount(1);
+            withheld = withheld + amount(3);
+        }
+    }
+    ASSERT_EQ(recipients, 4);
+    ASSERT_NE(compensation, compensation.rounded(0));   // the sample carries cents
+
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS "/1099-NEC.ydl"), data, false, 0));
+    ZPRStatusWindow* status = window.statusWindow();
+    ASSERT_NE(status, nullptr);
+
+    // The review: every page viewed, and nothing required is missing, so each Next Stage goes on.
+    for (qint64 page = 1; page <= window.maxPages(); ++page)
+        window.jumpToPage(page);
+    presenter.clear();
+    status->handleAccept();
+    EXPECT_EQ(presenter.alertTitles(), QStringList{});
+    ASSERT_EQ(status->stage(), 1);
+    presenter.answerDialog([](QDialog&) { return int(QDialog::Accepted); });   // the agreement
+    status->handleAccept();
+    ASSERT_EQ(status->stage(), 2);
+    EXPECT_EQ(status->labelText(), "Final step: Click the Process button to print and/or efile your 1099s.");
+
+    // Process: print only; the wizard prints every step, the 1096 at its end after its options.
+    presenter.answerDialog([](QDialog& dialog) {
+        click(dialog, "efilePrintOnlyOption");
+        click(dialog, "okButton");
+        return dialog.result();
+    });
+    QStringList titles;
+    presenter.answerDialog([&](QDialog& dialog) {
+        for (int guard = 0; dialog.isVisible() && guard < 8; ++guard) {
+            titles << dialog.findChild<QLabel*>("stageLabel")->text();
+            click(dialog, "printButton");
+            click(dialog, "nextDoneButton");
+        }
+        return dialog.result();
+    });
+    presenter.answerDialog([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("contactField")->setText("Lena Marsh Okafor");
+        dialog.findChild<QLineEdit*>("emailField")->setText("payroll@harrowpine.example");
+        dialog.findChild<QLineEdit*>("phoneField")->setText("5035550142");
+        dialog.findChild<QLineEdit*>("einField")->setText("93-4827150");
+        click(dialog, "continueButton");
+        return dialog.result();
+    });
+    window.handleEFile();
+
+    ASSERT_FALSE(titles.isEmpty()) << presenter.alertTitles().join(", ").toStdString();
+    EXPECT_EQ(titles.last(), "Print Federal 1096");
+    ASSERT_FALSE(service.jobs().empty());
+    const QString ten96 = pdfText(service.jobs().back().path);
+    EXPECT_TRUE(ten96.contains(printed(compensation))) << compensation.toFixed(2).toStdString() << "\n" << ten96.toStdString();
+    EXPECT_TRUE(ten96.contains(printed(withheld))) << withheld.toFixed(2).toStdString() << "\n" << ten96.toStdString();
+    EXPECT_TRUE(ten96.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(recipients)))) << ten96.toStdString();
+
+    const auto& history = ZPRArchiveManager::sharedInstance().history();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].status, "Processed");
 }

@@ -221,6 +221,21 @@ TEST(FieldEditing, RequiredColours)
     QString failing;
     EXPECT_TRUE(m->named("Pay*", 0)->checkRedField(failing));      // the review stage passes matrix rows
 
+    // The recipient's TIN column is required in the rows that hold a recipient, and only there.
+    auto tins = page(fld({{1, "RecptName1*"}, {2, "1"}, {22, "3"}}) + "\n" + fld({{1, "RIN"}, {2, "1"}, {22, "3"}}));
+    tins->named("RecptName1*", 0)->setContents(QStringLiteral("Avery Quist"), false);
+    tins->named("RecptName1*", 1)->setContents(QStringLiteral("Cascade Finish Works Inc"), false);
+    tins->named("RIN", 0)->setContents(QStringLiteral("541-33-1201"), false);
+    failing.clear();
+    EXPECT_TRUE(tins->named("RIN", 0)->checkRedField(failing));    // filled
+    EXPECT_FALSE(tins->named("RIN", 1)->checkRedField(failing));   // a recipient without a TIN
+    EXPECT_EQ(failing, "RIN");
+    failing.clear();
+    EXPECT_TRUE(tins->named("RIN", 2)->checkRedField(failing));    // no recipient in the row
+    EXPECT_EQ(failing, QString());
+    tins->named("RIN", 1)->setContents(QStringLiteral("93-1187456"), false);
+    EXPECT_TRUE(tins->named("RIN", 1)->checkRedField(failing));
+
     auto pick = pageWithField({{1, "Pick"}, {15, "30"}}, record("OPL", {"1", "", "First", "A"}));
     EXPECT_FALSE(pick->field(0).checkRedField(failing));
     EXPECT_EQ(failing, "Option picker 'Pick'");

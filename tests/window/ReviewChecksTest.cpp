@@ -192,6 +192,34 @@ TEST(ReviewChecks, IgnorePassesTheWholeWageCheck)
     }
 }
 
+TEST(ReviewChecks, TheWageCheckTakesTheWageBaseOfTheFilingsYear)
+{
+    struct Case { const char* what; QDate periodEnd; const char* wages; bool passes; };
+    const Case cases[] = {
+        {"2023 at its base", QDate(2023, 12, 31), "160200.00", true},
+        {"2023 above it", QDate(2023, 12, 31), "160200.01", false},
+        {"2024 at its base", QDate(2024, 12, 31), "168600.00", true},
+        {"2024 above it", QDate(2024, 12, 31), "168600.01", false},
+        {"2025 at its base", QDate(2025, 12, 31), "176100.00", true},
+        {"2025 above it", QDate(2025, 12, 31), "176100.01", false},
+        {"2026 at its base", QDate(2026, 12, 31), "184500.00", true},
+        {"2026 above it", QDate(2026, 12, 31), "184500.01", false},
+        {"a year the table lacks: the fixed base", QDate(2031, 12, 31), "160200.01", false},
+        {"a year the table lacks, at the fixed base", QDate(2031, 12, 31), "160200.00", true},
+        {"no period and no form year: the fixed base", QDate(), "160200.01", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.add(with(kAnn, "SS Wages*", QString::fromLatin1(c.wages)));
+        f.set.owned.front()->setReportEnd(c.periodEnd);
+        ScriptedPresenter presenter;
+        EXPECT_EQ(f.checks().checkW2FICA(), c.passes);
+        EXPECT_EQ(presenter.alertTitles(),
+                  c.passes ? QStringList{} : QStringList{"Possible Social Security wages error detected!"});
+    }
+}
+
 TEST(ReviewChecks, IdentificationFormatPerTINType)
 {
     struct Case { const char* tinType; const char* ein; bool passes; const char* hint; };

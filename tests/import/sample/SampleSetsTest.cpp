@@ -1,7 +1,8 @@
-// The sample form sets opened with their sample payroll data as the program opens them: the filled
-// fields equal what this test sums from the file's own records.
+// The sample form sets opened with their sample payroll data as the program opens them: the amounts
+// the filing contents carry equal, to the cent, what this test sums from the file's own records.
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
+#include "efile/ZPREFiling.h"
 #include "form/ZPRForm.h"
 #include "platform/Clock.h"
 #include "platform/Decimal.h"
@@ -12,6 +13,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,25 @@ Decimal liabilityOf(const QStringList& gto)
 
 QDate dateOf(const QString& text) { return QDate::fromString(text, QStringLiteral("MM/dd/yyyy")); }
 
+// The employees of the file with a pay check whose pay period (GEN columns 19-20) takes in the day.
+qint64 paidForTheDay(const QString& file, const QDate& day)
+{
+    const QByteArray text = platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/") + file)
+                                .value_or(QByteArray());
+    qint64 employees = 0;
+    bool counted = true;
+    for (const QString& line : QString::fromUtf8(text).split(QStringLiteral("\r\n"))) {
+        const QStringList record = line.split(QLatin1Char('\t'));
+        if (record[0] == "EMP")
+            counted = false;
+        else if (record[0] == "GEN" && !counted && dateOf(record.value(19)) <= day && day <= dateOf(record.value(20))) {
+            counted = true;
+            ++employees;
+        }
+    }
+    return employees;
+}
+
 class SampleSets : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,11 +104,30 @@ protected:
         }
         return nullptr;
     }
-    Decimal amountAt(const QString& name, const QString& page = QString()) const
+    // The value the filing contents "efile_content.xml" of the window's e-filer give the first
+    // element of that name on the first page whose form file begins with page.
+    Decimal amountAt(const QString& name, const QString& page = QString())
     {
-        const ZPRFormField* field = fieldOf(name, page);
-        EXPECT_TRUE(field) << name.toStdString();
-        return field ? amountOf(field->returnContents()) : Decimal::notANumber();
+        if (filed.isEmpty()) {
+            window.setupEFiler();
+            const QString path = testing_support::makeTempFolder(QStringLiteral("filed")) + "/efile_content.xml";
+            EXPECT_TRUE(window.efiler() && window.efiler()->writeContents(path));
+            filed = QString::fromUtf8(platform::readWholeFile(path).value_or(QByteArray()));
+        }
+        static const QRegularExpression pages(QStringLiteral("<RptPage PageNum=\"\\d+\" FrmPage=\"([^\"]*)\" >(.*?)</RptPage>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+        for (auto it = pages.globalMatch(filed); it.hasNext();) {
+            const QRegularExpressionMatch one = it.next();
+            if (!one.captured(1).startsWith(page))
+                continue;
+            const QRegularExpression element(QStringLiteral("<RptField Name=\"%1\" ItemNum=\"\\d+\" Value=\"([^\"]*)\"")
+                                                 .arg(QRegularExpression::escape(name)));
+            const QRegularExpressionMatch value = element.match(one.captured(2));
+            if (value.hasMatch())
+                return amountOf(value.captured(1));
+        }
+        ADD_FAILURE() << name.toStdString() << " is not filed";
+        return Decimal::notANumber();
     }
     QString textAt(const QString& name) const
     {
@@ -105,7 +145,11 @@ protected:
 
     platform::ScriptedPresenter presenter;
     ZPRFormWindowController window;
+    QString filed;
 };
+
+// An amount times a tax rate, to the cent, halves up.
+Decimal taxOf(const Decimal& amount, const char* rate) { return (amount * Decimal::fromString(QString::fromLatin1(rate))).rounded(2); }
 
 } // namespace
 
@@ -114,7 +158,7 @@ TEST_F(SampleSets, The941SetFromTheSampleData)
     open("941_Form", "Sample_941.wqd");
     const QList<QStringList> checks = recordsOf("Sample_941.wqd", "GTO");
     ASSERT_EQ(checks.size(), 6);
-    Decimal deposits, federalWages, withheld, ssWages, medicareWages, total;
+    Decimal deposits, federalWages, withheld, ssWages, ssTips, medicareWages, additionalWages, total;
     std::map<QDate, Decimal> byDay;
     Decimal byMonth[3];
     for (const QStringList& check : checks) {
@@ -122,7 +166,9 @@ TEST_F(SampleSets, The941SetFromTheSampleData)
         federalWages = federalWages + column(check, 10);
         withheld = withheld + column(check, 11);
         ssWages = ssWages + column(check, 6);
+        ssTips = ssTips + column(check, 19);
         medicareWages = medicareWages + column(check, 8);
+        additionalWages = additionalWages + column(check, 33);
         const QDate day = dateOf(check[2]);
         byDay[day] = byDay[day] + liabilityOf(check);
         byMonth[day.month() - 7] = byMonth[day.month() - 7] + liabilityOf(check);
@@ -133,36 +179,45 @@ TEST_F(SampleSets, The941SetFromTheSampleData)
     EXPECT_EQ(textAt("CName"), "Harrow & Pine Woodworks LLC");
     EXPECT_TRUE(fieldOf("CB_3RD QTR")->isChecked());
     EXPECT_FALSE(fieldOf("CB_2ND QTR")->isChecked());
-    EXPECT_EQ(textAt("NumEmps"), QString::number(recordsOf("Sample_941.wqd", "EMP").size()));
-    // The 941 set shows whole dollars.
-    const auto dollars = [](const Decimal& amount) { return amount.rounded(0); };
-    EXPECT_EQ(amountAt("Federal Wages"), dollars(federalWages));
-    EXPECT_EQ(amountAt("Federal Withheld"), dollars(withheld));
-    EXPECT_EQ(amountAt("SS Wages"), dollars(ssWages));
-    EXPECT_EQ(amountAt("Medi Wages"), dollars(medicareWages));
-    EXPECT_EQ(amountAt("941 Deposit"), dollars(deposits));
-    // The lines the form computes from them.
-    EXPECT_EQ(amountAt("Line 5a Tax"), dollars(dollars(ssWages) * Decimal::fromString(u"0.124")));
-    EXPECT_EQ(amountAt("Line 12"), dollars(total));
-    EXPECT_EQ(amountAt("Balance Due"), dollars(total - deposits));
+    // Line 1: the employees paid for the pay period that takes in September 12.
+    EXPECT_EQ(amountAt("EmpCount0312"), Decimal::fromInt(paidForTheDay("Sample_941.wqd", QDate(2026, 9, 12))));
+    // The 941 set shows dollars and cents.
+    EXPECT_EQ(amountAt("Federal Wages"), federalWages);
+    EXPECT_EQ(amountAt("Federal Withheld"), withheld);
+    EXPECT_EQ(amountAt("SS Wages"), ssWages);
+    EXPECT_EQ(amountAt("Medi Wages"), medicareWages);
+    EXPECT_EQ(amountAt("941 Deposit"), deposits);
+    // The lines the form computes from them: line 7 takes up the fractions of cents, so that
+    // lines 10 and 12 are the liability of the checks.
+    const Decimal line6 = withheld + taxOf(ssWages, "0.124") + taxOf(ssTips, "0.124") + taxOf(medicareWages, "0.029")
+                          + taxOf(additionalWages, "0.009");
+    EXPECT_EQ(amountAt("Line 5a Tax"), taxOf(ssWages, "0.124"));
+    EXPECT_EQ(amountAt("Line 5c Tax"), taxOf(medicareWages, "0.029"));
+    EXPECT_EQ(amountAt("Line 6"), line6);
+    EXPECT_NE(total, line6);   // the sample's checks round their taxes one by one
+    EXPECT_EQ(amountAt("Line 7"), total - line6);
+    EXPECT_EQ(amountAt("Line 10"), total);
+    EXPECT_EQ(amountAt("Line 12"), total);
+    EXPECT_EQ(amountAt("Balance Due"), total > deposits ? total - deposits : Decimal::zero());
 
-    // Schedule B: each day of the quarter's three months, their sums, and the year.
+    // Schedule B: each day of the quarter's three months, their sums, and the year; page 2's
+    // months and total: every total is line 12.
     EXPECT_EQ(textAt("Calendar Year"), "2026");
-    Decimal schedule;
     for (int month = 1; month <= 3; ++month) {
         Decimal days;
         for (int day = 1; day <= 31; ++day) {
             const QDate date(2026, 6 + month, day);
-            const Decimal expected = date.isValid() && byDay.count(date) ? dollars(byDay[date]) : Decimal::zero();
+            const Decimal expected = date.isValid() && byDay.count(date) ? byDay[date] : Decimal::zero();
             EXPECT_EQ(amountAt(QStringLiteral("9410%1-%2").arg(month).arg(day, 2, 10, QLatin1Char('0'))), expected)
                 << month << "-" << day;
             days = days + expected;
         }
-        EXPECT_EQ(amountAt(QStringLiteral("Month %1 Liability").arg(month)), days);
-        EXPECT_EQ(amountAt(QStringLiteral("941M%1Total").arg(month)), dollars(byMonth[month - 1]));
-        schedule = schedule + days;
+        EXPECT_EQ(days, byMonth[month - 1]);
+        EXPECT_EQ(amountAt(QStringLiteral("Month %1 Liability").arg(month)), byMonth[month - 1]);
+        EXPECT_EQ(amountAt(QStringLiteral("941M%1Total").arg(month), "941_Page_2"), byMonth[month - 1]);
     }
-    EXPECT_EQ(amountAt("Total Liability", "941 Schedule B"), schedule);
+    EXPECT_EQ(amountAt("Total Liability", "941_Page_2"), total);
+    EXPECT_EQ(amountAt("Total Liability", "Schedule_B"), total);
 
     // Page 2: the contact, and today's date.
     EXPECT_EQ(textAt("CContact"), "Lena Marsh Okafor");
@@ -188,13 +243,12 @@ TEST_F(SampleSets, TheOregonQuarterlyFromTheSampleData)
         }
     }
     SCOPED_TRACE(pageTitles().join(", ").toStdString());
-    const auto dollars = [](const Decimal& amount) { return amount.rounded(0); };
-    EXPECT_EQ(amountAt("1st Month Withheld"), dollars(withheld[0]));
-    EXPECT_EQ(amountAt("2nd Month Withheld"), dollars(withheld[1]));
-    EXPECT_EQ(amountAt("3rd Month Withheld"), dollars(withheld[2]));
-    EXPECT_EQ(amountAt("OR Withholding Tax"), dollars(withholding));
-    EXPECT_EQ(amountAt("OR UI Taxable Wages"), dollars(uiWages));
-    EXPECT_EQ(amountAt("OR UI Tax"), dollars(uiTax));
+    EXPECT_EQ(amountAt("1st Month Withheld"), withheld[0]);
+    EXPECT_EQ(amountAt("2nd Month Withheld"), withheld[1]);
+    EXPECT_EQ(amountAt("3rd Month Withheld"), withheld[2]);
+    EXPECT_EQ(amountAt("OR Withholding Tax"), withholding);
+    EXPECT_EQ(amountAt("OR UI Taxable Wages"), uiWages);
+    EXPECT_EQ(amountAt("OR UI Tax"), uiTax);
     EXPECT_EQ(amountAt("Total Taxable PFML Wages"), Decimal::zero());
     EXPECT_TRUE(fieldOf("CB_3RD QTR")->isChecked());
     EXPECT_EQ(textAt("Quarter[MM/DD/YYYY]"), "09/30/2026");
