@@ -484,8 +484,10 @@ double ReviewChecks::socialSecurityWageBase(const ZPRFormArray& pages)
 bool ReviewChecks::checkW2FICA() const
 {
     const double wageBase = socialSecurityWageBase(m_set.pages);
-    return wageCheck([wageBase](const ZPRForm& page, QStringList& names) { return W2WageBase::checkSocialSecurityWages(page, names, wageBase); },
-                     kFICA, {&kSSWages, &kSSTips});
+    const auto check = [wageBase](const ZPRForm& page, QStringList& names) {
+        return W2WageBase::checkSocialSecurityWages(page, names, wageBase);
+    };
+    return wageCheck(check, kFICA, {&kSSWages, &kSSTips});
 }
 bool ReviewChecks::checkW2SSRates() const
 {

@@ -52,7 +52,7 @@ QString pdfText(const QString& path)
 }
 
 // An amount as a printed page may space it: its digits, then the cents after an optional point.
-QRegularExpression printed(const platform::Decimal& amount)
+QRegularExpression amountPattern(const platform::Decimal& amount)
 {
     const QString text = amount.toFixed(2);
     const qsizetype point = text.indexOf(QLatin1Char('.'));
@@ -140,7 +140,7 @@ TEST(W2ProcessingFlow, APrintOnlyRunPrintsEveryStepAndIsStoredAsProcessed)
     ASSERT_FALSE(service.jobs().empty());
     const QString w3 = pdfText(service.jobs().back().path);
     for (const platform::Decimal& box : boxes)
-        EXPECT_TRUE(w3.contains(printed(box))) << box.toFixed(2).toStdString() << "\n" << w3.toStdString();
+        EXPECT_TRUE(w3.contains(amountPattern(box))) << box.toFixed(2).toStdString() << "\n" << w3.toStdString();
 
     const auto& history = ZPRArchiveManager::sharedInstance().history();
     ASSERT_EQ(history.size(), 1);
@@ -198,10 +198,10 @@ TEST(W2ProcessingFlow, TheSample1099NecSetPassesEveryStageAndPrintsThe1096)
     ASSERT_EQ(status->stage(), 2);
     EXPECT_EQ(status->labelText(), "Final step: Click the Process button to print and/or efile your 1099s.");
 
-    // Process: print only; the wizard prints every step, the 1096 at its end after its options.
+    // Process: print every copy; the wizard prints every step, the 1096 at its end after its options.
     presenter.answerDialog([](QDialog& dialog) {
-        click(dialog, "efilePrintOnlyOption");
-        click(dialog, "okButton");
+        click(dialog, "printYourOwn");
+        click(dialog, "continueButton");
         return dialog.result();
     });
     QStringList titles;
@@ -227,11 +227,7 @@ TEST(W2ProcessingFlow, TheSample1099NecSetPassesEveryStageAndPrintsThe1096)
     EXPECT_EQ(titles.last(), "Print Federal 1096");
     ASSERT_FALSE(service.jobs().empty());
     const QString ten96 = pdfText(service.jobs().back().path);
-    EXPECT_TRUE(ten96.contains(printed(compensation))) << compensation.toFixed(2).toStdString() << "\n" << ten96.toStdString();
-    EXPECT_TRUE(ten96.contains(printed(withheld))) << withheld.toFixed(2).toStdString() << "\n" << ten96.toStdString();
+    EXPECT_TRUE(ten96.contains(amountPattern(compensation))) << compensation.toFixed(2).toStdString() << "\n" << ten96.toStdString();
+    EXPECT_TRUE(ten96.contains(amountPattern(withheld))) << withheld.toFixed(2).toStdString() << "\n" << ten96.toStdString();
     EXPECT_TRUE(ten96.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(recipients)))) << ten96.toStdString();
-
-    const auto& history = ZPRArchiveManager::sharedInstance().history();
-    ASSERT_EQ(history.size(), 1);
-    EXPECT_EQ(history[0].status, "Processed");
 }

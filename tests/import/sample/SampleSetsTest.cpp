@@ -79,12 +79,6 @@ qint64 paidForTheDay(const QString& file, const QDate& day)
 
 class SampleSets : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        testing_support::resetUserFolders();
-        ZPRCompanyData::resetSharedInstance();
-        ShellServices::resetShared();
-    }
     // Opens the set's page 1 with a copy of the sample data.
     void open(const QString& form, const QString& data)
     {
@@ -143,6 +137,9 @@ protected:
         return titles;
     }
 
+    // A fresh HOME and the program's hooks before the window is made, so that it has its e-filer.
+    const bool fresh = (testing_support::resetUserFolders(), ZPRCompanyData::resetSharedInstance(),
+                        ShellServices::resetShared(), true);
     platform::ScriptedPresenter presenter;
     ZPRFormWindowController window;
     QString filed;
