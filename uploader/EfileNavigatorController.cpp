@@ -19,6 +19,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -43,6 +45,13 @@ public:
     SendwickPage(EfileNavigatorController& controller, QObject* parent)
         : webview::ServerWebPage(parent), m_controller(controller)
     {
+        // The engine names the address of a new window only in its request, which comes first.
+        connect(this, &QWebEnginePage::newWindowRequested, this,
+                [this](QWebEngineNewWindowRequest& request) { m_newWindowUrl = request.requestedUrl(); });
+        connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
+            if (loading.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+                m_controller.didFailLoad(loading.errorString());
+        });
     }
 
 protected:
@@ -50,9 +59,16 @@ protected:
     {
         return m_controller.didStartProvisionalLoad(url);
     }
+    QWebEnginePage* createWindow(WebWindowType type) override
+    {
+        log(QStringLiteral(" %1 url: %2").arg(QLatin1String(Q_FUNC_INFO), sendwick::redactedUrl(m_newWindowUrl.toString())));
+        m_newWindowUrl.clear();
+        return webview::ServerWebPage::createWindow(type);
+    }
 
 private:
     EfileNavigatorController& m_controller;
+    QUrl m_newWindowUrl;
 };
 
 // The user's closing of the window is the window-close rule; the program's own end is not.
@@ -88,6 +104,7 @@ bool openLogForAppending(const QString& path)
 EfileNavigatorController::EfileNavigatorController()
     : m_exitSink([](int code) { QCoreApplication::exit(code); })
 {
+    const OperationLog trace(Q_FUNC_INFO);
 }
 
 EfileNavigatorController::~EfileNavigatorController() = default;
@@ -202,12 +219,14 @@ bool EfileNavigatorController::loadConfig(const std::optional<QString>& path)
 
 bool EfileNavigatorController::shouldEnableLogging()
 {
+    const OperationLog trace(Q_FUNC_INFO);
     const std::optional<QString> folder = DirectoryLocations::efilingApplicationSupportDirectory();
     return folder && sendwick::loggingSwitchIsOn(platform::readWholeFile(QStringLiteral("%1/%2").arg(*folder, QStringLiteral("Efilelog.config"))));
 }
 
 void EfileNavigatorController::setViewMode(int mode)
 {
+    const OperationLog trace(Q_FUNC_INFO);
     onMainThread([this, mode] {
         if (!m_window || mode < 0 || mode > 3)
             return;
@@ -224,6 +243,7 @@ void EfileNavigatorController::setViewMode(int mode)
 
 void EfileNavigatorController::saveStatus(const QString& status)
 {
+    const OperationLog trace(Q_FUNC_INFO);
     const QString path = outputFilePath();
     if (path.isEmpty())
         return;
@@ -234,6 +254,7 @@ void EfileNavigatorController::saveStatus(const QString& status)
 
 void EfileNavigatorController::showAlertWithMessage(const QString& message, const QString& informativeText, int alertStyle)
 {
+    const OperationLog trace(Q_FUNC_INFO);
     onMainThread([&] {
         platform::Alert alert;
         alert.title = QCoreApplication::translate("Sendwick", message.toUtf8().constData());
@@ -241,17 +262,13 @@ void EfileNavigatorController::showAlertWithMessage(const QString& message, cons
         alert.buttons = {QCoreApplication::translate("Sendwick", "OK")};
         alert.style = alertStyle == 1 ? platform::AlertStyle::Informational : platform::AlertStyle::Critical;
         alert.window = m_window.get();
-        if (!m_alertRecordFile.isEmpty()) {
-            QFile record(m_alertRecordFile);
-            if (record.open(QIODevice::WriteOnly | QIODevice::Append))
-                record.write((alert.title + "\t" + informativeText + "\n").toUtf8());
-        }
         platform::Presenter::shared().runAlert(alert);
     }, true);
 }
 
 void EfileNavigatorController::logError(const QString& failure, const QString& message)
 {
+    const OperationLog trace(Q_FUNC_INFO);
     log(QStringLiteral("%1 %2").arg(failure, message));
 }
 
@@ -300,11 +317,13 @@ void EfileNavigatorController::startUIWaitingForPayloadToUpload()
     startWait(3, mPayloadUploadWatchTimer, &EfileNavigatorController::payloadUploadWatchTimerTick);
 }
 
-// The ticks run as often as the main loop turns, so they log nothing while they wait.
+// The ticks run as often as the main loop turns: a tick that only finds it must wait on logs
+// nothing, so that a wait does not fill the log; the tick that acts logs as every operation does.
 void EfileNavigatorController::einEnrollmentWatchTimerTick()
 {
     if (!m_isEinEnrollmentChecked || m_ending || !mEinEnrollmentWatchTimer)
         return;
+    const OperationLog trace(Q_FUNC_INFO);
     stopTimer(mEinEnrollmentWatchTimer);
     if (m_isEinEnrolled) {
         startUIWaitingForSessionCreation();
@@ -320,6 +339,7 @@ void EfileNavigatorController::sessionCreationWatchTimerTick()
     const QString failure = mSessionCreationInternalError();
     if ((failure.isEmpty() && !m_isSessionCreated) || m_ending || !mSessionCreationWatchTimer)
         return;
+    const OperationLog trace(Q_FUNC_INFO);
     stopTimer(mSessionCreationWatchTimer);
     if (!failure.isEmpty()) {
         log(failure);
@@ -335,6 +355,7 @@ void EfileNavigatorController::headerUploadWatchTimerTick()
 {
     if ((mHeaderUploadInternalError().isEmpty() && !m_isHeaderUploaded) || m_ending || !mHeaderUploadWatchTimer)
         return;
+    const OperationLog trace(Q_FUNC_INFO);
     stopTimer(mHeaderUploadWatchTimer);
     submitPage();
 }
@@ -343,12 +364,14 @@ void EfileNavigatorController::payloadUploadWatchTimerTick()
 {
     if ((mPayloadUploadInternalError().isEmpty() && !m_isPayloadUploaded) || m_ending || !mPayloadUploadWatchTimer)
         return;
+    const OperationLog trace(Q_FUNC_INFO);
     stopTimer(mPayloadUploadWatchTimer);
     submitPage();
 }
 
 void EfileNavigatorController::closeWindowTimerTick()
 {
+    const OperationLog trace(Q_FUNC_INFO);
     stopTimer(mCloseWindowTimer);
     m_cancel = true;
     finish(0);
@@ -366,10 +389,19 @@ void EfileNavigatorController::submitPage()
     m_webView->page()->runJavaScript(QStringLiteral("submit()"));
 }
 
-bool EfileNavigatorController::isHeaderUploadUrl(const QString& url) { return sendwick::isHeaderUploadUrl(url); }
+// Nothing calls it; it does nothing.
+void EfileNavigatorController::doCreaeSessionTimer() { const OperationLog trace(Q_FUNC_INFO); }
 
+bool EfileNavigatorController::isHeaderUploadUrl(const QString& url)
+{
+    const OperationLog trace(Q_FUNC_INFO);
+    return sendwick::isHeaderUploadUrl(url);
+}
+
+// Its end is logged with its answer, in place of the plain "finished" line.
 bool EfileNavigatorController::isPayloadUploadUrl(const QString& url)
 {
+    log(QStringLiteral("%1 started").arg(QLatin1String(Q_FUNC_INFO)));
     const bool answer = sendwick::isPayloadUploadUrl(url);
     log(QStringLiteral("%1 finished with: %2").arg(QLatin1String(Q_FUNC_INFO)).arg(answer ? 1 : 0));
     return answer;
@@ -390,12 +422,14 @@ void EfileNavigatorController::windowWillClose()
 
 bool EfileNavigatorController::didStartProvisionalLoad(const QUrl& url)
 {
+    const OperationLog trace(Q_FUNC_INFO);
     const QString address = url.toString();
     log(QStringLiteral("%1 url: %2").arg(QLatin1String(Q_FUNC_INFO), sendwick::redactedUrl(address)));
     const std::optional<sendwick::ClosingAddress> closing = sendwick::closingAddress(address);
     if (!closing)
         return true;
-    if (m_ending)
+    // After the closing address, or behind a failure's alert, the failure's status stays.
+    if (m_ending || m_failing)
         return false;
     const QString status = sendwick::closingStatus(*closing);
     log(status);
@@ -414,13 +448,17 @@ bool EfileNavigatorController::didStartProvisionalLoad(const QUrl& url)
     return false;
 }
 
+void EfileNavigatorController::didFailLoad(const QString& description)
+{
+    const OperationLog trace(Q_FUNC_INFO);
+    log(QStringLiteral("*** loading page error: %1").arg(description));
+}
+
+// The page rules keep running behind a failure's alert, until the program ends after it.
 void EfileNavigatorController::didFinishLoad(bool ok)
 {
-    if (!ok) {
-        log(QStringLiteral("*** loading page error: %1").arg(sendwick::redactedUrl(m_webView->url().toString())));
-        return;
-    }
-    if (m_ending)
+    const OperationLog trace(Q_FUNC_INFO);
+    if (!ok || m_ending)
         return;
     const QString address = m_webView->page()->url().toString();
     if (isHeaderUploadUrl(address)) {
@@ -466,7 +504,7 @@ void EfileNavigatorController::finish(int code)
 void EfileNavigatorController::endWithFailure(const QString& message, const QString& informativeText, const QString& status)
 {
     onMainThread([&] {
-        if (m_ending.exchange(true))
+        if (m_ending || m_failing.exchange(true))
             return;
         showAlertWithMessage(message, informativeText, 2);
         saveStatus(status);

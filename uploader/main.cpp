@@ -3,7 +3,6 @@
 #include "platform/UrlLoader.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/QtPresenter.h"
-#include "platform/widgets/ScriptedPresenter.h"
 #include "uploader/EfileNavigatorController.h"
 #include "uploader/SendwickSettings.h"
 #include "uploader/webview/ServerWebPage.h"
@@ -15,6 +14,11 @@
 #include <memory>
 
 #include <unistd.h>
+
+#ifdef SENDWICK_SCRIPTED_ALERTS
+// The tests' build of the client only (tests/tools/sendwick-scripted): alerts that answer themselves.
+std::unique_ptr<platform::Presenter> makeScriptedAlerts();
+#endif
 
 int main(int argc, char** argv)
 {
@@ -33,15 +37,13 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Sendwick"));
     app.setQuitOnLastWindowClosed(false);
 
-    std::unique_ptr<platform::ScriptedPresenter> scripted;
-    const QString presenterFile = defaults.stringOr(sendwick::presenterFileKey, {});
-    if (!presenterFile.isEmpty())
-        scripted = std::make_unique<platform::ScriptedPresenter>();
+#ifdef SENDWICK_SCRIPTED_ALERTS
+    const std::unique_ptr<platform::Presenter> scripted = makeScriptedAlerts();
+#endif
     webview::ServerWebPage::trustCABundle(defaults.stringOr(platform::UrlLoader::caBundleKey, {}));
 
     // Workers may still be blocked on the network when the program ends; the controller stays.
     auto* controller = new EfileNavigatorController;
-    controller->setAlertRecordFile(presenterFile);
     controller->awakeFromNib(app.arguments());
     const int code = controller->finished() ? controller->exitCode() : app.exec();
     controller->closeDown();

@@ -1,8 +1,12 @@
 // The sample W-2 set processed through the program's own hooks: Process asks the option sheet,
 // the print wizard prints every step to PDF with the W-3 at its end, and the print-only run is
-// stored in the filing history as "Processed".
+// stored in the filing history as "Processed". The filing header the window's e-filer writes for
+// the set counts the employees of each of its states.
+#include "tests/efile/FilingFixture.h"
+
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
+#include "company/ZPRStateListDATSupport.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
 #include "efile/ZPRArchiveManager.h"
 #include "efile/ui/ZPREFileOptionsWindowController.h"
@@ -21,7 +25,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +43,32 @@ int pdfPages(const QString& path)
 }
 
 void click(QDialog& dialog, const char* name) { dialog.findChild<QAbstractButton*>(name)->click(); }
+
+// The employees of a data file with at least one state item (ESI record) of each state, read
+// from the file's own lines: an ESI record belongs to the EMP record above it.
+QMap<QString, int> employeesTaxedByState(const QString& path)
+{
+    QMap<QString, QSet<QString>> employees;
+    QString employee;
+    for (const QString& line : QString::fromUtf8(filing_fixture::fileBytes(path)).split(QLatin1Char('\n'))) {
+        const QStringList columns = line.trimmed().split(QLatin1Char('\t'));
+        if (columns.value(0) == QLatin1String("EMP"))
+            employee = columns.value(5);
+        else if (columns.value(0) == QLatin1String("ESI") && !employee.isEmpty())
+            employees[columns.value(1).toUpper()].insert(employee);
+    }
+    QMap<QString, int> counts;
+    for (auto it = employees.cbegin(); it != employees.cend(); ++it)
+        counts[it.key()] = int(it.value().size());
+    return counts;
+}
+
+// The build number is the build's own; the rest of the header is the golden file's.
+QByteArray withoutBuildNumber(QByteArray header)
+{
+    static const QRegularExpression build(QStringLiteral("<(BuildNumber|KestrinVersion)>[^<]*<"));
+    return QString::fromLatin1(header).replace(build, QStringLiteral("<\\1>#<")).toLatin1();
+}
 
 } // namespace
 
@@ -106,4 +138,47 @@ TEST(W2ProcessingFlow, APrintOnlyRunPrintsEveryStepAndIsStoredAsProcessed)
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history[0].status, "Processed");
     EXPECT_EQ(window.efilerOption(), 0);
+}
+
+// Texas has no state form in the state list; Oregon's form is added to the set. The header names
+// the employees taxed in each state, as the data file has them.
+TEST(W2ProcessingFlow, TheHeaderCountsTheEmployeesOfEachStateIncludingOneWithoutAStateForm)
+{
+    testing_support::resetUserFolders();
+    ZPRCompanyData::resetSharedInstance();
+    ZPRStateListDATSupport::resetSharedInstance();
+    FormWindowServices::resetShared();
+    ShellServices::resetShared();
+    platform::ScriptedPresenter presenter;
+    testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("w2header"));
+    const QString data = folder + "/Sample_W-2.wqd";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_W-2.wqd"), data));
+    const QMap<QString, int> taxed = employeesTaxedByState(data);
+    ASSERT_EQ(taxed.keys(), (QStringList{"OR", "TX"}));
+
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS "/W-2.ydl"), data, false, 0));
+    ASSERT_TRUE(window.processStateList());
+    EXPECT_TRUE(window.stateStrings().contains("TX"));
+    EXPECT_TRUE(window.stateStrings().contains("OR"));
+    window.setupEFiler();
+    ASSERT_NE(window.efiler(), nullptr);
+    ASSERT_TRUE(window.efiler()->writeHeader(folder + "/header.xml"));
+
+    const QByteArray header = filing_fixture::fileBytes(folder + "/header.xml");
+    for (auto it = taxed.cbegin(); it != taxed.cend(); ++it) {
+        const QByteArray item = "<ExtendedName>" + it.key().toLatin1() + "_EMPCOUNT</ExtendedName>\r\t\t\t\t<ExtendedValue>"
+                                + QByteArray::number(it.value()) + "</ExtendedValue>";
+        EXPECT_TRUE(header.contains(item)) << item.toStdString();
+    }
+    // With TALLISK_WRITE_GOLDEN set the golden file is written, to be read over before it is kept.
+    if (qEnvironmentVariableIsSet("TALLISK_WRITE_GOLDEN")) {
+        QFile copy(QStringLiteral(TALLISK_FIXTURES "/header_w2_states.xml"));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(header);
+        return;
+    }
+    EXPECT_EQ(withoutBuildNumber(header), withoutBuildNumber(filing_fixture::golden("header_w2_states.xml")));
+    FormWindowServices::resetShared();
 }
