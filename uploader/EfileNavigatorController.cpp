@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
-#include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -45,9 +44,6 @@ public:
     SendwickPage(EfileNavigatorController& controller, QObject* parent)
         : webview::ServerWebPage(parent), m_controller(controller)
     {
-        // The engine names the address of a new window only in its request, which comes first.
-        connect(this, &QWebEnginePage::newWindowRequested, this,
-                [this](QWebEngineNewWindowRequest& request) { m_newWindowUrl = request.requestedUrl(); });
         connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
             if (loading.status() == QWebEngineLoadingInfo::LoadFailedStatus)
                 m_controller.didFailLoad(loading.errorString());
@@ -59,16 +55,21 @@ protected:
     {
         return m_controller.didStartProvisionalLoad(url);
     }
+    // The engine names a new window's address only with the window's first navigation: the
+    // window's line is written then, under the name of the operation that made the window.
     QWebEnginePage* createWindow(WebWindowType type) override
     {
-        log(QStringLiteral(" %1 url: %2").arg(QLatin1String(Q_FUNC_INFO), sendwick::redactedUrl(m_newWindowUrl.toString())));
-        m_newWindowUrl.clear();
+        m_madeBy = QLatin1String(Q_FUNC_INFO);
         return webview::ServerWebPage::createWindow(type);
+    }
+    void newWindowAddress(const QUrl& url) override
+    {
+        log(QStringLiteral(" %1 url: %2").arg(m_madeBy, sendwick::redactedUrl(url.toString())));
     }
 
 private:
     EfileNavigatorController& m_controller;
-    QUrl m_newWindowUrl;
+    QString m_madeBy;
 };
 
 // The user's closing of the window is the window-close rule; the program's own end is not.

@@ -26,11 +26,17 @@ int main(int argc, char** argv)
     platform::setSystemLogWritesFile(false);
     auto& defaults = platform::UserDefaults::standard();
     // The web engine reads its flags when it starts, so they are settled before anything else.
+    // Its own messages stay out of the client's log, which is the client's account of the upload:
+    // the engine complains about every certificate it does not know before the page's own check
+    // of the chain accepts it. Only its fatal messages remain; flags given later can say otherwise.
+    QByteArray flags = "--log-level=3";
+    const QByteArray given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
+    if (!given.isEmpty())
+        flags += " " + given;
     const QString extraFlags = defaults.stringOr(sendwick::chromiumFlagsKey, {}).trimmed();
-    if (!extraFlags.isEmpty()) {
-        const QByteArray given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", given.isEmpty() ? extraFlags.toUtf8() : given + " " + extraFlags.toUtf8());
-    }
+    if (!extraFlags.isEmpty())
+        flags += " " + extraFlags.toUtf8();
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     platform::installQtPresenter();

@@ -6,10 +6,12 @@
 
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
+#include "company/ZPRStateList.h"
 #include "company/ZPRStateListDATSupport.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
 #include "efile/ZPRArchiveManager.h"
 #include "efile/ui/ZPREFileOptionsWindowController.h"
+#include "platform/Clock.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "window/FormWindowServices.h"
@@ -140,16 +142,22 @@ TEST(W2ProcessingFlow, APrintOnlyRunPrintsEveryStepAndIsStoredAsProcessed)
     EXPECT_EQ(window.efilerOption(), 0);
 }
 
-// Texas has no state form in the state list; Oregon's form is added to the set. The header names
-// the employees taxed in each state, as the data file has them.
-TEST(W2ProcessingFlow, TheHeaderCountsTheEmployeesOfEachStateIncludingOneWithoutAStateForm)
+// The state list names no state form for Oregon, the state of the set's statements (Texas,
+// whose one employee pays only its unemployment tax, is on no statement). The header the window's
+// e-filer writes counts the employees taxed in Oregon, as the data file has them.
+TEST(W2ProcessingFlow, TheHeaderCountsTheEmployeesOfAStateWithoutItsStateForm)
 {
     testing_support::resetUserFolders();
     ZPRCompanyData::resetSharedInstance();
     ZPRStateListDATSupport::resetSharedInstance();
+    ZPRStateList oregon;
+    oregon.formState = "OR";
+    oregon.formA = "None";
+    ZPRStateListDATSupport::sharedInstance().setStateList({oregon});
     FormWindowServices::resetShared();
     ShellServices::resetShared();
     platform::ScriptedPresenter presenter;
+    platform::setNowForTests(QDateTime(QDate(2027, 1, 20), QTime(9, 30)));   // the filing season of the data's year
     testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
     const QString folder = testing_support::makeTempFolder(QStringLiteral("w2header"));
     const QString data = folder + "/Sample_W-2.wqd";
@@ -159,19 +167,17 @@ TEST(W2ProcessingFlow, TheHeaderCountsTheEmployeesOfEachStateIncludingOneWithout
 
     ZPRFormWindowController window;
     ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS "/W-2.ydl"), data, false, 0));
-    ASSERT_TRUE(window.processStateList());
-    EXPECT_TRUE(window.stateStrings().contains("TX"));
-    EXPECT_TRUE(window.stateStrings().contains("OR"));
+    EXPECT_FALSE(window.processStateList());   // no form to add
+    ASSERT_EQ(window.stateStrings(), QStringList{"OR"});
     window.setupEFiler();
     ASSERT_NE(window.efiler(), nullptr);
     ASSERT_TRUE(window.efiler()->writeHeader(folder + "/header.xml"));
 
     const QByteArray header = filing_fixture::fileBytes(folder + "/header.xml");
-    for (auto it = taxed.cbegin(); it != taxed.cend(); ++it) {
-        const QByteArray item = "<ExtendedName>" + it.key().toLatin1() + "_EMPCOUNT</ExtendedName>\r\t\t\t\t<ExtendedValue>"
-                                + QByteArray::number(it.value()) + "</ExtendedValue>";
-        EXPECT_TRUE(header.contains(item)) << item.toStdString();
-    }
+    const QByteArray item = "<ExtendedName>OR_EMPCOUNT</ExtendedName>\r\t\t\t\t<ExtendedValue>"
+                            + QByteArray::number(taxed.value("OR")) + "</ExtendedValue>";
+    EXPECT_TRUE(header.contains(item)) << item.toStdString();
+    EXPECT_FALSE(header.contains("TX_EMPCOUNT"));
     // With TALLISK_WRITE_GOLDEN set the golden file is written, to be read over before it is kept.
     if (qEnvironmentVariableIsSet("TALLISK_WRITE_GOLDEN")) {
         QFile copy(QStringLiteral(TALLISK_FIXTURES "/header_w2_states.xml"));
@@ -180,5 +186,6 @@ TEST(W2ProcessingFlow, TheHeaderCountsTheEmployeesOfEachStateIncludingOneWithout
         return;
     }
     EXPECT_EQ(withoutBuildNumber(header), withoutBuildNumber(filing_fixture::golden("header_w2_states.xml")));
+    ZPRStateListDATSupport::resetSharedInstance();
     FormWindowServices::resetShared();
 }

@@ -106,7 +106,7 @@ TEST_F(SendwickProgram, UploadsThePackageAndWritesTheFilingIdentifier)
     EXPECT_FALSE(logged.contains("SESSIONKEY-0042"));
     EXPECT_TRUE(logged.contains(QStringLiteral("session key: SESS…")));
     // Every operation notes its start and its end; the page test of the history page its answer.
-    for (const char* operation : {"void EfileNavigatorController::awakeFromNib(const QStringList&)",
+    for (const char* operation : {"void EfileNavigatorController::login()",
                                   "void EfileNavigatorController::saveStatus(const QString&)",
                                   "void EfileNavigatorController::setViewMode(int)",
                                   "void EfileNavigatorController::headerUploadWatchTimerTick()",
