@@ -23,6 +23,7 @@
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <future>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -504,13 +505,28 @@ void EfileNavigatorController::finish(int code)
 
 void EfileNavigatorController::endWithFailure(const QString& message, const QString& informativeText, const QString& status)
 {
-    onMainThread([&] {
+    const auto fail = [this, message, informativeText, status] {
         if (m_ending || m_failing.exchange(true))
             return;
         showAlertWithMessage(message, informativeText, 2);
         saveStatus(status);
         finish(1);
-    }, true);
+    };
+    if (QThread::currentThread() == thread()) {
+        fail();
+        return;
+    }
+    // A worker's failure: the alert runs from a main-loop turn of its own (a timer's), never
+    // from inside the hand-over, so that the web engine's work goes on behind it; the worker
+    // waits until the alert is dismissed and the status written.
+    std::promise<void> handled;
+    QMetaObject::invokeMethod(this, [this, &fail, &handled] {
+        QTimer::singleShot(1, this, [&fail, &handled] {
+            fail();
+            handled.set_value();
+        });
+    }, Qt::QueuedConnection);
+    handled.get_future().wait();
 }
 
 void EfileNavigatorController::onMainThread(const std::function<void()>& work, bool wait)

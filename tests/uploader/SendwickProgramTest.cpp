@@ -162,9 +162,9 @@ TEST_F(SendwickProgram, AfterAChunkOrFinalizeFailureTheHeaderPageIsSubmittedAndN
         int chunks, finalizes;
     };
     const std::vector<Case> cases = {
+        {"finalize", [](TestEfileServer& s) { s.setFinalizeStatus(503); }, "Request error", "Upload payload error", 2, 1},
         {"chunk", [](TestEfileServer& s) { s.setChunkReply(0, 500, "busy"); }, "Upload error",
          "Payload chunk upload error: invalid HTTP response status: 500", 1, 0},
-        {"finalize", [](TestEfileServer& s) { s.setFinalizeStatus(503); }, "Request error", "Upload payload error", 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,9 +174,10 @@ TEST_F(SendwickProgram, AfterAChunkOrFinalizeFailureTheHeaderPageIsSubmittedAndN
         server->http().hold(TestEfileServer::headerPagePath);
         writeFile(clientFolder, "SendwickAlerts.hold", "");
         auto run = std::async(std::launch::async, [this] { return runSendwick(); });
-        ASSERT_TRUE(uploader_tests::spinUntil([&] { return QFileInfo::exists(alertsPath); }, 60000));
+        ASSERT_TRUE(uploader_tests::spinUntil([&] { return readText(alertsPath).endsWith('\n'); }, 60000));
         EXPECT_EQ(readText(alertsPath), c.title + "\t" + c.text + "\n");
         const QStringList sentBefore = server->paths();
+        EXPECT_TRUE(server->http().waitForHeldRequest(TestEfileServer::headerPagePath, 30000));
         server->http().release(TestEfileServer::headerPagePath);
         EXPECT_TRUE(uploader_tests::spinUntil([&] { return server->paths().contains(TestEfileServer::historyPagePath); }, 30000))
             << server->paths().join(", ").toStdString();
@@ -184,8 +185,10 @@ TEST_F(SendwickProgram, AfterAChunkOrFinalizeFailureTheHeaderPageIsSubmittedAndN
         EXPECT_EQ(readText(statusPath), "");   // written once the alert is dismissed
         QFile::remove(holdPath);
         const platform::ChildResult result = run.get();
+        if (HasFailure())
+            ADD_FAILURE() << result.output.toStdString();
         EXPECT_EQ(result.exitCode, 1) << result.output.toStdString();
-        EXPECT_EQ(readText(statusPath), "ERROR - " + c.text);
+        EXPECT_EQ(readText(statusPath), "ERROR - " + c.text) << result.output.toStdString();
         EXPECT_EQ(readText(alertsPath), c.title + "\t" + c.text + "\n");   // the only alert
         EXPECT_EQ(server->requestsFor(TestEfileServer::headerPath).size(), 1);
         EXPECT_EQ(server->requestsFor(TestEfileServer::chunkPath).size(), c.chunks);

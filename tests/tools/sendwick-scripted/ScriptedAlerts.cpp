@@ -8,7 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <memory>
 
@@ -25,9 +26,15 @@ public:
             record.close();
         }
         const QString hold = folder + QStringLiteral("/SendwickAlerts.hold");
-        while (QFileInfo::exists(hold)) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
+        if (QFileInfo::exists(hold)) {
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (!QFileInfo::exists(hold))
+                    loop.quit();
+            });
+            poll.start(20);
+            loop.exec();
         }
         return ScriptedPresenter::runAlert(alert);
     }
