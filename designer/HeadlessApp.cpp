@@ -66,6 +66,10 @@ bool HeadlessApp::copyWQDItemsFromDropbox()
     const QString url = platform::UserDefaults::standard().stringOr(downloadURLKey, QString()).trimmed();
     if (url.isEmpty())
         return false;
+    // The support folder could not be made (its lookup logged why): nothing is fetched that
+    // could not be kept.
+    if (path.isEmpty())
+        return false;
     const platform::UrlLoader::Result result = platform::UrlLoader::get(url, downloadOptions());
     // No answer, an error page or a cut transfer: nothing arrived, the last store stays.
     if (!result.ok || result.body.isEmpty())

@@ -75,7 +75,9 @@ QString RemoteDriveAccess::shareServer()
 
 QString RemoteDriveAccess::returnPathToDownloadedFile() const
 {
-    return supportFolder() + "/" + WQDStore::fileName;
+    // Without the support folder there is no place for the file: no path, never "/WQDItems.xml".
+    const QString folder = supportFolder();
+    return folder.isEmpty() ? QString() : folder + "/" + WQDStore::fileName;
 }
 
 void RemoteDriveAccess::showRDAWindow(Caller* caller)

@@ -208,6 +208,10 @@ bool WQDManager::generateWQDItemsFromText()
         platform::systemLog(QStringLiteral("File Error (A):  %1").arg(error));
         return false;
     }
+    if (data->isEmpty()) {
+        platform::systemLog(QStringLiteral("Error reading file '%1'").arg(path));
+        return false;
+    }
     dirty = true;
     const QString text = QString::fromLatin1(*data);
     for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {

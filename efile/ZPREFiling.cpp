@@ -5,6 +5,7 @@
 
 #include "app/base/DirectoryLocations.h"
 #include "form/ZPRForm.h"
+#include "import/ZPRWQDSupport.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 
@@ -60,7 +61,10 @@ void ZPREFiling::setCounts(qint64 employeeCount, qint64 pageCount, qint64 statem
         m_employeesCount = 0;
 }
 
-qint64 ZPREFiling::employeeTaxStateCount(const QString&) const { return 0; }
+qint64 ZPREFiling::employeeTaxStateCount(const QString& state) const
+{
+    return m_wqdSupport ? m_wqdSupport->returnEmployeeTaxStateCount(state) : 0;
+}
 
 void ZPREFiling::addToBlock(const QString& text)
 {

@@ -157,11 +157,9 @@ public:
     // the other parts joined ("A.B.ydl" gives "AB").
     static QString formItemOfFile(const QString& fileName);
 
-protected:
-    // Employees of the data file taxed in the state; 0 while the reader does not count them.
-    virtual qint64 employeeTaxStateCount(const QString& state) const;
-
 private:
+    // Employees of the data file taxed in the state, as the reader counts them; 0 without one.
+    qint64 employeeTaxStateCount(const QString& state) const;
     // The line escaped as a line of these files (addToBlock adds fixed lines as they are).
     void addLine(const QString& line);
     void openElement(const QString& line);

@@ -194,7 +194,7 @@ void ZPRWQDEmployeeManager::RowFill::appendIdentityFields(RowList& list, const Z
     if (matrixRow) {
         text(u"ENameMid"_s, e.middleName, 8);
         text(u"ENameL"_s, e.lastName, 6);
-        text(u"SSN"_s, e.ssn, 0);
+        text(u"SSN"_s, e.ssn, 3);   // every field of the row whose name begins "SSN"
         if (list.takes(u"EName"_s, 0))
             fields.emplaceBack(u"EName"_s, 0, c_ContentType_String, false, ContentObject::text(e.fullName()));
     } else {

@@ -19,9 +19,11 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <future>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +45,10 @@ public:
     SendwickPage(EfileNavigatorController& controller, QObject* parent)
         : webview::ServerWebPage(parent), m_controller(controller)
     {
+        connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
+            if (loading.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+                m_controller.didFailLoad(loading.errorString());
+        });
     }
 
 protected:
@@ -50,9 +56,21 @@ protected:
     {
         return m_controller.didStartProvisionalLoad(url);
     }
+    // The engine names a new window's address only with the window's first navigation: the
+    // window's line is written then, under the name of the operation that made the window.
+    QWebEnginePage* createWindow(WebWindowType type) override
+    {
+        m_madeBy = QLatin1String(Q_FUNC_INFO);
+        return webview::ServerWebPage::createWindow(type);
+    }
+    void newWindowAddress(const QUrl& url) override
+    {
+        log(QStringLiteral(" %1 url: %2").arg(m_madeBy, sendwick::redactedUrl(url.toString())));
+    }
 
 private:
     EfileNavigatorController& m_controller;
+    QString m_madeBy;
 };
 
 // The user's closing of the window is the window-close rule; the program's own end is not.
@@ -88,6 +106,7 @@ bool openLogForAppending(const QString& path)
 EfileNavigatorController::EfileNavigatorController()
     : m_exitSink([](int code) { QCoreApplication::exit(code); })
 {
+    const OperationLog trace(Q_FUNC_INFO);
 }
 
 EfileNavigatorController::~EfileNavigatorController() = default;
@@ -202,12 +221,14 @@ bool EfileNavigatorController::loadConfig(const std::optional<QString>& path)
 
 bool EfileNavigatorController::shouldEnableLogging()
 {
+    const OperationLog trace(Q_FUNC_INFO);
     const std::optional<QString> folder = DirectoryLocations::efilingApplicationSupportDirectory();
     return folder && sendwick::loggingSwitchIsOn(platform::readWholeFile(QStringLiteral("%1/%2").arg(*folder, QStringLiteral("Efilelog.config"))));
 }
 
 void EfileNavigatorController::setViewMode(int mode)
 {
+    const OperationLog trace(Q_FUNC_INFO);
     onMainThread([this, mode] {
         if (!m_window || mode < 0 || mode > 3)
             return;
@@ -224,6 +245,7 @@ void EfileNavigatorController::setViewMode(int mode)
 
 void EfileNavigatorController::saveStatus(const QString& status)
 {
+    const OperationLog trace(Q_FUNC_INFO);
     const QString path = outputFilePath();
     if (path.isEmpty())
         return;
@@ -234,6 +256,7 @@ void EfileNavigatorController::saveStatus(const QString& status)
 
 void EfileNavigatorController::showAlertWithMessage(const QString& message, const QString& informativeText, int alertStyle)
 {
+    const OperationLog trace(Q_FUNC_INFO);
     onMainThread([&] {
         platform::Alert alert;
         alert.title = QCoreApplication::translate("Sendwick", message.toUtf8().constData());
@@ -241,17 +264,13 @@ void EfileNavigatorController::showAlertWithMessage(const QString& message, cons
         alert.buttons = {QCoreApplication::translate("Sendwick", "OK")};
         alert.style = alertStyle == 1 ? platform::AlertStyle::Informational : platform::AlertStyle::Critical;
         alert.window = m_window.get();
-        if (!m_alertRecordFile.isEmpty()) {
-            QFile record(m_alertRecordFile);
-            if (record.open(QIODevice::WriteOnly | QIODevice::Append))
-                record.write((alert.title + "\t" + informativeText + "\n").toUtf8());
-        }
         platform::Presenter::shared().runAlert(alert);
     }, true);
 }
 
 void EfileNavigatorController::logError(const QString& failure, const QString& message)
 {
+    const OperationLog trace(Q_FUNC_INFO);
     log(QStringLiteral("%1 %2").arg(failure, message));
 }
 
@@ -300,11 +319,13 @@ void EfileNavigatorController::startUIWaitingForPayloadToUpload()
     startWait(3, mPayloadUploadWatchTimer, &EfileNavigatorController::payloadUploadWatchTimerTick);
 }
 
-// The ticks run as often as the main loop turns, so they log nothing while they wait.
+// The ticks run as often as the main loop turns: a tick that only finds it must wait on logs
+// nothing, so that a wait does not fill the log; the tick that acts logs as every operation does.
 void EfileNavigatorController::einEnrollmentWatchTimerTick()
 {
     if (!m_isEinEnrollmentChecked || m_ending || !mEinEnrollmentWatchTimer)
         return;
+    const OperationLog trace(Q_FUNC_INFO);
     stopTimer(mEinEnrollmentWatchTimer);
     if (m_isEinEnrolled) {
         startUIWaitingForSessionCreation();
@@ -320,6 +341,7 @@ void EfileNavigatorController::sessionCreationWatchTimerTick()
     const QString failure = mSessionCreationInternalError();
     if ((failure.isEmpty() && !m_isSessionCreated) || m_ending || !mSessionCreationWatchTimer)
         return;
+    const OperationLog trace(Q_FUNC_INFO);
     stopTimer(mSessionCreationWatchTimer);
     if (!failure.isEmpty()) {
         log(failure);
@@ -335,6 +357,7 @@ void EfileNavigatorController::headerUploadWatchTimerTick()
 {
     if ((mHeaderUploadInternalError().isEmpty() && !m_isHeaderUploaded) || m_ending || !mHeaderUploadWatchTimer)
         return;
+    const OperationLog trace(Q_FUNC_INFO);
     stopTimer(mHeaderUploadWatchTimer);
     submitPage();
 }
@@ -343,12 +366,14 @@ void EfileNavigatorController::payloadUploadWatchTimerTick()
 {
     if ((mPayloadUploadInternalError().isEmpty() && !m_isPayloadUploaded) || m_ending || !mPayloadUploadWatchTimer)
         return;
+    const OperationLog trace(Q_FUNC_INFO);
     stopTimer(mPayloadUploadWatchTimer);
     submitPage();
 }
 
 void EfileNavigatorController::closeWindowTimerTick()
 {
+    const OperationLog trace(Q_FUNC_INFO);
     stopTimer(mCloseWindowTimer);
     m_cancel = true;
     finish(0);
@@ -366,10 +391,19 @@ void EfileNavigatorController::submitPage()
     m_webView->page()->runJavaScript(QStringLiteral("submit()"));
 }
 
-bool EfileNavigatorController::isHeaderUploadUrl(const QString& url) { return sendwick::isHeaderUploadUrl(url); }
+// Nothing calls it; it does nothing.
+void EfileNavigatorController::doCreaeSessionTimer() { const OperationLog trace(Q_FUNC_INFO); }
 
+bool EfileNavigatorController::isHeaderUploadUrl(const QString& url)
+{
+    const OperationLog trace(Q_FUNC_INFO);
+    return sendwick::isHeaderUploadUrl(url);
+}
+
+// Its end is logged with its answer, in place of the plain "finished" line.
 bool EfileNavigatorController::isPayloadUploadUrl(const QString& url)
 {
+    log(QStringLiteral("%1 started").arg(QLatin1String(Q_FUNC_INFO)));
     const bool answer = sendwick::isPayloadUploadUrl(url);
     log(QStringLiteral("%1 finished with: %2").arg(QLatin1String(Q_FUNC_INFO)).arg(answer ? 1 : 0));
     return answer;
@@ -390,12 +424,14 @@ void EfileNavigatorController::windowWillClose()
 
 bool EfileNavigatorController::didStartProvisionalLoad(const QUrl& url)
 {
+    const OperationLog trace(Q_FUNC_INFO);
     const QString address = url.toString();
     log(QStringLiteral("%1 url: %2").arg(QLatin1String(Q_FUNC_INFO), sendwick::redactedUrl(address)));
     const std::optional<sendwick::ClosingAddress> closing = sendwick::closingAddress(address);
     if (!closing)
         return true;
-    if (m_ending)
+    // After the closing address, or behind a failure's alert, the failure's status stays.
+    if (m_ending || m_failing)
         return false;
     const QString status = sendwick::closingStatus(*closing);
     log(status);
@@ -414,13 +450,17 @@ bool EfileNavigatorController::didStartProvisionalLoad(const QUrl& url)
     return false;
 }
 
+void EfileNavigatorController::didFailLoad(const QString& description)
+{
+    const OperationLog trace(Q_FUNC_INFO);
+    log(QStringLiteral("*** loading page error: %1").arg(description));
+}
+
+// The page rules keep running behind a failure's alert, until the program ends after it.
 void EfileNavigatorController::didFinishLoad(bool ok)
 {
-    if (!ok) {
-        log(QStringLiteral("*** loading page error: %1").arg(sendwick::redactedUrl(m_webView->url().toString())));
-        return;
-    }
-    if (m_ending)
+    const OperationLog trace(Q_FUNC_INFO);
+    if (!ok || m_ending)
         return;
     const QString address = m_webView->page()->url().toString();
     if (isHeaderUploadUrl(address)) {
@@ -465,13 +505,28 @@ void EfileNavigatorController::finish(int code)
 
 void EfileNavigatorController::endWithFailure(const QString& message, const QString& informativeText, const QString& status)
 {
-    onMainThread([&] {
-        if (m_ending.exchange(true))
+    const auto fail = [this, message, informativeText, status] {
+        if (m_ending || m_failing.exchange(true))
             return;
         showAlertWithMessage(message, informativeText, 2);
         saveStatus(status);
         finish(1);
-    }, true);
+    };
+    if (QThread::currentThread() == thread()) {
+        fail();
+        return;
+    }
+    // A worker's failure: the alert runs from a main-loop turn of its own (a timer's), never
+    // from inside the hand-over, so that the web engine's work goes on behind it; the worker
+    // waits until the alert is dismissed and the status written.
+    std::promise<void> handled;
+    QMetaObject::invokeMethod(this, [this, &fail, &handled] {
+        QTimer::singleShot(1, this, [&fail, &handled] {
+            fail();
+            handled.set_value();
+        });
+    }, Qt::QueuedConnection);
+    handled.get_future().wait();
 }
 
 void EfileNavigatorController::onMainThread(const std::function<void()>& work, bool wait)

@@ -54,11 +54,13 @@ public:
     static bool isHeaderUploadUrl(const QString& url);
     static bool isPayloadUploadUrl(const QString& url);
     void windowWillClose();
-    void doCreaeSessionTimer() {}
+    void doCreaeSessionTimer();
 
     // Web view callbacks. A navigation of any frame: false when it is the closing address.
     bool didStartProvisionalLoad(const QUrl& url);
     void didFinishLoad(bool ok);
+    // A main-frame load that failed, with the engine's description of why.
+    void didFailLoad(const QString& description);
 
     // Connectivity: the exchanges with the server.
     void startEinEnrollmentCheckThread();
@@ -121,8 +123,6 @@ public:
     void setExitSink(std::function<void(int)> sink) { m_exitSink = std::move(sink); }
     bool finished() const { return m_finished; }
     int exitCode() const { return m_exitCode; }
-    // Tests: every alert shown is appended to this file as "title<TAB>text" lines.
-    void setAlertRecordFile(const QString& path) { m_alertRecordFile = path; }
     // The settings the workers use, read on the main thread.
     void setUrlOptions(const platform::UrlLoader::Options& options) { m_urlOptions = options; }
     void setClientKey(const QString& key) { m_clientKey = key; }
@@ -139,13 +139,13 @@ private:
     QTimer* startWait(int mode, QTimer*& field, void (EfileNavigatorController::*tick)());
     void stopTimer(QTimer*& timer);
     void finish(int code);
-    // On the main thread: the alert, then the "ERROR - " status, then exit 1; nothing runs after.
+    // On the main thread: the alert, then the "ERROR - " status, then exit 1. The page rules go on
+    // behind the alert; the worker that failed sends nothing more.
     void endWithFailure(const QString& message, const QString& informativeText, const QString& status);
     void onMainThread(const std::function<void()>& work, bool wait);
     void setProgress(std::optional<int> maximum, double value);
     platform::UrlLoader::Request request(const QString& url, const QByteArray& method) const;
     std::optional<QString> baseUploadUrl() const { return text(m_baseUploadUrl); }
-    void logStarted(const char* name) const;
 
     std::unique_ptr<QMainWindow> m_window;
     QWidget* m_waitingPanel = nullptr;
@@ -171,9 +171,9 @@ private:
 
     platform::UrlLoader::Options m_urlOptions;
     QString m_clientKey;
-    QString m_alertRecordFile;
     std::function<void(int)> m_exitSink;
-    std::atomic<bool> m_ending{false};
+    std::atomic<bool> m_ending{false};    // the closing address came, or the program ends
+    std::atomic<bool> m_failing{false};   // a failure's alert is up; the program ends after it
     bool m_finished = false;
     int m_exitCode = 0;
 };

@@ -63,7 +63,11 @@ UrlLoader::Request EfileNavigatorController::request(const QString& url, const Q
     return request;
 }
 
-QString EfileNavigatorController::calculateCRCForData(const QByteArray&) const { return QStringLiteral("macnocrc"); }
+QString EfileNavigatorController::calculateCRCForData(const QByteArray&) const
+{
+    const OperationLog trace(Q_FUNC_INFO);
+    return QStringLiteral("macnocrc");
+}
 
 void EfileNavigatorController::startEinEnrollmentCheckThread()
 {
@@ -274,6 +278,7 @@ void EfileNavigatorController::doPayloadUpload()
 
 void EfileNavigatorController::exitUploadWithMessage(const QString& message)
 {
+    const OperationLog trace(Q_FUNC_INFO);
     log(QStringLiteral("+++ %1").arg(message));
     endWithFailure(QStringLiteral("Upload error"), message, QStringLiteral("ERROR - ") + message);
 }

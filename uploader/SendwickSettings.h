@@ -12,7 +12,5 @@ inline const QString clientKeyKey = QStringLiteral("sendwickClientKey");
 inline const QString defaultClientKey = QStringLiteral("TLK6f1c2d8e-3a4b-4c5d-9e7f-0a1b2c3d4e5f");
 // More flags for the web engine, added to QTWEBENGINE_CHROMIUM_FLAGS.
 inline const QString chromiumFlagsKey = QStringLiteral("sendwickChromiumFlags");
-// Tests only: a file that names one makes alerts answer themselves, each recorded in that file.
-inline const QString presenterFileKey = QStringLiteral("sendwickPresenterFile");
 
 } // namespace sendwick

@@ -304,6 +304,7 @@ private:
 
     // ---- Opening (ZPRFormWindowController_open.cpp) ----
     void readPayrollData(bool quarterAsked);
+    void prepareFirstRead(PayrollDataReader& reader, bool includeAll, const QString& vendorCode);
     QString payrollDataPathBesideForm() const;
     void showOpenedWindow(qsizetype windowCount);
     void beginStartupSheet();
@@ -336,6 +337,8 @@ private:
     qint64 m_pageOn = 0;
     ZPRForm* m_currentForm = nullptr;
     std::unique_ptr<PayrollDataReader> m_wqdSupport;
+    // The reader has read a data file into the set: a merge then adds to what it holds.
+    bool m_payrollDataRead = false;
     std::unique_ptr<FormWindowEfiler> m_efiler;
     QStringList m_stateStrings;
 

@@ -361,9 +361,9 @@ std::unique_ptr<ZPRForm> ZPRFormWindowController::loadAndFill1096(const QString&
                              "Misc Attorney", "Misc Fish Resale"})
         reported = m_decimalHandler.round(reported + returnMatrixTotalAllPages(QString::fromLatin1(name)));
     fillAmount(*page, QStringLiteral("1096 Total Amount Reported"), reported);
-    if (m_wqdSupport) {
-        const std::optional<PayrollDataReader::Payer> payer = m_wqdSupport->payer(0);
-        const PayrollDataReader::Payer p = payer.value_or(PayrollDataReader::Payer{});
+    // Without a payer record the names copied from page 1 stay as they are.
+    if (const std::optional<PayrollDataReader::Payer> payer = m_wqdSupport ? m_wqdSupport->payer(0) : std::nullopt) {
+        const PayrollDataReader::Payer& p = *payer;
         fillText(*page, QStringLiteral("PayerTinType"), p.tinType);
         fillText(*page, QStringLiteral("Payer First"), p.firstName);
         fillText(*page, QStringLiteral("Payer Middle"), p.middleName);

@@ -252,10 +252,27 @@ void ZPRFormWindowController::readPayrollData(bool quarterAsked)
     if (!m_wqdSupport)
         return;
     PayrollDataReader& reader = *m_wqdSupport;
+    prepareFirstRead(reader, quarterAsked, launchCode);
+
+    const bool read = reader.readWQD(*m_pathToWQD, m_formSet, &m_matrixSet, m_efiler ? m_efiler->readerLink() : nullptr, m_ein);
+    m_payrollDataRead = true;
+    const bool keepDataFile = m_formSet.first()->formIsAW2()
+                              || platform::UserDefaults::standard().integer(QStringLiteral("dontDeleteWQD")).value_or(0) != 0;
+    if (read && !keepDataFile && liesInHandOffFolder(*m_pathToWQD))
+        QFile::remove(*m_pathToWQD);
+    if (m_formSet.first()->askForQuarterNumber())
+        reader.setProperDatesFromQuarterSelect(m_quarterNumber, m_formSet);
+}
+
+// Everything the reader is given before its first read of the set, in the order it takes it:
+// the open with a data file, and the first merge into a set that had none (one from the history
+// or a portable file), which then fills exactly as the open does.
+void ZPRFormWindowController::prepareFirstRead(PayrollDataReader& reader, bool includeAll, const QString& vendorCode)
+{
     ZPRForm& first = *m_formSet.first();
-    reader.setIncludeAll(quarterAsked);
+    reader.setIncludeAll(includeAll);
     reader.setFormWindow(m_window);
-    reader.setVendorCode(launchCode);
+    reader.setVendorCode(vendorCode);
     if (reader.vendorCode().isEmpty())
         reader.setVendorCode(kDefaultVendorCode);
     for (ZPRForm* page : m_formSet)
@@ -270,14 +287,6 @@ void ZPRFormWindowController::readPayrollData(bool quarterAsked)
     m_stateStrings.reserve(10);
     reader.setStateStrings(&m_stateStrings);
     reader.setWindowController(this);
-
-    const bool read = reader.readWQD(*m_pathToWQD, m_formSet, &m_matrixSet, m_efiler ? m_efiler->readerLink() : nullptr, m_ein);
-    const bool keepDataFile = m_formSet.first()->formIsAW2()
-                              || platform::UserDefaults::standard().integer(QStringLiteral("dontDeleteWQD")).value_or(0) != 0;
-    if (read && !keepDataFile && liesInHandOffFolder(*m_pathToWQD))
-        QFile::remove(*m_pathToWQD);
-    if (m_formSet.first()->askForQuarterNumber())
-        reader.setProperDatesFromQuarterSelect(m_quarterNumber, m_formSet);
 }
 
 // "<form path without .ydl>.WQD", the spaces of the file name as "_" (the folders stay as they are).

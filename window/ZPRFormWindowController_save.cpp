@@ -124,17 +124,22 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
     if (!m_wqdSupport) {
         if (const auto& makeReader = FormWindowServices::shared().makePayrollDataReader)
             m_wqdSupport = makeReader();
-        if (m_wqdSupport) {
-            m_wqdSupport->setFormWindow(m_window);
-            m_wqdSupport->setWindowController(this);
-            m_wqdSupport->setFormSet(&m_formSet);
-            m_wqdSupport->setStateStrings(&m_stateStrings);
-        }
     }
-    if (m_wqdSupport) {
-        m_wqdSupport->setMerging(true);
+    if (m_wqdSupport && !m_formSet.isEmpty()) {
+        // A set that has no data yet (one from the history or a portable file) gets its first
+        // read, as an open with the data file would give it.
+        const bool firstRead = !m_payrollDataRead;
+        if (firstRead) {
+            prepareFirstRead(*m_wqdSupport, m_formSet.first()->askForQuarterNumber(), m_efilerVendorCode);
+        } else {
+            m_wqdSupport->setMerging(true);
+            m_wqdSupport->setFormSet(&m_formSet);
+        }
         QString ein = m_ein;   // the merged file's company is not the window's
         m_wqdSupport->readWQD(path, m_formSet, &m_matrixSet, m_efiler ? m_efiler->readerLink() : nullptr, ein);
+        m_payrollDataRead = true;
+        if (firstRead && m_formSet.first()->askForQuarterNumber())
+            m_wqdSupport->setProperDatesFromQuarterSelect(m_quarterNumber, m_formSet);
         if (m_pathToWQD)
             for (ZPRForm* page : m_formSet)
                 page->fillIDs(m_wqdSupport->payrollDataLink());

@@ -1,4 +1,5 @@
 #include "designer/WQDSeed.h"
+#include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 #include "tests/designer/DesignerTestSupport.h"
 #include "tests/servers/TestHttpsServer.h"
@@ -180,6 +181,16 @@ TEST(DictionaryLoading, SeedEdgeCases)
         EXPECT_EQ(manager.wqdTags.size(), 1);
     }
     {
+        SCOPED_TRACE("an empty text seed is a file that could not be read");
+        freshDictionary(QStringLiteral("empty-text"));
+        const qint64 logStart = QFileInfo(platform::systemLogPath()).size();
+        WQDManager& manager = WQDManager::sharedInstance(false);
+        EXPECT_TRUE(manager.wqdItems.isEmpty());
+        const QString logged = QString::fromUtf8(platform::readWholeFile(platform::systemLogPath()).value_or(QByteArray()).mid(logStart));
+        EXPECT_TRUE(logged.contains(QStringLiteral("Error reading file '%1'\n").arg(fixture("empty-text/WQDFormat.txt"))))
+            << logged.toStdString();
+    }
+    {
         SCOPED_TRACE("no seed at all");
         freshDictionary();
         WQDManager& manager = WQDManager::sharedInstance(false);
@@ -281,6 +292,21 @@ TEST_F(DictionaryDownload, AnErrorPageGarbageOrNoServerKeepsTheLastStore)
     EXPECT_EQ(files(), QStringList{"WQDItems.xml"});
     app.loadWQDBuilderLibrary();
     EXPECT_EQ(app.theWQDManager()->wqdItems.size(), 4);
+}
+
+TEST_F(DictionaryDownload, WithoutASupportFolderNothingIsFetched)
+{
+    // A file where the support folder would be: the folder cannot be made.
+    const QString supportFolder = platform::applicationSupportRoot() + "/Tallisk";
+    QDir(supportFolder).removeRecursively();
+    ASSERT_TRUE(platform::writeFileAtomically(supportFolder, "not a folder"));
+    RemoteDriveAccess::resetSharedInstance();
+    server->serve("/dl/WQDItems.xml", store);
+    EXPECT_TRUE(RemoteDriveAccess::sharedInstance().returnPathToDownloadedFile().isEmpty());
+    HeadlessApp& app = HeadlessApp::sharedInstance();
+    EXPECT_FALSE(app.copyWQDItemsFromDropbox());
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_EQ(*platform::readWholeFile(supportFolder), "not a folder");
 }
 
 TEST_F(DictionaryDownload, WithoutAnAddressNothingIsFetchedAndTheBundleSeeds)

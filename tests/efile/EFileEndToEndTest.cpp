@@ -45,9 +45,9 @@ TEST(EFileEndToEnd, TheSample941IsSignedUploadedAndArchivedAsEFiled)
     auto& defaults = platform::UserDefaults::standard();
     defaults.setString(sendwick::baseAddressKey, server.baseUrl());
     defaults.setString(platform::UrlLoader::caBundleKey, certificate->certPath);
-    const QString clientAlerts = testing_support::makeTempFolder(QStringLiteral("client")) + "/alerts.txt";
-    defaults.setString(sendwick::presenterFileKey, clientAlerts);
-    defaults.setString(ZPREFiling::kSendwickPathSetting, QStringLiteral(SENDWICK_PATH));
+    // The tests' build of the client: its alerts answer themselves and are noted in its folder.
+    const QString clientAlerts = *DirectoryLocations::efilingApplicationSupportDirectory() + "/SendwickAlerts.txt";
+    defaults.setString(ZPREFiling::kSendwickPathSetting, QStringLiteral(SENDWICK_SCRIPTED));
 
     const QString data = testing_support::makeTempFolder(QStringLiteral("data")) + "/Sample_941.wqd";
     ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_941.wqd"), data));

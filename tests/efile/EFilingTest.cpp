@@ -61,9 +61,9 @@ protected:
 TEST_F(EFiling, HeaderOfAQuarterlyForm)
 {
     PageSet set = quarterlySet();
-    CountingEFiler efiler;
+    ZPREFiling efiler;
     setUp(efiler, set);
-    efiler.stateCounts = {{QStringLiteral("NY"), 3}, {QStringLiteral("CA"), 0}, {QStringLiteral("N&J"), 2}};
+    // Without a reader no state has employees: the states get no count items.
     efiler.setStateStrings({QStringLiteral("NY"), QStringLiteral("CA"), QStringLiteral("N&J")});
     efiler.setWQDDates(2024, 2, 4, 2);
     efiler.setFirstDate(QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
@@ -82,11 +82,10 @@ TEST_F(EFiling, HeaderOfAQuarterlyForm)
 TEST_F(EFiling, HeaderOfAW2FormWithoutAYear)
 {
     PageSet set = w2Set();
-    CountingEFiler efiler;
+    ZPREFiling efiler;
     setUp(efiler, set);
     efiler.setVersions(QStringLiteral("5"), QStringLiteral("145"));
     efiler.setSourceProgram(QStringLiteral("Payroll <Pro>"));
-    efiler.stateCounts = {{QStringLiteral("NY"), 3}};
     efiler.setStateStrings({QStringLiteral("NY")});
     efiler.setEfileCenterOption(1);
     efiler.setWQDDates(-1, 0, 0, 0);

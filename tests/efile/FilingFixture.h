@@ -4,7 +4,6 @@
 #include "efile/ZPREFiling.h"
 #include "tests/form/PageBuilder.h"
 
-#include <QMap>
 #include <memory>
 #include <vector>
 
@@ -42,15 +41,6 @@ ZPRForm* insertCopy(PageSet& set, const ZPRForm& source, qsizetype index);
 
 // "Smith & Sons é" with a two-line address, EIN 12-3456789, in the shared company store.
 void storeFilingCompany();
-
-// An e-filer whose reader counts employees per state as given.
-class CountingEFiler : public ZPREFiling {
-public:
-    QMap<QString, qint64> stateCounts;
-
-protected:
-    qint64 employeeTaxStateCount(const QString& state) const override { return stateCounts.value(state); }
-};
 
 // The bytes of a fixture file and of any file.
 QByteArray golden(const QString& name);

@@ -1,7 +1,12 @@
 // Merging a second payroll-data file into an open set: the pages the first read added go (with
 // their places among the matrix pages), the second file's pages come, the EIN stays, and the
-// page shown stays among the pages left.
+// page shown stays among the pages left. A set reopened from an archive fills from a merged file
+// as the set opened from its form with that file does.
 #include "tests/form/PageBuilder.h"
+
+#include "app/ShellServices.h"
+#include "company/ZPRCompanyData.h"
+#include "platform/Clock.h"
 
 #include "form/FormFileCodec.h"
 #include "form/ZPRForm.h"
@@ -13,6 +18,9 @@
 #include "window/ZPRFormWindowController.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -118,6 +126,56 @@ TEST(MergeDataFile, TheSecondFilesPagesReplaceThePagesTheFirstAdded)
     // A cancelled panel changes nothing.
     window.handleMergeDatafile();
     EXPECT_EQ(seen.paths.size(), 3);
+    FormWindowServices::resetShared();
+}
+
+// The sample 941 set, archived after an open with a data file that held no payroll data, is
+// reopened from the archive and the sample data merged into it: every page then holds what the
+// set opened from its form with the sample data holds.
+TEST(MergeDataFile, AnArchivedSampleSetFillsAsTheSetOpenedFromItsForm)
+{
+    testing_support::resetUserFolders();
+    ZPRCompanyData::resetSharedInstance();
+    FormWindowServices::resetShared();
+    ShellServices::resetShared();   // the program's own reader, e-filer and archive hooks
+    platform::ScriptedPresenter presenter;
+    platform::setNowForTests(QDateTime(QDate(2026, 4, 20), QTime(9, 30)));
+    const QString forms = testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("merge-archived"));
+    const QString data = folder + "/Sample_941.wqd";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_941.wqd"), data));
+    ASSERT_TRUE(platform::writeFileAtomically(folder + "/version-only.wqd", "VER\t3.02\tBrightledger\tLedgerly 4\r\n"));
+
+    ZPRFormWindowController fromForm;
+    ASSERT_TRUE(fromForm.openWindowWithPath(forms + "/941_Form.ydl", data, false, 0));
+
+    // The archive: the set's form files, its header and its contents.
+    const QString archive = testing_support::makeTempFolder(QStringLiteral("archive"));
+    {
+        ZPRFormWindowController unfilled;
+        ASSERT_TRUE(unfilled.openWindowWithPath(forms + "/941_Form.ydl", folder + "/version-only.wqd", false, 0));
+        QSet<QString> copied;
+        for (const ZPRForm* page : unfilled.formSet())
+            if (!copied.contains(page->fileName) && QFile::copy(forms + "/" + page->fileName, archive + "/" + page->fileName))
+                copied.insert(page->fileName);
+        unfilled.setupEFiler();
+        ASSERT_TRUE(unfilled.efiler()->writeHeader(archive + "/header.xml"));
+        ASSERT_TRUE(unfilled.efiler()->writeContents(archive + "/efile_content.xml"));
+    }
+    ZPRFormWindowController archived;
+    ASSERT_TRUE(archived.openFromArchive(archive + "/941_Form.ydl", false, 0, QStringLiteral("A1")));
+    const QString companyField = QStringLiteral("CName");
+    ASSERT_NE(page_builder::values(*archived.formSet().first()), page_builder::values(*fromForm.formSet().first()));
+
+    presenter.answerOpenPanel({data});
+    archived.handleMergeDatafile();
+    ASSERT_EQ(archived.formSet().size(), fromForm.formSet().size());
+    for (qsizetype i = 0; i < fromForm.formSet().size(); ++i) {
+        SCOPED_TRACE(fromForm.formSet()[i]->fileName.toStdString());
+        EXPECT_EQ(page_builder::values(*archived.formSet()[i]), page_builder::values(*fromForm.formSet()[i]));
+    }
+    // What the data file says, read from it here: the company's name on page 1.
+    EXPECT_EQ(archived.formSet().first()->returnNamedFieldContents(companyField), "Harrow & Pine Woodworks LLC");
     FormWindowServices::resetShared();
 }
 

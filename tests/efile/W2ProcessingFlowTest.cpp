@@ -2,12 +2,18 @@
 // the print wizard prints every step to PDF with the W-3 at its end, and the print-only run is
 // stored in the filing history as "Processed". The sample 1099-NEC set likewise, from its first
 // review stage to the 1096. The transmittals carry, to the cent, the totals this test adds from
-// the data files.
+// the data files. The filing header the window's e-filer writes for the W-2 set counts the
+// employees of each of its states.
+#include "tests/efile/FilingFixture.h"
+
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
+#include "company/ZPRStateList.h"
+#include "company/ZPRStateListDATSupport.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
 #include "efile/ZPRArchiveManager.h"
 #include "efile/ui/ZPREFileOptionsWindowController.h"
+#include "platform/Clock.h"
 #include "platform/Decimal.h"
 #include "platform/Files.h"
 #include "platform/widgets/ScriptedPresenter.h"
@@ -26,7 +32,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +66,30 @@ QRegularExpression amountPattern(const platform::Decimal& amount)
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     return QRegularExpression(QStringLiteral("(^|[^0-9.,])%1\\s*\\.?\\s*%2($|[^0-9])")
                                   .arg(QRegularExpression::escape(text.left(point)), text.mid(point + 1)));
+// The employees of a data file with at least one state item (ESI record) of each state, read
+// from the file's own lines: an ESI record belongs to the EMP record above it.
+QMap<QString, int> employeesTaxedByState(const QString& path)
+{
+    QMap<QString, QSet<QString>> employees;
+    QString employee;
+    for (const QString& line : QString::fromUtf8(filing_fixture::fileBytes(path)).split(QLatin1Char('\n'))) {
+        const QStringList columns = line.trimmed().split(QLatin1Char('\t'));
+        if (columns.value(0) == QLatin1String("EMP"))
+            employee = columns.value(5);
+        else if (columns.value(0) == QLatin1String("ESI") && !employee.isEmpty())
+            employees[columns.value(1).toUpper()].insert(employee);
+    }
+    QMap<QString, int> counts;
+    for (auto it = employees.cbegin(); it != employees.cend(); ++it)
+        counts[it.key()] = int(it.value().size());
+    return counts;
+}
+
+// The build number is the build's own; the rest of the header is the golden file's.
+QByteArray withoutBuildNumber(QByteArray header)
+{
+    static const QRegularExpression build(QStringLiteral("<(BuildNumber|KestrinVersion)>[^<]*<"));
+    return QString::fromLatin1(header).replace(build, QStringLiteral("<\\1>#<")).toLatin1();
 }
 
 } // namespace
@@ -230,4 +262,50 @@ TEST(W2ProcessingFlow, TheSample1099NecSetPassesEveryStageAndPrintsThe1096)
     EXPECT_TRUE(ten96.contains(amountPattern(compensation))) << compensation.toFixed(2).toStdString() << "\n" << ten96.toStdString();
     EXPECT_TRUE(ten96.contains(amountPattern(withheld))) << withheld.toFixed(2).toStdString() << "\n" << ten96.toStdString();
     EXPECT_TRUE(ten96.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(recipients)))) << ten96.toStdString();
+// The state list names no state form for Oregon, the state of the set's statements (Texas,
+// whose one employee pays only its unemployment tax, is on no statement). The header the window's
+// e-filer writes counts the employees taxed in Oregon, as the data file has them.
+TEST(W2ProcessingFlow, TheHeaderCountsTheEmployeesOfAStateWithoutItsStateForm)
+{
+    testing_support::resetUserFolders();
+    ZPRCompanyData::resetSharedInstance();
+    ZPRStateListDATSupport::resetSharedInstance();
+    ZPRStateList oregon;
+    oregon.formState = "OR";
+    oregon.formA = "None";
+    ZPRStateListDATSupport::sharedInstance().setStateList({oregon});
+    FormWindowServices::resetShared();
+    ShellServices::resetShared();
+    platform::ScriptedPresenter presenter;
+    platform::setNowForTests(QDateTime(QDate(2027, 1, 20), QTime(9, 30)));   // the filing season of the data's year
+    testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("w2header"));
+    const QString data = folder + "/Sample_W-2.wqd";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_W-2.wqd"), data));
+    const QMap<QString, int> taxed = employeesTaxedByState(data);
+    ASSERT_EQ(taxed.keys(), (QStringList{"OR", "TX"}));
+
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS "/W-2.ydl"), data, false, 0));
+    EXPECT_FALSE(window.processStateList());   // no form to add
+    ASSERT_EQ(window.stateStrings(), QStringList{"OR"});
+    window.setupEFiler();
+    ASSERT_NE(window.efiler(), nullptr);
+    ASSERT_TRUE(window.efiler()->writeHeader(folder + "/header.xml"));
+
+    const QByteArray header = filing_fixture::fileBytes(folder + "/header.xml");
+    const QByteArray item = "<ExtendedName>OR_EMPCOUNT</ExtendedName>\r\t\t\t\t<ExtendedValue>"
+                            + QByteArray::number(taxed.value("OR")) + "</ExtendedValue>";
+    EXPECT_TRUE(header.contains(item)) << item.toStdString();
+    EXPECT_FALSE(header.contains("TX_EMPCOUNT"));
+    // With TALLISK_WRITE_GOLDEN set the golden file is written, to be read over before it is kept.
+    if (qEnvironmentVariableIsSet("TALLISK_WRITE_GOLDEN")) {
+        QFile copy(QStringLiteral(TALLISK_FIXTURES "/header_w2_states.xml"));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(header);
+        return;
+    }
+    EXPECT_EQ(withoutBuildNumber(header), withoutBuildNumber(filing_fixture::golden("header_w2_states.xml")));
+    ZPRStateListDATSupport::resetSharedInstance();
+    FormWindowServices::resetShared();
 }

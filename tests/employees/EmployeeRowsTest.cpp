@@ -171,6 +171,30 @@ TEST_F(EmployeeRows, AddedPagesOfOtherFieldsTakeEachValueByName)
     }
 }
 
+// A row's number goes to every field of the row whose name begins with "SSN", not only to one
+// named exactly so.
+TEST_F(EmployeeRows, EveryFieldOfARowNamedForTheSSNGetsTheNumber)
+{
+    QStringList lines = QString::fromUtf8(platform::readWholeFile(fixture("Wage_list.ydl")).value()).split(QLatin1Char('\n'));
+    const auto ssn = std::find_if(lines.begin(), lines.end(), [](const QString& record) { return record.startsWith("FLD\tSSN*\t"); });
+    ASSERT_NE(ssn, lines.end());
+    lines.insert(ssn + 1, QString(*ssn).replace("FLD\tSSN*\t", "FLD\tSSN of record*\t"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Wage_list_two_ssn.ydl"));
+    ASSERT_TRUE(platform::writeFileAtomically(path, lines.join(QLatin1Char('\n')).toUtf8()));
+    ZPRForm* page = host.loadPage(path);
+    ASSERT_TRUE(page);
+    pages.append(page);
+    employee(QStringLiteral("Ana"));
+    employee(QStringLiteral("Bo"));
+    fill();
+    for (qint64 row = 0; row < 2; ++row) {
+        EXPECT_EQ(at(page, row, "SSN"), QStringLiteral("541-22-010%1").arg(row)) << row;
+        EXPECT_EQ(at(page, row, "SSN of record"), QStringLiteral("541-22-010%1").arg(row)) << row;
+    }
+    EXPECT_EQ(at(page, 0, "ENameL"), "Vega");   // other names still take one field
+}
+
 TEST_F(EmployeeRows, RowValues)
 {
     ZPRForm* page = addPage("Wage_list.ydl");

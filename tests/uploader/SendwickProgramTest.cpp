@@ -1,5 +1,8 @@
 // The real sendwick program, started as the program starts it, against the local e-file server:
-// its web view follows the server's pages to the closing address by itself.
+// its web view follows the server's pages to the closing address by itself. The tests run the
+// client's tests' build, whose alerts answer themselves and are noted in "SendwickAlerts.txt" in
+// its support folder (held up while "SendwickAlerts.hold" lies there); the shipped client has no
+// way to such a presenter.
 #include "app/base/DirectoryLocations.h"
 #include "platform/ChildProcess.h"
 #include "platform/UrlLoader.h"
@@ -8,6 +11,7 @@
 #include "tests/uploader/UploaderTestSupport.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 #include <future>
 #include <thread>
@@ -31,11 +35,12 @@ protected:
         ASSERT_TRUE(server->start());
         folder = testing_support::makeTempFolder(QStringLiteral("sendwick"));
         statusPath = writeFile(folder, "efileResponse.txt", "");
-        alertsPath = folder + "/alerts.txt";
+        clientFolder = *DirectoryLocations::efilingApplicationSupportDirectory();
+        alertsPath = clientFolder + "/SendwickAlerts.txt";
+        holdPath = clientFolder + "/SendwickAlerts.hold";
         auto& defaults = platform::UserDefaults::standard();
         defaults.setString(sendwick::baseAddressKey, server->baseUrl());
         defaults.setString(platform::UrlLoader::caBundleKey, certificate->certPath);
-        defaults.setString(sendwick::presenterFileKey, alertsPath);
         payload = randomBytes(150000);
         writeConfig(writeFile(folder, "header.xml", "<header/>"), writeFile(folder, "payload.zip", payload));
     }
@@ -55,7 +60,7 @@ protected:
     {
         platform::ChildOptions options;
         options.timeoutMs = 120000;
-        const platform::ChildResult result = platform::runChildProcess(QStringLiteral(SENDWICK_PATH), {"1"}, options);
+        const platform::ChildResult result = platform::runChildProcess(QStringLiteral(SENDWICK_SCRIPTED), {"1"}, options);
         EXPECT_TRUE(result.started);
         EXPECT_FALSE(result.timedOut) << result.output.toStdString();
         return result;
@@ -64,14 +69,16 @@ protected:
     std::unique_ptr<TestEfileServer> server;
     QString folder;
     QString statusPath;
+    QString clientFolder;
     QString alertsPath;
+    QString holdPath;
     QByteArray payload;
 };
 
 TEST_F(SendwickProgram, UploadsThePackageAndWritesTheFilingIdentifier)
 {
-    const QString log = *DirectoryLocations::efilingApplicationSupportDirectory() + "/Efilelog.txt";
-    writeFile(*DirectoryLocations::efilingApplicationSupportDirectory(), "Efilelog.config", "1");
+    const QString log = clientFolder + "/Efilelog.txt";
+    writeFile(clientFolder, "Efilelog.config", "1");
 
     const platform::ChildResult result = runSendwick();
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
@@ -98,6 +105,21 @@ TEST_F(SendwickProgram, UploadsThePackageAndWritesTheFilingIdentifier)
     EXPECT_TRUE(logged.contains("KFID = K123, Invoice = 45.50"));
     EXPECT_FALSE(logged.contains("SESSIONKEY-0042"));
     EXPECT_TRUE(logged.contains(QStringLiteral("session key: SESS…")));
+    // Every operation notes its start and its end; the page test of the history page its answer.
+    for (const char* operation : {"void EfileNavigatorController::login()",
+                                  "void EfileNavigatorController::saveStatus(const QString&)",
+                                  "void EfileNavigatorController::setViewMode(int)",
+                                  "void EfileNavigatorController::headerUploadWatchTimerTick()",
+                                  "void EfileNavigatorController::didFinishLoad(bool)",
+                                  "QString EfileNavigatorController::calculateCRCForData(const QByteArray&) const"}) {
+        EXPECT_TRUE(logged.contains(QStringLiteral("%1 started\n").arg(QLatin1String(operation)))) << operation;
+        EXPECT_TRUE(logged.contains(QStringLiteral("%1 finished\n").arg(QLatin1String(operation)))) << operation;
+    }
+    EXPECT_TRUE(logged.contains("bool EfileNavigatorController::isPayloadUploadUrl(const QString&) finished with: 1\n"));
+    // The web engine's own complaints about the test certificate, which the page then accepts
+    // against the CA bundle, are not the client's to log.
+    for (const char* complaint : {"cert_verify_proc", "handshake failed", "ssl_client_socket"})
+        EXPECT_FALSE(logged.contains(QLatin1String(complaint))) << complaint << "\n" << logged.toStdString();
 }
 
 TEST_F(SendwickProgram, TheHeaderPageWaitsForASlowHeaderUpload)
@@ -126,6 +148,76 @@ TEST_F(SendwickProgram, AHeaderFailureEndsOnTheHeaderPageWithItsAlertAndStatus)
     EXPECT_EQ(readText(alertsPath), "Header Upload Error\t" + text + "\n");
     EXPECT_TRUE(server->paths().contains(TestEfileServer::headerPagePath));
     EXPECT_FALSE(server->paths().contains(TestEfileServer::historyPagePath));
+}
+
+// A failed chunk or finalize ends the upload with its alert; behind the alert the header page that
+// loads is submitted as ever (the server leads on to the history page), and no upload request
+// follows the failure.
+TEST_F(SendwickProgram, AfterAChunkOrFinalizeFailureTheHeaderPageIsSubmittedAndNothingMoreIsSent)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TestEfileServer&)> arrange;
+        QString title, text;
+        int chunks, finalizes;
+    };
+    const std::vector<Case> cases = {
+        {"finalize", [](TestEfileServer& s) { s.setFinalizeStatus(503); }, "Request error", "Upload payload error", 2, 1},
+        {"chunk", [](TestEfileServer& s) { s.setChunkReply(0, 500, "busy"); }, "Upload error",
+         "Payload chunk upload error: invalid HTTP response status: 500", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.arrange(*server);
+        // The header page is answered only once the failure's alert is up, so it loads behind it.
+        server->http().hold(TestEfileServer::headerPagePath);
+        writeFile(clientFolder, "SendwickAlerts.hold", "");
+        auto run = std::async(std::launch::async, [this] { return runSendwick(); });
+        ASSERT_TRUE(uploader_tests::spinUntil([&] { return readText(alertsPath).endsWith('\n'); }, 60000));
+        EXPECT_EQ(readText(alertsPath), c.title + "\t" + c.text + "\n");
+        const QStringList sentBefore = server->paths();
+        EXPECT_TRUE(server->http().waitForHeldRequest(TestEfileServer::headerPagePath, 30000));
+        server->http().release(TestEfileServer::headerPagePath);
+        EXPECT_TRUE(uploader_tests::spinUntil([&] { return server->paths().contains(TestEfileServer::historyPagePath); }, 30000))
+            << server->paths().join(", ").toStdString();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(readText(statusPath), "");   // written once the alert is dismissed
+        QFile::remove(holdPath);
+        const platform::ChildResult result = run.get();
+        if (HasFailure())
+            ADD_FAILURE() << result.output.toStdString();
+        EXPECT_EQ(result.exitCode, 1) << result.output.toStdString();
+        EXPECT_EQ(readText(statusPath), "ERROR - " + c.text) << result.output.toStdString();
+        EXPECT_EQ(readText(alertsPath), c.title + "\t" + c.text + "\n");   // the only alert
+        EXPECT_EQ(server->requestsFor(TestEfileServer::headerPath).size(), 1);
+        EXPECT_EQ(server->requestsFor(TestEfileServer::chunkPath).size(), c.chunks);
+        EXPECT_EQ(server->requestsFor(TestEfileServer::finalizePath).size(), c.finalizes);
+        for (const QString& path : server->paths().mid(sentBefore.size()))
+            EXPECT_FALSE(path.startsWith("/upload/")) << path.toStdString() << " after the failure";
+    }
+}
+
+// The shipped client answers its alerts only through the user, whatever the defaults file
+// holds: the setting that once made them answer themselves is nothing to it.
+TEST_F(SendwickProgram, TheShippedClientTakesNoPresenterFromItsDefaults)
+{
+    const QString noted = folder + "/alerts.txt";
+    platform::UserDefaults::standard().setString(QStringLiteral("sendwickPresenterFile"), noted);
+    server->setSessionReply("abc");   // the header page then ends the upload with an alert
+    QProcess client;
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(QStringLiteral(SENDWICK_PATH), {"1"});
+    ASSERT_TRUE(client.waitForStarted(30000));
+    EXPECT_TRUE(uploader_tests::spinUntil([&] { return server->paths().contains(TestEfileServer::headerPagePath); }, 60000));
+    // The alert waits for a user: nothing answers it, nothing notes it, no status is written.
+    EXPECT_FALSE(client.waitForFinished(3000)) << client.readAll().toStdString();
+    EXPECT_EQ(client.state(), QProcess::Running);
+    EXPECT_FALSE(QFileInfo::exists(noted));
+    EXPECT_FALSE(QFileInfo::exists(alertsPath));
+    EXPECT_EQ(readText(statusPath), "");
+    client.kill();
+    client.waitForFinished(30000);
 }
 
 TEST_F(SendwickProgram, AConfigurationWithoutARequiredElementEndsAtOnce)

@@ -1,6 +1,8 @@
 // W-2 and 1099 processing in the form window: the wizard's steps by option, the copies each
 // step prints, the W-3 and 1096 fills, the state forms of a W-2 set and the e-file item's road.
 #include "company/ZPRStateListDATSupport.h"
+#include "form/FormFileCodec.h"
+#include "platform/Files.h"
 #include "tests/window/ProcessingTestSupport.h"
 #include "window/ZPRW2PrintWindowController.h"
 
@@ -256,6 +258,41 @@ TEST_F(ProcessingTest, The1096ReportsNecOrTheElevenMiscTotals)
     read.payer = PayrollDataReader::Payer{"1", "Ana", "", "Moreno"};
     page = window().loadAndFill1096("1096_FEDERAL_FORM.YDL");
     EXPECT_EQ(contents(*page, "Payer MI"), "");
+}
+
+// Without a payer record the 1096 keeps the payer's names it took from page 1.
+TEST_F(ProcessingTest, The1096WithoutAPayerRecordKeepsThePayerNamesOfPageOne)
+{
+    // The 1099-MISC form with the 1096's payer-name fields on its page.
+    const QString source = testing_support::sourceDir() + "/resources/forms/src/";
+    QStringList misc = QString::fromUtf8(*platform::readWholeFile(source + "1099-MISC.txt")).split('\n');
+    for (const QString& line : QString::fromUtf8(*platform::readWholeFile(source + "1096_FEDERAL_FORM.txt")).split('\n'))
+        for (const char* name : {"PayerTinType", "Payer First", "Payer Middle", "Payer MI", "Payer Last"})
+            if (line.startsWith(QStringLiteral("FLD\t%1\t").arg(QLatin1String(name))))
+                misc.append(line);
+    ASSERT_TRUE(platform::writeFileAtomically(forms + "/1099-MISC Names.ydl",
+                                              *FormFileCodec::encode(misc.join('\n'), FormFileCodec::defaultKey())));
+    ASSERT_TRUE(open("1099-MISC Names.ydl", {}));
+    ZPRForm& first = *window().formSet()[0];
+    const std::map<QString, QString> names = {{"PayerTinType", "2"}, {"Payer First", "Ana"}, {"Payer Middle", "Lucia"},
+                                              {"Payer MI", "L"}, {"Payer Last", "Moreno Trust"}};
+    for (const auto& [name, value] : names) {
+        ASSERT_FALSE(first.fieldsTitled(name).isEmpty()) << name.toStdString();
+        first.fieldsTitled(name).first()->setContents(value, true);
+    }
+    ASSERT_TRUE(sheets.show1096Options(nullptr, window().ein()));
+    read.payer.reset();
+    std::unique_ptr<ZPRForm> page = window().loadAndFill1096("1096_FEDERAL_FORM.YDL");
+    ASSERT_NE(page, nullptr);
+    for (const auto& [name, value] : names)
+        EXPECT_EQ(contents(*page, name), value) << name.toStdString();
+
+    // A payer record's names take their places.
+    read.payer = PayrollDataReader::Payer{"1", "Rui", "", "Costa"};
+    page = window().loadAndFill1096("1096_FEDERAL_FORM.YDL");
+    EXPECT_EQ(contents(*page, "PayerTinType"), "1");
+    EXPECT_EQ(contents(*page, "Payer First"), "Rui");
+    EXPECT_EQ(contents(*page, "Payer Last"), "Costa");
 }
 
 class StateForms : public ProcessingTest {

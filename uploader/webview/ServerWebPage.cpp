@@ -11,21 +11,25 @@ namespace webview {
 
 namespace {
 
+} // namespace
+
 // The page a new window would show: its first navigation goes to the default browser instead.
-class OutsidePage : public QWebEnginePage {
+class ServerWebPage::OutsidePage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    explicit OutsidePage(ServerWebPage& opener) : QWebEnginePage(opener.profile(), &opener), m_opener(opener) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
     {
+        m_opener.newWindowAddress(url);
         ServerWebPage::openOutside(url);
         deleteLater();
         return false;
     }
-};
 
-} // namespace
+private:
+    ServerWebPage& m_opener;
+};
 
 ServerWebPage::ServerWebPage(QObject* parent)
     : QWebEnginePage(parent)
@@ -73,7 +77,7 @@ bool ServerWebPage::openOutside(const QUrl& url)
 
 QWebEnginePage* ServerWebPage::createWindow(WebWindowType)
 {
-    return new OutsidePage(profile(), this);
+    return new OutsidePage(*this);
 }
 
 } // namespace webview

@@ -24,7 +24,11 @@ public:
     static bool openOutside(const QUrl& url);
 
 protected:
+    class OutsidePage;
     QWebEnginePage* createWindow(WebWindowType type) override;
+    // The address a new window of this page was to show, known only when its first navigation
+    // asks for it; the address then goes to the default browser.
+    virtual void newWindowAddress(const QUrl& url) { (void)url; }
 };
 
 } // namespace webview
