@@ -66,6 +66,8 @@ QRegularExpression amountPattern(const platform::Decimal& amount)
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     return QRegularExpression(QStringLiteral("(^|[^0-9.,])%1\\s*\\.?\\s*%2($|[^0-9])")
                                   .arg(QRegularExpression::escape(text.left(point)), text.mid(point + 1)));
+}
+
 // The employees of a data file with at least one state item (ESI record) of each state, read
 // from the file's own lines: an ESI record belongs to the EMP record above it.
 QMap<QString, int> employeesTaxedByState(const QString& path)
@@ -262,6 +264,8 @@ TEST(W2ProcessingFlow, TheSample1099NecSetPassesEveryStageAndPrintsThe1096)
     EXPECT_TRUE(ten96.contains(amountPattern(compensation))) << compensation.toFixed(2).toStdString() << "\n" << ten96.toStdString();
     EXPECT_TRUE(ten96.contains(amountPattern(withheld))) << withheld.toFixed(2).toStdString() << "\n" << ten96.toStdString();
     EXPECT_TRUE(ten96.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(recipients)))) << ten96.toStdString();
+}
+
 // The state list names no state form for Oregon, the state of the set's statements (Texas,
 // whose one employee pays only its unemployment tax, is on no statement). The header the window's
 // e-filer writes counts the employees taxed in Oregon, as the data file has them.
