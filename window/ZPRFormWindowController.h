@@ -180,6 +180,7 @@ public:
     // Merges a second payroll-data file into the pages of the first read.
     virtual void handleMergeDatafile();
     // Stores the filing in the filing history: the entry the window came from, else a new one.
+    // A window opened read-only stores nothing.
     virtual void saveToArchive(bool processed);
     // True when the window came from the filing history.
     bool validArchive() const { return !m_archiveName.isEmpty(); }
@@ -304,6 +305,9 @@ private:
 
     // ---- Opening (ZPRFormWindowController_open.cpp) ----
     void readPayrollData(bool quarterAsked);
+    // After a read: an alert naming the data file the reader found but could not read, and why;
+    // true when it was shown.
+    bool tellUnreadablePayrollData();
     QString payrollDataPathBesideForm() const;
     void showOpenedWindow(qsizetype windowCount);
     void beginStartupSheet();
@@ -319,6 +323,8 @@ private:
 
     QPointer<QMainWindow> m_window;
     QPointer<QDialog> m_startupPanel;
+    // The data file could not be read: the set is not filled, so it is not offered as ready.
+    bool m_payrollDataUnread = false;
     bool m_heldBack = false;
     qsizetype m_heldBackWindowCount = 0;
     QScrollArea* m_scrollView = nullptr;

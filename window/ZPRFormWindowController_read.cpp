@@ -75,6 +75,26 @@ std::optional<QByteArray> readFormPath(const QString& path, QString& resolved, Q
     return platform::readWholeFile(resolved, &error);
 }
 
+// Why a form file cannot give a page, or nothing when it can: its last record must end, and it
+// must hold the page record (PGP) that gives the page its size. A file cut short or of other
+// bytes would otherwise open as an empty or half page.
+std::optional<QString> damageOf(const QByteArray& bytes, const QByteArray& key, const FormRecords& records)
+{
+    // A line feed is no part of the text; the last other character ends the last record.
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i) {
+        const char c = key.isEmpty() ? bytes[i] : char(bytes[i] ^ key[i % key.size()]);
+        if (c == '\n')
+            continue;
+        if (c != '\r')
+            return QStringLiteral("its last record has no end");
+        break;
+    }
+    for (const FormRecord record : records)
+        if (record[0].compare(u"PGP", Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+    return QStringLiteral("it holds no page record");
+}
+
 QString chainKey(const QString& path) { return QFileInfo(path).absoluteFilePath().toCaseFolded(); }
 
 } // namespace
@@ -131,12 +151,21 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
                                             "there may be a permissions error. Please contact Technical Support. (B)"));
                 return false;
             }
+            const std::shared_ptr<const FormRecords> records = recordsOf(*file, call.key);
+            if (const std::optional<QString> damage = damageOf(file->bytes, call.key, *records)) {
+                platform::systemLog(QStringLiteral("File Error (B):  %1 is damaged: %2").arg(file->path, *damage));
+                platform::Presenter::shared().alert(
+                    QStringLiteral("Damaged form!"),
+                    QStringLiteral("The form \"%1\" cannot be opened, because its file is damaged: %2. Please contact "
+                                   "Technical Support.").arg(QFileInfo(file->path).fileName(), *damage),
+                    {QStringLiteral("Cancel")});
+                return false;
+            }
             const bool counted = insertAfter != kTemplatePage && !call.optionalPhase;
             ZPRForm* page = placeNewPage(*file, insertAfter, firstOfCall, initArrays, counted);
             if (returnForm && firstOfCall)
                 *returnForm = page;
             firstOfCall = false;
-            const std::shared_ptr<const FormRecords> records = recordsOf(*file, call.key);
             if (!FormDefinitionText::readRecords(*page, *records, readFormFile)) {
                 // A page its file refuses is no page of the set.
                 if (returnForm && *returnForm == page)

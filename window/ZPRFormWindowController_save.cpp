@@ -47,7 +47,8 @@ bool ZPRFormWindowController::saveForm()
 void ZPRFormWindowController::saveToArchive(bool processed)
 {
     const auto& store = FormWindowServices::shared().storeInHistory;
-    if (!store)
+    // A filing viewed read-only is never stored again: it would rewrite an entry printed or filed.
+    if (!store || m_formIsReadOnly)
         return;
     const bool fromHistory = validArchive();
     setupEFiler();
@@ -134,7 +135,8 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
     if (m_wqdSupport) {
         m_wqdSupport->setMerging(true);
         QString ein = m_ein;   // the merged file's company is not the window's
-        m_wqdSupport->readWQD(path, m_formSet, &m_matrixSet, m_efiler ? m_efiler->readerLink() : nullptr, ein);
+        if (!m_wqdSupport->readWQD(path, m_formSet, &m_matrixSet, m_efiler ? m_efiler->readerLink() : nullptr, ein))
+            tellUnreadablePayrollData();
         if (m_pathToWQD)
             for (ZPRForm* page : m_formSet)
                 page->fillIDs(m_wqdSupport->payrollDataLink());

@@ -3,6 +3,7 @@
 #include "tests/app/ShellFakes.h"
 
 #include "app/ShellServices.h"
+#include "form/FormFileCodec.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
 #include "tests/common/TestSupport.h"
@@ -62,7 +63,9 @@ TEST_F(ShellMainLoops, ASetThatCannotBeReadIsDroppedAfterItsCloseCleanupAndNotSt
 TEST_F(ShellMainLoops, TheMinimalControllerOpensExistingFilesOnlyAndLeavesTheListWhenClosed)
 {
     ZPRMainLoops::resetSharedInstance();   // back to the program's own controllers
-    const QString path = form("W-2.ydl");
+    // A form file the program reads: a damaged one is refused.
+    const QString path = writeFile(folder + "/W-2.ydl", *FormFileCodec::encode("VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\n",
+                                                                                FormFileCodec::defaultKey()));
     EXPECT_EQ(loops().openForm(folder + "/nothing.ydl"), nullptr);
     ZPRFormWindowController* controller = loops().openForm(path);
     ASSERT_NE(controller, nullptr);
