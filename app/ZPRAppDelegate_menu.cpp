@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QWidget>
 
@@ -25,7 +26,7 @@ bool keyFormWindowIsReadOnly()
 {
     const QWidget* key = QApplication::activeWindow();
     for (const auto& controller : ZPRMainLoops::sharedInstance().formWindows())
-        if (key && controller->returnFormWindow() == key)
+        if (key && static_cast<const QWidget*>(controller->returnFormWindow()) == key)
             return controller->formIsReadOnly();
     return false;
 }

@@ -18,6 +18,7 @@
 #include "form/ZPRForm.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Folders.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
