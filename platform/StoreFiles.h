@@ -14,8 +14,8 @@ bool setAsideUnreadableFile(const QString& path, const QString& reason, const QS
                             QString* aside = nullptr);
 // Removes what writes killed half way left in `folder` beside files whose names match one of
 // `names` (wildcards): the scratch copy of writeFileAtomically ("<name>.XXXXXX"), of a zip
-// ("<name>.partial-XXXXXX") and of the user defaults ("<name>.writing-XXXXXX"). Only for a
-// start, when no write of them can be running.
+// ("<name>.partial-XXXXXX", and libzip's own copy beside that) and of the user defaults
+// ("<name>.writing-XXXXXX" and its ".lock"). Only for a start, when no write of them can be running.
 void removeUnfinishedWrites(const QString& folder, const QStringList& names);
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "tests/app/ShellFakes.h"
 
 #include "app/ShellServices.h"
-#include "form/FormFileCodec.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
 #include "tests/common/TestSupport.h"
@@ -63,9 +62,7 @@ TEST_F(ShellMainLoops, ASetThatCannotBeReadIsDroppedAfterItsCloseCleanupAndNotSt
 TEST_F(ShellMainLoops, TheMinimalControllerOpensExistingFilesOnlyAndLeavesTheListWhenClosed)
 {
     ZPRMainLoops::resetSharedInstance();   // back to the program's own controllers
-    // A form file the program reads: a damaged one is refused.
-    const QString path = writeFile(folder + "/W-2.ydl", *FormFileCodec::encode("VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\n",
-                                                                                FormFileCodec::defaultKey()));
+    const QString path = form("W-2.ydl");
     EXPECT_EQ(loops().openForm(folder + "/nothing.ydl"), nullptr);
     ZPRFormWindowController* controller = loops().openForm(path);
     ASSERT_NE(controller, nullptr);

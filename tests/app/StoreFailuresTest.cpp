@@ -135,8 +135,10 @@ TEST_F(StoreFailures, WhatKilledWritesLeftBesideTheStoresGoesAtTheNextStart)
     const QString historyFolder = ZPRArchiveManager::pathToHistoryDir();
     const QString config = platform::configFolder();
     ASSERT_EQ(filesIn(support).size(), 5) << filesIn(support).join(", ").toStdString();
-    ASSERT_EQ(filesIn(historyFolder).size(), 3) << filesIn(historyFolder).join(", ").toStdString();
-    ASSERT_EQ(filesIn(config).size(), 2) << filesIn(config).join(", ").toStdString();
+    // The list, its archive, and the killed zip's partial file with libzip's own copy beside it.
+    ASSERT_EQ(filesIn(historyFolder).size(), 4) << filesIn(historyFolder).join(", ").toStdString();
+    // The user defaults, their killed scratch copy and that copy's lock file.
+    ASSERT_EQ(filesIn(config).size(), 3) << filesIn(config).join(", ").toStdString();
 
     // The start's step, as the launch runs it.
     ZPRArchiveManager::resetSharedInstance();
