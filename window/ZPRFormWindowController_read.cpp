@@ -95,6 +95,16 @@ std::optional<QString> damageOf(const QByteArray& bytes, const QByteArray& key, 
     return QStringLiteral("it holds no page record");
 }
 
+void alertDamaged(const QString& path, const QString& damage)
+{
+    platform::systemLog(QStringLiteral("File Error (B):  %1 is damaged: %2").arg(path, damage));
+    platform::Presenter::shared().alert(
+        QStringLiteral("Damaged form!"),
+        QStringLiteral("The form \"%1\" cannot be opened, because its file is damaged: %2. Please contact Technical "
+                       "Support.").arg(QFileInfo(path).fileName(), damage),
+        {QStringLiteral("Cancel")});
+}
+
 QString chainKey(const QString& path) { return QFileInfo(path).absoluteFilePath().toCaseFolded(); }
 
 } // namespace
@@ -151,26 +161,22 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
                                             "there may be a permissions error. Please contact Technical Support. (B)"));
                 return false;
             }
-            const std::shared_ptr<const FormRecords> records = recordsOf(*file, call.key);
-            if (const std::optional<QString> damage = damageOf(file->bytes, call.key, *records)) {
-                platform::systemLog(QStringLiteral("File Error (B):  %1 is damaged: %2").arg(file->path, *damage));
-                platform::Presenter::shared().alert(
-                    QStringLiteral("Damaged form!"),
-                    QStringLiteral("The form \"%1\" cannot be opened, because its file is damaged: %2. Please contact "
-                                   "Technical Support.").arg(QFileInfo(file->path).fileName(), *damage),
-                    {QStringLiteral("Cancel")});
-                return false;
-            }
             const bool counted = insertAfter != kTemplatePage && !call.optionalPhase;
             ZPRForm* page = placeNewPage(*file, insertAfter, firstOfCall, initArrays, counted);
             if (returnForm && firstOfCall)
                 *returnForm = page;
             firstOfCall = false;
-            if (!FormDefinitionText::readRecords(*page, *records, readFormFile)) {
+            const std::shared_ptr<const FormRecords> records = recordsOf(*file, call.key);
+            // A file of a version the program cannot read stops silently; a damaged one is told.
+            const bool read = FormDefinitionText::readRecords(*page, *records, readFormFile);
+            const std::optional<QString> damage = read ? damageOf(file->bytes, call.key, *records) : std::nullopt;
+            if (!read || damage) {
                 // A page its file refuses is no page of the set.
                 if (returnForm && *returnForm == page)
                     *returnForm = nullptr;
                 dropPage(page, counted);
+                if (damage)
+                    alertDamaged(file->path, *damage);
                 return false;
             }
             if (page->hasPageNumberFields)
