@@ -69,7 +69,8 @@ public:
     // The four uses: opening (true, null, "", kAppendPage, true); one page added (false, &page,
     // path, kAppendPage or an index, false); a template (false, &page, path, kTemplatePage,
     // false); a state form's chain appended (true, &page, path, kAppendPage, false).
-    // False after a refused version, a missing file that could not be supplied or an empty file.
+    // False after a refused version, a missing file that could not be supplied, an empty file or
+    // a damaged one (its last record not ended, or no page record; the user is told).
     bool readFormFile(bool readFormFile, ZPRForm** returnForm, const QString& duplicatePath,
                       qint64 insertAfter, bool initArrays);
     // A template page stays with the window until a caller takes it.

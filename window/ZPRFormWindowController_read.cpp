@@ -1,7 +1,7 @@
 // The form-file reader of the form window: each page file is found (without regard to case),
 // unscrambled and split into records that go to a new page; the chain of next pages and then the
 // optional forms of the chain are read the same way, and a file that cannot be found goes the
-// missing-file road (alias map, update server, alerts).
+// missing-file road (alias map, update server, alerts); a damaged file is refused with an alert.
 #include "window/ZPRFormWindowController.h"
 
 #include "app/base/StringUtilities.h"
