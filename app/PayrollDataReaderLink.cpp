@@ -42,6 +42,12 @@ public:
     {
         return m_reader.readWQD(path, formSet, matrixSet, efiler, ein);
     }
+    std::optional<UnreadableFile> unreadableFile() const override
+    {
+        if (m_reader.unreadablePath().isEmpty())
+            return std::nullopt;
+        return UnreadableFile{m_reader.unreadablePath(), m_reader.unreadableReason()};
+    }
     void getWQDDates(qint64& year, qint64& quarter, qint64& month) const override
     {
         m_reader.getWQDDates(year, quarter, month);

@@ -23,16 +23,20 @@
 #include "designer/widgets/WQDEditorWindow.h"
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "efile/ZPRArchiveManager.h"
+#include "efile/SignatureStore.h"
 #include "efile/ZPREFileSigningStep.h"
 #include "efile/ui/SigningWindows.h"
 #include "efile/ui/ZPRArchiveWindow.h"
 #include "efile/ui/ZPREFileOptionsWindowController.h"
 #include "form/FormHooks.h"
 #include "form/ZPRAliasManager.h"
+#include "platform/StoreFiles.h"
 #include "platform/UserDefaults.h"
 #include "window/FormWindowServices.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintOverridesWindowController.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -45,6 +49,14 @@ ShellServices builtIn()
     s.checkForUpdates = [] { ZPRFormUpdater::sharedInstance().checkForUpdates(false, false); };
     s.referenceDatabaseSmokeTest = [] { ZPRDBManager::testDB(); };
     s.loadCompanyStore = [] { ZPRCompanyData::sharedInstance().initialize(); };
+    s.removeUnfinishedWrites = [] {
+        for (const QString& path : {ZPRCompanyData::companiesPath(), SignatureStore::pathToSignatures(),
+                                    platform::UserDefaults::standard().filePath()}) {
+            if (!path.isEmpty())
+                platform::removeUnfinishedWrites(QFileInfo(path).absolutePath(), {QFileInfo(path).fileName()});
+        }
+        ZPRArchiveManager::sharedInstance().removeUnfinishedWrites();
+    };
     // The data dictionary: its store's path, the download, then the dictionary without its editor.
     s.loadDataDictionary = [] {
         HeadlessApp& dictionary = HeadlessApp::sharedInstance();

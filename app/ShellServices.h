@@ -22,6 +22,8 @@ struct ShellServices {
     std::function<void()> checkForUpdates;            // may hold form windows back
     std::function<void()> loadAliasMap;
     std::function<void()> loadCompanyStore;
+    // Removes what writes killed half way in an earlier run left beside the stores.
+    std::function<void()> removeUnfinishedWrites;
     std::function<void()> loadDataDictionary;         // synchronous download, then load
     std::function<bool()> readConfigFile;             // the fixed launch configuration
     std::function<bool()> historyMode;

@@ -126,6 +126,7 @@ bool ZPRAppDelegate::applicationDidFinishLaunching()
         [&] { m_mainMenu->removeItemAt(3); },
         [&] { call(s.loadAliasMap); },
         [&] { call(s.loadCompanyStore); },
+        [&] { call(s.removeUnfinishedWrites); },
         [&] { call(s.loadDataDictionary); },
         [&] {
             loops.setFieldTypeMenu(m_fieldTypeMenu);

@@ -3,10 +3,13 @@
 
 #include "app/MainMenu.h"
 #include "app/ShellServices.h"
+#include "app/ZPRMainLoops.h"
+#include "window/ZPRFormWindowController.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QWidget>
 
@@ -17,6 +20,15 @@ void sendToFocus(const char* slot)
 {
     if (QWidget* focus = QApplication::focusWidget())
         QMetaObject::invokeMethod(focus, slot);
+}
+
+bool keyFormWindowIsReadOnly()
+{
+    const QWidget* key = QApplication::activeWindow();
+    for (const auto& controller : ZPRMainLoops::sharedInstance().formWindows())
+        if (key && static_cast<const QWidget*>(controller->returnFormWindow()) == key)
+            return controller->formIsReadOnly();
+    return false;
 }
 
 } // namespace
@@ -55,8 +67,10 @@ void ZPRAppDelegate::buildMainMenu()
     file->addSeparator();
     hook(m.addCommand(file, QStringLiteral("Save Copy"), "saveForm", [d] { d->saveForm(); }, QKeySequence::Save),
          &ShellServices::saveCopy);
-    hook(m.addCommand(file, QStringLiteral("Save to Archive"), "handleSaveToArchiveMenuItem",
-                      [d] { d->handleSaveToArchiveMenuItem(); }), &ShellServices::saveToArchive);
+    // A filing viewed read-only is not stored again: that would rewrite an entry printed or filed.
+    m.setEnabler(m.addCommand(file, QStringLiteral("Save to Archive"), "handleSaveToArchiveMenuItem",
+                              [d] { d->handleSaveToArchiveMenuItem(); }),
+                 [] { return bool(ShellServices::shared().saveToArchive) && !keyFormWindowIsReadOnly(); });
     hook(m.addCommand(file, QStringLiteral("Save to Portable File..."), "handleSaveToPortableMenuItem",
                       [d] { d->handleSaveToPortableMenuItem(); }), &ShellServices::saveToPortable);
     file->addSeparator();

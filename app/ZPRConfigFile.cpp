@@ -143,6 +143,15 @@ std::optional<ShellServices::FormToOpen> ZPRConfigFile::configuredForm()
         platform::systemLog(refused ? QStringLiteral("The launch configuration's %1 is not a file name inside its "
                                                      "folder; nothing is opened.").arg(QLatin1String(refused))
                                     : QStringLiteral("There is no support folder; the configured form is not opened."));
+        if (refused) {
+            const bool formRefused = !isPlainName(form);
+            platform::Presenter::shared().alert(
+                QStringLiteral("Form not opened!"),
+                QStringLiteral("The launch configuration names the %1 \"%2\", which cannot be a file of its folder, so "
+                               "nothing is opened. Please contact Technical Support.")
+                    .arg(formRefused ? QStringLiteral("form") : QStringLiteral("data file"), formRefused ? form : data),
+                {QStringLiteral("OK")});
+        }
         // No window opens from this configuration, so its files go now.
         finishHandOff(m_reads);
         return ShellServices::FormToOpen{};

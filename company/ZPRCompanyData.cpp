@@ -1,7 +1,7 @@
 #include "company/ZPRCompanyData.h"
 
-#include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/StoreFiles.h"
 #include "platform/Folders.h"
 #include "platform/SystemLog.h"
 
@@ -89,19 +89,8 @@ void ZPRCompanyData::initialize()
 
 void ZPRCompanyData::setAside(const QString& path, const QString& reason)
 {
-    const QString stem = QFileInfo(path).absolutePath() + QStringLiteral("/Companies-unreadable-")
-                       + platform::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = stem + QStringLiteral(".plist");
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = stem + QStringLiteral("-%1.plist").arg(n);
-    if (QFile::rename(path, aside)) {
-        platform::systemLog(QStringLiteral("Companies.plist could not be read (%1); it was kept as %2 and the "
-                                           "company list starts empty.").arg(reason, aside));
-    } else {
-        platform::systemLog(QStringLiteral("Companies.plist could not be read (%1) nor moved aside; it is left as "
-                                           "it is and will not be overwritten.").arg(reason));
+    if (!platform::setAsideUnreadableFile(path, reason, QStringLiteral("the company list")))
         m_keepFileOnDisk = true;
-    }
 }
 
 bool ZPRCompanyData::writeCompanies(QString* error)

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QVariant>
 
 namespace SignatureStore {
@@ -73,15 +72,8 @@ bool saveSignatures(const QString& path, const QList<StoredSignature>& signature
         *error = QStringLiteral("The folder of \u201C%1\u201D could not be created.").arg(path);
         return false;
     }
-    const QByteArray bytes = platform::plistToXml(root);
-    QSaveFile file(path);
-    // Owner-only before a byte is written: the file holds the signatures themselves.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-        || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    // Owner-only from its creation on: the file holds the signatures themselves.
+    return platform::writeFileAtomically(path, platform::plistToXml(root), error, platform::FileAccess::OwnerOnly);
 }
 
 void setPin(StoredSignature& entry, const QString& pin)

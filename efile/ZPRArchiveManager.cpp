@@ -1,11 +1,14 @@
 #include "efile/ZPRArchiveManager.h"
 
+#include "app/base/DirectoryLocations.h"
 #include "form/ZPRForm.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/StoreFiles.h"
 #include "platform/Folders.h"
 #include "platform/Plist.h"
 #include "platform/Presenter.h"
+#include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 #include "platform/Zip.h"
 
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QVariantList>
@@ -26,6 +30,7 @@ namespace {
 const QString kDefaultArchivePassword = QStringLiteral("QMRX7743/8156plonkVEZ4093518sprig60482tk71");
 const QString kDateFormat = QStringLiteral("MM/dd/yyyy HH:mm:ss");
 const QString kNotProcessed = QStringLiteral("Not processed");
+const QString kHistoryFile = QStringLiteral("history.plist");
 constexpr QFile::Permissions kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
@@ -147,6 +152,77 @@ std::optional<QDateTime> parsedDate(const QString& text)
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
+// The entries of a history file; nothing, with the reason, when it is not a list of entries
+// (anything else would be lost by the next write).
+std::optional<QList<HistoryEntry>> historyFromPlistXml(const QByteArray& xml, QString* error)
+{
+    const std::optional<QVariant> root = platform::plistFromXml(xml, error);
+    if (!root)
+        return std::nullopt;
+    if (root->typeId() != QMetaType::QVariantList) {
+        *error = QStringLiteral("the property list is not a list of filings");
+        return std::nullopt;
+    }
+    QList<HistoryEntry> history;
+    for (const QVariant& item : root->toList()) {
+        if (item.typeId() != QMetaType::QVariantMap) {
+            *error = QStringLiteral("an element of the list is not a filing");
+            return std::nullopt;
+        }
+        const QVariantMap dict = item.toMap();
+        const auto text = [&dict](const char* key) { return platform::plistText(dict.value(QLatin1String(key))).value_or(QString()); };
+        history.append({text("date"), text("company"), text("formname"), text("status"), text("zipfile")});
+    }
+    return history;
+}
+
+// The names an archive of ours gets: a UUID text in capitals plus ".zip".
+bool isOwnArchiveName(const QString& name)
+{
+    static const QRegularExpression uuid(QStringLiteral(
+        "^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.zip$"));
+    return uuid.match(name).hasMatch();
+}
+
+// Earlier runs kept the history in a folder "History" of the support root, beside the program's
+// own folder. It moves in once, when the program's folder holds no history yet: the archives
+// first and the list last, so that a move cut short is finished at the next start. Nothing else
+// of that folder is touched, and the folder goes only when nothing is left in it.
+void moveHistoryFromOldPlace(const QString& folder)
+{
+    const QString old = platform::applicationSupportRoot() + QStringLiteral("/History");
+    const QString oldList = old + QLatin1Char('/') + kHistoryFile;
+    if (!QFileInfo(oldList).isFile() || QFileInfo::exists(folder + QLatin1Char('/') + kHistoryFile))
+        return;
+    QStringList archives;
+    const std::optional<QByteArray> bytes = platform::readWholeFile(oldList);
+    QString unused;
+    if (const auto entries = bytes ? historyFromPlistXml(*bytes, &unused) : std::nullopt)
+        for (const HistoryEntry& entry : *entries)
+            if (isArchiveFileName(entry.zipfile))
+                archives << entry.zipfile;
+    for (const QString& name : QDir(old).entryList(QDir::Files))
+        if (isOwnArchiveName(name))
+            archives << name;
+    archives.removeDuplicates();
+    for (const QString& name : archives) {
+        const QString from = old + QLatin1Char('/') + name, to = folder + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(from) || QFileInfo::exists(to))
+            continue;
+        if (!QFile::rename(from, to)) {
+            platform::systemLog(QStringLiteral("The archive %1 could not be moved to %2; the filing history stays in %3 "
+                                               "until the next start.").arg(from, folder, old));
+            return;
+        }
+    }
+    if (!QFile::rename(oldList, folder + QLatin1Char('/') + kHistoryFile)) {
+        platform::systemLog(QStringLiteral("The filing history %1 could not be moved to %2.").arg(oldList, folder));
+        return;
+    }
+    platform::systemLog(QStringLiteral("The filing history was moved from %1 to %2.").arg(old, folder));
+    QDir().rmdir(old);
+}
+
 } // namespace
 
 QString ZPRArchiveManager::archivePassword()
@@ -168,9 +244,11 @@ ZPRArchiveManager::ZPRArchiveManager() { readHistory(); }
 
 QString ZPRArchiveManager::pathToHistoryDir()
 {
-    const QString folder = platform::applicationSupportFolder(QStringLiteral("History"));
-    if (!folder.isEmpty())
-        QFile::setPermissions(folder, kPrivateFolder);
+    const std::optional<QString> support = DirectoryLocations::applicationSupportDirectory();
+    const QString folder = support ? *support + QStringLiteral("/History") : QString();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return QString();
+    QFile::setPermissions(folder, kPrivateFolder);
     return folder;
 }
 
@@ -181,15 +259,40 @@ QString ZPRArchiveManager::pathToWorkDir() { return workRoot(); }
 void ZPRArchiveManager::readHistory()
 {
     m_history.clear();
-    const auto bytes = platform::readWholeFile(pathToHistoryDir() + QStringLiteral("/history.plist"));
-    const std::optional<QVariant> root = bytes ? platform::plistFromXml(*bytes) : std::nullopt;
-    if (!root || root->typeId() != QMetaType::QVariantList)
+    m_keepFileOnDisk = false;
+    const QString folder = pathToHistoryDir();
+    if (folder.isEmpty())
         return;
-    for (const QVariant& item : root->toList()) {
-        const QVariantMap dict = item.toMap();
-        const auto text = [&dict](const char* key) { return platform::plistText(dict.value(QLatin1String(key))).value_or(QString()); };
-        m_history.append({text("date"), text("company"), text("formname"), text("status"), text("zipfile")});
+    moveHistoryFromOldPlace(folder);
+    const QString path = folder + QLatin1Char('/') + kHistoryFile;
+    if (!QFileInfo::exists(path))
+        return;
+    QString reason;
+    const std::optional<QByteArray> bytes = platform::readWholeFile(path, &reason);
+    std::optional<QList<HistoryEntry>> entries = bytes ? historyFromPlistXml(*bytes, &reason) : std::nullopt;
+    if (entries) {
+        m_history = std::move(*entries);
+        return;
     }
+    // What cannot be read is never written over; the archives it lists stay where they are.
+    QString aside;
+    if (!bytes) {
+        platform::systemLog(QStringLiteral("%1 could not be read (%2); it is left as it is and will not be "
+                                           "overwritten.").arg(kHistoryFile, reason));
+        m_keepFileOnDisk = true;
+    } else if (!platform::setAsideUnreadableFile(path, reason, QStringLiteral("the filing history"), &aside)) {
+        m_keepFileOnDisk = true;
+    }
+    const QString kept = m_keepFileOnDisk
+        ? QStringLiteral("It is left as it is, and no filing is added to the history until it can be read.")
+        : QStringLiteral("It was kept as \"%1\", and the history starts empty.").arg(QFileInfo(aside).fileName());
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    platform::Presenter::shared().alert(
+        QStringLiteral("Filing history not read!"),
+        QStringLiteral("The filing history \"%1\" could not be read (%2). %3 The archives of its filings stay in "
+                       "the history folder.").arg(path, reason, kept),
+        {QStringLiteral("OK")});
 }
 
 bool ZPRArchiveManager::writeHistory()
@@ -201,10 +304,16 @@ bool ZPRArchiveManager::writeHistory()
                                 {QStringLiteral("formname"), entry.formname},
                                 {QStringLiteral("status"), entry.status},
                                 {QStringLiteral("zipfile"), entry.zipfile}});
-    const QString path = pathToHistoryDir() + QStringLiteral("/history.plist");
+    const QString folder = pathToHistoryDir();
     QString error;
+    if (m_keepFileOnDisk)
+        error = QStringLiteral("the unreadable file in its place is kept");
+    else if (folder.isEmpty())
+        error = QStringLiteral("there is no history folder");
     // Owner-only from its creation on, not changed after the bytes are there.
-    if (!platform::writeFileAtomically(path, platform::plistToXml(root), &error, platform::FileAccess::OwnerOnly)) {
+    if (!error.isEmpty()
+        || !platform::writeFileAtomically(folder + QLatin1Char('/') + kHistoryFile, platform::plistToXml(root), &error,
+                                          platform::FileAccess::OwnerOnly)) {
         fileAlert(QStringLiteral("The filing history could not be saved: %1").arg(error));
         return false;
     }
@@ -365,6 +474,25 @@ void ZPRArchiveManager::removeTemporaryFolders()
     for (const QString& root : {workRoot(), restoreRoot()})
         for (const QFileInfo& item : QDir(root).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
             item.isDir() && !item.isSymLink() ? (void)QDir(item.filePath()).removeRecursively() : (void)QFile::remove(item.filePath());
+}
+
+void ZPRArchiveManager::removeUnfinishedWrites()
+{
+    const QString folder = pathToHistoryDir();
+    if (folder.isEmpty())
+        return;
+    platform::removeUnfinishedWrites(folder, {kHistoryFile, QStringLiteral("*.zip")});
+    const QDir dir(folder);
+    if (m_keepFileOnDisk || !dir.entryList({QStringLiteral("history-unreadable-*")}, QDir::Files).isEmpty())
+        return;
+    QStringList listed;
+    for (const HistoryEntry& entry : m_history)
+        listed << entry.zipfile.toCaseFolded();
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (isOwnArchiveName(name) && !listed.contains(name.toCaseFolded()) && QFile::remove(dir.filePath(name)))
+            platform::systemLog(QStringLiteral("The archive %1, which no filing of the history names, is removed.")
+                                    .arg(dir.filePath(name)));
+    }
 }
 
 std::optional<int> ZPRArchiveManager::duplicateEntry(int row)

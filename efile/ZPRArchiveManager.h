@@ -1,6 +1,7 @@
 #pragma once
-// The filing history: "History/history.plist" lists one password-protected zip archive per
-// filing in the history folder; each archive holds the set's form files, the filing header and
+// The filing history: "History/history.plist" in the program's support folder lists one
+// password-protected zip archive per filing in that history folder; a history that does not read
+// as a list is kept aside under a new name, never written over; each archive holds the set's form files, the filing header and
 // contents and a roadmap. Portable files are the same archive at a path and with a password of
 // the user's choice. Archives are built in a private work folder and unpacked into private
 // restore folders under the caches folder. Main thread only.
@@ -80,6 +81,10 @@ public:
     void removeTemporaryArchive(const QString& restoreFolder);
     // Removes every restore and work folder (at quit and at the next start).
     static void removeTemporaryFolders();
+    // At the start: removes what writes killed half way left in the history folder (scratch
+    // copies of the list and of archives) and the archives of ours that no entry names. While a
+    // history that could not be read lies in the folder, every archive stays: they may be its.
+    void removeUnfinishedWrites();
 
     // Rows of the history window.
     // The new entry copied from the row with status "Not processed"; its row, or nothing after the
@@ -108,4 +113,6 @@ private:
 
     QList<HistoryEntry> m_history;
     std::function<void(int)> m_historyChanged;
+    // Set when the history file could be neither read nor moved aside: it must not be replaced.
+    bool m_keepFileOnDisk = false;
 };

@@ -27,6 +27,18 @@ std::optional<QByteArray> readUtf8File(const QString& path, QString* error)
     return bytes;
 }
 
+// Why a data file that is there cannot be read, as a clause of the alert that says so.
+QString whyUnreadable(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("it is a folder");
+    QString error;
+    const std::optional<QByteArray> bytes = platform::readWholeFile(path, &error);
+    if (!bytes)
+        return QStringLiteral("the system answered \u201C%1\u201D").arg(error);
+    return wqd::isUtf8(*bytes) ? QStringLiteral("it is empty") : QStringLiteral("it is not UTF-8 text");
+}
+
 // Some callers hand over a file name whose blanks became "_". Only the file name is changed back:
 // the folders above it are not the data's to rename.
 QString underscoresToBlanks(const QString& path)
@@ -127,6 +139,8 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
     if (m_managers.employeeManager)
         m_managers.employeeManager->setMerging(merging);
     ++m_managers.reads;
+    m_unreadablePath.clear();
+    m_unreadableReason.clear();
     QString error;
     QString readPath = path;
     std::optional<QByteArray> text = readUtf8File(readPath, &error);
@@ -135,6 +149,9 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
         text = readUtf8File(readPath, &error);
         if (!text) {
             platform::systemLog(QStringLiteral("WQD File Error (C):  %1: %2").arg(readPath, error));
+            m_unreadablePath = QFileInfo::exists(path) ? path : QFileInfo::exists(readPath) ? readPath : QString();
+            if (!m_unreadablePath.isEmpty())
+                m_unreadableReason = whyUnreadable(m_unreadablePath);
             return FileRead::Unreadable;
         }
         if (m_debuggingOn)
@@ -142,6 +159,8 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
     }
     if (text->isEmpty()) {
         platform::systemLog(QStringLiteral("Error reading file '%1'").arg(readPath));
+        m_unreadablePath = readPath;
+        m_unreadableReason = QStringLiteral("it is empty");
         return FileRead::Unreadable;
     }
     if (!readRecords(*text, ein))

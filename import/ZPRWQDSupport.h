@@ -227,6 +227,10 @@ public:
     // data files that went into the managers, in the order they were read.
     const ZPRWQDRecordStore& records() const { return m_managers.records; }
     const QStringList& dataFiles() const { return m_managers.dataFiles; }
+    // The data file the last read found but could not read, and why (a clause: "it is empty");
+    // an empty path when that read had its file or found none at all.
+    QString unreadablePath() const { return m_unreadablePath; }
+    QString unreadableReason() const { return m_unreadableReason; }
 
     // Read by the records.
     bool debuggingOn() const { return m_debuggingOn; }
@@ -315,6 +319,7 @@ private:
     void fillCompanyFields(const ZPRFormArray& formSet) const;
 
     QWidget* m_formWindow = nullptr;
+    QString m_unreadablePath, m_unreadableReason;
     bool m_debuggingOn = false;
     QString m_vendorCode;
     QString m_versionString;

@@ -50,6 +50,13 @@ public:
     // could not be read or its version was refused (the reader has shown why).
     virtual bool readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
                          ZPRWQDEfilerLink* efiler, QString& ein) = 0;
+    // The data file the last read found but could not read, and why (a clause: "it is empty");
+    // nothing when that read had its file or found none at all.
+    struct UnreadableFile {
+        QString path;
+        QString reason;
+    };
+    virtual std::optional<UnreadableFile> unreadableFile() const { return std::nullopt; }
     // The report period of the data file (year, quarter, month; 0 for what it does not give),
     // for the e-filer.
     virtual void getWQDDates(qint64& year, qint64& quarter, qint64& month) const { year = quarter = month = 0; }

@@ -69,7 +69,8 @@ public:
     // The four uses: opening (true, null, "", kAppendPage, true); one page added (false, &page,
     // path, kAppendPage or an index, false); a template (false, &page, path, kTemplatePage,
     // false); a state form's chain appended (true, &page, path, kAppendPage, false).
-    // False after a refused version, a missing file that could not be supplied or an empty file.
+    // False after a refused version, a missing file that could not be supplied, an empty file or
+    // a damaged one (its last record not ended, or no page record; the user is told).
     bool readFormFile(bool readFormFile, ZPRForm** returnForm, const QString& duplicatePath,
                       qint64 insertAfter, bool initArrays);
     // A template page stays with the window until a caller takes it.
@@ -180,6 +181,7 @@ public:
     // Merges a second payroll-data file into the pages of the first read.
     virtual void handleMergeDatafile();
     // Stores the filing in the filing history: the entry the window came from, else a new one.
+    // A window opened read-only stores nothing.
     virtual void saveToArchive(bool processed);
     // True when the window came from the filing history.
     bool validArchive() const { return !m_archiveName.isEmpty(); }
@@ -305,6 +307,9 @@ private:
     // ---- Opening (ZPRFormWindowController_open.cpp) ----
     void readPayrollData(bool quarterAsked);
     void prepareFirstRead(PayrollDataReader& reader, bool includeAll, const QString& vendorCode);
+    // After a read: an alert naming the data file the reader found but could not read, and why;
+    // true when it was shown.
+    bool tellUnreadablePayrollData();
     QString payrollDataPathBesideForm() const;
     void showOpenedWindow(qsizetype windowCount);
     void beginStartupSheet();
@@ -320,6 +325,8 @@ private:
 
     QPointer<QMainWindow> m_window;
     QPointer<QDialog> m_startupPanel;
+    // The data file could not be read: the set is not filled, so it is not offered as ready.
+    bool m_payrollDataUnread = false;
     bool m_heldBack = false;
     qsizetype m_heldBackWindowCount = 0;
     QScrollArea* m_scrollView = nullptr;

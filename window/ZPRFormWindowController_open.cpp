@@ -7,6 +7,7 @@
 #include "app/base/StringUtilities.h"
 #include "form/ZPRForm.h"
 #include "platform/Folders.h"
+#include "platform/Presenter.h"
 #include "platform/UserDefaults.h"
 #include "window/FormWindowServices.h"
 #include "window/StartupSheet.h"
@@ -94,7 +95,7 @@ QDialog* ZPRFormWindowController::startupPanel() const { return m_startupPanel.d
 
 void ZPRFormWindowController::beginStartupSheet()
 {
-    if (StartupSheet::shownAtOpening())
+    if (StartupSheet::shownAtOpening() && !m_payrollDataUnread)
         m_startupPanel = StartupSheet::beginOn(m_window);
 }
 
@@ -256,6 +257,7 @@ void ZPRFormWindowController::readPayrollData(bool quarterAsked)
 
     const bool read = reader.readWQD(*m_pathToWQD, m_formSet, &m_matrixSet, m_efiler ? m_efiler->readerLink() : nullptr, m_ein);
     m_payrollDataRead = true;
+    m_payrollDataUnread = !read && tellUnreadablePayrollData();
     const bool keepDataFile = m_formSet.first()->formIsAW2()
                               || platform::UserDefaults::standard().integer(QStringLiteral("dontDeleteWQD")).value_or(0) != 0;
     if (read && !keepDataFile && liesInHandOffFolder(*m_pathToWQD))
@@ -287,6 +289,19 @@ void ZPRFormWindowController::prepareFirstRead(PayrollDataReader& reader, bool i
     m_stateStrings.reserve(10);
     reader.setStateStrings(&m_stateStrings);
     reader.setWindowController(this);
+}
+
+bool ZPRFormWindowController::tellUnreadablePayrollData()
+{
+    const auto unreadable = m_wqdSupport ? m_wqdSupport->unreadableFile() : std::nullopt;
+    if (!unreadable)
+        return false;
+    platform::Presenter::shared().alert(
+        QStringLiteral("Data file not read!"),
+        QStringLiteral("The data file \"%1\" could not be read: %2. None of its data is in the form.")
+            .arg(QFileInfo(unreadable->path).fileName(), unreadable->reason),
+        {QStringLiteral("OK")});
+    return true;
 }
 
 // "<form path without .ydl>.WQD", the spaces of the file name as "_" (the folders stay as they are).

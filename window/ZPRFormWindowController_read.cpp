@@ -1,7 +1,7 @@
 // The form-file reader of the form window: each page file is found (without regard to case),
 // unscrambled and split into records that go to a new page; the chain of next pages and then the
 // optional forms of the chain are read the same way, and a file that cannot be found goes the
-// missing-file road (alias map, update server, alerts).
+// missing-file road (alias map, update server, alerts); a damaged file is refused with an alert.
 #include "window/ZPRFormWindowController.h"
 
 #include "app/base/StringUtilities.h"
@@ -75,6 +75,36 @@ std::optional<QByteArray> readFormPath(const QString& path, QString& resolved, Q
     return platform::readWholeFile(resolved, &error);
 }
 
+// Why a form file cannot give a page, or nothing when it can: its last record must end, and it
+// must hold the page record (PGP) that gives the page its size. A file cut short or of other
+// bytes would otherwise open as an empty or half page.
+std::optional<QString> damageOf(const QByteArray& bytes, const QByteArray& key, const FormRecords& records)
+{
+    // A line feed is no part of the text; the last other character ends the last record.
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i) {
+        const char c = key.isEmpty() ? bytes[i] : char(bytes[i] ^ key[i % key.size()]);
+        if (c == '\n')
+            continue;
+        if (c != '\r')
+            return QStringLiteral("its last record has no end");
+        break;
+    }
+    for (const FormRecord record : records)
+        if (record[0].compare(u"PGP", Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+    return QStringLiteral("it holds no page record");
+}
+
+void alertDamaged(const QString& path, const QString& damage)
+{
+    platform::systemLog(QStringLiteral("File Error (B):  %1 is damaged: %2").arg(path, damage));
+    platform::Presenter::shared().alert(
+        QStringLiteral("Damaged form!"),
+        QStringLiteral("The form \"%1\" cannot be opened, because its file is damaged: %2. Please contact Technical "
+                       "Support.").arg(QFileInfo(path).fileName(), damage),
+        {QStringLiteral("Cancel")});
+}
+
 QString chainKey(const QString& path) { return QFileInfo(path).absoluteFilePath().toCaseFolded(); }
 
 } // namespace
@@ -137,11 +167,16 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
                 *returnForm = page;
             firstOfCall = false;
             const std::shared_ptr<const FormRecords> records = recordsOf(*file, call.key);
-            if (!FormDefinitionText::readRecords(*page, *records, readFormFile)) {
+            // A file of a version the program cannot read stops silently; a damaged one is told.
+            const bool read = FormDefinitionText::readRecords(*page, *records, readFormFile);
+            const std::optional<QString> damage = read ? damageOf(file->bytes, call.key, *records) : std::nullopt;
+            if (!read || damage) {
                 // A page its file refuses is no page of the set.
                 if (returnForm && *returnForm == page)
                     *returnForm = nullptr;
                 dropPage(page, counted);
+                if (damage)
+                    alertDamaged(file->path, *damage);
                 return false;
             }
             if (page->hasPageNumberFields)

@@ -47,7 +47,8 @@ bool ZPRFormWindowController::saveForm()
 void ZPRFormWindowController::saveToArchive(bool processed)
 {
     const auto& store = FormWindowServices::shared().storeInHistory;
-    if (!store)
+    // A filing viewed read-only is never stored again: it would rewrite an entry printed or filed.
+    if (!store || m_formIsReadOnly)
         return;
     const bool fromHistory = validArchive();
     setupEFiler();
@@ -136,8 +137,11 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
             m_wqdSupport->setFormSet(&m_formSet);
         }
         QString ein = m_ein;   // the merged file's company is not the window's
-        m_wqdSupport->readWQD(path, m_formSet, &m_matrixSet, m_efiler ? m_efiler->readerLink() : nullptr, ein);
-        m_payrollDataRead = true;
+        // A first read that fails leaves the set as without data, so the next merge is its first read.
+        if (m_wqdSupport->readWQD(path, m_formSet, &m_matrixSet, m_efiler ? m_efiler->readerLink() : nullptr, ein))
+            m_payrollDataRead = true;
+        else
+            tellUnreadablePayrollData();
         if (firstRead && m_formSet.first()->askForQuarterNumber())
             m_wqdSupport->setProperDatesFromQuarterSelect(m_quarterNumber, m_formSet);
         if (m_pathToWQD)

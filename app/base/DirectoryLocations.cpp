@@ -4,6 +4,7 @@
 #include "platform/SystemLog.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace DirectoryLocations {
 
@@ -44,7 +45,11 @@ std::optional<QString> findOrCreateDirectory(const QString& component, QString* 
 
 std::optional<QString> applicationSupportDirectory()
 {
-    return supportFolderLogged(QStringLiteral("Tallisk"));
+    // The user's own: it holds the companies with their tax numbers and the stored signatures.
+    std::optional<QString> folder = supportFolderLogged(QStringLiteral("Tallisk"));
+    if (folder)
+        QFile::setPermissions(*folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
 }
 
 std::optional<QString> efilingApplicationSupportDirectory()

@@ -132,13 +132,15 @@ TEST_F(LaunchConfig, NamesThatLeaveTheirFolderAreRefusedAndNothingOpens)
     for (const QString& line : lines) {
         SCOPED_TRACE(line.toStdString());
         restart();
+        presenter.clear();
         const QString config = line.startsWith("Form") ? line + "\nDataFile=" + up + "/payroll.wqd" : "Form=941\n" + line;
         writeConfig(config.toUtf8());
         put("payroll.wqd");
         ASSERT_TRUE(launch());
         EXPECT_TRUE(windows().empty());
         EXPECT_EQ(previousFormsAsked, 0);
-        EXPECT_TRUE(presenter.alerts().empty());   // no decryption was tried either
+        // The user is told, and no decryption was tried.
+        EXPECT_EQ(presenter.alertTitles(), QStringList{"Form not opened!"});
         // No window opens from it, so its own files go; nothing outside the folder is touched.
         EXPECT_FALSE(QFileInfo::exists(ZPRConfigFile::configFilePath()));
         EXPECT_TRUE(QFileInfo::exists(outside + "/payroll.wqd"));

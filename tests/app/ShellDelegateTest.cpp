@@ -63,6 +63,7 @@ protected:
         };
         s.loadAliasMap = [this] { calls << QStringLiteral("aliasMap(%1 menus)").arg(delegate->mainMenu().items().size()); };
         s.loadCompanyStore = note("companyStore");
+        s.removeUnfinishedWrites = note("unfinishedWrites");
         s.loadDataDictionary = note("dataDictionary");
         s.readConfigFile = [this] {
             calls << QStringLiteral("readConfigFile(%1 menus)").arg(delegate->mainMenu().items().size());
@@ -112,7 +113,7 @@ TEST_F(ShellDelegate, TheLaunchRunsItsStepsInOrderAndLeavesTheMenuBarInShape)
     licenceAccepted = false;   // first run: the agreement is shown and accepted
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
     EXPECT_EQ(calls, (QStringList{"smokeTest", "licenceAccepted", "displayEULA", "printOffsets",
-                                  "checkForUpdates", "aliasMap(7 menus)", "companyStore", "dataDictionary",
+                                  "checkForUpdates", "aliasMap(7 menus)", "companyStore", "unfinishedWrites", "dataDictionary",
                                   "readConfigFile(6 menus)", "stateList", "historyMode", "configuredForm"}));
     EXPECT_EQ(barTitles(), (QStringList{"Tallisk", "File", "Edit", "Form", "Company", "Help"}));
     EXPECT_TRUE(delegate->showFormsDuringOpen());

@@ -2,6 +2,7 @@
 // A form-window controller that records the commands it gets, for the shell's tests.
 #include "app/ShellServices.h"
 #include "app/ZPRMainLoops.h"
+#include "form/FormFileCodec.h"
 #include "window/ZPRFormWindowController.h"
 
 #include <QApplication>
@@ -112,7 +113,13 @@ inline bool makeKey(QWidget* window)
     return QApplication::activeWindow() == window;
 }
 
-inline QString writeFile(const QString& path, const QByteArray& bytes = "form")
+// The bytes of a form file the program reads: a page record, every record ended.
+inline QByteArray formFileBytes()
+{
+    return *FormFileCodec::encode(QStringLiteral("VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\n"), FormFileCodec::defaultKey());
+}
+
+inline QString writeFile(const QString& path, const QByteArray& bytes = formFileBytes())
 {
     QFile file(path);
     file.open(QIODevice::WriteOnly);

@@ -4,6 +4,7 @@
 #include "app/ZPRConfigFile.h"
 #include "app/ZPRFormUpdater.h"
 #include "app/base/DirectoryLocations.h"
+#include "form/FormFileCodec.h"
 #include "platform/UserDefaults.h"
 #include "tests/common/TestSupport.h"
 
@@ -22,11 +23,12 @@
 
 namespace {
 
+// A form file the program opens (a damaged one it refuses).
 QString makeFile(const QString& path)
 {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write("form");
+    file.write(*FormFileCodec::encode(QStringLiteral("VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\n"), FormFileCodec::defaultKey()));
     return path;
 }
 

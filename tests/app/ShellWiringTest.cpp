@@ -24,6 +24,7 @@ std::vector<std::pair<QString, bool>> everyHook(const ShellServices& s, const Fo
     return {
         SHELL(referenceDatabaseSmokeTest), SHELL(licenceAccepted), SHELL(displayEULA),
         SHELL(loadPrintOffsets), SHELL(checkForUpdates), SHELL(loadAliasMap), SHELL(loadCompanyStore),
+        SHELL(removeUnfinishedWrites),
         SHELL(loadDataDictionary), SHELL(readConfigFile), SHELL(historyMode), SHELL(loadStateList),
         SHELL(configuredForm), SHELL(restoreForms), SHELL(saveFormsForRestore), SHELL(openPreferences),
         SHELL(openCompanyWizard), SHELL(showArchiveWindow), SHELL(displayHelp), SHELL(displayPrintOverrides),

@@ -38,11 +38,11 @@ namespace {
 
 const QString kBase = QStringLiteral("/KestrinReleases/ZEL318.0/");
 
-// A page of a form set: its title, the page that follows, and a byte that Mac Roman and
-// Latin-1 read differently.
+// A page of a form set: its size, its title, the page that follows, and a byte that Mac Roman
+// and Latin-1 read differently.
 QByteArray pageText(const QString& title, const QString& next, const char* edition)
 {
-    return ("VER\t10\rPGV" + QString("\t0").repeated(15) + "\t" + next + "\tNone\rDCN\t" + title + "\rNTS\t").toLatin1()
+    return ("VER\t10\rPGP\t8.50\t11.00\t72\t72\t1\rPGV" + QString("\t0").repeated(15) + "\t" + next + "\tNone\rDCN\t" + title + "\rNTS\t").toLatin1()
            + edition + " caf\xe9\r";
 }
 

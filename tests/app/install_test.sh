@@ -8,8 +8,11 @@ BUILD="$1"
 CMAKE="${2:-cmake}"
 work="$(mktemp -d)"
 pid=""
+second=""
 cleanup() {
-  if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
+  for running in "$pid" "$second"; do
+    if [ -n "$running" ]; then kill -KILL "$running" 2>/dev/null || true; fi
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -60,20 +63,31 @@ form="$(ls "$share"/SampleForms/*.ydl | head -n 1)"
 
 "${command[@]}" "$form" > "$work/first.log" 2>&1 &
 pid=$!
-for _ in $(seq 300); do
-  compgen -G "$work/run/tallisk-*" > /dev/null && break
-  kill -0 "$pid" 2>/dev/null || { cat "$work/first.log"; fail "the installed program ended at its start"; }
-  sleep 0.1
-done
-compgen -G "$work/run/tallisk-*" > /dev/null || fail "the installed program did not start listening"
+# Each wait lasts until what it waits for has happened, or the program has ended; it has no time
+# of its own (a loaded machine may take long), the test's timeout bounds it.
+wait_for() {
+  local what="$1"
+  shift
+  until "$@"; do
+    kill -0 "$pid" 2>/dev/null || { cat "$work/first.log"; fail "the installed program ended before $what"; }
+    sleep 0.1
+  done
+}
+listening() { compgen -G "$work/run/tallisk-*" > /dev/null; }
+second_ended() { ! kill -0 "$second" 2>/dev/null; }
+draws_with_bundled_fonts() { grep -q "$share/fonts/" "/proc/$pid/maps"; }
+
+wait_for "it listened for a second start" listening
 # The second start answers once the first has finished its launch and opened the form.
-timeout 60 "${command[@]}" || fail "a second start did not hand itself over"
+"${command[@]}" &
+second=$!
+wait_for "the second start handed itself over" second_ended
+status=0
+wait "$second" || status=$?
+second=""
+[ "$status" -eq 0 ] || fail "a second start did not hand itself over (status $status)"
 # Font files are mapped when the window is first drawn, which may come after the hand-over.
-for _ in $(seq 300); do
-  grep -q "$share/fonts/" "/proc/$pid/maps" && break
-  sleep 0.1
-done
-grep -q "$share/fonts/" "/proc/$pid/maps" || fail "the installed program does not use the fonts of share/tallisk"
+wait_for "it drew with the fonts of share/tallisk" draws_with_bundled_fonts
 
 kill -TERM "$pid"
 status=0

@@ -178,7 +178,7 @@ TEST_F(FormSetReader, AMissingFileIsOfferedForDownloadAndEachFailureSaysWhy)
             FormWindowServices::shared().updateForm = [&, updater = c.updater](const QString& name, const QString& into) {
                 asked << name << into;
                 if (updater == Installs)
-                    window_test::writeForm(into, name, "VER\t10\nDCN\tGot It\tGot It\n");
+                    window_test::writeForm(into, name, "VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\nDCN\tGot It\tGot It\n");
                 return true;
             };
         presenter.clear();
@@ -229,7 +229,7 @@ TEST_F(FormSetReader, APageFileReadAgainReadsAsItIsNow)
     ASSERT_TRUE(open(folder + "/First_Page.ydl"));
     const QString added = testing_support::makeTempFolder(QStringLiteral("added"));
     const auto page = [&](const char* name) {
-        window_test::writeForm(added, "Added.ydl", QStringLiteral("VER\t10\nFLD\t%1\t2\t3\t0\t10\t0\t0\t0\t0\t0\t1\t0\t0\t0\t1"
+        window_test::writeForm(added, "Added.ydl", QStringLiteral("VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\nFLD\t%1\t2\t3\t0\t10\t0\t0\t0\t0\t0\t1\t0\t0\t0\t1"
                                                                  "\t\t\t100\t114\t100\t200\n").arg(QLatin1String(name)));
     };
     const auto titles = [&] {
@@ -300,7 +300,7 @@ TEST_F(FormSetReader, TheLoadingFlagHoldsWhileFilesAreRead)
     bool loadingDuringRead = false;
     FormWindowServices::shared().updateForm = [&](const QString& name, const QString& into) {
         loadingDuringRead = ZPRFormWindowController::formSetIsLoading();
-        window_test::writeForm(into, name, "VER\t10\n");
+        window_test::writeForm(into, name, "VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\n");
         return true;
     };
     EXPECT_TRUE(open(folder + "/Names_Gone.ydl"));
@@ -319,7 +319,7 @@ TEST_F(FormSetReader, PagesAddedAgainReadTheirFilesAsTheyAreNow)
     const QString added = testing_support::makeTempFolder(QStringLiteral("added"));
     const QString elsewhere = testing_support::makeTempFolder(QStringLiteral("elsewhere"));
     const auto write = [](const QString& in, const char* name, int size) {
-        window_test::writeForm(in, "Added.ydl", QStringLiteral("VER\t10\nFLD\t%1*\t2\t3\t0\t%2\t0\t0\t0\t0\t0\t1\t0\t0\t0\t1"
+        window_test::writeForm(in, "Added.ydl", QStringLiteral("VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\nFLD\t%1*\t2\t3\t0\t%2\t0\t0\t0\t0\t0\t1\t0\t0\t0\t1"
                                                                "\t\t\t100\t114\t100\t200\t2\t20\n").arg(QLatin1String(name)).arg(size));
     };
     const auto fields = [&](const QString& in) {
@@ -351,8 +351,8 @@ TEST_F(FormSetReader, AddedPagesNumberThePagesThatShowPageNumbers)
         return QStringLiteral("FLD\t%1\t1\t0\t0\t10\t0\t0\t0\t0\t0\t1\t0\t0\t0\t1\t\t\t%2\t%3\t100\t200\n")
             .arg(QLatin1String(name)).arg(top).arg(top + 12);
     };
-    window_test::writeForm(folder, "Plain.ydl", "VER\t10\n" + fld("Amount", 100));
-    window_test::writeForm(folder, "Numbered.ydl", "VER\t10\n" + fld("page number", 100) + fld("Max Pages Shown", 140));
+    window_test::writeForm(folder, "Plain.ydl", "VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\n" + fld("Amount", 100));
+    window_test::writeForm(folder, "Numbered.ydl", "VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\n" + fld("page number", 100) + fld("Max Pages Shown", 140));
     ASSERT_TRUE(open(folder + "/Plain.ydl"));
     const auto append = [&](const char* name) {
         ZPRForm* read = nullptr;

@@ -15,11 +15,14 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace window_test {
 
-// Scrambles the plain page text into folder/fileName.
+// Scrambles the plain page text into folder/fileName, its last record ended as in every
+// installed form file (a cut one is refused).
 inline QString writeForm(const QString& folder, const QString& fileName, const QString& plainText)
 {
     const QString path = folder + QLatin1Char('/') + fileName;
-    platform::writeFileAtomically(path, *FormFileCodec::encode(plainText, FormFileCodec::defaultKey()));
+    const bool ended = plainText.isEmpty() || plainText.endsWith(QLatin1Char('\n')) || plainText.endsWith(QLatin1Char('\r'));
+    platform::writeFileAtomically(path, *FormFileCodec::encode(ended ? plainText : plainText + QLatin1Char('\n'),
+                                                               FormFileCodec::defaultKey()));
     return path;
 }
 

@@ -1,0 +1,301 @@
+// What the program tells and keeps when its files fail it: the leftovers of killed writes go at
+// the next start, a filing viewed read-only is never stored again, and an unreadable data file,
+// a damaged form file or a refused launch configuration each give their alert.
+#include "tests/app/ShellFakes.h"
+
+#include "app/EfilerLink.h"
+#include "app/MainMenu.h"
+#include "app/ShellServices.h"
+#include "app/ZPRAppDelegate.h"
+#include "app/ZPRConfigFile.h"
+#include "app/ZPRMainLoops.h"
+#include "app/base/DirectoryLocations.h"
+#include "company/ZPRCompanyData.h"
+#include "efile/SignatureStore.h"
+#include "efile/ZPRArchiveManager.h"
+#include "efile/ui/ZPRArchiveWindow.h"
+#include "form/FormFileCodec.h"
+#include "form/ZPRForm.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/ScriptedPresenter.h"
+#include "tests/common/TestSupport.h"
+#include "window/FormWindowServices.h"
+#include "window/ZPRFormWindowController.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using testing_support::ChildOutcome;
+
+namespace {
+
+// A one-page form as the program installs it: every record ended, the page record first.
+QString formText()
+{
+    QStringList pgv = {"PGV"};
+    for (int i = 1; i <= 38; ++i)
+        pgv << (i == 16 || i == 17 ? "None" : "0");
+    return "VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\n" + pgv.join('\t')
+           + "\nDCN\tOne\tOne Page\t\t\t\t1\t0\t010125\t010125\tXXXXXX\tFederal\tFE\n";
+}
+QString writeForm(const QString& path, const QString& text = formText())
+{
+    platform::writeFileAtomically(path, *FormFileCodec::encode(text, FormFileCodec::defaultKey()));
+    return path;
+}
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+QByteArray onDisk(const QString& path) { return platform::readWholeFile(path).value_or("missing"); }
+
+class StoreFailures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing_support::resetUserFolders();
+        ShellServices::resetShared();
+        ZPRCompanyData::resetSharedInstance();
+        ZPRArchiveManager::resetSharedInstance();
+        ZPRConfigFile::resetSharedInstance();
+        ZPRMainLoops::resetSharedInstance();
+        platform::setNowForTests(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)));
+        folder = testing_support::makeTempFolder(QStringLiteral("files"));
+    }
+    void TearDown() override
+    {
+        ZPRMainLoops::resetSharedInstance();
+        shell_test::deliverDeferredDeletes();
+        ZPRArchiveManager::resetSharedInstance();
+        ZPRConfigFile::resetSharedInstance();
+        ZPRCompanyData::resetSharedInstance();
+        FormWindowServices::resetShared();
+        ShellServices::resetShared();
+    }
+
+    platform::ScriptedPresenter presenter;
+    QString folder;
+};
+
+} // namespace
+
+TEST_F(StoreFailures, WhatKilledWritesLeftBesideTheStoresGoesAtTheNextStart)
+{
+    const QString support = *DirectoryLocations::applicationSupportDirectory();
+    // The company store, written whole once and then killed while it writes 200 companies more.
+    ZPRCompanyData& companies = ZPRCompanyData::sharedInstance();
+    companies.initialize();
+    companies.addCompany(ZPRCompanyData::newCompany("12-3456789"), true);
+    ASSERT_TRUE(companies.writeCompanies());
+    for (int i = 0; i < 200; ++i)
+        companies.addCompany(ZPRCompanyData::newCompany(QStringLiteral("98-76%1").arg(i, 5, 10, QLatin1Char('0'))), false);
+    EXPECT_EQ(testing_support::runKilledDuringWrite(4096, [&] { return companies.writeCompanies(); }), ChildOutcome::Killed);
+    // The stored signatures likewise.
+    const QString signatures = SignatureStore::pathToSignatures();
+    QList<StoredSignature> entries(1, StoredSignature{"Ann Lee", "Owner", "c2FsdA==", "aGFzaA==", "c2ln"});
+    QString error;
+    ASSERT_TRUE(SignatureStore::saveSignatures(signatures, entries, &error));
+    entries.append(StoredSignature{"Bo", "Clerk", "c2FsdA==", "aGFzaA==", QString::fromLatin1(testing_support::randomBytes(16 << 10, 1).toBase64())});
+    EXPECT_EQ(testing_support::runKilledDuringWrite(8192, [&] { return SignatureStore::saveSignatures(signatures, entries, &error); }),
+              ChildOutcome::Killed);
+    // The user defaults.
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setString("kept", "before");
+    defaults.sync();
+    EXPECT_EQ(testing_support::runKilledDuringWrite(8192, [&] {
+                  defaults.setString("large", QString::fromLatin1(testing_support::randomBytes(64 << 10, 2).toHex()));
+                  defaults.sync();
+                  return true;
+              }),
+              ChildOutcome::Killed);
+    // The history: one filing stored, then an archive of two form files that do not compress
+    // killed while it is zipped.
+    const QString form = writeForm(folder + "/p1.ydl");
+    ZPRForm page;
+    page.setPathToForm(form);
+    page.setFileName("p1.ydl");
+    ArchiveFiling filing;
+    filing.formSet = {&page};
+    filing.writeHeader = [](const QString& path) { return platform::writeFileAtomically(path, "<Header/>"); };
+    filing.writeContents = [](const QString& path) { return platform::writeFileAtomically(path, "<Contents/>"); };
+    ZPRArchiveManager& history = ZPRArchiveManager::sharedInstance();
+    ASSERT_TRUE(history.createArchive("Smith & Sons", "EFiled", filing));
+    const QString listed = history.history()[0].zipfile;
+    ArchiveFiling large = filing;
+    large.writeHeader = [](const QString& path) { return platform::writeFileAtomically(path, testing_support::randomBytes(40 << 10, 3)); };
+    large.writeContents = [](const QString& path) { return platform::writeFileAtomically(path, testing_support::randomBytes(40 << 10, 4)); };
+    EXPECT_EQ(testing_support::runKilledDuringWrite(60 << 10, [&] { return history.createArchive("Smith & Sons", "EFiled", large); }),
+              ChildOutcome::Killed);
+    // A file of the user's beside the stores is no leftover.
+    ASSERT_TRUE(platform::writeFileAtomically(support + "/notes.txt", "mine"));
+    const QString historyFolder = ZPRArchiveManager::pathToHistoryDir();
+    const QString config = platform::configFolder();
+    ASSERT_EQ(filesIn(support).size(), 5) << filesIn(support).join(", ").toStdString();
+    // The list, its archive, and the killed zip's partial file with libzip's own copy beside it.
+    ASSERT_EQ(filesIn(historyFolder).size(), 4) << filesIn(historyFolder).join(", ").toStdString();
+    // The user defaults, their killed scratch copy and that copy's lock file.
+    ASSERT_EQ(filesIn(config).size(), 3) << filesIn(config).join(", ").toStdString();
+
+    // The start's step, as the launch runs it.
+    ZPRArchiveManager::resetSharedInstance();
+    ShellServices::shared().removeUnfinishedWrites();
+    EXPECT_EQ(filesIn(support), (QStringList{"Companies.plist", "TalliskSignatures.plist", "notes.txt"}));
+    EXPECT_EQ(filesIn(historyFolder), (QStringList{listed, "history.plist"}));
+    EXPECT_EQ(filesIn(config), QStringList{"defaults.ini"});
+    EXPECT_EQ(testing_support::fileMode(support), 0700u);
+    EXPECT_EQ(SignatureStore::loadSignatures(signatures).size(), 1);
+    EXPECT_EQ(ZPRArchiveManager::sharedInstance().history().size(), 1);
+    EXPECT_TRUE(presenter.alerts().empty());
+}
+
+// A filing e-filed and viewed from the history: Save to Archive is disabled in its window and
+// its archive and entry stay as they are, whichever way a save is asked for; the copy Edit
+// offers is stored as any filing opened for editing.
+TEST_F(StoreFailures, AFilingViewedReadOnlyIsNeverStoredAgain)
+{
+    auto delegate = std::make_unique<ZPRAppDelegate>();   // the program's menu and form windows
+    delegate->setShowFormsDuringOpen(true);
+    auto& loops = ZPRMainLoops::sharedInstance();
+    ZPRFormWindowController* opened = loops.openForm(writeForm(folder + "/One.ydl"));
+    ASSERT_NE(opened, nullptr);
+    opened->setupEFiler();
+    ASSERT_TRUE(storeFilingInHistory(*opened, "Smith & Sons", "EFiled", QString()));
+    opened->returnFormWindow()->close();
+    shell_test::deliverDeferredDeletes();
+    ZPRArchiveManager& history = ZPRArchiveManager::sharedInstance();
+    const HistoryEntry filed = history.history()[0];
+    const QString zip = ZPRArchiveManager::pathToHistoryDir() + "/" + filed.zipfile;
+    const QString list = ZPRArchiveManager::pathToHistoryDir() + "/history.plist";
+    const QByteArray zipBefore = onDisk(zip), listBefore = onDisk(list);
+    QAction* save = delegate->mainMenu().findAction("handleSaveToArchiveMenuItem");
+    ASSERT_NE(save, nullptr);
+
+    platform::setNowForTests(QDateTime(QDate(2025, 4, 1), QTime(8, 0)));
+    ZPRArchiveWindow::sharedInstance().handleViewHistoryButton(0);
+    ASSERT_EQ(loops.formWindows().size(), 1u);
+    ZPRFormWindowController* viewed = loops.formWindows()[0].get();
+    ASSERT_TRUE(viewed->formIsReadOnly());
+    ASSERT_TRUE(shell_test::makeKey(viewed->returnFormWindow()));
+    delegate->mainMenu().refreshEnabling();
+    EXPECT_FALSE(save->isEnabled());
+    save->activate(QAction::Trigger);
+    viewed->saveToArchive(true);   // as a print-only run of the e-file command asks
+    EXPECT_EQ(onDisk(zip), zipBefore);
+    EXPECT_EQ(onDisk(list), listBefore);
+    EXPECT_EQ(history.history(), QList<HistoryEntry>{filed});
+
+    // Edit offers the duplicate, whose window stores its own entry.
+    presenter.answerAlertWith("Duplicate");
+    ZPRArchiveWindow::sharedInstance().handleEditHistoryButton(0);
+    ASSERT_EQ(loops.formWindows().size(), 2u);
+    ZPRFormWindowController* copy = loops.formWindows()[1].get();
+    ASSERT_FALSE(copy->formIsReadOnly());
+    ASSERT_TRUE(shell_test::makeKey(copy->returnFormWindow()));
+    delegate->mainMenu().refreshEnabling();
+    EXPECT_TRUE(save->isEnabled());
+    save->activate(QAction::Trigger);
+    ASSERT_EQ(history.history().size(), 2);
+    EXPECT_EQ(history.history()[0], filed);
+    EXPECT_EQ(history.history()[1].status, "Not processed");
+    EXPECT_EQ(history.history()[1].date, "04/01/2025 08:00:00");
+    EXPECT_EQ(onDisk(zip), zipBefore);
+    loops.formWindows()[1]->returnFormWindow()->close();
+    loops.formWindows()[0]->returnFormWindow()->close();
+    shell_test::deliverDeferredDeletes();
+    delegate.reset();
+}
+
+// Each failure gives its alert, naming the file and why; nothing of it passes for a read set.
+TEST_F(StoreFailures, UnreadableDataFilesDamagedFormsAndRefusedConfigurationsAreTold)
+{
+    const QString form = writeForm(folder + "/One.ydl");
+    const QString good = folder + "/good.wqd";
+    ASSERT_TRUE(platform::writeFileAtomically(good, "VER\t3.02\tBrightledger\tBrightledger Payroll 7\r\n"));
+    // A data file opens its form in a shown window: offered for review only when it was read.
+    const auto openWithData = [&](const QString& data) {
+        ZPRFormWindowController window;
+        const bool opened = window.openWindowWithPath(form, data, true, 0);
+        const bool offered = window.startupPanel() != nullptr;
+        window.returnFormWindow()->close();
+        return opened && !offered;
+    };
+    const auto openForm = [&](const QString& path) {
+        ZPRFormWindowController window;
+        return !window.openWindowWithPath(path, QString(), false, 0);
+    };
+    const auto launchWith = [&](const QByteArray& config) {
+        ZPRConfigFile::resetSharedInstance();
+        shell_test::writeFile(ZPRConfigFile::configFilePath(), config);
+        shell_test::writeFile(ZPRConfigFile::pathToConfig() + "/payroll.wqd", "data");
+        ShellServices& s = ShellServices::shared();
+        const auto configured = s.readConfigFile() ? s.configuredForm() : std::nullopt;
+        return configured && configured->formPath.isEmpty();
+    };
+
+    const QString notUtf8 = folder + "/latin.wqd", empty = folder + "/empty.wqd", aFolder = folder + "/folder.wqd";
+    ASSERT_TRUE(platform::writeFileAtomically(notUtf8, "EMP\tM\xFCller\r\n"));
+    ASSERT_TRUE(platform::writeFileAtomically(empty, ""));
+    ASSERT_TRUE(QDir().mkpath(aFolder));
+    const QString noise = folder + "/Noise.ydl", cut = folder + "/Cut.ydl", pageless = folder + "/Pageless.ydl";
+    ASSERT_TRUE(platform::writeFileAtomically(noise, testing_support::randomBytes(4096, 9)));
+    writeForm(cut, formText().left(formText().size() - 20));
+    writeForm(pageless, QString(formText()).remove(QRegularExpression("PGP[^\n]*\n")));
+
+    const QString dataText = QStringLiteral("The data file \"%1\" could not be read: %2. None of its data is in the form.");
+    const QString formAlert = QStringLiteral("The form \"%1\" cannot be opened, because its file is damaged: %2. Please "
+                                             "contact Technical Support.");
+    const QString configAlert = QStringLiteral("The launch configuration names the %1 \"%2\", which cannot be a file of "
+                                               "its folder, so nothing is opened. Please contact Technical Support.");
+    struct Case {
+        QString label;
+        std::function<bool()> failsAsTold;
+        QString title, text;
+    };
+    const std::vector<Case> cases{
+        {"data not UTF-8", [&] { return openWithData(notUtf8); }, "Data file not read!", dataText.arg("latin.wqd", "it is not UTF-8 text")},
+        {"data empty", [&] { return openWithData(empty); }, "Data file not read!", dataText.arg("empty.wqd", "it is empty")},
+        {"data a folder", [&] { return openWithData(aFolder); }, "Data file not read!", dataText.arg("folder.wqd", "it is a folder")},
+        {"form of random bytes", [&] { return openForm(noise); }, "Damaged form!", formAlert.arg("Noise.ydl", "its last record has no end")},
+        {"form cut short", [&] { return openForm(cut); }, "Damaged form!", formAlert.arg("Cut.ydl", "its last record has no end")},
+        {"form without a page record", [&] { return openForm(pageless); }, "Damaged form!", formAlert.arg("Pageless.ydl", "it holds no page record")},
+        {"configured form outside", [&] { return launchWith("Form=../Forms/941\nDataFile=payroll.wqd"); }, "Form not opened!",
+         configAlert.arg("form", "../Forms/941")},
+        {"configured data outside", [&] { return launchWith("Form=941\nDataFile=../payroll.wqd"); }, "Form not opened!",
+         configAlert.arg("data file", "../payroll.wqd")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        presenter.clear();
+        EXPECT_TRUE(c.failsAsTold());
+        ASSERT_EQ(presenter.alerts().size(), 1u);
+        EXPECT_EQ(presenter.alerts()[0].title, c.title);
+        EXPECT_EQ(presenter.alerts()[0].text, c.text);
+    }
+
+    // A file the user may not read, as that user.
+    const QString shut = folder + "/shut.wqd";
+    ASSERT_TRUE(platform::writeFileAtomically(shut, "VER\t3.02\r\n"));
+    QFile::setPermissions(shut, QFile::WriteOwner);
+    testing_support::openToUnprivileged(folder);
+    presenter.clear();
+    const ChildOutcome unreadable = testing_support::runUnprivileged([&] {
+        return openWithData(shut) && presenter.alerts().size() == 1
+               && presenter.alerts()[0].text == dataText.arg("shut.wqd", "the system answered \u201CPermission denied\u201D");
+    });
+    EXPECT_NE(unreadable, ChildOutcome::Failed);
+    EXPECT_NE(unreadable, ChildOutcome::Killed);
+
+    // The sound files open without a word, and a read set is offered for review.
+    presenter.clear();
+    {
+        ZPRFormWindowController window;
+        ASSERT_TRUE(window.openWindowWithPath(form, good, true, 0));
+        EXPECT_NE(window.startupPanel(), nullptr);
+        window.returnFormWindow()->close();
+    }
+    EXPECT_TRUE(presenter.alerts().empty());
+}

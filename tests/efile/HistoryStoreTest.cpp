@@ -1,0 +1,248 @@
+// The filing history and the stored signatures on disk: a full disk or a program killed during a
+// write leaves the file written before, an unreadable history is kept aside and never written
+// over, a history of the earlier place moves into the program's folder once, and what killed
+// writes left is removed at the next start while every listed archive stays.
+#include "tests/efile/FilingFixture.h"
+
+#include "app/base/DirectoryLocations.h"
+#include "efile/SignatureStore.h"
+#include "efile/ZPRArchiveManager.h"
+#include "form/ZPRForm.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Plist.h"
+#include "platform/SystemLog.h"
+#include "platform/widgets/ScriptedPresenter.h"
+#include "tests/common/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+using namespace filing_fixture;
+using testing_support::ChildOutcome;
+
+namespace {
+
+QByteArray onDisk(const QString& path) { return platform::readWholeFile(path).value_or("missing"); }
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+QString logText() { return QString::fromUtf8(platform::readWholeFile(platform::systemLogPath()).value_or("")); }
+
+// A history file of the test's own: `count` entries whose archives do not exist.
+QByteArray historyOf(int count)
+{
+    QVariantList entries;
+    for (int i = 0; i < count; ++i)
+        entries.append(QVariantMap{{"date", QStringLiteral("01/%1/2024 10:00:00").arg(i % 28 + 1, 2, 10, QLatin1Char('0'))},
+                                   {"company", QStringLiteral("Company number %1 of a long list of companies").arg(i)},
+                                   {"formname", "941 Quarterly"},
+                                   {"status", "EFiled"},
+                                   {"zipfile", QStringLiteral("listed-%1.zip").arg(i)}});
+    return platform::plistToXml(entries);
+}
+
+class HistoryStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing_support::resetUserFolders();
+        ZPRArchiveManager::resetSharedInstance();
+        platform::setNowForTests(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)));
+        forms = testing_support::makeTempFolder(QStringLiteral("forms"));
+    }
+    void TearDown() override { ZPRArchiveManager::resetSharedInstance(); }
+
+    ArchiveFiling filing(const QByteArray& formBytes = "form bytes")
+    {
+        const QString path = forms + "/p1.ydl";
+        platform::writeFileAtomically(path, formBytes);
+        if (set.pages.isEmpty()) {
+            ZPRForm& page = set.add({"p1.ydl", page_builder::fld("Name")});
+            page.setPathToForm(path);
+            page.setInternalTitle(QStringLiteral("941 Quarterly"));
+        }
+        ArchiveFiling f;
+        f.formSet = set.pages;
+        f.writeHeader = [](const QString& path) { return platform::writeFileAtomically(path, "<Header/>"); };
+        f.writeContents = [](const QString& path) { return platform::writeFileAtomically(path, "<Contents/>"); };
+        return f;
+    }
+    static QString historyFolder() { return *DirectoryLocations::applicationSupportDirectory() + "/History"; }
+    static QString historyFile() { return historyFolder() + "/history.plist"; }
+    static ZPRArchiveManager& reread()
+    {
+        ZPRArchiveManager::resetSharedInstance();
+        return ZPRArchiveManager::sharedInstance();
+    }
+
+    platform::ScriptedPresenter presenter;
+    PageSet set;
+    QString forms;
+};
+
+} // namespace
+
+TEST_F(HistoryStore, TheHistoryLivesInTheProgramsFolderOwnerOnly)
+{
+    ZPRArchiveManager& manager = ZPRArchiveManager::sharedInstance();
+    ASSERT_TRUE(manager.createArchive("Smith & Sons", "Not processed", filing()));
+    EXPECT_EQ(ZPRArchiveManager::pathToHistoryDir(), platform::applicationSupportRoot() + "/Tallisk/History");
+    EXPECT_EQ(testing_support::fileMode(platform::applicationSupportRoot() + "/Tallisk"), 0700u);
+    EXPECT_EQ(testing_support::fileMode(historyFolder()), 0700u);
+    EXPECT_EQ(testing_support::fileMode(historyFile()), 0600u);
+    EXPECT_EQ(testing_support::fileMode(historyFolder() + "/" + manager.history()[0].zipfile), 0600u);
+    // Nothing is made in the support root beside the program's folder.
+    EXPECT_FALSE(QFileInfo::exists(platform::applicationSupportRoot() + "/History"));
+}
+
+// The list is larger than the file-size limit and the archive smaller: the archive is written,
+// the list is not, and the list on disk stays as it was.
+TEST_F(HistoryStore, AFullDiskOrAKilledWriteLeavesTheHistoryBeforeAndTheStartRemovesWhatWasLeft)
+{
+    QDir().mkpath(historyFolder());
+    ASSERT_TRUE(platform::writeFileAtomically(historyFile(), historyOf(300)));
+    const QByteArray before = onDisk(historyFile());
+    ASSERT_GT(before.size(), 64 << 10);
+    ZPRArchiveManager& manager = reread();
+    ASSERT_EQ(manager.history().size(), 300);
+
+    EXPECT_EQ(testing_support::runOnFullDisk(32 << 10, [&] {
+                  return manager.createArchive("Smith & Sons", "Not processed", filing())
+                         || presenter.alertTitles() != QStringList{"The filing history could not be saved: File too large"};
+              }),
+              ChildOutcome::Failed);
+    EXPECT_EQ(onDisk(historyFile()), before);
+    EXPECT_EQ(testing_support::runKilledDuringWrite(32 << 10, [&] {
+                  return manager.createArchive("Smith & Sons", "Not processed", filing());
+              }),
+              ChildOutcome::Killed);
+    EXPECT_EQ(onDisk(historyFile()), before);
+    // Left: two archives no entry names and the killed write's scratch copy of the list.
+    const QStringList left = filesIn(historyFolder());
+    EXPECT_EQ(left.size(), 4) << left.join(", ").toStdString();
+    EXPECT_EQ(left.filter(QRegularExpression("^history\\.plist\\.[A-Za-z0-9]{6}$")).size(), 1);
+
+    // A filing stored after the start's clean-up is the only archive left beside the list.
+    manager.removeUnfinishedWrites();
+    EXPECT_EQ(filesIn(historyFolder()), QStringList{"history.plist"});
+    ASSERT_TRUE(manager.createArchive("Smith & Sons", "Not processed", filing()));
+    manager.removeUnfinishedWrites();
+    EXPECT_EQ(filesIn(historyFolder()), (QStringList{manager.history().back().zipfile, "history.plist"}));
+    EXPECT_EQ(reread().history().size(), 301);
+    EXPECT_TRUE(logText().contains("which no filing of the history names, is removed."));
+}
+
+TEST_F(HistoryStore, AnUnreadableHistoryIsKeptAsideOnceAndItsArchivesStay)
+{
+    ZPRArchiveManager& first = ZPRArchiveManager::sharedInstance();
+    ASSERT_TRUE(first.createArchive("Smith & Sons", "EFiled", filing()));
+    const QString earlierZip = first.history()[0].zipfile;
+    // The list is cut in the middle, as an older program's write on a full disk left it.
+    const QByteArray whole = onDisk(historyFile());
+    const QByteArray cut = whole.left(whole.size() / 2);
+    ASSERT_TRUE(platform::writeFileAtomically(historyFile(), cut));
+
+    ZPRArchiveManager& manager = reread();
+    EXPECT_TRUE(manager.history().isEmpty());
+    const QString aside = historyFolder() + "/history-unreadable-20250304-050607.plist";
+    EXPECT_EQ(onDisk(aside), cut);
+    EXPECT_FALSE(QFileInfo::exists(historyFile()));
+    ASSERT_EQ(presenter.alerts().size(), 1u);
+    EXPECT_EQ(presenter.alerts()[0].title, "Filing history not read!");
+    EXPECT_TRUE(presenter.alerts()[0].text.startsWith(QStringLiteral("The filing history \"%1\" could not be read (").arg(historyFile())));
+    EXPECT_TRUE(presenter.alerts()[0].text.endsWith(
+        "). It was kept as \"history-unreadable-20250304-050607.plist\", and the history starts empty. The archives of "
+        "its filings stay in the history folder."));
+    EXPECT_TRUE(logText().contains(QStringLiteral("history.plist could not be read (")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("it was kept as %1 and the filing history starts empty.").arg(aside)));
+
+    // The next save writes a new list; the kept one and the earlier archive are as they were,
+    // also after the start's clean-up, which keeps every archive while a kept list lies there.
+    ASSERT_TRUE(manager.createArchive("Smith & Sons", "Not processed", filing()));
+    manager.removeUnfinishedWrites();
+    EXPECT_EQ(onDisk(aside), cut);
+    EXPECT_TRUE(QFileInfo::exists(historyFolder() + "/" + earlierZip));
+    EXPECT_EQ(reread().history().size(), 1);
+    // Told once: the list read now is the new one.
+    EXPECT_EQ(presenter.alerts().size(), 1u);
+}
+
+TEST_F(HistoryStore, AHistoryThatCannotBeReadAtAllIsNeitherMovedNorWrittenOver)
+{
+    QDir().mkpath(historyFolder());
+    ASSERT_TRUE(QDir().mkpath(historyFile()));   // a folder where the list belongs
+    ZPRArchiveManager& manager = reread();
+    ASSERT_EQ(presenter.alertTitles(), QStringList{"Filing history not read!"});
+    EXPECT_TRUE(presenter.alerts()[0].text.contains(
+        "It is left as it is, and no filing is added to the history until it can be read."));
+    presenter.clear();
+    EXPECT_FALSE(manager.createArchive("Smith & Sons", "Not processed", filing()));
+    EXPECT_EQ(presenter.alerts()[0].title, "The filing history could not be saved: the unreadable file in its place is kept");
+    EXPECT_TRUE(QFileInfo(historyFile()).isDir());
+}
+
+TEST_F(HistoryStore, AHistoryOfTheEarlierPlaceMovesInOnce)
+{
+    // A history written where earlier runs kept it: its list, one archive and a file of another
+    // program that shares the folder's name.
+    ZPRArchiveManager& writer = ZPRArchiveManager::sharedInstance();
+    ASSERT_TRUE(writer.createArchive("Smith & Sons", "EFiled", filing()));
+    const HistoryEntry entry = writer.history()[0];
+    const QString old = platform::applicationSupportRoot() + "/History";
+    QDir().mkpath(old);
+    for (const QString& name : {QStringLiteral("history.plist"), entry.zipfile})
+        ASSERT_TRUE(QFile::rename(historyFolder() + "/" + name, old + "/" + name));
+    ASSERT_TRUE(platform::writeFileAtomically(old + "/other program.txt", "not ours"));
+
+    ZPRArchiveManager& manager = reread();
+    ASSERT_EQ(manager.history().size(), 1);
+    EXPECT_EQ(manager.history()[0], entry);
+    EXPECT_EQ(filesIn(historyFolder()), (QStringList{entry.zipfile, "history.plist"}));
+    EXPECT_EQ(filesIn(old), QStringList{"other program.txt"});
+    EXPECT_TRUE(manager.unpackArchive(entry));
+    EXPECT_TRUE(logText().contains(QStringLiteral("The filing history was moved from %1 to %2.").arg(old, historyFolder())));
+
+    // Once: a list that turns up there later stays where it is.
+    ASSERT_TRUE(platform::writeFileAtomically(old + "/history.plist", historyOf(2)));
+    EXPECT_EQ(reread().history().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(old + "/history.plist"));
+    EXPECT_TRUE(presenter.alerts().empty());
+}
+
+// The signatures file is as large as the limits below only with the many entries written last.
+TEST_F(HistoryStore, TheStoredSignaturesKeepTheFileBeforeOnAFullDiskOrAKilledWrite)
+{
+    const QString path = SignatureStore::pathToSignatures();
+    StoredSignature entry{"Ann Lee", "Owner", {}, {}, "c2lnbmF0dXJl"};
+    SignatureStore::setPin(entry, QStringLiteral("4321"));
+    QString error;
+    ASSERT_TRUE(SignatureStore::saveSignatures(path, {entry}, &error)) << error.toStdString();
+    const QByteArray before = onDisk(path);
+    EXPECT_EQ(testing_support::fileMode(path), 0600u);
+    QList<StoredSignature> many(8, entry);
+    for (qsizetype i = 0; i < many.size(); ++i)
+        many[i].signature = QString::fromLatin1(testing_support::randomBytes(8 << 10, quint32(i)).toBase64());
+
+    EXPECT_EQ(testing_support::runOnFullDisk(16 << 10, [&] {
+                  QString reason;
+                  return SignatureStore::saveSignatures(path, many, &reason) || reason.isEmpty();
+              }),
+              ChildOutcome::Failed);
+    EXPECT_EQ(onDisk(path), before);
+    EXPECT_EQ(testing_support::runKilledDuringWrite(16 << 10, [&] {
+                  QString reason;
+                  return SignatureStore::saveSignatures(path, many, &reason);
+              }),
+              ChildOutcome::Killed);
+    EXPECT_EQ(onDisk(path), before);
+    EXPECT_EQ(SignatureStore::loadSignatures(path), QList<StoredSignature>{entry});
+
+    ASSERT_TRUE(SignatureStore::saveSignatures(path, many, &error));
+    EXPECT_EQ(testing_support::fileMode(path), 0600u);
+    EXPECT_EQ(SignatureStore::loadSignatures(path), many);
+}
