@@ -1,9 +1,9 @@
 // W-2 and 1099 processing in the form window: the wizard's steps by option, the copies each
 // step prints, the W-3 and 1096 fills, the state forms of a W-2 set and the e-file item's road.
 #include "company/ZPRStateListDATSupport.h"
-#include "form/FormFileCodec.h"
 #include "platform/Files.h"
 #include "tests/window/ProcessingTestSupport.h"
+#include "tests/window/WindowTestSupport.h"
 #include "window/ZPRW2PrintWindowController.h"
 
 #include <QComboBox>
@@ -270,8 +270,7 @@ TEST_F(ProcessingTest, The1096WithoutAPayerRecordKeepsThePayerNamesOfPageOne)
         for (const char* name : {"PayerTinType", "Payer First", "Payer Middle", "Payer MI", "Payer Last"})
             if (line.startsWith(QStringLiteral("FLD\t%1\t").arg(QLatin1String(name))))
                 misc.append(line);
-    ASSERT_TRUE(platform::writeFileAtomically(forms + "/1099-MISC Names.ydl",
-                                              *FormFileCodec::encode(misc.join('\n'), FormFileCodec::defaultKey())));
+    window_test::writeForm(forms, "1099-MISC Names.ydl", misc.join('\n'));
     ASSERT_TRUE(open("1099-MISC Names.ydl", {}));
     ZPRForm& first = *window().formSet()[0];
     const std::map<QString, QString> names = {{"PayerTinType", "2"}, {"Payer First", "Ana"}, {"Payer Middle", "Lucia"},
