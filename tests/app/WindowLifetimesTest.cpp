@@ -14,6 +14,7 @@
 #include "efile/ZPREFiling.h"
 #include "efile/ui/SignatureView.h"
 #include "efile/ui/SigningWindows.h"
+#include "efile/ui/ZPRArchiveWindow.h"
 #include "efile/ui/ZPREFileOptionsWindowController.h"
 #include "form/ZPRForm.h"
 #include "platform/Files.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -39,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include "field/ZPRFormField.h"
 #include <functional>
 
 namespace {
@@ -178,6 +181,8 @@ struct ModelessCase {
     const char* form;   // a merge drops no page of the sample 941: its windows meet the close only
     std::function<void(ZPRFormWindowController&)> open;
     std::function<void()> pressEachButton;
+    // Whether the window still holds what it was opened on; empty where nothing tells.
+    std::function<bool()> stillHolds;
 };
 
 AttributeWindow& documentEditor() { return ZPRDocumentAttributesWindowController::sharedInstance().window(); }
@@ -204,7 +209,8 @@ const ModelessCase kModelessCases[] = {
          signing().handleOKButton();
          signing().handleCancelButton();
          signing().close();
-     }},
+     },
+     [] { return signing().selection() != -10; }},
     {"the select signature window", "941_Form.ydl",
      [](ZPRFormWindowController& window) {
          window.handleEFile();
@@ -252,13 +258,16 @@ const ModelessCase kModelessCases[] = {
          window.editDocumentInformation();
          ASSERT_TRUE(ZPRDocumentAttributesWindowController::sharedInstance().editor().isOpen());
      },
-     [] { editEveryRowAndPressEachButton(documentEditor()); }},
+     [] { editEveryRowAndPressEachButton(documentEditor()); },
+     [] { return ZPRDocumentAttributesWindowController::sharedInstance().editor().isOpen(); }},
     {"the field attribute editor", "W-2.ydl",
      [](ZPRFormWindowController& window) {
          // No command enters design mode yet: the editor opens as a double click on a field's
          // design-mode box opens it.
          showAnAddedPage(window);
-         FormWindowServices::shared().editFieldAttributes(*window.currentForm()->formFields.front());
+         ZPRForm& shown = *window.returnFormAt(window.pageOn() - 1);
+         ASSERT_TRUE(shown.addedAfterTheFact);
+         FormWindowServices::shared().editFieldAttributes(*shown.formFields.front());
          ASSERT_TRUE(ZPRFieldAttributeWindowController::sharedInstance().editor().isOpen());
      },
      [] {
@@ -266,7 +275,8 @@ const ModelessCase kModelessCases[] = {
          if (titles.count() > 0)
              emit titles.activated(0);
          editEveryRowAndPressEachButton(fieldEditor());
-     }},
+     },
+     [] { return ZPRFieldAttributeWindowController::sharedInstance().editor().isOpen(); }},
 };
 
 TEST_F(WindowLifetimes, AWindowBesideItsFormWindowClosesAsCancelWhenWhatItHoldsGoes)
@@ -281,6 +291,9 @@ TEST_F(WindowLifetimes, AWindowBesideItsFormWindowClosesAsCancelWhenWhatItHoldsG
             const QPointer<ZPRFormWindowController> guard(window);
             c.open(*window);
             act(action, *window);
+            // Closed as Cancel: what the window held is let go before it goes.
+            if (c.stillHolds)
+                EXPECT_FALSE(c.stillHolds());
             settle();
             EXPECT_EQ(guard.isNull(), action == Action::CloseFormWindow);
             c.pressEachButton();
@@ -319,6 +332,34 @@ TEST_F(WindowLifetimes, TheStatusWindowAndTheStartupSheetGoWithTheirFormWindow)
             window->returnFormWindow()->close();
         settle();
     }
+}
+
+// A window the history opens is a form window like any other: its editor closes as Cancel with
+// it, and what the history unpacked for it goes too.
+TEST_F(WindowLifetimes, AWindowTheHistoryOpenedTakesItsEditorWithIt)
+{
+    ZPRFormWindowController* original = open(QStringLiteral("W-2.ydl"));
+    ASSERT_NE(original, nullptr);
+    original->saveToArchive(false);
+    original->returnFormWindow()->close();
+    settle();
+    ASSERT_EQ(history().size(), 1);
+
+    ZPRArchiveWindow::sharedInstance().handleEditHistoryButton(0);
+    ASSERT_EQ(ZPRMainLoops::sharedInstance().formWindows().size(), 1u);
+    ZPRFormWindowController* restored = ZPRMainLoops::sharedInstance().formWindows().front().get();
+    ASSERT_TRUE(restored->validArchive());
+    const QString unpacked = restored->pathToArchive();
+    restored->editDocumentInformation();
+    ASSERT_TRUE(ZPRDocumentAttributesWindowController::sharedInstance().editor().isOpen());
+    restored->returnFormWindow()->close();
+    settle();
+    EXPECT_TRUE(ZPRMainLoops::sharedInstance().formWindows().empty());
+    EXPECT_FALSE(ZPRDocumentAttributesWindowController::sharedInstance().editor().isOpen());
+    editEveryRowAndPressEachButton(documentEditor());
+    EXPECT_FALSE(QFileInfo::exists(unpacked));
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history()[0].status, "Not processed");
 }
 
 // ---- Wizards, sheets and dialogs over their form window ----
