@@ -111,8 +111,9 @@ void ZPRMainLoops::removeFormWindow(ZPRFormWindowController* controller)
     for (auto it = m_formWindows.begin(); it != m_formWindows.end(); ++it) {
         if (it->get() != controller)
             continue;
-        // The controller may be inside its own close handler; it goes once that has returned.
-        it->release()->deleteLater();
+        // The controller may be inside its own close handler, or its window closed from a sheet
+        // a command of its runs: it goes once that has returned.
+        it->release()->releaseWhenIdle();
         m_formWindows.erase(it);
         emit formWindowsChanged();
         return;

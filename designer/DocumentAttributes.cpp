@@ -358,6 +358,7 @@ void DocumentAttributesEditor::handleOK()
 void DocumentAttributesEditor::handleCancel()
 {
     m_open = false;
+    m_page = nullptr;
     if (closed)
         closed();
 }

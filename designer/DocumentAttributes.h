@@ -26,7 +26,8 @@ public:
     // New rows and a new category pop-up for the page; the HR row follows its category.
     void editDocumentInformation(ZPRForm& page);
     void categoryMenuChanged(bool showingHRMenu);
-    // OK writes the rows into the page most recently given; Cancel leaves it.
+    // OK writes the rows into the page most recently given; Cancel leaves it. Either lets go of
+    // the page.
     void handleOK();
     void handleCancel();
 

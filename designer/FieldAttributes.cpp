@@ -259,6 +259,7 @@ void FieldAttributesEditor::handleOK()
 void FieldAttributesEditor::handleCancel()
 {
     m_open = false;
+    m_field = nullptr;
     if (closed)
         closed();
 }

@@ -29,6 +29,7 @@ public:
     void editAttributes(ZPRFormField& field);
     // A title of the title pop-up replaces the field name row.
     void fieldNameMenuAction(const QString& title);
+    // OK writes the rows into the field, Cancel leaves it; either lets go of the field.
     void handleOK();
     void handleCancel();
 

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QScrollArea>
@@ -60,9 +61,11 @@ ZPRFormWindowController::ZPRFormWindowController()
     });
 }
 
-// The pages go before the window, whose views may still point at them.
+// The pages go before the window, whose views may still point at them; the windows that depend
+// on this one are closed before either goes.
 ZPRFormWindowController::~ZPRFormWindowController()
 {
+    closeDependentWindows();
     m_pageControls.reset();
     if (m_formView)
         m_formView->setCurrentForm(nullptr, nullptr);
@@ -131,6 +134,7 @@ void ZPRFormWindowController::copyAssociatedFieldNames()
 
 void ZPRFormWindowController::askForQuarterNumber()
 {
+    CommandRun run(*this);
     QuarterSelectDialog panel(m_window);
     platform::Presenter::shared().runDialog(panel);
     m_quarterNumber = panel.quarter();
@@ -173,11 +177,50 @@ void ZPRFormWindowController::closeCleanup()
         removeRestoreFolder(m_pathToArchive);
 }
 
+void ZPRFormWindowController::closeDependentWindows()
+{
+    if (m_windowIsClosed)
+        return;
+    m_windowIsClosed = true;
+    emit windowClosing();
+    if (!m_window)
+        return;
+    // A sheet over a sheet (the W-3 options over the print wizard) is a child of the one below.
+    const QList<QDialog*> dialogs = m_window->findChildren<QDialog*>();
+    for (auto it = dialogs.crbegin(); it != dialogs.crend(); ++it) {
+        QPointer<QDialog> dialog(*it);
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+ZPRFormWindowController::CommandRun::CommandRun(ZPRFormWindowController& controller) : m_controller(&controller)
+{
+    ++controller.m_commandsRunning;
+}
+
+ZPRFormWindowController::CommandRun::~CommandRun()
+{
+    if (!m_controller)
+        return;
+    if (--m_controller->m_commandsRunning == 0 && m_controller->m_releaseWhenIdle)
+        m_controller->deleteLater();
+}
+
+void ZPRFormWindowController::releaseWhenIdle()
+{
+    if (m_commandsRunning == 0)
+        deleteLater();
+    else
+        m_releaseWhenIdle = true;
+}
+
 bool ZPRFormWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     // The type first: the window's own destruction passes here too, when it is a QMainWindow no
     // longer and even comparing the QPointer to it is undefined.
     if (event->type() == QEvent::Close && watched == m_window) {
+        closeDependentWindows();
         closeCleanup();
         emit windowClosed(this);
     }

@@ -163,6 +163,25 @@ public:
     ZPRForm* insertOptionalForm(const QString& fileName, bool jumpToPage) override;
     void removeOptionalForm(const QString& fileName) override;
 
+    // ---- Lifetime ----
+    // Set once the window closed: a run under way stops at its next step, as cancelled.
+    bool windowIsClosed() const { return m_windowIsClosed; }
+    // A command that may run sheets or dialogs holds one while it runs; the controller is not
+    // let go under it.
+    class CommandRun {
+    public:
+        explicit CommandRun(ZPRFormWindowController& controller);
+        ~CommandRun();
+        CommandRun(const CommandRun&) = delete;
+        CommandRun& operator=(const CommandRun&) = delete;
+
+    private:
+        QPointer<ZPRFormWindowController> m_controller;
+    };
+    // The window manager lets the controller go: at once, or when the command under way has
+    // returned (a sheet's run loop may be where the window was closed).
+    void releaseWhenIdle();
+
     // What closing the window cleans up (status window, the launch configuration's data files,
     // the temporary archive folder). Runs when the window closes, and for a controller whose set
     // could not be read, which the window manager drops.
@@ -247,6 +266,12 @@ public:
 signals:
     // The window closed (after closeCleanup); the window manager then lets the controller go.
     void windowClosed(ZPRFormWindowController* controller);
+    // The window closes (or the controller goes): the windows that observe it or its pages
+    // close now, as Cancel, while all of it is still there.
+    void windowClosing();
+    // A page of the set is about to be freed (a merge, a state form that could not be filled):
+    // whoever holds it lets go of it.
+    void pageDropping(const ZPRForm* page);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -315,6 +340,12 @@ private:
     void beginStartupSheet();
 
     // ---- Showing (this file) ----
+    // Closes every window that depends on this one as Cancel: observers hear windowClosing,
+    // the sheets and dialogs over the window are rejected, the innermost first. Once.
+    void closeDependentWindows();
+    bool m_windowIsClosed = false;
+    int m_commandsRunning = 0;
+    bool m_releaseWhenIdle = false;
     void setPageCounterLabel();
     void showFirstPage();
 

@@ -533,11 +533,13 @@ bool ZPRFormWindowController::runPrintWizard(const QStringList& stepFiles, bool 
     wizard.setParentWindowController(this);
     const bool finished = wizard.openW2PrintWindow();
     wizard.setParentWindowController(nullptr);
-    return finished;
+    return finished && !m_windowIsClosed;
 }
 
 void ZPRFormWindowController::handleEFile()
 {
+    // A window closed during the run rejects its sheets: the run then ends as cancelled.
+    CommandRun run(*this);
     if (m_statusWindow)
         m_statusWindow->hide();
     QWidget* window = returnFormWindow();
@@ -555,7 +557,7 @@ void ZPRFormWindowController::handleEFile()
             return false;
         }
         m_efilerOption = option;
-        if (!runPrintWizard(files, ten99)) {
+        if (!runPrintWizard(files, ten99) || m_windowIsClosed) {
             m_efilerOption = 0;
             return false;
         }
@@ -601,8 +603,12 @@ void ZPRFormWindowController::handleEFile()
         const bool cancelled = !haveOptions && !show();
         if (!hasOptions())
             return false;
+        // The e-filer is given the new page as the old one goes, cancelled or not: it never
+        // keeps a page that is freed.
         m_transmittalPage = fill();
-        return !cancelled;
+        if (m_efiler)
+            m_efiler->setOptionalForm(m_transmittalPage.get());
+        return !cancelled && !m_windowIsClosed;
     };
     ZPRForm* transmittal = nullptr;
     if (m_isW2) {
@@ -629,7 +635,7 @@ void ZPRFormWindowController::handleEFile()
             return;
         transmittal = m_transmittalPage.get();
     }
-    if (!m_efiler)
+    if (!m_efiler || m_windowIsClosed)
         return;
     // Set up before every hand-off, so the counts and pages include state forms added since.
     setupEFiler();

@@ -188,8 +188,10 @@ void ZPRFormWindowController::jumpToPage(qint64 page) { showPage(page); }
 
 void ZPRFormWindowController::showJumpToPage()
 {
+    CommandRun run(*this);
     JumpToPageDialog panel(m_maxPages, m_window);
-    if (platform::Presenter::shared().runDialog(panel) == QDialog::Accepted)
+    if (platform::Presenter::shared().runDialog(panel) == QDialog::Accepted && panel.result() == QDialog::Accepted
+        && !m_windowIsClosed)
         jumpToPage(panel.pageNumber());
 }
 

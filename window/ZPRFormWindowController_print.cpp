@@ -31,7 +31,8 @@ public:
     bool createArchive(const QString& companyName, const QString& status) override
     {
         const auto& store = FormWindowServices::shared().storeInHistory;
-        if (!store)
+        // A print whose window closed under it is a cancelled one.
+        if (!store || m_controller.windowIsClosed())
             return false;
         m_controller.setupEFiler();
         return store(m_controller, companyName, status, QString());
@@ -47,6 +48,7 @@ void ZPRFormWindowController::handlePrint()
 {
     if (m_formSet.isEmpty())
         return;
+    CommandRun run(*this);
     if (!m_printing)
         m_printing = new ControllerPrinting(*this);
     m_printing->printing().handlePrint();

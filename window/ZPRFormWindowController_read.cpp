@@ -360,11 +360,16 @@ ZPRForm* ZPRFormWindowController::placeNewPage(const PageFile& file, qint64 inse
 
 void ZPRFormWindowController::dropPage(ZPRForm* page, bool counted)
 {
+    // Whoever holds the page lets go of it first: the windows that observe it, and the e-filer,
+    // whose list is the set's without it (a signing window still open files what is left).
+    emit pageDropping(page);
     if (m_formSet.removeOne(page))
         formSetChanged();
     m_matrixSet.removeOne(page);
     if (counted)
         --m_maxPages;
+    if (m_efiler)
+        m_efiler->setFormSet(m_formSet);
     std::erase_if(m_pages, [page](const auto& owned) { return owned.get() == page; });
 }
 

@@ -50,6 +50,7 @@ void ZPRFormWindowController::saveToArchive(bool processed)
     // A filing viewed read-only is never stored again: it would rewrite an entry printed or filed.
     if (!store || m_formIsReadOnly)
         return;
+    CommandRun run(*this);
     const bool fromHistory = validArchive();
     setupEFiler();
     const CompanyRecord* company = ZPRCompanyData::sharedInstance().companyForEIN(m_ein, false);
@@ -65,6 +66,7 @@ void ZPRFormWindowController::saveToPortable()
     const auto& write = FormWindowServices::shared().writePortableFile;
     if (!write || m_formSet.isEmpty())
         return;
+    CommandRun run(*this);
     platform::SavePanel panel;
     panel.fileName = QFileInfo(m_formSet.first()->fileName).completeBaseName() + QStringLiteral(".zip");
     panel.fileTypes = {QStringLiteral("zip")};
@@ -78,7 +80,7 @@ void ZPRFormWindowController::saveToPortable()
     prompt.secret = true;
     prompt.window = m_window;
     const std::optional<QString> password = platform::Presenter::shared().runTextPrompt(prompt);
-    if (!password)
+    if (!password || m_windowIsClosed)
         return;
     setupEFiler();
     write(*this, *path, *password);
@@ -86,6 +88,7 @@ void ZPRFormWindowController::saveToPortable()
 
 void ZPRFormWindowController::handleMergeDatafile()
 {
+    CommandRun run(*this);
     platform::OpenPanel panel;
     panel.title = QStringLiteral("Select the additional data file to merge");
     panel.prompt = QStringLiteral("Select");
@@ -93,7 +96,7 @@ void ZPRFormWindowController::handleMergeDatafile()
     panel.fileTypes = {QStringLiteral("wqd"), QStringLiteral("wqx")};
     panel.window = m_window;
     const QStringList chosen = platform::Presenter::shared().runOpenPanel(panel);
-    if (chosen.size() == 1)
+    if (chosen.size() == 1 && !m_windowIsClosed)
         mergeDataFile(chosen.first());
 }
 

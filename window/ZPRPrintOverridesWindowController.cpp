@@ -81,9 +81,9 @@ std::optional<float> ZPRPrintOverridesWindowController::offsetFromText(const QSt
     return std::isfinite(value) ? std::optional<float>(value) : std::nullopt;
 }
 
-void ZPRPrintOverridesWindowController::displayPrintOverrides()
+void ZPRPrintOverridesWindowController::displayPrintOverrides(QWidget* window)
 {
-    QDialog dialog;
+    QDialog dialog(window);
     dialog.setWindowTitle(QStringLiteral("Print Offsets"));
     auto* horizontalText = new QLineEdit(textFromOffset(m_hOffset));
     horizontalText->setObjectName(QStringLiteral("horizontalText"));

@@ -23,8 +23,9 @@ public:
     void setHOffset(float inches) { m_hOffset = inches; }
     void setVOffset(float inches) { m_vOffset = inches; }
 
-    // Runs the dialog modally; it ends with OK (values in range, stored) or Cancel (nothing changes).
-    void displayPrintOverrides();
+    // Runs the dialog modally, over the window when one is given (it then closes as Cancel with
+    // it); it ends with OK (values in range, stored) or Cancel (nothing changes).
+    void displayPrintOverrides(QWidget* window = nullptr);
 
     // An offset as typed or stored: its leading number, 0 when it has none. Nothing for a value
     // that is not finite ("nan", "inf", or too large for a float), which is never a usable offset.

@@ -125,6 +125,8 @@ bool ZPRStatusWindow::formisa941() const
 
 void ZPRStatusWindow::handleAccept()
 {
+    // The checks may alert over the form window; this window goes with it, never under a check.
+    ZPRFormWindowController::CommandRun command(m_controller);
     if (m_stages.kind() != ReviewStages::Kind::W2 && formisa941() && m_controller.pageOn() != 1) {
         // Asked once this step has ended, without holding it up.
         QTimer::singleShot(0, this, [controller = QPointer<QObject>(&m_controller), this] {
@@ -140,14 +142,19 @@ void ZPRStatusWindow::handleAccept()
     apply(m_stages.next([this](ReviewStages::Check check) { return run(check); }));
 }
 
-void ZPRStatusWindow::handlePreviousStage() { apply(m_stages.previous()); }
+void ZPRStatusWindow::handlePreviousStage()
+{
+    ZPRFormWindowController::CommandRun command(m_controller);
+    apply(m_stages.previous());
+}
 
 void ZPRStatusWindow::returnToAgreementStage() { apply(m_stages.returnToAgreement()); }
 
 void ZPRStatusWindow::runAgreementSheet()
 {
     AgreementSheet sheet(m_controller.returnFormWindow());
-    if (platform::Presenter::shared().runDialog(sheet) == AgreementSheet::kAgree)
+    // The sheet closes as Double Check when its form window closes.
+    if (platform::Presenter::shared().runDialog(sheet) == AgreementSheet::kAgree && !m_controller.windowIsClosed())
         apply(m_stages.agree());
     // Double Check: back to the pages, nothing else changes.
 }

@@ -146,21 +146,27 @@ bool ZPRW2PrintWindowController::openW2PrintWindow()
 {
     m_cancelled = false;
     QWidget* parentWindow = m_parent ? m_parent->returnFormWindow() : nullptr;
-    QDialog dialog(parentWindow);
-    buildWindow(dialog);
-    m_printW2Window = &dialog;
+    // A child of the form window, which rejects it when it closes; held guarded, so that the
+    // wizard never deletes what its window already took with it.
+    QPointer<QDialog> dialog = new QDialog(parentWindow);
+    buildWindow(*dialog);
+    m_printW2Window = dialog;
     m_printStage = 0;
     configure();
     if (m_parent)
-        m_parent->setWizardWindow(&dialog);
-    platform::Presenter::shared().runDialog(dialog);
+        m_parent->setWizardWindow(dialog);
+    platform::Presenter::shared().runDialog(*dialog);
+    // Only Done (or Next past the last step) accepts the wizard; Esc and the close button reject it.
+    const bool finished = dialog && dialog->result() == QDialog::Accepted && !m_cancelled;
     if (m_parent)
         m_parent->setWizardWindow(nullptr);
     m_printW2Window = nullptr;
     m_stageLabel = m_descriptionLabel = m_maskingLabel = nullptr;
     m_nextDoneButton = nullptr;
     m_maskingOption = nullptr;
-    return !m_cancelled;
+    delete dialog.data();
+    m_cancelled = !finished;
+    return finished;
 }
 
 void ZPRW2PrintWindowController::configure()
@@ -201,18 +207,20 @@ void ZPRW2PrintWindowController::handleNextDoneButton()
 void ZPRW2PrintWindowController::handleCancelButton()
 {
     m_cancelled = true;
-    closeWizard();
+    if (m_printW2Window)
+        m_printW2Window->reject();
 }
 
 void ZPRW2PrintWindowController::closeWizard()
 {
     if (m_printW2Window)
-        m_printW2Window->done(0);
+        m_printW2Window->accept();
 }
 
+// The offsets dialog runs over the wizard, so it closes as Cancel with the wizard's form window.
 void ZPRW2PrintWindowController::handlePageAlignButton()
 {
-    ZPRPrintOverridesWindowController::sharedInstance().displayPrintOverrides();
+    ZPRPrintOverridesWindowController::sharedInstance().displayPrintOverrides(m_printW2Window);
 }
 
 void ZPRW2PrintWindowController::handlePrintButton()

@@ -19,7 +19,8 @@ public:
 
     static constexpr qint32 kLastStage = 5;
 
-    // Runs the wizard as a sheet over the parent's form window; false when it was cancelled.
+    // Runs the wizard as a sheet over the parent's form window; false when it was cancelled:
+    // with Cancel, Esc or the close button, or by the closing of the form window.
     bool openW2PrintWindow();
 
     // The wizard's buttons.
@@ -37,7 +38,7 @@ public:
     void setEfilerOption(qint64 option) { m_efilerOption = option; }
     const QStringList& w2Forms() const { return m_w2Forms; }
     void setW2Forms(const QStringList& files) { m_w2Forms = files; }
-    ZPRFormWindowController* parentWindowController() const { return m_parent; }
+    ZPRFormWindowController* parentWindowController() const { return m_parent.data(); }
     void setParentWindowController(ZPRFormWindowController* parent) { m_parent = parent; }
     bool ten99Mode() const { return m_ten99Mode; }
     void setTen99Mode(bool ten99) { m_ten99Mode = ten99; }
@@ -66,5 +67,5 @@ private:
     bool m_ten99Mode = false;
     qint64 m_efilerOption = 0;
     QStringList m_w2Forms;
-    ZPRFormWindowController* m_parent = nullptr;
+    QPointer<ZPRFormWindowController> m_parent;
 };

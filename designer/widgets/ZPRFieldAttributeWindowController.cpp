@@ -1,6 +1,7 @@
 #include "designer/widgets/ZPRFieldAttributeWindowController.h"
 
 #include "designer/widgets/AttributeWindow.h"
+#include "field/ZPRFormField.h"
 #include "platform/Folders.h"
 #include "window/ZPRBarcodeView.h"
 
@@ -44,7 +45,17 @@ ZPRFieldAttributeWindowController::ZPRFieldAttributeWindowController()
     m_window->findChild<QVBoxLayout*>()->insertWidget(0, m_titlePopup);
     m_editor.barcodeMenu = &ZPRFieldAttributeWindowController::barcodeMenu;
     m_editor.opened = [this] { m_window->loadAttributesWindow(); };
-    m_editor.closed = [this] { m_window->hide(); };
+    m_editor.closed = [this] {
+        m_window->hide();
+        m_page.clear();
+    };
     QObject::connect(m_window, &AttributeWindow::okPressed, m_window, [this] { m_editor.handleOK(); });
     QObject::connect(m_window, &AttributeWindow::cancelPressed, m_window, [this] { m_editor.handleCancel(); });
+}
+
+void ZPRFieldAttributeWindowController::editAttributes(ZPRFormField& field)
+{
+    ZPRFieldAttributeWindowController& controller = sharedInstance();
+    controller.m_page.watch(field.parentForm, [&controller] { controller.m_editor.handleCancel(); });
+    controller.m_editor.editAttributes(field);
 }

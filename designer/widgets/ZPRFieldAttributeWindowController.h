@@ -1,7 +1,9 @@
 #pragma once
 // The one field attribute editor window of the run, over the editor of designer/, with the
-// title pop-up of ready-made field names.
+// title pop-up of ready-made field names. It closes as Cancel when the field's form window closes
+// or frees the field's page.
 #include "designer/FieldAttributes.h"
+#include "window/PageWatch.h"
 
 class AttributeWindow;
 class QComboBox;
@@ -11,7 +13,7 @@ class ZPRFieldAttributeWindowController {
 public:
     static ZPRFieldAttributeWindowController& sharedInstance();
     // Opens the editor for the field (a double click on its design-mode box).
-    static void editAttributes(ZPRFormField& field) { sharedInstance().editor().editAttributes(field); }
+    static void editAttributes(ZPRFormField& field);
     // The barcode menu's titles and barcode types.
     static PopupValue barcodeMenu();
 
@@ -24,4 +26,5 @@ private:
     FieldAttributesEditor m_editor;
     AttributeWindow* m_window = nullptr;
     QComboBox* m_titlePopup = nullptr;
+    PageWatch m_page;   // the field's page
 };

@@ -5,6 +5,7 @@
 #include "platform/Presenter.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -102,10 +103,48 @@ void ZPREFileSigningWindowController::resetChoice()
     showSignature(m_clickToSignButton, QPixmap());
 }
 
-void ZPREFileSigningWindowController::openSigningWindow(QWidget*)
+void ZPREFileSigningWindowController::openSigningWindow(QWidget* formWindow)
 {
     resetChoice();
+    watchFormWindow(formWindow);
     platform::Presenter::shared().showWindow(*this);
+}
+
+void ZPREFileSigningWindowController::watchFormWindow(QWidget* formWindow)
+{
+    if (m_formWindow)
+        m_formWindow->removeEventFilter(this);
+    disconnect(m_formWindowGone);
+    m_formWindow = formWindow;
+    if (!formWindow)
+        return;
+    formWindow->installEventFilter(this);
+    m_formWindowGone = connect(formWindow, &QObject::destroyed, this, [this] { formWindowDestroyed(); });
+}
+
+bool ZPREFileSigningWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The type first: a window being destroyed passes here too.
+    if (event->type() == QEvent::Close && watched == m_formWindow)
+        handleCancelButton();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZPREFileSigningWindowController::closeEvent(QCloseEvent* event)
+{
+    if (m_callingClass || m_formWindow)
+        handleCancelButton();
+    QWidget::closeEvent(event);
+}
+
+void ZPREFileSigningWindowController::formWindowDestroyed()
+{
+    m_callingClass = nullptr;
+    m_formWindow = nullptr;
+    disconnect(m_formWindowGone);
+    hide();
+    SignatureSelectWindowController::hideSigningWindows();
+    resetChoice();
 }
 
 qint64 ZPREFileSigningWindowController::getResult(ZPREFiling* caller)
@@ -137,6 +176,8 @@ void ZPREFileSigningWindowController::reportingAgentSelected()
 ZPREFiling* ZPREFileSigningWindowController::finish()
 {
     hide();
+    SignatureSelectWindowController::hideSigningWindows();
+    watchFormWindow(nullptr);
     ZPREFiling* caller = m_callingClass;
     m_callingClass = nullptr;
     resetChoice();
@@ -186,6 +227,14 @@ SignatureSelectWindowController& SignatureSelectWindowController::sharedInstance
 }
 
 void SignatureSelectWindowController::resetSharedInstance() { selectInstance().reset(); }
+
+void SignatureSelectWindowController::hideSigningWindows()
+{
+    if (selectInstance())
+        selectInstance()->hide();
+    NewSignatureWindowController::sharedInstance().hide();
+    SignatureWindowController::sharedInstance().hide();
+}
 
 SignatureSelectWindowController::SignatureSelectWindowController()
 {

@@ -2,15 +2,19 @@
 // The signing step of federal 94x returns: the signing window the e-filer shows, the window that
 // picks the method (stored signature with its PIN, new signature, reporting agent), the window
 // that makes a new stored signature, and the window around the signature pad. Each is one
-// window made on first use; none is modal, their alerts are.
+// window made on first use; none is modal, their alerts are. The signing window lives no longer
+// than the form window it signs for: when that closes, the run is cancelled (the e-filer hears
+// it once) and the four windows close; when it goes, the e-filer is never called again.
 #include "efile/SignatureStore.h"
 #include "efile/ZPREFileSigningStep.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
 class QButtonGroup;
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -39,16 +43,28 @@ public:
     void handleOKButton();
     void handleCancelButton();
 
+protected:
+    // The close button is Cancel.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     ZPREFileSigningWindowController();
     void resetChoice();
-    // Hides the window and clears the choice before the caller is told.
+    // Hides the window (and the windows it opened) and clears the choice before the caller is
+    // told; the form window is no longer watched.
     ZPREFiling* finish();
+    void watchFormWindow(QWidget* formWindow);
+    // The form window went without closing first: the caller went with it and is dropped.
+    void formWindowDestroyed();
 
     QPushButton* m_clickToSignButton = nullptr;
     qint64 m_selection = -10;
     std::optional<StoredSignature> m_signature;
     ZPREFiling* m_callingClass = nullptr;
+    // The form window of the filing; its e-filer is the caller.
+    QPointer<QWidget> m_formWindow;
+    QMetaObject::Connection m_formWindowGone;
 };
 
 class SignatureSelectWindowController : public QWidget {
@@ -56,6 +72,8 @@ public:
     static SignatureSelectWindowController& sharedInstance();
     // Tests start again from the file.
     static void resetSharedInstance();
+    // Hides the select, new-signature and pad windows, where they were made.
+    static void hideSigningWindows();
 
     void openWindow();
     const QList<StoredSignature>& signatures() const { return m_signatures; }
