@@ -83,6 +83,20 @@ void ZPRWQDEmployeeManager::eliWithLineParts(const QStringList& columns)
         m_currentEmployee->eliWithLineParts(columns, m_currentWQDID, m_wqdManager);
 }
 
+void ZPRWQDEmployeeManager::reserveEmployees(qint64 count)
+{
+    m_employees.reserve(m_employees.size() + size_t(std::max<qint64>(count, 0)));
+}
+
+void ZPRWQDEmployeeManager::reserveRecords(qint64 gen, qint64 esi, qint64 eli)
+{
+    if (!m_currentEmployee)
+        return;
+    m_currentEmployee->genManager.reserve(gen);
+    m_currentEmployee->esiManager.reserve(esi);
+    m_currentEmployee->eliManager.reserve(eli);
+}
+
 qint64 ZPRWQDEmployeeManager::empCountForState(const QString& state) const
 {
     return std::count_if(m_employees.begin(), m_employees.end(),

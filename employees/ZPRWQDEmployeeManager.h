@@ -51,6 +51,8 @@ public:
     void genWithLineParts(const QStringList& columns) override;
     qint64 esiWithLineParts(const QStringList& columns) override;
     void eliWithLineParts(const QStringList& columns) override;
+    void reserveEmployees(qint64 count) override;
+    void reserveRecords(qint64 gen, qint64 esi, qint64 eli) override;
 
     const std::vector<std::unique_ptr<ZPRWQDEmployee>>& employees() const { return m_employees; }
     ZPRWQDEmployee* currentEmployee() const { return m_currentEmployee; }

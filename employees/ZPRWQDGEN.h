@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,8 @@ public:
     bool genExistsForDate(const ZPRDateObject& date) const;
     qint64 recordCount() const { return qint64(m_genItems.size()); }
     const std::vector<ZPRWQDGEN>& genItems() const { return m_genItems; }
+    // Room for that many more checks.
+    void reserve(qint64 more) { m_genItems.reserve(m_genItems.size() + size_t(std::max<qint64>(more, 0))); }
 
     const QString& state() const { return m_state; }
     void setState(const QString& state) { m_state = state; }

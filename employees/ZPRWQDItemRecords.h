@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,8 @@ class ZPRWQDItemRecords {
 public:
     const std::vector<Record>& items() const { return m_items; }
     qint64 recordCount() const { return qint64(m_items.size()); }
+    // Room for that many more records.
+    void reserve(qint64 more) { m_items.reserve(m_items.size() + size_t(std::max<qint64>(more, 0))); }
     void setWQDID(qint64 wqdID) { m_wqdID = wqdID; }
     qint64 returnWQDID() const { return m_wqdID; }
     bool logStuff() const { return m_logStuff; }

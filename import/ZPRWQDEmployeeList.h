@@ -44,6 +44,16 @@ public:
     virtual void genWithLineParts(const QStringList& columns) = 0;
     virtual qint64 esiWithLineParts(const QStringList& columns) = 0;
     virtual void eliWithLineParts(const QStringList& columns) = 0;
+    // Room for what a read is about to add, counted before it starts: its employees, and the GEN,
+    // ESI and ELI records that follow the last EMP record up to the next. The lists are sized once
+    // instead of growing record by record; nothing by default.
+    virtual void reserveEmployees(qint64 count) { (void)count; }
+    virtual void reserveRecords(qint64 gen, qint64 esi, qint64 eli)
+    {
+        (void)gen;
+        (void)esi;
+        (void)eli;
+    }
 
     // The employee fields of the pages, filled before the pages are calculated; nothing by default.
     virtual void fillFromWQD(const ZPRDateObject& date, const ZPRFormArray& formSet)

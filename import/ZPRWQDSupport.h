@@ -283,6 +283,13 @@ private:
     static const RecordKind s_recordKinds[ZPRWQDTagCount];
     static const RecordKind* kindOf(QByteArrayView column);
 
+    // The GEN, ESI and ELI records after each EMP record of a text, in file order, counted before
+    // the text is read so the employee list sizes its lists once.
+    struct EmployeeRecordCounts {
+        qint64 gen = 0, esi = 0, eli = 0;
+    };
+    static std::vector<EmployeeRecordCounts> countEmployeeRecords(QByteArrayView text);
+
     // Everything a read that is not a merge builds afresh. The managers of the record kinds join
     // here as they come; until then the store keeps their records.
     struct Managers {
@@ -345,4 +352,6 @@ private:
     qint64 m_month = 0;
     ZPRDateObject m_dateObject;
     QString* m_ein = nullptr;   // the ein of the read under way, for the CMP and PYR records
+    std::vector<EmployeeRecordCounts> m_employeeRecordCounts;   // of the text under way
+    size_t m_nextEmployeeRecordCounts = 0;                      // those of its next EMP record
 };

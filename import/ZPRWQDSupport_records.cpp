@@ -93,9 +93,14 @@ const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
          return true;
      }},
     {ZPRWQDTag::EMP, "EMP", 66, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
-         if (ZPRWQDEmployeeList* employees = reader.employeeManager())
+         if (ZPRWQDEmployeeList* employees = reader.employeeManager()) {
              employees->initWithLineParts(record.columns(), reader.m_includeAll, reader.m_stateStrings,
                                           reader.m_windowController);
+             if (reader.m_nextEmployeeRecordCounts < reader.m_employeeRecordCounts.size()) {
+                 const EmployeeRecordCounts& counts = reader.m_employeeRecordCounts[reader.m_nextEmployeeRecordCounts++];
+                 employees->reserveRecords(counts.gen, counts.esi, counts.eli);
+             }
+         }
          return true;
      }},
     {ZPRWQDTag::GEN, "GEN", 27, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
@@ -204,9 +209,36 @@ void ZPRWQDSupport::handleCSP(QStringList columns)
     m_managers.paymentsManager->addPayment(false, columns);
 }
 
+std::vector<ZPRWQDSupport::EmployeeRecordCounts> ZPRWQDSupport::countEmployeeRecords(QByteArrayView text)
+{
+    std::vector<EmployeeRecordCounts> counts;
+    wqd::forEachLine(text, [&](QByteArrayView line) {
+        const RecordKind* kind = kindOf(wqd::firstColumn(line));
+        if (!kind)
+            return true;
+        if (kind->tag == ZPRWQDTag::EMP)
+            counts.emplace_back();
+        else if (counts.empty())
+            return true;
+        else if (kind->tag == ZPRWQDTag::GEN)
+            ++counts.back().gen;
+        else if (kind->tag == ZPRWQDTag::ESI)
+            ++counts.back().esi;
+        else if (kind->tag == ZPRWQDTag::ELI)
+            ++counts.back().eli;
+        return true;
+    });
+    return counts;
+}
+
 bool ZPRWQDSupport::readRecords(const QByteArray& text, QString& ein)
 {
     m_ein = &ein;
+    if (ZPRWQDEmployeeList* employees = employeeManager()) {
+        m_employeeRecordCounts = countEmployeeRecords(text);
+        m_nextEmployeeRecordCounts = 0;
+        employees->reserveEmployees(qint64(m_employeeRecordCounts.size()));
+    }
     bool goOn = true;
     // Records are handled one by one in file order, with no look-ahead: what a record can see is
     // what the lines before it left.
@@ -216,6 +248,7 @@ bool ZPRWQDSupport::readRecords(const QByteArray& text, QString& ein)
         return goOn;
     });
     m_ein = nullptr;
+    m_employeeRecordCounts = {};
     return goOn;
 }
 
