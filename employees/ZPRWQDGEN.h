@@ -2,6 +2,7 @@
 // One paycheck of an employee (a GEN record): its federal amounts, check date and pay period,
 // and the checks of one employee in file order.
 #include "app/base/ZPRDateObject.h"
+#include "import/ZPRWQDFraming.h"
 #include "platform/Decimal.h"
 
 #include <QDateTime>
@@ -16,6 +17,7 @@ class ZPRWQDGEN {
 public:
     // The record's columns, padded to 27 by the reader.
     explicit ZPRWQDGEN(const QStringList& lineParts);
+    explicit ZPRWQDGEN(const wqd::LineColumns& columns);
 
     // Value codes 1 to 19 (gross, net, eic, ... EEO hours paid); any other code gives zero.
     platform::Decimal returnGENValue(qint32 code) const;
@@ -47,6 +49,7 @@ class ZPRWQDGENManager {
 public:
     // Appends one check; wqdID is the employee's number.
     void initWithLineParts(const QStringList& lineParts, qint64 wqdID);
+    void initWithColumns(const wqd::LineColumns& columns, qint64 wqdID);
 
     // The code's amount summed over the checks dated in the period, rounded at every addition.
     platform::Decimal returnGENValue(qint32 code, const ZPRDateObject& date) const;

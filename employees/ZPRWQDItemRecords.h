@@ -3,6 +3,7 @@
 // the record names by its unique id, nine amounts, the pay period and the account number; and
 // what their managers share: the records of one employee in file order and the sums over them.
 #include "app/base/ZPRDateObject.h"
+#include "import/ZPRWQDFraming.h"
 #include "import/ZPRWQDValues.h"
 #include "platform/Decimal.h"
 
@@ -38,9 +39,9 @@ public:
 
 protected:
     // Columns 1 to 3 and the item they name, asked of the reader (none: no item).
-    void readItem(const QStringList& columns, const ZPRWQDSupport* reader);
+    void readItem(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);
     // Columns 4 to 15; a pay-period column that is empty or no date leaves the date missing.
-    void readAmounts(const QStringList& columns);
+    void readAmounts(const wqd::LineColumns& columns);
 
 private:
     platform::Decimal m_amounts[9];

@@ -132,6 +132,11 @@ QStringList LineColumns::texts() const
     return result;
 }
 
+TextColumns::TextColumns(const QStringList& texts) : m_line(texts.join(QLatin1Char('\t')).toUtf8())
+{
+    m_columns.split(m_line, texts.size());
+}
+
 QString column(QByteArrayView line, qsizetype index)
 {
     qsizetype start = 0;

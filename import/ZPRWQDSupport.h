@@ -289,6 +289,13 @@ private:
         qint64 gen = 0, esi = 0, eli = 0;
     };
     static std::vector<EmployeeRecordCounts> countEmployeeRecords(QByteArrayView text);
+    // The record's columns as views into the file's bytes, split as columns() splits them; valid
+    // until the next record is split.
+    const wqd::LineColumns& columnsOf(const ZPRWQDRecord& record)
+    {
+        m_lineColumns.split(record.line(), record.minimumColumns());
+        return m_lineColumns;
+    }
 
     // Everything a read that is not a merge builds afresh. The managers of the record kinds join
     // here as they come; until then the store keeps their records.
@@ -354,4 +361,5 @@ private:
     QString* m_ein = nullptr;   // the ein of the read under way, for the CMP and PYR records
     std::vector<EmployeeRecordCounts> m_employeeRecordCounts;   // of the text under way
     size_t m_nextEmployeeRecordCounts = 0;                      // those of its next EMP record
+    wqd::LineColumns m_lineColumns;                             // of the record being read
 };

@@ -105,20 +105,19 @@ const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
      }},
     {ZPRWQDTag::GEN, "GEN", 27, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
          if (ZPRWQDEmployeeList* employees = reader.employeeManager())
-             employees->genWithLineParts(record.columns());
+             employees->genWithColumns(reader.columnsOf(record));
          return true;
      }},
     {ZPRWQDTag::ESI, "ESI", 18, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
          if (ZPRWQDEmployeeList* employees = reader.employeeManager()) {
-             const QStringList columns = record.columns();
-             if (const qint64 local = employees->esiWithLineParts(columns))
-                 employees->eliWithLineParts(eliColumnsFromESI(columns, local));
+             if (const qint64 local = employees->esiWithColumns(reader.columnsOf(record)))
+                 employees->eliWithLineParts(eliColumnsFromESI(record.columns(), local));
          }
          return true;
      }},
     {ZPRWQDTag::ELI, "ELI", 16, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
          if (ZPRWQDEmployeeList* employees = reader.employeeManager())
-             employees->eliWithLineParts(record.columns());
+             employees->eliWithColumns(reader.columnsOf(record));
          return true;
      }},
     {ZPRWQDTag::PYR, "PYR", 25, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
