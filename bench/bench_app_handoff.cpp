@@ -233,6 +233,7 @@ double floorSeconds(const QString& path, int repetitions)
 
 struct Outcome {
     double seconds = 0;
+    double cpuSeconds = 0;   // user and system time of the open: steadier than the clock on a busy machine
     long peakKB = 0;
     qint64 pages = 0;
     qint64 alerts = 0;
@@ -276,6 +277,13 @@ Outcome handOffInChild(const QString& form, const QString& data, bool quarterly,
                                   : "StartDate=01/01/2026\r\nEndDate=12/31/2026\r\n"));
         config.close();
 
+        const auto cpuSeconds = [] {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+            return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        };
+        const double cpuAtStart = cpuSeconds();
         QElapsedTimer clock;
         clock.start();
         ShellServices& shell = ShellServices::shared();
@@ -285,6 +293,7 @@ Outcome handOffInChild(const QString& form, const QString& data, bool quarterly,
                 window = ZPRMainLoops::sharedInstance().openForm(open->formPath, open->wqdPath);
         QCoreApplication::processEvents();
         outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
+        outcome.cpuSeconds = cpuSeconds() - cpuAtStart;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         outcome.peakKB = usage.ru_maxrss;
@@ -346,7 +355,7 @@ void handOff(benchmark::State& state, const QString& form, bool quarterly)
     const int repetitions = repetitionsFor(employees);
     const long emptyKB = emptyPeakKB(form, quarterly);
     for (auto _ : state) {
-        std::vector<double> times, peaks;
+        std::vector<double> times, cpuTimes, peaks;
         Outcome last;
         for (int i = 0; i < repetitions; ++i) {
             last = handOffInChild(form, data, quarterly, 0);
@@ -355,11 +364,13 @@ void handOff(benchmark::State& state, const QString& form, bool quarterly)
                 return;
             }
             times.push_back(last.seconds);
+            cpuTimes.push_back(last.cpuSeconds);
             peaks.push_back(double(last.peakKB));
         }
         const double seconds = median(times), peakKB = median(peaks);
         const double floor = floorSeconds(data, repetitions);
         state.SetIterationTime(seconds);
+        state.counters["cpu_s"] = median(cpuTimes);
         state.counters["floor_s"] = floor;
         state.counters["x_floor"] = seconds / floor;
         state.counters["peak_MB"] = peakKB / 1024;

@@ -98,11 +98,6 @@ void ZPRWQDEmployeeManager::eliWithColumns(const wqd::LineColumns& columns)
         m_currentEmployee->eliManager.initWithColumns(columns, m_currentWQDID, m_wqdManager);
 }
 
-void ZPRWQDEmployeeManager::reserveEmployees(qint64 count)
-{
-    m_employees.reserve(m_employees.size() + size_t(std::max<qint64>(count, 0)));
-}
-
 void ZPRWQDEmployeeManager::reserveRecords(qint64 gen, qint64 esi, qint64 eli)
 {
     if (!m_currentEmployee)

@@ -54,7 +54,6 @@ public:
     void genWithColumns(const wqd::LineColumns& columns) override;
     qint64 esiWithColumns(const wqd::LineColumns& columns) override;
     void eliWithColumns(const wqd::LineColumns& columns) override;
-    void reserveEmployees(qint64 count) override;
     void reserveRecords(qint64 gen, qint64 esi, qint64 eli) override;
 
     const std::vector<std::unique_ptr<ZPRWQDEmployee>>& employees() const { return m_employees; }

@@ -50,10 +50,8 @@ public:
     virtual void genWithColumns(const wqd::LineColumns& columns) { genWithLineParts(columns.texts()); }
     virtual qint64 esiWithColumns(const wqd::LineColumns& columns) { return esiWithLineParts(columns.texts()); }
     virtual void eliWithColumns(const wqd::LineColumns& columns) { eliWithLineParts(columns.texts()); }
-    // Room for what a read is about to add, counted before it starts: its employees, and the GEN,
-    // ESI and ELI records that follow the last EMP record up to the next. The lists are sized once
-    // instead of growing record by record; nothing by default.
-    virtual void reserveEmployees(qint64 count) { (void)count; }
+    // Room for the GEN, ESI and ELI records that follow the last EMP record up to the next, counted
+    // as it is read: the lists are sized once instead of growing record by record; nothing by default.
     virtual void reserveRecords(qint64 gen, qint64 esi, qint64 eli)
     {
         (void)gen;

@@ -283,12 +283,13 @@ private:
     static const RecordKind s_recordKinds[ZPRWQDTagCount];
     static const RecordKind* kindOf(QByteArrayView column);
 
-    // The GEN, ESI and ELI records after each EMP record of a text, in file order, counted before
-    // the text is read so the employee list sizes its lists once.
+    // The GEN, ESI and ELI records of the text after an EMP record up to the next one, counted as
+    // the EMP record is read so the employee list sizes its lists once (an ESI record of an item
+    // that the conversion list makes local counts as the ELI record it is read as).
     struct EmployeeRecordCounts {
         qint64 gen = 0, esi = 0, eli = 0;
     };
-    static std::vector<EmployeeRecordCounts> countEmployeeRecords(QByteArrayView text);
+    static EmployeeRecordCounts countEmployeeRecords(QByteArrayView rest);
     // The record's columns as views into the file's bytes, split as columns() splits them; valid
     // until the next record is split.
     const wqd::LineColumns& columnsOf(const ZPRWQDRecord& record)
@@ -359,7 +360,6 @@ private:
     qint64 m_month = 0;
     ZPRDateObject m_dateObject;
     QString* m_ein = nullptr;   // the ein of the read under way, for the CMP and PYR records
-    std::vector<EmployeeRecordCounts> m_employeeRecordCounts;   // of the text under way
-    size_t m_nextEmployeeRecordCounts = 0;                      // those of its next EMP record
-    wqd::LineColumns m_lineColumns;                             // of the record being read
+    QByteArrayView m_text;            // the text of the read under way
+    wqd::LineColumns m_lineColumns;   // of the record being read
 };

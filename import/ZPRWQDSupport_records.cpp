@@ -1,6 +1,7 @@
 #include "import/ZPRWQDSupport.h"
 
 #include "app/base/ZPRUtilities.h"
+#include "company/ReferenceValues.h"
 #include "company/ZPRSQLSupport.h"
 #include "platform/Presenter.h"
 
@@ -96,10 +97,10 @@ const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
          if (ZPRWQDEmployeeList* employees = reader.employeeManager()) {
              employees->initWithLineParts(record.columns(), reader.m_includeAll, reader.m_stateStrings,
                                           reader.m_windowController);
-             if (reader.m_nextEmployeeRecordCounts < reader.m_employeeRecordCounts.size()) {
-                 const EmployeeRecordCounts& counts = reader.m_employeeRecordCounts[reader.m_nextEmployeeRecordCounts++];
-                 employees->reserveRecords(counts.gen, counts.esi, counts.eli);
-             }
+             const char* const next = record.line().data() + record.line().size();
+             const EmployeeRecordCounts counts =
+                 countEmployeeRecords(QByteArrayView(next, reader.m_text.data() + reader.m_text.size() - next));
+             employees->reserveRecords(counts.gen, counts.esi, counts.eli);
          }
          return true;
      }},
@@ -208,24 +209,23 @@ void ZPRWQDSupport::handleCSP(QStringList columns)
     m_managers.paymentsManager->addPayment(false, columns);
 }
 
-std::vector<ZPRWQDSupport::EmployeeRecordCounts> ZPRWQDSupport::countEmployeeRecords(QByteArrayView text)
+ZPRWQDSupport::EmployeeRecordCounts ZPRWQDSupport::countEmployeeRecords(QByteArrayView rest)
 {
-    std::vector<EmployeeRecordCounts> counts;
-    wqd::forEachLine(text, [&](QByteArrayView line) {
+    EmployeeRecordCounts counts;
+    wqd::forEachLine(rest, [&](QByteArrayView line) {
         const RecordKind* kind = kindOf(wqd::firstColumn(line));
         if (!kind)
             return true;
-        if (kind->tag == ZPRWQDTag::EMP)
-            counts.emplace_back();
-        else if (counts.empty())
-            return true;
-        else if (kind->tag == ZPRWQDTag::GEN)
-            ++counts.back().gen;
+        if (kind->tag == ZPRWQDTag::GEN)
+            ++counts.gen;
         else if (kind->tag == ZPRWQDTag::ESI)
-            ++counts.back().esi;
+            // The year's conversion list makes some state items local: their records join the ELI list.
+            ++(ZPRSQLSupport::sharedInstance().returnELIForESIConversion(leadingWholeNumber(wqd::column(line, 3)))
+                   ? counts.eli
+                   : counts.esi);
         else if (kind->tag == ZPRWQDTag::ELI)
-            ++counts.back().eli;
-        return true;
+            ++counts.eli;
+        return kind->tag != ZPRWQDTag::EMP;
     });
     return counts;
 }
@@ -233,21 +233,17 @@ std::vector<ZPRWQDSupport::EmployeeRecordCounts> ZPRWQDSupport::countEmployeeRec
 bool ZPRWQDSupport::readRecords(const QByteArray& text, QString& ein)
 {
     m_ein = &ein;
-    if (ZPRWQDEmployeeList* employees = employeeManager()) {
-        m_employeeRecordCounts = countEmployeeRecords(text);
-        m_nextEmployeeRecordCounts = 0;
-        employees->reserveEmployees(qint64(m_employeeRecordCounts.size()));
-    }
+    m_text = text;
     bool goOn = true;
-    // Records are handled one by one in file order, with no look-ahead: what a record can see is
-    // what the lines before it left.
+    // Records are handled one by one in file order: what a record can see is what the lines before
+    // it left. An EMP record looks ahead only to count the records that follow it.
     wqd::forEachLine(text, [&](QByteArrayView line) {
         if (const RecordKind* kind = kindOf(wqd::firstColumn(line)))
             goOn = kind->handler(*this, ZPRWQDRecord(kind->tag, kind->minimumColumns, line));
         return goOn;
     });
     m_ein = nullptr;
-    m_employeeRecordCounts = {};
+    m_text = {};
     return goOn;
 }
 
