@@ -38,7 +38,7 @@ ZPRWQDGEN::ZPRWQDGEN(const wqd::LineColumns& columns)
     , m_checkDay(ZPRCalendarDay::of(m_checkDate))
 {
     for (int code = 0; code < 19; ++code)
-        m_amounts[code] = wqd::amount(columns[amountColumns[code]]);
+        m_amounts.set(code, wqd::amount(columns[amountColumns[code]]));
 }
 
 Decimal ZPRWQDGEN::returnGENValue(qint32 code) const

@@ -2,6 +2,7 @@
 // One paycheck of an employee (a GEN record): its federal amounts, check date and pay period,
 // and the checks of one employee in file order.
 #include "app/base/ZPRDateObject.h"
+#include "employees/CompactAmounts.h"
 #include "import/ZPRWQDFraming.h"
 #include "platform/Decimal.h"
 
@@ -21,8 +22,8 @@ public:
 
     // Value codes 1 to 19 (gross, net, eic, ... EEO hours paid); any other code gives zero.
     platform::Decimal returnGENValue(qint32 code) const;
-    // The same for a code of 1 to 19, without a copy.
-    const platform::Decimal& amount(qint32 code) const { return m_amounts[code - 1]; }
+    // The same for a code of 1 to 19.
+    platform::Decimal amount(qint32 code) const { return m_amounts[code - 1]; }
 
     const std::optional<QDateTime>& checkDate() const { return m_checkDate; }
     void setCheckDate(const std::optional<QDateTime>& date)
@@ -42,7 +43,7 @@ private:
     // By value code: gross, net, eic, ssWages, ssTips, ssWithheld, ssMatch, medicareWages,
     // medicareWithheld, medicareMatch, medicareAddlWages, medicareAddlTax, fedWages, fedWithheld,
     // futaTaxableWages, futaTotalWages, futaWithheld, EEOHours, EEOHoursPaid.
-    platform::Decimal m_amounts[19];
+    CompactAmounts<19> m_amounts;
 };
 
 class ZPRWQDGENManager {

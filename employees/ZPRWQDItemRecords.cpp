@@ -38,9 +38,9 @@ void ZPRWQDItemRecord::readAmounts(const wqd::LineColumns& columns)
 {
     // Columns 4 to 10, then 13 and 14, are the amounts of codes 1 to 9.
     for (qint32 code = 1; code <= 7; ++code)
-        m_amounts[code - 1] = wqd::amount(columns[code + 3]);
-    m_amounts[7] = wqd::amount(columns[13]);
-    m_amounts[8] = wqd::amount(columns[14]);
+        m_amounts.set(code - 1, wqd::amount(columns[code + 3]));
+    m_amounts.set(7, wqd::amount(columns[13]));
+    m_amounts.set(8, wqd::amount(columns[14]));
     RecentColumns& kept = recent();
     payPeriodStart = kept.periodStarts.value(columns[11], wqd::date);
     payPeriodEnd = kept.periodEnds.value(columns[12], wqd::date);

@@ -3,6 +3,7 @@
 // the record names by its unique id, nine amounts, the pay period and the account number; and
 // what their managers share: the records of one employee in file order and the sums over them.
 #include "app/base/ZPRDateObject.h"
+#include "employees/CompactAmounts.h"
 #include "import/ZPRWQDFraming.h"
 #include "import/ZPRWQDValues.h"
 #include "platform/Decimal.h"
@@ -33,8 +34,8 @@ public:
     QString accountNumber;
     qsizetype read = 0;      // the file of the read the record came from (0 the first)
 
-    const platform::Decimal& amount(qint32 code) const { return m_amounts[code - 1]; }
-    void setAmount(qint32 code, const platform::Decimal& value) { m_amounts[code - 1] = value; }
+    platform::Decimal amount(qint32 code) const { return m_amounts[code - 1]; }
+    void setAmount(qint32 code, const platform::Decimal& value) { m_amounts.set(code - 1, value); }
     bool datedIn(const ZPRDateObject& period) const { return period.dayAppearsInObject(checkDay); }
 
 protected:
@@ -44,7 +45,7 @@ protected:
     void readAmounts(const wqd::LineColumns& columns);
 
 private:
-    platform::Decimal m_amounts[9];
+    CompactAmounts<9> m_amounts;
 };
 
 // The records of one employee of one kind, and the sums every manager of them makes. A sum of
