@@ -98,9 +98,11 @@ const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
              employees->initWithLineParts(record.columns(), reader.m_includeAll, reader.m_stateStrings,
                                           reader.m_windowController);
              const char* const next = record.line().data() + record.line().size();
-             const EmployeeRecordCounts counts =
-                 countEmployeeRecords(QByteArrayView(next, reader.m_text.data() + reader.m_text.size() - next));
-             employees->reserveRecords(counts.gen, counts.esi, counts.eli);
+             const char* const end = reader.m_text.data() + reader.m_text.size();
+             if (next >= reader.m_text.data() && next <= end) {
+                 const EmployeeRecordCounts counts = countEmployeeRecords(QByteArrayView(next, end - next));
+                 employees->reserveRecords(counts.gen, counts.esi, counts.eli);
+             }
          }
          return true;
      }},
