@@ -8,6 +8,11 @@ using platform::Decimal;
 
 void ZPRWQDELI::initWithLineParts(const QStringList& columns, const ZPRWQDSupport* reader)
 {
+    initWithColumns(wqd::TextColumns(columns).columns(), reader);
+}
+
+void ZPRWQDELI::initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
+{
     readItem(columns, reader);
     internalIndexAsInt = leadingWholeNumber(internalIndex);
     readAmounts(columns);
@@ -27,9 +32,14 @@ Decimal ZPRWQDELI::returnValue(qint32 code) const
 
 void ZPRWQDELIManager::initWithLineParts(const QStringList& columns, qint64 wqdID, const ZPRWQDSupport* reader)
 {
+    initWithColumns(wqd::TextColumns(columns).columns(), wqdID, reader);
+}
+
+void ZPRWQDELIManager::initWithColumns(const wqd::LineColumns& columns, qint64 wqdID, const ZPRWQDSupport* reader)
+{
     m_wqdID = wqdID;
     m_items.emplace_back();
-    m_items.back().initWithLineParts(columns, reader);
+    m_items.back().initWithColumns(columns, reader);
 }
 
 Decimal ZPRWQDELIManager::returnELIValue(qint32 code, const ZPRDateObject& date) const

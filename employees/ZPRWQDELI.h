@@ -14,6 +14,7 @@ class ZPRWQDELI : public ZPRWQDItemRecord {
 public:
     // Reads the record's columns (padded to 16); the pay period has no stand-in.
     void initWithLineParts(const QStringList& columns, const ZPRWQDSupport* reader);
+    void initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);
 
     // Codes 1 to 9 as all item records, 10 total wages per tax amount (rounded to 2 places, zero
     // without tax); any other code zero.
@@ -28,6 +29,7 @@ public:
 class ZPRWQDELIManager : public ZPRWQDItemRecords<ZPRWQDELI> {
 public:
     void initWithLineParts(const QStringList& columns, qint64 wqdID, const ZPRWQDSupport* reader);
+    void initWithColumns(const wqd::LineColumns& columns, qint64 wqdID, const ZPRWQDSupport* reader);
 
     platform::Decimal returnELIValue(qint32 code, const ZPRDateObject& date) const;
     platform::Decimal returnELIValue(qint32 code, const QString& pimID, const ZPRDateObject& date) const

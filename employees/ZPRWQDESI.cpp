@@ -15,19 +15,24 @@ using platform::Decimal;
 
 qint64 ZPRWQDESI::initWithLineParts(const QStringList& columns, const ZPRWQDSupport* reader)
 {
+    return initWithColumns(wqd::TextColumns(columns).columns(), reader);
+}
+
+qint64 ZPRWQDESI::initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
+{
     readItem(columns, reader);
     // The conversion list names items by their unique ids.
     if (const qint64 local = ZPRSQLSupport::sharedInstance().returnELIForESIConversion(leadingWholeNumber(internalIndex)))
         return local;
     readAmounts(columns);
     if (amount(TotalWages).isNegative())
-        setAmount(TotalWages, wqd::amount(columns.value(5)));
+        setAmount(TotalWages, wqd::amount(columns[5]));
     if (!payPeriodStart)
         payPeriodStart = checkDate;
     if (!payPeriodEnd)
         payPeriodEnd = checkDate;
-    hoursWorked = wqd::amount(columns.value(16));
-    overtime = wqd::amount(columns.value(17));
+    hoursWorked = wqd::amount(columns[16]);
+    overtime = wqd::amount(columns[17]);
     if (reader) {
         const ZPRTaxTableSupport* taxTables = reader->taxTableSupport();
         subCategory = (taxTables ? *taxTables : ZPRTaxTableSupport::sharedInstance()).returnCategoryForPIM(pimID);
@@ -59,9 +64,14 @@ Decimal ZPRWQDESI::returnValue(qint32 code) const
 
 qint64 ZPRWQDESIManager::initWithLineParts(const QStringList& columns, qint64 wqdID, const ZPRWQDSupport* reader)
 {
+    return initWithColumns(wqd::TextColumns(columns).columns(), wqdID, reader);
+}
+
+qint64 ZPRWQDESIManager::initWithColumns(const wqd::LineColumns& columns, qint64 wqdID, const ZPRWQDSupport* reader)
+{
     m_wqdID = wqdID;
     ZPRWQDESI record;
-    const qint64 local = record.initWithLineParts(columns, reader);
+    const qint64 local = record.initWithColumns(columns, reader);
     if (local == 0)
         m_items.push_back(std::move(record));
     return local;

@@ -26,6 +26,7 @@ public:
     // line is then not read. A negative total wages takes the taxable wages; a pay-period date
     // that is empty or no date takes the check date.
     qint64 initWithLineParts(const QStringList& columns, const ZPRWQDSupport* reader);
+    qint64 initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);
 
     // Codes 1 to 9 as all item records, 10 total wages per hour (single precision, zero without
     // hours), 11 hours worked, 12 overtime; any other code zero.
@@ -42,6 +43,7 @@ class ZPRWQDESIManager : public ZPRWQDItemRecords<ZPRWQDESI> {
 public:
     // Keeps the record unless the conversion list makes it local; answers as the record does.
     qint64 initWithLineParts(const QStringList& columns, qint64 wqdID, const ZPRWQDSupport* reader);
+    qint64 initWithColumns(const wqd::LineColumns& columns, qint64 wqdID, const ZPRWQDSupport* reader);
 
     platform::Decimal returnESIValue(qint32 code, const QString& pimID, const ZPRDateObject& date) const
     {

@@ -68,19 +68,43 @@ void ZPRWQDEmployeeManager::initWithLineParts(const QStringList& columns, bool i
 
 void ZPRWQDEmployeeManager::genWithLineParts(const QStringList& columns)
 {
-    if (m_currentEmployee)
-        m_currentEmployee->genWithLineParts(columns, m_currentWQDID);
+    genWithColumns(wqd::TextColumns(columns).columns());
 }
 
 qint64 ZPRWQDEmployeeManager::esiWithLineParts(const QStringList& columns)
 {
-    return m_currentEmployee ? m_currentEmployee->esiWithLineParts(columns, m_currentWQDID, m_wqdManager) : 0;
+    return esiWithColumns(wqd::TextColumns(columns).columns());
 }
 
 void ZPRWQDEmployeeManager::eliWithLineParts(const QStringList& columns)
 {
+    eliWithColumns(wqd::TextColumns(columns).columns());
+}
+
+void ZPRWQDEmployeeManager::genWithColumns(const wqd::LineColumns& columns)
+{
     if (m_currentEmployee)
-        m_currentEmployee->eliWithLineParts(columns, m_currentWQDID, m_wqdManager);
+        m_currentEmployee->genManager.initWithColumns(columns, m_currentWQDID);
+}
+
+qint64 ZPRWQDEmployeeManager::esiWithColumns(const wqd::LineColumns& columns)
+{
+    return m_currentEmployee ? m_currentEmployee->esiManager.initWithColumns(columns, m_currentWQDID, m_wqdManager) : 0;
+}
+
+void ZPRWQDEmployeeManager::eliWithColumns(const wqd::LineColumns& columns)
+{
+    if (m_currentEmployee)
+        m_currentEmployee->eliManager.initWithColumns(columns, m_currentWQDID, m_wqdManager);
+}
+
+void ZPRWQDEmployeeManager::reserveRecords(qint64 gen, qint64 esi, qint64 eli)
+{
+    if (!m_currentEmployee)
+        return;
+    m_currentEmployee->genManager.reserve(gen);
+    m_currentEmployee->esiManager.reserve(esi);
+    m_currentEmployee->eliManager.reserve(eli);
 }
 
 qint64 ZPRWQDEmployeeManager::empCountForState(const QString& state) const

@@ -51,6 +51,10 @@ public:
     void genWithLineParts(const QStringList& columns) override;
     qint64 esiWithLineParts(const QStringList& columns) override;
     void eliWithLineParts(const QStringList& columns) override;
+    void genWithColumns(const wqd::LineColumns& columns) override;
+    qint64 esiWithColumns(const wqd::LineColumns& columns) override;
+    void eliWithColumns(const wqd::LineColumns& columns) override;
+    void reserveRecords(qint64 gen, qint64 esi, qint64 eli) override;
 
     const std::vector<std::unique_ptr<ZPRWQDEmployee>>& employees() const { return m_employees; }
     ZPRWQDEmployee* currentEmployee() const { return m_currentEmployee; }

@@ -16,16 +16,29 @@ qint64 dayNumber(const std::optional<QDateTime>& date)
     return date ? SameDayAdditions::dayOfYear(*date) : 0;
 }
 
+// A file's checks repeat their pay days: each date column is read once while it repeats.
+struct RecentDates {
+    wqd::RecentColumnValues<std::optional<QDateTime>, 4> checkDates, periodStarts, periodEnds;
+};
+
+RecentDates& recentDates()
+{
+    thread_local RecentDates dates;
+    return dates;
+}
+
 } // namespace
 
-ZPRWQDGEN::ZPRWQDGEN(const QStringList& lineParts)
-    : m_checkDate(ZPRUtilities::stringToDate(lineParts.value(1)))
-    , m_payPeriodStart(ZPRUtilities::stringToDate(lineParts.value(19)))
-    , m_payPeriodEnd(ZPRUtilities::stringToDate(lineParts.value(20)))
+ZPRWQDGEN::ZPRWQDGEN(const QStringList& lineParts) : ZPRWQDGEN(wqd::TextColumns(lineParts).columns()) {}
+
+ZPRWQDGEN::ZPRWQDGEN(const wqd::LineColumns& columns)
+    : m_checkDate(recentDates().checkDates.value(columns[1], wqd::date))
+    , m_payPeriodStart(recentDates().periodStarts.value(columns[19], wqd::date))
+    , m_payPeriodEnd(recentDates().periodEnds.value(columns[20], wqd::date))
     , m_checkDay(ZPRCalendarDay::of(m_checkDate))
 {
     for (int code = 0; code < 19; ++code)
-        m_amounts[code] = wqd::amount(lineParts.value(amountColumns[code]));
+        m_amounts.set(code, wqd::amount(columns[amountColumns[code]]));
 }
 
 Decimal ZPRWQDGEN::returnGENValue(qint32 code) const
@@ -35,8 +48,13 @@ Decimal ZPRWQDGEN::returnGENValue(qint32 code) const
 
 void ZPRWQDGENManager::initWithLineParts(const QStringList& lineParts, qint64 wqdID)
 {
+    initWithColumns(wqd::TextColumns(lineParts).columns(), wqdID);
+}
+
+void ZPRWQDGENManager::initWithColumns(const wqd::LineColumns& columns, qint64 wqdID)
+{
     m_wqdID = wqdID;
-    m_genItems.emplace_back(lineParts);
+    m_genItems.emplace_back(columns);
 }
 
 Decimal ZPRWQDGENManager::returnGENValue(qint32 code, const ZPRDateObject& date) const

@@ -2,12 +2,15 @@
 // One paycheck of an employee (a GEN record): its federal amounts, check date and pay period,
 // and the checks of one employee in file order.
 #include "app/base/ZPRDateObject.h"
+#include "employees/CompactAmounts.h"
+#include "import/ZPRWQDFraming.h"
 #include "platform/Decimal.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -15,11 +18,12 @@ class ZPRWQDGEN {
 public:
     // The record's columns, padded to 27 by the reader.
     explicit ZPRWQDGEN(const QStringList& lineParts);
+    explicit ZPRWQDGEN(const wqd::LineColumns& columns);
 
     // Value codes 1 to 19 (gross, net, eic, ... EEO hours paid); any other code gives zero.
     platform::Decimal returnGENValue(qint32 code) const;
-    // The same for a code of 1 to 19, without a copy.
-    const platform::Decimal& amount(qint32 code) const { return m_amounts[code - 1]; }
+    // The same for a code of 1 to 19.
+    platform::Decimal amount(qint32 code) const { return m_amounts[code - 1]; }
 
     const std::optional<QDateTime>& checkDate() const { return m_checkDate; }
     void setCheckDate(const std::optional<QDateTime>& date)
@@ -39,13 +43,14 @@ private:
     // By value code: gross, net, eic, ssWages, ssTips, ssWithheld, ssMatch, medicareWages,
     // medicareWithheld, medicareMatch, medicareAddlWages, medicareAddlTax, fedWages, fedWithheld,
     // futaTaxableWages, futaTotalWages, futaWithheld, EEOHours, EEOHoursPaid.
-    platform::Decimal m_amounts[19];
+    CompactAmounts<19> m_amounts;
 };
 
 class ZPRWQDGENManager {
 public:
     // Appends one check; wqdID is the employee's number.
     void initWithLineParts(const QStringList& lineParts, qint64 wqdID);
+    void initWithColumns(const wqd::LineColumns& columns, qint64 wqdID);
 
     // The code's amount summed over the checks dated in the period, rounded at every addition.
     platform::Decimal returnGENValue(qint32 code, const ZPRDateObject& date) const;
@@ -70,6 +75,8 @@ public:
     bool genExistsForDate(const ZPRDateObject& date) const;
     qint64 recordCount() const { return qint64(m_genItems.size()); }
     const std::vector<ZPRWQDGEN>& genItems() const { return m_genItems; }
+    // Room for that many more checks.
+    void reserve(qint64 more) { m_genItems.reserve(m_genItems.size() + size_t(std::max<qint64>(more, 0))); }
 
     const QString& state() const { return m_state; }
     void setState(const QString& state) { m_state = state; }

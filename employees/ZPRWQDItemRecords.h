@@ -3,6 +3,8 @@
 // the record names by its unique id, nine amounts, the pay period and the account number; and
 // what their managers share: the records of one employee in file order and the sums over them.
 #include "app/base/ZPRDateObject.h"
+#include "employees/CompactAmounts.h"
+#include "import/ZPRWQDFraming.h"
 #include "import/ZPRWQDValues.h"
 #include "platform/Decimal.h"
 
@@ -10,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -31,18 +34,18 @@ public:
     QString accountNumber;
     qsizetype read = 0;      // the file of the read the record came from (0 the first)
 
-    const platform::Decimal& amount(qint32 code) const { return m_amounts[code - 1]; }
-    void setAmount(qint32 code, const platform::Decimal& value) { m_amounts[code - 1] = value; }
+    platform::Decimal amount(qint32 code) const { return m_amounts[code - 1]; }
+    void setAmount(qint32 code, const platform::Decimal& value) { m_amounts.set(code - 1, value); }
     bool datedIn(const ZPRDateObject& period) const { return period.dayAppearsInObject(checkDay); }
 
 protected:
     // Columns 1 to 3 and the item they name, asked of the reader (none: no item).
-    void readItem(const QStringList& columns, const ZPRWQDSupport* reader);
+    void readItem(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);
     // Columns 4 to 15; a pay-period column that is empty or no date leaves the date missing.
-    void readAmounts(const QStringList& columns);
+    void readAmounts(const wqd::LineColumns& columns);
 
 private:
-    platform::Decimal m_amounts[9];
+    CompactAmounts<9> m_amounts;
 };
 
 // The records of one employee of one kind, and the sums every manager of them makes. A sum of
@@ -53,6 +56,8 @@ class ZPRWQDItemRecords {
 public:
     const std::vector<Record>& items() const { return m_items; }
     qint64 recordCount() const { return qint64(m_items.size()); }
+    // Room for that many more records.
+    void reserve(qint64 more) { m_items.reserve(m_items.size() + size_t(std::max<qint64>(more, 0))); }
     void setWQDID(qint64 wqdID) { m_wqdID = wqdID; }
     qint64 returnWQDID() const { return m_wqdID; }
     bool logStuff() const { return m_logStuff; }

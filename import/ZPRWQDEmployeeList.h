@@ -5,6 +5,7 @@
 // the reader has no employee list and EMP, GEN, ESI and ELI records are dropped.
 #include "form/PayrollDataSources.h"
 #include "import/ZPRWQDFormSetHost.h"
+#include "import/ZPRWQDFraming.h"
 #include "import/ZPRWQDPIMCodeManager.h"
 
 #include <QString>
@@ -44,6 +45,19 @@ public:
     virtual void genWithLineParts(const QStringList& columns) = 0;
     virtual qint64 esiWithLineParts(const QStringList& columns) = 0;
     virtual void eliWithLineParts(const QStringList& columns) = 0;
+    // The same records as the reader splits them, views into the file's bytes: a list that reads
+    // them as views is spared a string per column. By default they are handed on as texts.
+    virtual void genWithColumns(const wqd::LineColumns& columns) { genWithLineParts(columns.texts()); }
+    virtual qint64 esiWithColumns(const wqd::LineColumns& columns) { return esiWithLineParts(columns.texts()); }
+    virtual void eliWithColumns(const wqd::LineColumns& columns) { eliWithLineParts(columns.texts()); }
+    // Room for the GEN, ESI and ELI records that follow the last EMP record up to the next, counted
+    // as it is read: the lists are sized once instead of growing record by record; nothing by default.
+    virtual void reserveRecords(qint64 gen, qint64 esi, qint64 eli)
+    {
+        (void)gen;
+        (void)esi;
+        (void)eli;
+    }
 
     // The employee fields of the pages, filled before the pages are calculated; nothing by default.
     virtual void fillFromWQD(const ZPRDateObject& date, const ZPRFormArray& formSet)

@@ -32,7 +32,15 @@ bool isUtf8(QByteArrayView bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
-        // Runs of ASCII, most of a payroll file, are checked eight bytes at a time.
+        // Runs of ASCII, most of a payroll file, are checked 32 bytes at a time, then eight.
+        if (end - p >= 32) {
+            quint64 words[4];
+            std::memcpy(words, p, 32);
+            if (!((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull)) {
+                p += 32;
+                continue;
+            }
+        }
         if (end - p >= 8) {
             quint64 word;
             std::memcpy(&word, p, 8);
@@ -130,6 +138,11 @@ QStringList LineColumns::texts() const
     for (qsizetype i = 0; i < m_size; ++i)
         result.append(text(i));
     return result;
+}
+
+TextColumns::TextColumns(const QStringList& texts) : m_line(texts.join(QLatin1Char('\t')).toUtf8())
+{
+    m_columns.split(m_line, texts.size());
 }
 
 QString column(QByteArrayView line, qsizetype index)

@@ -287,6 +287,21 @@ private:
     static const RecordKind s_recordKinds[ZPRWQDTagCount];
     static const RecordKind* kindOf(QByteArrayView column);
 
+    // The GEN, ESI and ELI records of the text after an EMP record up to the next one, counted as
+    // the EMP record is read so the employee list sizes its lists once (an ESI record of an item
+    // that the conversion list makes local counts as the ELI record it is read as).
+    struct EmployeeRecordCounts {
+        qint64 gen = 0, esi = 0, eli = 0;
+    };
+    static EmployeeRecordCounts countEmployeeRecords(QByteArrayView rest);
+    // The record's columns as views into the file's bytes, split as columns() splits them; valid
+    // until the next record is split.
+    const wqd::LineColumns& columnsOf(const ZPRWQDRecord& record)
+    {
+        m_lineColumns.split(record.line(), record.minimumColumns());
+        return m_lineColumns;
+    }
+
     // Everything a read that is not a merge builds afresh. The managers of the record kinds join
     // here as they come; until then the store keeps their records.
     struct Managers {
@@ -350,4 +365,6 @@ private:
     qint64 m_month = 0;
     ZPRDateObject m_dateObject;
     QString* m_ein = nullptr;   // the ein of the read under way, for the CMP and PYR records
+    QByteArrayView m_text;            // the text of the read under way
+    wqd::LineColumns m_lineColumns;   // of the record being read
 };

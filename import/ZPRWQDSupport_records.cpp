@@ -1,6 +1,7 @@
 #include "import/ZPRWQDSupport.h"
 
 #include "app/base/ZPRUtilities.h"
+#include "company/ReferenceValues.h"
 #include "company/ZPRSQLSupport.h"
 #include "platform/Presenter.h"
 
@@ -93,27 +94,33 @@ const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
          return true;
      }},
     {ZPRWQDTag::EMP, "EMP", 66, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
-         if (ZPRWQDEmployeeList* employees = reader.employeeManager())
+         if (ZPRWQDEmployeeList* employees = reader.employeeManager()) {
              employees->initWithLineParts(record.columns(), reader.m_includeAll, reader.m_stateStrings,
                                           reader.m_windowController);
+             const char* const next = record.line().data() + record.line().size();
+             const char* const end = reader.m_text.data() + reader.m_text.size();
+             if (next >= reader.m_text.data() && next <= end) {
+                 const EmployeeRecordCounts counts = countEmployeeRecords(QByteArrayView(next, end - next));
+                 employees->reserveRecords(counts.gen, counts.esi, counts.eli);
+             }
+         }
          return true;
      }},
     {ZPRWQDTag::GEN, "GEN", 27, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
          if (ZPRWQDEmployeeList* employees = reader.employeeManager())
-             employees->genWithLineParts(record.columns());
+             employees->genWithColumns(reader.columnsOf(record));
          return true;
      }},
     {ZPRWQDTag::ESI, "ESI", 18, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
          if (ZPRWQDEmployeeList* employees = reader.employeeManager()) {
-             const QStringList columns = record.columns();
-             if (const qint64 local = employees->esiWithLineParts(columns))
-                 employees->eliWithLineParts(eliColumnsFromESI(columns, local));
+             if (const qint64 local = employees->esiWithColumns(reader.columnsOf(record)))
+                 employees->eliWithLineParts(eliColumnsFromESI(record.columns(), local));
          }
          return true;
      }},
     {ZPRWQDTag::ELI, "ELI", 16, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
          if (ZPRWQDEmployeeList* employees = reader.employeeManager())
-             employees->eliWithLineParts(record.columns());
+             employees->eliWithColumns(reader.columnsOf(record));
          return true;
      }},
     {ZPRWQDTag::PYR, "PYR", 25, [](ZPRWQDSupport& reader, const ZPRWQDRecord& record) {
@@ -204,18 +211,41 @@ void ZPRWQDSupport::handleCSP(QStringList columns)
     m_managers.paymentsManager->addPayment(false, columns);
 }
 
+ZPRWQDSupport::EmployeeRecordCounts ZPRWQDSupport::countEmployeeRecords(QByteArrayView rest)
+{
+    EmployeeRecordCounts counts;
+    wqd::forEachLine(rest, [&](QByteArrayView line) {
+        const RecordKind* kind = kindOf(wqd::firstColumn(line));
+        if (!kind)
+            return true;
+        if (kind->tag == ZPRWQDTag::GEN)
+            ++counts.gen;
+        else if (kind->tag == ZPRWQDTag::ESI)
+            // The year's conversion list makes some state items local: their records join the ELI list.
+            ++(ZPRSQLSupport::sharedInstance().returnELIForESIConversion(leadingWholeNumber(wqd::column(line, 3)))
+                   ? counts.eli
+                   : counts.esi);
+        else if (kind->tag == ZPRWQDTag::ELI)
+            ++counts.eli;
+        return kind->tag != ZPRWQDTag::EMP;
+    });
+    return counts;
+}
+
 bool ZPRWQDSupport::readRecords(const QByteArray& text, QString& ein)
 {
     m_ein = &ein;
+    m_text = text;
     bool goOn = true;
-    // Records are handled one by one in file order, with no look-ahead: what a record can see is
-    // what the lines before it left.
+    // Records are handled one by one in file order: what a record can see is what the lines before
+    // it left. An EMP record looks ahead only to count the records that follow it.
     wqd::forEachLine(text, [&](QByteArrayView line) {
         if (const RecordKind* kind = kindOf(wqd::firstColumn(line)))
             goOn = kind->handler(*this, ZPRWQDRecord(kind->tag, kind->minimumColumns, line));
         return goOn;
     });
     m_ein = nullptr;
+    m_text = {};
     return goOn;
 }
 

@@ -1,22 +1,52 @@
 #include "import/ZPRWQDValues.h"
 
 #include "app/base/DateAdditions.h"
+#include "app/base/ZPRUtilities.h"
 #include "field/ContentObject.h"
 #include "form/ZPRForm.h"
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 
 namespace wqd {
 
+namespace {
+
+platform::Decimal amountWithoutCommas(QStringView text)
+{
+    const std::optional<platform::Decimal> value = platform::Decimal::parse(text);
+    return value && !value->isNaN() ? *value : platform::Decimal::zero();
+}
+
+} // namespace
+
 platform::Decimal amount(const QString& column)
 {
     QString text = column;
     text.remove(QLatin1Char(','));
-    const std::optional<platform::Decimal> value = platform::Decimal::parse(text);
-    return value && !value->isNaN() ? *value : platform::Decimal::zero();
+    return amountWithoutCommas(text);
+}
+
+platform::Decimal amount(QByteArrayView column)
+{
+    // An amount is a few ASCII characters: they are widened on the stack, without a string.
+    char16_t text[64];
+    qsizetype size = 0;
+    for (const char c : column) {
+        if (static_cast<unsigned char>(c) >= 0x80 || size == qsizetype(std::size(text)))
+            return amount(QString::fromUtf8(column));
+        if (c != ',')
+            text[size++] = char16_t(c);
+    }
+    return amountWithoutCommas(QStringView(text, size));
+}
+
+std::optional<QDateTime> date(QByteArrayView column)
+{
+    return ZPRUtilities::stringToDate(QString::fromUtf8(column));
 }
 
 QString fieldText(const platform::Decimal& amount)

@@ -4,9 +4,13 @@
 #include "import/ZPRWQDFormSetHost.h"
 #include "platform/Decimal.h"
 
+#include <QByteArrayView>
 #include <QString>
 
+#include <QDateTime>
+
 #include <functional>
+#include <optional>
 
 class ZPRFormField;
 
@@ -15,6 +19,10 @@ namespace wqd {
 // An amount column: every "," removed ("1,234.50" is 1234.50), read as a decimal; a text that is
 // not a number reads as 0.
 platform::Decimal amount(const QString& column);
+// The same read of a column's UTF-8 bytes.
+platform::Decimal amount(QByteArrayView column);
+// A date column of a record's UTF-8 bytes, read as the payroll data's dates are.
+std::optional<QDateTime> date(QByteArrayView column);
 // The step of every running sum of the record managers: the sum plus the amount, rounded plainly
 // (halves away from zero) to 2 places.
 inline platform::Decimal addRounded(const platform::Decimal& sum, const platform::Decimal& amount)

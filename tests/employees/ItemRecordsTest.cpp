@@ -98,6 +98,35 @@ TEST_F(ItemRecords, ReadingTheColumns)
     EXPECT_EQ(local.returnELIValue(11), Decimal::zero());
 }
 
+// Amounts are kept compactly where they can be: each reads back as the decimal of its text, to
+// its last digit and written form, and one amount too wide to keep compactly leaves the record's
+// other amounts as they were read.
+TEST_F(ItemRecords, AmountsReadBackAsWritten)
+{
+    const auto same = [](const Decimal& a, const Decimal& b) {
+        return a.bits().w[0] == b.bits().w[0] && a.bits().w[1] == b.bits().w[1];
+    };
+    const struct {
+        const char* text;
+        const char* value;
+    } kAmounts[] = {{"5200.00", "5200.00"}, {"-0.00", "-0.00"}, {"1,234.50", "1234.50"}, {"0.000001", "0.000001"},
+                    {"18446744073709551615", "18446744073709551615"}, {"abc", "0"}, {"", "0"}};
+    for (const auto& amount : kAmounts)
+        addESI({{7, amount.text}});
+    for (size_t i = 0; i < std::size(kAmounts); ++i)
+        EXPECT_TRUE(same(esiRecords.items()[i].returnESIValue(4), dec(kAmounts[i].value))) << kAmounts[i].text;
+
+    addESI({{4, "100.25"}, {5, "12345678901234567890123.45"}, {6, "7.5"}, {7, "-3.10"}});
+    const ZPRWQDESI& wide = esiRecords.items().back();
+    EXPECT_TRUE(same(wide.returnESIValue(1), dec("100.25")));
+    EXPECT_TRUE(same(wide.returnESIValue(2), dec("12345678901234567890123.45")));
+    EXPECT_TRUE(same(wide.returnESIValue(3), dec("7.5")));
+    EXPECT_TRUE(same(wide.returnESIValue(4), dec("-3.10")));
+    EXPECT_TRUE(same(wide.returnESIValue(5), Decimal::zero()));
+    const ZPRWQDESI copy = wide;
+    EXPECT_TRUE(same(copy.returnESIValue(2), dec("12345678901234567890123.45")));
+}
+
 TEST_F(ItemRecords, RatesComeFromTheSummedAmounts)
 {
     // One check: 1000.00 over 40 hours, and 1000.00 over 50.00 of local tax; none without a divisor.

@@ -1,0 +1,423 @@
+// A large employer's launch hand-off, as the calling accounting program makes it: a payroll-data
+// file of 1,000 or 10,000 employees with 26 biweekly checks each (EMP, then GEN, ESI and ELI per
+// check; the company's CSI, CLI and GTO per pay day) left with its launch configuration in the
+// "Cleanup At Startup" folder, and the sample W-2 or 941 set opened from it through the shell's
+// own services, offscreen, up to the filled set and its "ready for review" sheet.
+//
+// Each open runs in a child process of its own, so the peak memory (max RSS) is that run's alone;
+// an empty window's peak (the same hand-off of a file with no employees) is taken off it. Beside
+// it the floor: a few lines that read the same file and add up its GEN amounts. And Next Page on
+// the opened W-2 sets of 5,000 pages and of 50.
+#include "app/ShellServices.h"
+#include "app/ZPRMainLoops.h"
+#include "form/ZPRForm.h"
+#include "platform/Folders.h"
+#include "platform/widgets/ScriptedPresenter.h"
+#include "window/ZPRFormWindowController.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "bench/BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// 10,000 employees take long enough for fewer repetitions.
+int repetitionsFor(int employees) { return employees >= 10000 ? 3 : 5; }
+
+QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QByteArray money(qint64 cents)
+{
+    const QByteArray fraction = QByteArray::number(cents % 100).rightJustified(2, '0');
+    return QByteArray::number(cents / 100) + '.' + fraction;
+}
+
+QByteArray dateText(const QDate& day) { return day.toString(QStringLiteral("MM/dd/yyyy")).toLatin1(); }
+
+// Columns into a record of `count` columns, the rest empty; CR LF ends it as in the sample files.
+QByteArray record(const char* tag, int count, std::initializer_list<std::pair<int, QByteArray>> columns)
+{
+    std::vector<QByteArray> parts(static_cast<size_t>(count));
+    parts[0] = tag;
+    for (const auto& [index, text] : columns)
+        parts[size_t(index)] = text;
+    QByteArray line;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            line += '\t';
+        line += parts[i];
+    }
+    return line + "\r\n";
+}
+
+QByteArray lettersOf(qint64 n)
+{
+    QByteArray text;
+    do
+        text.prepend(char('a' + n % 26));
+    while ((n /= 26) > 0);
+    return text;
+}
+
+// The record shapes of the sample W-2 and 941 files (same items, company and state IDs), every
+// employee paid on the same 26 biweekly pay days; a quarterly file names the third quarter.
+QByteArray payrollData(int employees, bool quarterly)
+{
+    constexpr int kChecks = 26;
+    const QDate firstPayDay(2026, 1, 9);
+    struct PayDay {
+        qint64 gross = 0, net = 0, ss = 0, medi = 0, fedWages = 0, fit = 0, futaWages = 0, futa = 0;
+        qint64 orWithheld = 0, orUI = 0, transit = 0, local = 0;
+    };
+    std::vector<PayDay> company(kChecks);
+    QByteArray people;
+    people.reserve(qsizetype(employees) * 14000);
+    const QByteArray stateID = "4827150-3";
+    for (int e = 0; e < employees; ++e) {
+        const qint64 gross = 150000 + (e % 97) * 3700 + e % 13;
+        const QByteArray ssn = QByteArray::number(521001011 + qint64(e) * 37);
+        people += record("EMP", 51, {{1, "Ann" + lettersOf(e)}, {2, "A"}, {3, "Vega"}, {5, ssn},
+                                     {6, QByteArray::number(100 + e % 900) + " SE Division St"}, {7, "Portland"},
+                                     {8, "Multnomah"}, {9, "051"}, {10, "OR"}, {11, "97202"}, {12, "United States"},
+                                     {13, "US"}, {22, "1"}, {24, "03/14/2019"}, {27, "11/02/1988"}, {28, money(gross)},
+                                     {30, "S"}, {31, "1"}, {32, "Cabinetmaker"}, {33, "OR"}, {36, "1"}, {41, "OR"},
+                                     {42, "S"}, {43, "HP-" + QByteArray::number(e)}, {45, "1"}});
+        qint64 year = 0;
+        for (int c = 0; c < kChecks; ++c) {
+            const QDate payDay = firstPayDay.addDays(14 * c);
+            const QByteArray date = dateText(payDay), start = dateText(payDay.addDays(-13)), end = date;
+            const qint64 ss = (gross * 62 + 500) / 1000, medi = (gross * 145 + 5000) / 10000;
+            const qint64 k401 = gross * 6 / 100, fedWages = gross - k401, fit = fedWages * 12 / 100;
+            const qint64 orWithheld = fedWages * 8 / 100, orUI = gross * 24 / 1000, transit = gross / 1000;
+            const qint64 local = (gross * 8237 + 500000) / 1000000;
+            const qint64 futaWages = std::clamp<qint64>(700000 - year, 0, gross), futa = futaWages * 6 / 1000;
+            const qint64 net = gross - ss - medi - fit - orWithheld - transit - local - k401;
+            year += gross;
+            people += record("GEN", 27, {{1, date}, {2, money(gross)}, {4, money(net)}, {5, money(gross)}, {6, money(ss)},
+                                         {7, money(gross)}, {8, money(medi)}, {9, money(fedWages)}, {10, money(fit)},
+                                         {11, money(futaWages)}, {17, money(futa)}, {18, money(gross)}, {19, start},
+                                         {20, end}, {21, money(ss)}, {22, money(medi)}, {25, "80"}, {26, "80"}});
+            people += record("ESI", 17, {{1, "OR"}, {2, date}, {3, "21"}, {4, money(gross)}, {5, money(fedWages)},
+                                         {7, money(orWithheld)}, {8, "80"}, {11, start}, {12, end}, {15, stateID}, {16, "80"}});
+            people += record("ESI", 16, {{1, "OR"}, {2, date}, {3, "22"}, {4, money(gross)}, {5, money(gross)},
+                                         {7, money(orUI)}, {8, "80"}, {11, start}, {12, end}, {15, stateID}});
+            people += record("ESI", 16, {{1, "OR"}, {2, date}, {3, "23"}, {4, money(gross)}, {5, money(gross)},
+                                         {7, money(transit)}, {11, start}, {12, end}, {15, stateID}});
+            people += record("ELI", 16, {{1, "OR"}, {2, date}, {3, "24"}, {4, money(gross)}, {5, money(gross)},
+                                         {7, money(local)}, {11, start}, {12, end}, {15, stateID}});
+            people += record("ESI", 13, {{1, "OR"}, {2, date}, {3, "25"}, {4, money(gross)}, {5, money(gross)},
+                                         {7, money(k401)}, {11, start}, {12, end}});
+            PayDay& day = company[size_t(c)];
+            day.gross += gross, day.net += net, day.ss += ss, day.medi += medi, day.fedWages += fedWages;
+            day.fit += fit, day.futaWages += futaWages, day.futa += futa, day.orWithheld += orWithheld;
+            day.orUI += orUI, day.transit += transit, day.local += local;
+        }
+    }
+
+    QByteArray out;
+    out.reserve(people.size() + 64 * 1024);
+    out += "VER\t3.02\tBrightledger\tBrightledger Payroll 7\r\n";
+    out += quarterly ? "DAT\t2026\t3\t0\t07/01/2026\t09/30/2026\r\n" : "DAT\t2026\t0\t0\t01/01/2026\t12/31/2026\r\n";
+    out += "PIM\tFederal Withholding\t20\tFIT\t10\r\n"
+           "PIM\tOR Withholding\t21\tOR W/H\t1037\tOR\t\t4827150-3\r\n"
+           "PIM\tOR SUI\t22\tOR UI\t1050\tOR\t\t4827150-3\r\n"
+           "PIM\tOR Statewide Transit\t23\tOR STT\t1150\tOR\t\t4827150-3\r\n"
+           "PIM\tTriMet Transit\t24\tTriMet\t5150\tOR\t\t4827150-3\r\n"
+           "PIM\t401(k)\t25\t401k\t3304\r\n";
+    out += "CMP\tHarrow & Pine Woodworks LLC\tHarrow & Pine\t2180 NW Raleigh St\tSuite 4\tPortland\tOR\tMultnomah\t051"
+           "\t97210\tUnited States\tUS\t\t\t\t\t503.555.0142\t\t5035550143\t337212\t934827150\t\t\tController"
+           "\tLena Marsh Okafor\t5035550144\t\t2180 NW Raleigh St, Portland OR 97210\t4\t\tpayroll@harrowpine.example\r\n";
+    if (employees > 0) {
+        for (int c = 0; c < kChecks; ++c) {
+            const QDate payDay = firstPayDay.addDays(14 * c);
+            const QByteArray date = dateText(payDay), start = dateText(payDay.addDays(-13)), end = date;
+            const PayDay& day = company[size_t(c)];
+            out += record("CSI", 15, {{1, "OR"}, {2, date}, {3, "21"}, {5, money(day.gross)}, {6, money(day.fedWages)},
+                                      {8, money(day.orWithheld)}, {13, start}, {14, end}});
+            out += record("CSI", 15, {{1, "OR"}, {2, date}, {3, "22"}, {5, money(day.gross)}, {6, money(day.gross)},
+                                      {8, money(day.orUI)}, {9, "2.4"}, {13, start}, {14, end}});
+            out += record("CSI", 15, {{1, "OR"}, {2, date}, {3, "23"}, {5, money(day.gross)}, {6, money(day.gross)},
+                                      {8, money(day.transit)}, {9, "0.1"}, {13, start}, {14, end}});
+            out += record("CLI", 15, {{1, "OR"}, {2, date}, {3, "24"}, {5, money(day.gross)}, {6, money(day.gross)},
+                                      {8, money(day.local)}, {9, "0.8237"}, {13, start}, {14, end}});
+        }
+        for (int c = 0; c < kChecks; ++c) {
+            const QDate payDay = firstPayDay.addDays(14 * c);
+            const PayDay& day = company[size_t(c)];
+            out += record("GTO", 34, {{2, dateText(payDay)}, {3, money(day.gross)}, {4, money(day.net)},
+                                      {6, money(day.gross)}, {7, money(day.ss)}, {8, money(day.gross)},
+                                      {9, money(day.medi)}, {10, money(day.fedWages)}, {11, money(day.fit)},
+                                      {12, money(day.futaWages)}, {13, money(day.gross)}, {17, money(day.futa)},
+                                      {21, dateText(payDay.addDays(-13))}, {22, dateText(payDay)},
+                                      {27, money(day.fit + 2 * day.ss + 2 * day.medi)}, {30, money(day.ss)},
+                                      {31, money(day.medi)}});
+        }
+    }
+    out += people;
+    return out;
+}
+
+// The generated files, written once per size and kind.
+QString dataFile(int employees, bool quarterly)
+{
+    static std::map<std::pair<int, bool>, QString> files;
+    QString& path = files[{employees, quarterly}];
+    if (path.isEmpty()) {
+        path = scratch().filePath(QStringLiteral("payroll-%1-%2.wqd").arg(employees).arg(quarterly ? "941" : "w2"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(payrollData(employees, quarterly)) < 0)
+            std::abort();
+    }
+    return path;
+}
+
+// The floor: read the file line by line and add up the amounts of its GEN records.
+double floorSum(const QString& path)
+{
+    std::ifstream in(path.toStdString());
+    std::string line;
+    double total = 0;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 4, "GEN\t") != 0)
+            continue;
+        for (size_t at = line.find('\t'); at != std::string::npos; at = line.find('\t', at + 1))
+            if (at + 3 >= line.size() || line[at + 3] != '/')   // dates are no amounts
+                total += std::strtod(line.c_str() + at + 1, nullptr);
+    }
+    return total;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double floorSeconds(const QString& path, int repetitions)
+{
+    std::vector<double> times;
+    for (int i = 0; i < repetitions; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(floorSum(path));
+        times.push_back(double(clock.nsecsElapsed()) / 1e9);
+    }
+    return median(times);
+}
+
+struct Outcome {
+    double seconds = 0;
+    double cpuSeconds = 0;   // user and system time of the open: steadier than the clock on a busy machine
+    long peakKB = 0;
+    qint64 pages = 0;
+    qint64 alerts = 0;
+    double nextPageMs = 0;   // median of the Next Page steps, when asked for
+    bool opened = false;
+};
+
+// One hand-off in a fresh child process: folders of its own, the sample forms installed, the data
+// file and its launch configuration in the hand-off folder; then the shell reads the configuration
+// and opens the form it names, and the window is shown with its startup sheet.
+Outcome handOffInChild(const QString& form, const QString& data, bool quarterly, int nextPageSteps)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        std::abort();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        Outcome outcome;
+        QTemporaryDir home(scratch().filePath(QStringLiteral("run-XXXXXX")));
+        for (const char* var : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+            const QString folder = home.filePath(QString::fromLatin1(var));
+            QDir().mkpath(folder);
+            setenv(var, qPrintable(folder), 1);
+        }
+        bench_support::ensureApplication();
+        platform::ScriptedPresenter presenter;
+        const QString forms = platform::applicationSupportFolder(QStringLiteral("Tallisk/Forms"));
+        const QDir samples(QStringLiteral(TALLISK_SAMPLE_FORMS));
+        for (const QString& name : samples.entryList({QStringLiteral("*.ydl")}, QDir::Files))
+            QFile::copy(samples.filePath(name), forms + QLatin1Char('/') + name);
+        const QString handOff = platform::cleanupAtStartupFolder();
+        QDir().mkpath(handOff);
+        chmod(qPrintable(handOff), 0700);
+        if (::link(qPrintable(data), qPrintable(handOff + QStringLiteral("/payroll.wqd"))) != 0)
+            QFile::copy(data, handOff + QStringLiteral("/payroll.wqd"));
+        QFile config(handOff + QStringLiteral("/KestrinConfig.ini"));
+        config.open(QIODevice::WriteOnly);
+        config.write("Form=" + form.toUtf8() + "\r\nDataFile=payroll.wqd\r\n"
+                     + (quarterly ? "StartDate=07/01/2026\r\nEndDate=09/30/2026\r\n"
+                                  : "StartDate=01/01/2026\r\nEndDate=12/31/2026\r\n"));
+        config.close();
+
+        const auto cpuSeconds = [] {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+            return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        };
+        const double cpuAtStart = cpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        ShellServices& shell = ShellServices::shared();
+        ZPRFormWindowController* window = nullptr;
+        if (shell.readConfigFile())
+            if (const auto open = shell.configuredForm())
+                window = ZPRMainLoops::sharedInstance().openForm(open->formPath, open->wqdPath);
+        QCoreApplication::processEvents();
+        outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
+        outcome.cpuSeconds = cpuSeconds() - cpuAtStart;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        outcome.peakKB = usage.ru_maxrss;
+        outcome.opened = window && window->startupPanel();
+        outcome.alerts = qint64(presenter.alerts().size());
+        if (window) {
+            outcome.pages = window->maxPages();
+            std::vector<double> steps;
+            for (int i = 0; i < nextPageSteps; ++i) {
+                QElapsedTimer step;
+                step.start();
+                window->toolbarItem(ZPRFormWindowController::Item::NextPage)->trigger();
+                QCoreApplication::processEvents();
+                steps.push_back(double(step.nsecsElapsed()) / 1e6);
+            }
+            if (!steps.empty())
+                outcome.nextPageMs = median(steps);
+        }
+        if (write(channel[1], &outcome, sizeof outcome) != ssize_t(sizeof outcome))
+            _exit(1);
+        _exit(0);   // nothing of the run is torn down: the child's memory goes with it
+    }
+    close(channel[1]);
+    Outcome outcome;
+    const bool read = ::read(channel[0], &outcome, sizeof outcome) == ssize_t(sizeof outcome);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!read)
+        outcome = Outcome{};
+    return outcome;
+}
+
+// The peak of the same hand-off with no employees, per form.
+long emptyPeakKB(const QString& form, bool quarterly)
+{
+    static std::map<QString, long> peaks;
+    long& peak = peaks[form];
+    if (peak == 0) {
+        std::vector<double> runs;
+        for (int i = 0; i < 3; ++i)
+            runs.push_back(double(handOffInChild(form, dataFile(0, quarterly), quarterly, 0).peakKB));
+        peak = long(median(runs));
+    }
+    return peak;
+}
+
+// The 1,000-employee time of each form, for the growth of the 10,000 row.
+std::map<QString, double>& timesAt1k()
+{
+    static std::map<QString, double> times;
+    return times;
+}
+
+void handOff(benchmark::State& state, const QString& form, bool quarterly)
+{
+    const int employees = int(state.range(0));
+    const QString data = dataFile(employees, quarterly);
+    const int repetitions = repetitionsFor(employees);
+    const long emptyKB = emptyPeakKB(form, quarterly);
+    for (auto _ : state) {
+        std::vector<double> times, cpuTimes, peaks;
+        Outcome last;
+        for (int i = 0; i < repetitions; ++i) {
+            last = handOffInChild(form, data, quarterly, 0);
+            if (!last.opened) {
+                state.SkipWithError("the hand-off did not open the set");
+                return;
+            }
+            times.push_back(last.seconds);
+            cpuTimes.push_back(last.cpuSeconds);
+            peaks.push_back(double(last.peakKB));
+        }
+        const double seconds = median(times), peakKB = median(peaks);
+        const double floor = floorSeconds(data, repetitions);
+        state.SetIterationTime(seconds);
+        state.counters["cpu_s"] = median(cpuTimes);
+        state.counters["floor_s"] = floor;
+        state.counters["x_floor"] = seconds / floor;
+        state.counters["peak_MB"] = peakKB / 1024;
+        state.counters["empty_MB"] = double(emptyKB) / 1024;
+        state.counters["KB_per_employee"] = (peakKB - double(emptyKB)) / employees;
+        state.counters["pages"] = double(last.pages);
+        state.counters["alerts"] = double(last.alerts);
+        state.counters["file_MB"] = double(QFileInfo(data).size()) / (1 << 20);
+        state.counters["repetitions"] = repetitions;
+        if (employees == 1000)
+            timesAt1k()[form] = seconds;
+        else if (timesAt1k().count(form))
+            state.counters["growth_from_1k"] = seconds / timesAt1k()[form];
+    }
+    state.SetLabel(qPrintable(QStringLiteral("%1, %2 employees, median of %3").arg(form).arg(employees).arg(repetitions)));
+}
+
+void BM_HandOffW2(benchmark::State& state) { handOff(state, QStringLiteral("W-2"), false); }
+BENCHMARK(BM_HandOffW2)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BM_HandOff941(benchmark::State& state) { handOff(state, QStringLiteral("941_Form"), true); }
+BENCHMARK(BM_HandOff941)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// Next Page through the opened W-2 set of 100 employees (50 pages) and of 10,000 (5,000 pages):
+// the median of 20 steps from the first page, each with the events it posts handled.
+std::map<int, double>& nextPageAt()
+{
+    static std::map<int, double> times;
+    return times;
+}
+
+void BM_NextPageW2(benchmark::State& state)
+{
+    const int employees = int(state.range(0));
+    for (auto _ : state) {
+        const Outcome outcome = handOffInChild(QStringLiteral("W-2"), dataFile(employees, false), false, 20);
+        if (!outcome.opened) {
+            state.SkipWithError("the hand-off did not open the set");
+            return;
+        }
+        state.SetIterationTime(outcome.nextPageMs / 1000);
+        state.counters["pages"] = double(outcome.pages);
+        nextPageAt()[employees] = outcome.nextPageMs;
+        if (employees > 100 && nextPageAt().count(100))
+            state.counters["x_50_pages"] = outcome.nextPageMs / nextPageAt()[100];
+    }
+}
+BENCHMARK(BM_NextPageW2)->Arg(100)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
