@@ -81,7 +81,7 @@ TEST_F(SendwickProgram, UploadsThePackageAndWritesTheFilingIdentifier)
     writeFile(clientFolder, "Efilelog.config", "1");
 
     const platform::ChildResult result = runSendwick();
-    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString() << readText(log).toStdString();
     EXPECT_EQ(readText(statusPath), "KFID = K123, Invoice = 45.50");
     EXPECT_FALSE(QFileInfo::exists(alertsPath)) << readText(alertsPath).toStdString();
 
