@@ -85,7 +85,7 @@ public:
     void handlePNG(QStringList record);
     void handleGFX(QStringList record);
     void handleMTX(QStringList record);
-    void handleTXT(QStringList record);
+    void handleTXT(const FormRecord& record);
     void handleERR(QStringList record);
     void handleOPF(QStringList record);
     void handleBTN(QStringList record);

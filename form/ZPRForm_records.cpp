@@ -108,7 +108,7 @@ const TagHandler kHandlers[] = {
     {"FLD", [](ZPRForm& page, const FormRecord& record) { page.handleFLD(record); return true; }},
     {"AFS", [](ZPRForm& page, const FormRecord& record) { page.handleAFS(record); return true; }},
     {"LNS", [](ZPRForm& page, const FormRecord& record) { page.handleLNS(record); return true; }},
-    {"TXT", handle<&ZPRForm::handleTXT>},
+    {"TXT", [](ZPRForm& page, const FormRecord& record) { page.handleTXT(record); return true; }},
     {"RLZ", handle<&ZPRForm::handleRLZ>},
     {"SPC", handle<&ZPRForm::handleSPC>},
     {"VER", [](ZPRForm& page, const FormRecord& record) { return page.handleVER(record.toStringList()); }},
@@ -373,11 +373,30 @@ void ZPRForm::handleOPF(QStringList record)
     appendNew(preservedOptionalForms)->load(record, this);
 }
 
-void ZPRForm::handleTXT(QStringList record)
+namespace {
+// A caption as its record alone makes it, fitted font included: every page read again from the
+// same records copies it (its texts shared) instead of reading and measuring it again.
+struct KeptText final : RecordParse {
+    ZPRFormText text;
+};
+} // namespace
+
+void ZPRForm::handleTXT(const FormRecord& record)
 {
-    ZPRUtilities::validateTXTArray(record, 28);
     lastFormText = appendNew(formTexts);
-    lastFormText->load(record, pageHeightInPoints());
+    if (const auto* kept = record.keptParse<KeptText>()) {
+        *lastFormText = kept->text;
+        lastFormText->lastPageHeight = pageHeightInPoints();
+        return;
+    }
+    QStringList columns = record.toStringList();
+    ZPRUtilities::validateTXTArray(columns, 28);
+    lastFormText->load(columns, pageHeightInPoints());
+    if (record.keepsParses()) {
+        auto made = std::make_unique<KeptText>();
+        made->text = *lastFormText;
+        record.keepParse(std::move(made));
+    }
 }
 
 void ZPRForm::handleBTN(QStringList record)
