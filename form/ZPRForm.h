@@ -81,7 +81,7 @@ public:
     void handleNTS(QStringList record);
     void handleCRY(QStringList record);
     void handleLNS(const FormRecord& record);
-    void handleBXS(QStringList record);
+    void handleBXS(const FormRecord& record);
     void handlePNG(QStringList record);
     void handleGFX(QStringList record);
     void handleMTX(QStringList record);

@@ -310,10 +310,10 @@ TEST(FormText, PrintedPageHoldsItsWordsWithoutCodes)
         EXPECT_FALSE(words.contains(QLatin1String(absent))) << absent << " in: " << words.toStdString();
 }
 
-// Pages read again from the same records (the pages of a set) take each caption as its first
-// read made it: the same fitted font, box, text and written line as a fresh read. Each page holds
-// a caption of its own, so an edit, a rule or the W-2 shift on one page changes no other page and
-// no later read.
+// Pages read again from the same records (the pages of a set) take each caption and box as its
+// first read made it: the same fitted font, box, text and written lines as a fresh read. Each page
+// holds captions of its own, so an edit, a rule or the W-2 shift on one page changes no other page
+// and no later read.
 TEST(FormText, CaptionsReadAgainFromTheSameRecordsAreTheFreshPagesAndOwnTheirChanges)
 {
     // A caption that fits, one that must shrink, a bold centred one, one of an old font name with
@@ -326,6 +326,8 @@ TEST(FormText, CaptionsReadAgainFromTheSameRecordsAreTheFreshPagesAndOwnTheirCha
         txtRecord({{22, "Helveltica"}, {26, "Ruled"}}).join(QLatin1Char('\t')),
         QStringLiteral("RLO\tBox1\t1\tYes\t4\t\t5\t"),
         QStringLiteral("TXT\t0\t9\t0\tShort record"),
+        QStringLiteral("BXS\t1\t2\t3\t100\t200\t50\t300\t0\t1\t0\t0\t2\t77"),
+        QStringLiteral("BXS\t2\t1"),
     }.join(QLatin1Char('\n'));
     const auto read = [](const FormRecords& records) {
         auto page = std::make_unique<ZPRForm>();
@@ -337,6 +339,8 @@ TEST(FormText, CaptionsReadAgainFromTheSameRecordsAreTheFreshPagesAndOwnTheirCha
         ZPRFileObject file;
         for (const auto& caption : page.formTexts)
             caption->save(file, page.formRules);
+        for (const auto& box : page.formRects)
+            box->save(file);
         return file.contents();
     };
     const auto state = [](const ZPRForm& page) {
@@ -351,6 +355,7 @@ TEST(FormText, CaptionsReadAgainFromTheSameRecordsAreTheFreshPagesAndOwnTheirCha
     const FormRecords fresh(text, FormRecords::LineEnds::Any);
     const auto first = read(fresh);
     ASSERT_EQ(first->formTexts.size(), 5u);
+    ASSERT_EQ(first->formRects.size(), 2u);
     EXPECT_LT(first->formTexts[1]->fontSize, 30);   // shrunk to fit
     const QStringList expected = state(*first);
     const QByteArray expectedBytes = written(*first);
@@ -368,9 +373,13 @@ TEST(FormText, CaptionsReadAgainFromTheSameRecordsAreTheFreshPagesAndOwnTheirCha
     changed.formTexts[0]->text = QStringLiteral("Edited");
     changed.formTexts[3]->hideText();
     changed.formTexts[4]->shiftLeftForW2();
+    changed.formRects[0]->left = 10;
     EXPECT_NE(state(changed), expected);
-    for (const int n : {0, 1, 3})
+    EXPECT_NE(written(changed), expectedBytes);
+    for (const int n : {0, 1, 3}) {
         EXPECT_EQ(state(*pages[size_t(n)]), expected) << n;
+        EXPECT_EQ(written(*pages[size_t(n)]), expectedBytes) << n;
+    }
     EXPECT_EQ(state(*read(kept)), expected);
     EXPECT_EQ(written(*read(kept)), expectedBytes);
 }
