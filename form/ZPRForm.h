@@ -81,11 +81,11 @@ public:
     void handleNTS(QStringList record);
     void handleCRY(QStringList record);
     void handleLNS(const FormRecord& record);
-    void handleBXS(QStringList record);
+    void handleBXS(const FormRecord& record);
     void handlePNG(QStringList record);
     void handleGFX(QStringList record);
     void handleMTX(QStringList record);
-    void handleTXT(QStringList record);
+    void handleTXT(const FormRecord& record);
     void handleERR(QStringList record);
     void handleOPF(QStringList record);
     void handleBTN(QStringList record);

@@ -97,7 +97,34 @@ private:
         bool operator==(const AttributeInputs&) const = default;
     };
     Attributes makeAttributes(bool screen, bool& fontFound) const;
-    mutable std::optional<std::pair<AttributeInputs, Attributes>> m_attributes[2];   // print, screen
+    // The attributes last made, print and screen. Made on the first drawing only, as most texts of
+    // a large set are never drawn; a copy of the text starts without them (the inputs are checked
+    // at every drawing anyway).
+    struct KeptAttributes {
+        std::optional<std::pair<AttributeInputs, Attributes>> made[2];
+    };
+    class AttributeCache {
+    public:
+        AttributeCache() = default;
+        AttributeCache(const AttributeCache&) {}
+        AttributeCache(AttributeCache&&) noexcept = default;
+        AttributeCache& operator=(const AttributeCache&)
+        {
+            m_kept.reset();
+            return *this;
+        }
+        AttributeCache& operator=(AttributeCache&&) noexcept = default;
+        std::optional<std::pair<AttributeInputs, Attributes>>& operator[](int kind) const
+        {
+            if (!m_kept)
+                m_kept = std::make_unique<KeptAttributes>();
+            return m_kept->made[kind];
+        }
+
+    private:
+        mutable std::unique_ptr<KeptAttributes> m_kept;
+    };
+    AttributeCache m_attributes;
 
     enum class Variant { Screen, Print };
     // A text with style codes, drawn with its line box's lower-left corner at `point` (painter

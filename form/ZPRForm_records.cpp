@@ -87,6 +87,31 @@ Element* appendNew(OwnedList<Element>& list)
     return list.back().get();
 }
 
+// An element as its record alone makes it (a caption with its fitted font, a box): every page
+// read again from the same records copies it, its texts shared, instead of reading (and for a
+// caption measuring) the record again. Each page holds its own copy, which it may change.
+template <class Element>
+struct KeptElement final : RecordParse {
+    Element element;
+};
+
+template <class Element, class Read>
+Element* readOrCopy(OwnedList<Element>& list, const FormRecord& record, Read read)
+{
+    Element* element = appendNew(list);
+    if (const auto* kept = record.keptParse<KeptElement<Element>>()) {
+        *element = kept->element;
+        return element;
+    }
+    read(*element);
+    if (record.keepsParses()) {
+        auto made = std::make_unique<KeptElement<Element>>();
+        made->element = *element;
+        record.keepParse(std::move(made));
+    }
+    return element;
+}
+
 using Handler = bool (*)(ZPRForm&, const FormRecord&);
 
 // Most handlers read a record of their own strings; field records, most of a page, are read
@@ -108,7 +133,7 @@ const TagHandler kHandlers[] = {
     {"FLD", [](ZPRForm& page, const FormRecord& record) { page.handleFLD(record); return true; }},
     {"AFS", [](ZPRForm& page, const FormRecord& record) { page.handleAFS(record); return true; }},
     {"LNS", [](ZPRForm& page, const FormRecord& record) { page.handleLNS(record); return true; }},
-    {"TXT", handle<&ZPRForm::handleTXT>},
+    {"TXT", [](ZPRForm& page, const FormRecord& record) { page.handleTXT(record); return true; }},
     {"RLZ", handle<&ZPRForm::handleRLZ>},
     {"SPC", handle<&ZPRForm::handleSPC>},
     {"VER", [](ZPRForm& page, const FormRecord& record) { return page.handleVER(record.toStringList()); }},
@@ -122,7 +147,7 @@ const TagHandler kHandlers[] = {
     {"EVI", handle<&ZPRForm::handleEVI>},
     {"NTS", handle<&ZPRForm::handleNTS>},
     {"CRY", handle<&ZPRForm::handleCRY>},
-    {"BXS", handle<&ZPRForm::handleBXS>},
+    {"BXS", [](ZPRForm& page, const FormRecord& record) { page.handleBXS(record); return true; }},
     {"PNG", handle<&ZPRForm::handlePNG>},
     {"GFX", handle<&ZPRForm::handleGFX>},
     {"MTX", handle<&ZPRForm::handleMTX>},
@@ -337,9 +362,9 @@ void ZPRForm::handleLNS(const FormRecord& record)
     appendNew(formLines)->load(record);   // missing columns read as empty
 }
 
-void ZPRForm::handleBXS(QStringList record)
+void ZPRForm::handleBXS(const FormRecord& record)
 {
-    appendNew(formRects)->load(padded(std::move(record), 14));
+    readOrCopy(formRects, record, [&](ZPRFormRect& box) { box.load(padded(record.toStringList(), 14)); });
 }
 
 void ZPRForm::handlePNG(QStringList record)
@@ -373,11 +398,14 @@ void ZPRForm::handleOPF(QStringList record)
     appendNew(preservedOptionalForms)->load(record, this);
 }
 
-void ZPRForm::handleTXT(QStringList record)
+void ZPRForm::handleTXT(const FormRecord& record)
 {
-    ZPRUtilities::validateTXTArray(record, 28);
-    lastFormText = appendNew(formTexts);
-    lastFormText->load(record, pageHeightInPoints());
+    lastFormText = readOrCopy(formTexts, record, [&](ZPRFormText& text) {
+        QStringList columns = record.toStringList();
+        ZPRUtilities::validateTXTArray(columns, 28);
+        text.load(columns, pageHeightInPoints());
+    });
+    lastFormText->lastPageHeight = pageHeightInPoints();
 }
 
 void ZPRForm::handleBTN(QStringList record)

@@ -309,3 +309,77 @@ TEST(FormText, PrintedPageHoldsItsWordsWithoutCodes)
     for (const char* absent : {"Never printed", "Screen only", "&&", "RECORDS"})
         EXPECT_FALSE(words.contains(QLatin1String(absent))) << absent << " in: " << words.toStdString();
 }
+
+// Pages read again from the same records (the pages of a set) take each caption and box as its
+// first read made it: the same fitted font, box, text and written lines as a fresh read. Each page
+// holds captions of its own, so an edit, a rule or the W-2 shift on one page changes no other page
+// and no later read.
+TEST(FormText, CaptionsReadAgainFromTheSameRecordsAreTheFreshPagesAndOwnTheirChanges)
+{
+    // A caption that fits, one that must shrink, a bold centred one, one of an old font name with
+    // its rule, and one of a short record (its text moved to column 26).
+    const QString text = QStringList{
+        QStringLiteral("VER\t10"), QStringLiteral("PGP\t8.5\t11\t72\t72\t1"),
+        txtRecord().join(QLatin1Char('\t')),
+        txtRecord({{2, "30"}, {15, "90"}, {26, "A caption far too wide for its box"}}).join(QLatin1Char('\t')),
+        txtRecord({{4, "1"}, {11, "2"}, {22, "Times"}, {26, "Bold centred"}}).join(QLatin1Char('\t')),
+        txtRecord({{22, "Helveltica"}, {26, "Ruled"}}).join(QLatin1Char('\t')),
+        QStringLiteral("RLO\tBox1\t1\tYes\t4\t\t5\t"),
+        QStringLiteral("TXT\t0\t9\t0\tShort record"),
+        QStringLiteral("BXS\t1\t2\t3\t100\t200\t50\t300\t0\t1\t0\t0\t2\t77"),
+        QStringLiteral("BXS\t2\t1"),
+    }.join(QLatin1Char('\n'));
+    const auto read = [](const FormRecords& records) {
+        auto page = std::make_unique<ZPRForm>();
+        page->initFormVariables(nullptr);
+        EXPECT_TRUE(FormDefinitionText::readRecords(*page, records));
+        return page;
+    };
+    const auto written = [](const ZPRForm& page) {
+        ZPRFileObject file;
+        for (const auto& caption : page.formTexts)
+            caption->save(file, page.formRules);
+        for (const auto& box : page.formRects)
+            box->save(file);
+        return file.contents();
+    };
+    const auto state = [](const ZPRForm& page) {
+        QStringList states;
+        for (const auto& c : page.formTexts)
+            states << QStringLiteral("%1|%2|%3|%4|%5,%6,%7,%8|%9|%10")
+                          .arg(c->text, c->fontName, c->extendedFontName, QString::number(c->fontSize))
+                          .arg(c->top).arg(c->bottom).arg(c->left).arg(c->right)
+                          .arg(c->hideOnEntryScreen).arg(c->attributes(true).font.toString());
+        return states;
+    };
+    const FormRecords fresh(text, FormRecords::LineEnds::Any);
+    const auto first = read(fresh);
+    ASSERT_EQ(first->formTexts.size(), 5u);
+    ASSERT_EQ(first->formRects.size(), 2u);
+    EXPECT_LT(first->formTexts[1]->fontSize, 30);   // shrunk to fit
+    const QStringList expected = state(*first);
+    const QByteArray expectedBytes = written(*first);
+
+    const FormRecords kept(text, FormRecords::LineEnds::Any);
+    std::vector<std::unique_ptr<ZPRForm>> pages;
+    for (int n = 0; n < 4; ++n) {
+        pages.push_back(read(kept));
+        EXPECT_EQ(state(*pages.back()), expected) << n;
+        EXPECT_EQ(written(*pages.back()), expectedBytes) << n;
+    }
+
+    // Changes to the third page's captions: a design-mode edit, a rule's hiding, the W-2 shift.
+    ZPRForm& changed = *pages[2];
+    changed.formTexts[0]->text = QStringLiteral("Edited");
+    changed.formTexts[3]->hideText();
+    changed.formTexts[4]->shiftLeftForW2();
+    changed.formRects[0]->left = 10;
+    EXPECT_NE(state(changed), expected);
+    EXPECT_NE(written(changed), expectedBytes);
+    for (const int n : {0, 1, 3}) {
+        EXPECT_EQ(state(*pages[size_t(n)]), expected) << n;
+        EXPECT_EQ(written(*pages[size_t(n)]), expectedBytes) << n;
+    }
+    EXPECT_EQ(state(*read(kept)), expected);
+    EXPECT_EQ(written(*read(kept)), expectedBytes);
+}
