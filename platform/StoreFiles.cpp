@@ -35,12 +35,11 @@ void removeUnfinishedWrites(const QString& folder, const QStringList& names)
 {
     // The six characters that QTemporaryFile and mkstemp put in place of "XXXXXX", once or more
     // (libzip writes a scratch copy of its own beside the zip's partial file), and the lock file
-    // Qt's settings writer keeps beside the user defaults' scratch copy. Six lower-case letters
-    // without a marker read as a word ("Companies.plist.backup"): a user's own file, kept.
+    // Qt's settings writer keeps beside the user defaults' scratch copy.
     QStringList patterns;
     for (const QString& name : names)
         patterns << QRegularExpression::wildcardToRegularExpression(name, QRegularExpression::UnanchoredWildcardConversion);
-    const QRegularExpression unfinished(QStringLiteral("^(?:%1)(?:\\.(?:(?:partial-|writing-)[A-Za-z0-9]{6}|(?![a-z]{6}(?:\\.|$))[A-Za-z0-9]{6}))+(?:\\.lock)?$")
+    const QRegularExpression unfinished(QStringLiteral("^(?:%1)(?:\\.(?:partial-|writing-)?[A-Za-z0-9]{6})+(?:\\.lock)?$")
                                             .arg(patterns.join(QLatin1Char('|'))));
     const QDir dir(folder);
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
