@@ -4,11 +4,13 @@
 #include "platform/SystemLog.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -16,6 +18,8 @@ namespace {
 // A message is each path in UTF-8 followed by a NUL, then one more NUL.
 constexpr char kReceived = 'K';
 constexpr qsizetype kMaxMessage = 1 << 20;
+// How long a second start waits for the answer of a run that took its connection.
+constexpr int kLaunchAnswerMs = 120000;
 
 } // namespace
 
@@ -47,9 +51,15 @@ bool SingleInstance::handOff(const QStringList& paths, int timeoutMs) const
     socket.write(message + '\0');
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
-    while (socket.bytesAvailable() == 0)
-        if (!socket.waitForReadyRead(timeoutMs))
+    // A run that took the connection is alive, though it may still be inside its launch (which
+    // reads and downloads before its event loop turns): its answer is awaited while it stays
+    // connected, so a second start never takes over from a slow first one.
+    const QDeadlineTimer answerBy(std::max(timeoutMs, kLaunchAnswerMs));
+    while (socket.bytesAvailable() == 0) {
+        if (answerBy.hasExpired() || socket.state() != QLocalSocket::ConnectedState)
             return false;
+        socket.waitForReadyRead(int(std::clamp<qint64>(answerBy.remainingTime(), 1, 1000)));
+    }
     char answer = 0;
     return socket.getChar(&answer) && answer == kReceived;
 }
