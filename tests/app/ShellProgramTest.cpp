@@ -18,6 +18,7 @@
 #include <QProcess>
 
 #include <future>
+#include <thread>
 
 #include <csignal>
 
@@ -69,6 +70,14 @@ TEST(ShellSingleInstance, ALaterStartHandsOverItsExistingFilesAndALoneStartFinds
     EXPECT_EQ(received, QStringList{form});
     EXPECT_TRUE(handOff({}));
     EXPECT_EQ(activations, 1);
+
+    // A running program still inside its launch turns no events for longer than the later start's
+    // own wait; the later start waits for its answer all the same and does not take over.
+    auto busy = std::async(std::launch::async, [&name, form] { return SingleInstance(name).handOff({form}, 300); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(waitUntil([&] { return busy.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_TRUE(busy.get());
+    EXPECT_EQ(received, (QStringList{form, form}));
 }
 
 TEST(ShellProgram, StartsOffscreenTakesAFileFromASecondStartAndQuitsCleanlyAtTheSessionsEnd)
