@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 int pdfPages(const QString& path)
@@ -50,6 +52,19 @@ int pdfPages(const QString& path)
 }
 
 void click(QDialog& dialog, const char* name) { dialog.findChild<QAbstractButton*>(name)->click(); }
+
+// The print wizard's answer: Print and Next at every step, each step's title noted.
+std::function<int(QDialog&)> printEveryStep(QStringList& titles)
+{
+    return [&titles](QDialog& dialog) {
+        for (int guard = 0; dialog.isVisible() && guard < 8; ++guard) {
+            titles << dialog.findChild<QLabel*>("stageLabel")->text();
+            click(dialog, "printButton");
+            click(dialog, "nextDoneButton");
+        }
+        return dialog.result();
+    };
+}
 
 QString pdfText(const QString& path)
 {
@@ -126,14 +141,7 @@ TEST(W2ProcessingFlow, APrintOnlyRunPrintsEveryStepAndIsStoredAsProcessed)
     });
     // The wizard: Print and Next at every step; Print at the last step asks the W-3 options.
     QStringList titles;
-    presenter.answerDialog([&](QDialog& dialog) {
-        for (int guard = 0; dialog.isVisible() && guard < 8; ++guard) {
-            titles << dialog.findChild<QLabel*>("stageLabel")->text();
-            click(dialog, "printButton");
-            click(dialog, "nextDoneButton");
-        }
-        return dialog.result();
-    });
+    presenter.answerDialog(printEveryStep(titles));
     presenter.answerDialog([](QDialog& dialog) {
         click(dialog, "payer941");
         dialog.findChild<QLineEdit*>("email")->setText("payroll@harrowpine.example");
@@ -239,14 +247,7 @@ TEST(W2ProcessingFlow, TheSample1099NecSetPassesEveryStageAndPrintsThe1096)
         return dialog.result();
     });
     QStringList titles;
-    presenter.answerDialog([&](QDialog& dialog) {
-        for (int guard = 0; dialog.isVisible() && guard < 8; ++guard) {
-            titles << dialog.findChild<QLabel*>("stageLabel")->text();
-            click(dialog, "printButton");
-            click(dialog, "nextDoneButton");
-        }
-        return dialog.result();
-    });
+    presenter.answerDialog(printEveryStep(titles));
     presenter.answerDialog([](QDialog& dialog) {
         dialog.findChild<QLineEdit*>("contactField")->setText("Lena Marsh Okafor");
         dialog.findChild<QLineEdit*>("emailField")->setText("payroll@harrowpine.example");
