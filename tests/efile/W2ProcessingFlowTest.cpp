@@ -166,23 +166,36 @@ TEST(W2ProcessingFlow, APrintOnlyRunPrintsEveryStepAndIsStoredAsProcessed)
         printed.push_back(pdfPages(job.path));
     EXPECT_EQ(printed, expected);
 
-    // The W-3 of the last step: each box the sum of that box over the employees' pay checks of the
-    // year (GEN columns 5 social security wages, 6 its tax, 7 Medicare wages, 9 federal wages,
-    // 10 federal withholding), to the cent.
-    platform::Decimal boxes[5];
-    const int columns[5] = {9, 10, 5, 6, 7};
+    // The W-3 of the last step: each box the sum of that box over the employees' records of the
+    // year, to the cent: the pay checks (GEN columns 9 federal wages, 10 federal withholding,
+    // 5 social security wages, 6 its tax, 7 Medicare wages, 8 Medicare tax and 23 additional
+    // Medicare tax), the 401(k) item for box 12 and the Oregon withholding item (taxable wages
+    // and tax) for boxes 16 and 17.
+    struct Box {
+        const char* box;
+        QString tag, taxType;
+        std::vector<int> columns;
+    };
+    const std::vector<Box> boxes = {{"1", "GEN", "", {9}},   {"2", "GEN", "", {10}},       {"3", "GEN", "", {5}},
+                              {"4", "GEN", "", {6}},   {"5", "GEN", "", {7}},        {"6", "GEN", "", {8, 23}},
+                              {"12", "ESI", "3304", {7}}, {"16", "ESI", "1037", {5}}, {"17", "ESI", "1037", {7}}};
+    std::vector<platform::Decimal> totals(boxes.size());
+    QMap<QString, QString> taxTypes;
     for (const QString& line : QString::fromUtf8(*platform::readWholeFile(data)).split(QStringLiteral("\r\n"))) {
         const QStringList record = line.split(QLatin1Char('\t'));
-        if (record[0] != "GEN")
-            continue;
-        for (int box = 0; box < 5; ++box)
-            if (!record.value(columns[box]).isEmpty())
-                boxes[box] = boxes[box] + platform::Decimal::fromString(record[columns[box]]);
+        if (record[0] == "PIM")
+            taxTypes[record.value(2)] = record.value(4);
+        for (size_t box = 0; box < boxes.size(); ++box)
+            if (record[0] == boxes[box].tag && (boxes[box].taxType.isEmpty() || taxTypes.value(record.value(3)) == boxes[box].taxType))
+                for (int column : boxes[box].columns)
+                    if (!record.value(column).isEmpty())
+                        totals[box] = totals[box] + platform::Decimal::fromString(record[column]);
     }
     ASSERT_FALSE(service.jobs().empty());
     const QString w3 = pdfText(service.jobs().back().path);
-    for (const platform::Decimal& box : boxes)
-        EXPECT_TRUE(w3.contains(amountPattern(box))) << box.toFixed(2).toStdString() << "\n" << w3.toStdString();
+    for (size_t box = 0; box < boxes.size(); ++box)
+        EXPECT_TRUE(w3.contains(amountPattern(totals[box])))
+            << "box " << boxes[box].box << ": " << totals[box].toFixed(2).toStdString() << "\n" << w3.toStdString();
 
     const auto& history = ZPRArchiveManager::sharedInstance().history();
     ASSERT_EQ(history.size(), 1);
@@ -265,6 +278,9 @@ TEST(W2ProcessingFlow, TheSample1099NecSetPassesEveryStageAndPrintsThe1096)
     EXPECT_TRUE(ten96.contains(amountPattern(compensation))) << compensation.toFixed(2).toStdString() << "\n" << ten96.toStdString();
     EXPECT_TRUE(ten96.contains(amountPattern(withheld))) << withheld.toFixed(2).toStdString() << "\n" << ten96.toStdString();
     EXPECT_TRUE(ten96.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(recipients)))) << ten96.toStdString();
+    // Only a W-2 run printed alone goes into the filing history as "Processed"; a 1099 run printed
+    // alone is not stored (an e-filed one is, by the e-filer).
+    EXPECT_TRUE(ZPRArchiveManager::sharedInstance().history().empty());
 }
 
 // The state list names no state form for Oregon, the state of the set's statements (Texas,

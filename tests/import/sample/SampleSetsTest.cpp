@@ -10,13 +10,17 @@
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "window/ZPRFormWindowController.h"
+#include "window/ZPRPrintService.h"
 
+#include <QAction>
 #include <QDate>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using platform::Decimal;
@@ -38,6 +42,34 @@ QList<QStringList> recordsOf(const QString& file, const QString& tag)
             records.append(line.split(QLatin1Char('\t')));
     return records;
 }
+
+// The records of a sample file under each record of the tag head (EMP, RCP): the head record
+// first, then the records that follow it up to the next one.
+QList<QList<QStringList>> groupsOf(const QString& file, const QString& head)
+{
+    const QByteArray text = platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/") + file)
+                                .value_or(QByteArray());
+    QList<QList<QStringList>> groups;
+    for (const QString& line : QString::fromUtf8(text).split(QStringLiteral("\r\n"))) {
+        const QStringList record = line.split(QLatin1Char('\t'));
+        if (record[0] == head)
+            groups.append({record});
+        else if (!groups.isEmpty())
+            groups.last().append(record);
+    }
+    return groups;
+}
+
+// The tax type of each payroll item of the file (PIM columns 2 and 4).
+std::map<QString, QString> taxTypesOf(const QString& file)
+{
+    std::map<QString, QString> taxTypes;
+    for (const QStringList& item : recordsOf(file, "PIM"))
+        taxTypes[item.value(2)] = item.value(4);
+    return taxTypes;
+}
+
+QString digitsOf(QString text) { return text.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
 
 Decimal amountOf(const QString& text)
 {
@@ -98,30 +130,64 @@ protected:
         }
         return nullptr;
     }
-    // The value the filing contents "efile_content.xml" of the window's e-filer give the first
-    // element of that name on the first page whose form file begins with page.
-    Decimal amountAt(const QString& name, const QString& page = QString())
+    // The elements of the filing contents "efile_content.xml" that the window's e-filer writes,
+    // in order: the form file of the element's page, the page's place in the file, the element's
+    // name, item number and value.
+    struct Filed {
+        QString page;
+        int pageIndex;
+        QString name;
+        qint64 item;
+        QString value;
+    };
+    const QList<Filed>& filedElements()
     {
         if (filed.isEmpty()) {
             window.setupEFiler();
             const QString path = testing_support::makeTempFolder(QStringLiteral("filed")) + "/efile_content.xml";
             EXPECT_TRUE(window.efiler() && window.efiler()->writeContents(path));
-            filed = QString::fromUtf8(platform::readWholeFile(path).value_or(QByteArray()));
+            const QString text = QString::fromUtf8(platform::readWholeFile(path).value_or(QByteArray()));
+            static const QRegularExpression pages(QStringLiteral("<RptPage PageNum=\"\\d+\" FrmPage=\"([^\"]*)\" >(.*?)</RptPage>"),
+                                                  QRegularExpression::DotMatchesEverythingOption);
+            static const QRegularExpression element(QStringLiteral("<RptField Name=\"([^\"]*)\" ItemNum=\"(\\d+)\" Value=\"([^\"]*)\""));
+            int pageIndex = 0;
+            for (auto page = pages.globalMatch(text); page.hasNext(); ++pageIndex) {
+                const QRegularExpressionMatch one = page.next();
+                for (auto it = element.globalMatch(one.captured(2)); it.hasNext();) {
+                    const QRegularExpressionMatch field = it.next();
+                    filed.append({one.captured(1), pageIndex, field.captured(1), field.captured(2).toLongLong(), field.captured(3)});
+                }
+            }
         }
-        static const QRegularExpression pages(QStringLiteral("<RptPage PageNum=\"\\d+\" FrmPage=\"([^\"]*)\" >(.*?)</RptPage>"),
-                                              QRegularExpression::DotMatchesEverythingOption);
-        for (auto it = pages.globalMatch(filed); it.hasNext();) {
-            const QRegularExpressionMatch one = it.next();
-            if (!one.captured(1).startsWith(page))
-                continue;
-            const QRegularExpression element(QStringLiteral("<RptField Name=\"%1\" ItemNum=\"\\d+\" Value=\"([^\"]*)\"")
-                                                 .arg(QRegularExpression::escape(name)));
-            const QRegularExpressionMatch value = element.match(one.captured(2));
-            if (value.hasMatch())
-                return amountOf(value.captured(1));
-        }
+        return filed;
+    }
+    // The value the filing contents give the first element of that name on the first page whose
+    // form file begins with page.
+    Decimal amountAt(const QString& name, const QString& page = QString())
+    {
+        for (const Filed& element : filedElements())
+            if (element.page.startsWith(page) && element.name == name)
+                return amountOf(element.value);
         ADD_FAILURE() << name.toStdString() << " is not filed";
         return Decimal::notANumber();
+    }
+    // The filed elements of the first row (page and item number) whose element key has a value
+    // of those digits: a W-2 statement by its SSN, a 1099 by its recipient's TIN.
+    std::map<QString, QString> rowOf(const QString& key, const QString& digits, int* pageIndex = nullptr)
+    {
+        std::map<QString, QString> row;
+        const QList<Filed>& elements = filedElements();
+        const auto found = std::find_if(elements.begin(), elements.end(), [&](const Filed& element) {
+            return element.name == key && digitsOf(element.value) == digits;
+        });
+        if (found == elements.end())
+            return row;
+        if (pageIndex)
+            *pageIndex = found->pageIndex;
+        for (const Filed& element : elements)
+            if (element.pageIndex == found->pageIndex && element.item == found->item)
+                row[element.name] = element.value;
+        return row;
     }
     QString textAt(const QString& name) const
     {
@@ -142,7 +208,7 @@ protected:
                         ShellServices::resetShared(), true);
     platform::ScriptedPresenter presenter;
     ZPRFormWindowController window;
-    QString filed;
+    QList<Filed> filed;
 };
 
 // An amount times a tax rate, to the cent, halves up.
@@ -225,18 +291,18 @@ TEST_F(SampleSets, TheOregonQuarterlyFromTheSampleData)
 {
     open("OR_OQ_Form", "Sample_OR_OQ.wqd");
     // The tax type of each payroll item, then the Oregon withholding and unemployment records.
-    std::map<QString, QString> taxTypes;
-    for (const QStringList& item : recordsOf("Sample_OR_OQ.wqd", "PIM"))
-        taxTypes[item.value(2)] = item.value(4);
-    Decimal withheld[3], withholding, uiWages, uiTax;
+    std::map<QString, QString> taxTypes = taxTypesOf("Sample_OR_OQ.wqd");
+    Decimal withheld[3], withholding, uiSubjectWages, uiWages, uiTax, uiRate;
     for (const QStringList& record : recordsOf("Sample_OR_OQ.wqd", "CSI")) {
         const QString taxType = taxTypes[record.value(3)];
         if (taxType == "1037") {
             withheld[dateOf(record[2]).month() - 7] = withheld[dateOf(record[2]).month() - 7] + column(record, 8);
             withholding = withholding + column(record, 8);
         } else if (taxType == "1050") {
+            uiSubjectWages = uiSubjectWages + column(record, 5);
             uiWages = uiWages + column(record, 6);
             uiTax = uiTax + column(record, 8);
+            uiRate = column(record, 9);
         }
     }
     SCOPED_TRACE(pageTitles().join(", ").toStdString());
@@ -247,9 +313,169 @@ TEST_F(SampleSets, TheOregonQuarterlyFromTheSampleData)
     EXPECT_EQ(amountAt("OR UI Taxable Wages"), uiWages);
     EXPECT_EQ(amountAt("OR UI Tax"), uiTax);
     EXPECT_EQ(amountAt("Total Taxable PFML Wages"), Decimal::zero());
+    EXPECT_EQ(amountAt("OR UI Rate"), uiRate);
+
+    // The Oregon employees of each month: those with an Oregon unemployment record whose pay
+    // period takes in the month's 12th; each one's Form 132 row (UI subject wages and hours of
+    // the quarter); each Form 132 page's totals and count; and the pages' UI wages together, all
+    // the Oregon UI subject wages of the quarter.
+    qint64 employed[3] = {};
+    std::map<int, Decimal> pageWages, pageHours;
+    std::map<int, qint64> pageRows;
+    for (const QList<QStringList>& employee : groupsOf("Sample_OR_OQ.wqd", "EMP")) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(employee[0][1], employee[0][3]).toStdString());
+        Decimal wages, hours;
+        bool paidFor[3] = {};
+        for (const QStringList& record : employee) {
+            if (record[0] != "ESI" || taxTypes[record[3]] != "1050")
+                continue;
+            wages = wages + column(record, 4);
+            hours = hours + column(record, 8);
+            for (int month = 0; month < 3; ++month)
+                paidFor[month] = paidFor[month] || (dateOf(record[11]) <= QDate(2026, 7 + month, 12) && QDate(2026, 7 + month, 12) <= dateOf(record[12]));
+        }
+        for (int month = 0; month < 3; ++month)
+            employed[month] += paidFor[month] ? 1 : 0;
+        int page = -1;
+        const std::map<QString, QString> row = rowOf("SSN*", employee[0][5], &page);
+        const bool inOregon = std::any_of(employee.begin(), employee.end(), [&](const QStringList& record) {
+            return record[0] == "ESI" && taxTypes[record[3]] == "1050";
+        });
+        ASSERT_EQ(!row.empty(), inOregon);
+        if (!inOregon)
+            continue;
+        EXPECT_EQ(amountOf(row.at("Total UI Wages*")), wages);
+        EXPECT_EQ(amountOf(row.at("Hours*")), hours);
+        pageWages[page] = pageWages[page] + wages;
+        pageHours[page] = pageHours[page] + hours;
+        ++pageRows[page];
+    }
+    EXPECT_EQ(amountAt("EmpCount0112"), Decimal::fromInt(employed[0]));
+    EXPECT_EQ(amountAt("EmpCount0212"), Decimal::fromInt(employed[1]));
+    EXPECT_EQ(amountAt("EmpCount0312"), Decimal::fromInt(employed[2]));
+    ASSERT_EQ(pageRows.size(), 2u);   // twelve rows and one on the continuation page
+    Decimal allPages;
+    for (const auto& [page, rows] : pageRows) {
+        std::map<QString, QString> totals;
+        for (const Filed& element : filedElements())
+            if (element.pageIndex == page)
+                totals.emplace(element.name, element.value);
+        EXPECT_EQ(amountOf(totals["Page Total UI Wages"]), pageWages[page]) << page;
+        EXPECT_EQ(amountOf(totals["Page Total Hours"]), pageHours[page]) << page;
+        EXPECT_EQ(amountOf(totals["NumEmpsPage"]), Decimal::fromInt(rows)) << page;
+        allPages = allPages + amountOf(totals["Page Total UI Wages"]);
+    }
+    EXPECT_EQ(allPages, uiSubjectWages);
     EXPECT_TRUE(fieldOf("CB_3RD QTR")->isChecked());
     EXPECT_EQ(textAt("Quarter[MM/DD/YYYY]"), "09/30/2026");
     EXPECT_EQ(textAt("Calendar Year"), "2026");
     EXPECT_EQ(textAt("Quarter Number"), "3");   // on the employee detail pages
     EXPECT_EQ(fieldOf("today")->returnContentsAsDate().value_or(QDateTime()).date(), platform::today());
+}
+
+// Each employee's statement: boxes 1 to 6 from the pay checks (box 6 with the additional Medicare
+// tax), box 12 code D from the 401(k) item, boxes 16 and 17 from the Oregon withholding item.
+TEST_F(SampleSets, EachW2StatementFromTheSampleData)
+{
+    open("W-2", "Sample_W-2.wqd");
+    const std::map<QString, QString> taxTypes = taxTypesOf("Sample_W-2.wqd");
+    const QList<QList<QStringList>> employees = groupsOf("Sample_W-2.wqd", "EMP");
+    ASSERT_EQ(employees.size(), 15);
+    bool someDeferralHasCents = false, someAdditionalMedicareHasCents = false;
+    for (const QList<QStringList>& employee : employees) {
+        const QString ssn = employee[0][5];
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(employee[0][1], employee[0][3]).toStdString());
+        std::map<QString, Decimal> boxes;   // the statement's amount fields, by stored name
+        Decimal deferrals, additionalMedicare;
+        for (const QStringList& record : employee) {
+            if (record[0] == "GEN") {
+                boxes["Federal Wages*"] = boxes["Federal Wages*"] + column(record, 9);
+                boxes["Federal Withheld*"] = boxes["Federal Withheld*"] + column(record, 10);
+                boxes["SS Wages*"] = boxes["SS Wages*"] + column(record, 5);
+                boxes["SS Withheld*"] = boxes["SS Withheld*"] + column(record, 6);
+                boxes["Medi Wages*"] = boxes["Medi Wages*"] + column(record, 7);
+                boxes["Medi Withheld*"] = boxes["Medi Withheld*"] + column(record, 8) + column(record, 23);
+                additionalMedicare = additionalMedicare + column(record, 23);
+            } else if (record[0] == "ESI" && taxTypes.at(record[3]) == "3304") {
+                deferrals = deferrals + column(record, 7);
+            } else if (record[0] == "ESI" && taxTypes.at(record[3]) == "1037") {
+                boxes["E1StateWages*"] = boxes["E1StateWages*"] + column(record, 5);
+                boxes["E1StateWithheld*"] = boxes["E1StateWithheld*"] + column(record, 7);
+            }
+        }
+        const std::map<QString, QString> statement = rowOf("SSN*", ssn);
+        ASSERT_FALSE(statement.empty()) << ssn.toStdString();
+        for (const auto& [name, expected] : boxes)
+            EXPECT_EQ(amountOf(statement.count(name) ? statement.at(name) : QString()), expected) << name.toStdString();
+        // Box 12: the 401(k) deferrals under code D, whichever of the four entries takes them.
+        Decimal codeD;
+        for (const char* entry : {"12a", "12b", "12c", "12d"})
+            if (statement.count(QString::fromLatin1(entry) + "1*") && statement.at(QString::fromLatin1(entry) + "1*") == "D")
+                codeD = codeD + amountOf(statement.at(QString::fromLatin1(entry) + "2*"));
+        EXPECT_EQ(codeD, deferrals);
+        someDeferralHasCents = someDeferralHasCents || deferrals != deferrals.rounded(0);
+        someAdditionalMedicareHasCents = someAdditionalMedicareHasCents || additionalMedicare != additionalMedicare.rounded(0);
+    }
+    // The sample's deferrals and additional Medicare tax carry cents, so that rounding would show.
+    EXPECT_TRUE(someDeferralHasCents);
+    EXPECT_TRUE(someAdditionalMedicareHasCents);
+}
+
+// Each recipient's 1099-NEC: box 1 and box 4 from its RNG record, the state rows from its RNS
+// records (state tax withheld, state, the payer's state number, state income).
+TEST_F(SampleSets, Each1099NecFromTheSampleData)
+{
+    open("1099-NEC", "Sample_1099-NEC.wqd");
+    const QList<QList<QStringList>> recipients = groupsOf("Sample_1099-NEC.wqd", "RCP");
+    ASSERT_EQ(recipients.size(), 4);
+    for (const QList<QStringList>& recipient : recipients) {
+        const QString tin = recipient[0][1];
+        SCOPED_TRACE(tin.toStdString());
+        const std::map<QString, QString> form = rowOf("RIN", digitsOf(tin));
+        ASSERT_FALSE(form.empty());
+        const auto filed = [&](const QString& name) { return form.count(name) ? form.at(name) : QString(); };
+        int stateRow = 0;
+        for (const QStringList& record : recipient) {
+            if (record[0] == "RNG") {
+                EXPECT_EQ(amountOf(filed("NEC Nonemployee")), column(record, 1));
+                EXPECT_EQ(amountOf(filed("NEC Federal Withheld")), column(record, 3));
+            } else if (record[0] == "RNS") {
+                const QString row = QStringLiteral("NEC%1 State").arg(++stateRow);
+                EXPECT_EQ(amountOf(filed(row + " WH")), column(record, 3));
+                EXPECT_EQ(filed(row), record[2]);
+                EXPECT_EQ(filed(row + " ID"), record[4]);
+                EXPECT_EQ(amountOf(filed(row + " Wages")), column(record, 5));
+            }
+        }
+        // A row without an RNS record stays empty.
+        for (int row = stateRow + 1; row <= 2; ++row)
+            for (const char* part : {" State WH", " State", " State ID", " State Wages"})
+                EXPECT_EQ(filed(QStringLiteral("NEC%1").arg(row) + part), "") << row << part;
+    }
+}
+
+// Line 1 is the count of the pay period that takes in the 12th of the quarter's third month, not of
+// everyone paid in the quarter. The Oregon quarterly's data makes the two differ (Hannah K
+// Brightwater is paid in August only), and the printed page shows the first on line 1's row.
+TEST_F(SampleSets, The941Line1CountsThePayPeriodOfTheTwelfth)
+{
+    open("941_Form", "Sample_OR_OQ.wqd");
+    const qint64 onTheTwelfth = paidForTheDay("Sample_OR_OQ.wqd", QDate(2026, 9, 12));
+    const qint64 inTheQuarter = groupsOf("Sample_OR_OQ.wqd", "EMP").size();   // each is paid in July or August
+    ASSERT_NE(onTheTwelfth, inTheQuarter);
+
+    ZPRPdfPrintService service(testing_support::makeTempFolder(QStringLiteral("print")));
+    window.toolbarItem(ZPRFormWindowController::Item::Print)->trigger();
+    ASSERT_EQ(service.jobs().size(), 1u);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-l"), QStringLiteral("1"),
+                                             service.jobs().front().path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    // The caption takes two lines; the count ends the second.
+    const QRegularExpression line1(QStringLiteral("Number of employees who received wages[^\\n]*\\n[^\\n]*"));
+    const QString row = line1.match(page).captured(0);
+    ASSERT_FALSE(row.isEmpty()) << page.toStdString();
+    EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("\\s%1\\s*$").arg(onTheTwelfth)))) << row.toStdString();
+    EXPECT_FALSE(row.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(inTheQuarter)))) << row.toStdString();
 }
