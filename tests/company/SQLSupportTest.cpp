@@ -36,18 +36,19 @@ TEST(SQLSupport, ConversionsAreTheActiveOnesInForceInTheYear)
 {
     useDatabaseFolder(shippedDatabaseFolder());
     ZPRSQLSupport& support = ZPRSQLSupport::sharedInstance();
+    // The statewide transit row is not in force; the local services row is, from 2026 on.
     support.loadKestrinDatabase(2025);
+    EXPECT_TRUE(support.ESIToELIConversions().empty());
+    support.loadKestrinDatabase(2026);
     ASSERT_EQ(support.ESIToELIConversions().size(), 1);
-    EXPECT_EQ(support.ESIToELIConversions()[0].ESIIdentifier, 1150);
-    EXPECT_EQ(support.ESIToELIConversions()[0].ELIIdentifier, 5150);
+    EXPECT_EQ(support.ESIToELIConversions()[0].ESIIdentifier, 1040);
+    EXPECT_EQ(support.ESIToELIConversions()[0].ELIIdentifier, 2103);
     EXPECT_EQ(support.californiaSalaryBands().size(), 12);
     EXPECT_EQ(support.returnCASalaryBand(52000), 6);
 
-    support.loadKestrinDatabase(2026);
-    ASSERT_EQ(support.ESIToELIConversions().size(), 2);
     EXPECT_EQ(support.returnELIForESIConversion(7), 0);   // unique ids are not known yet
-    support.ESIToELIConversions()[1].ESIUniqueID = 7;
-    support.ESIToELIConversions()[1].ELIUniqueID = 12;
+    support.ESIToELIConversions()[0].ESIUniqueID = 7;
+    support.ESIToELIConversions()[0].ELIUniqueID = 12;
     EXPECT_EQ(support.returnELIForESIConversion(7), 12);
 }
 

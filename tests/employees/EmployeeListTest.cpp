@@ -400,21 +400,16 @@ TEST_F(ReaderEmployees, SampleFile)
     }
     const ZPRWQDEmployee& first = *list().employees().front();
     EXPECT_EQ(first.fullName(), "Marisol A Vega");
-    // The statewide transit item turned local: its state lines are booked as local lines under
-    // the new item, beside the TriMet lines.
+    // The statewide transit item stays a state item (no conversion is in force): its lines are
+    // state lines under its own id, beside the TriMet local lines.
     const ZPRDateObject q3 = reader->dateObject();
+    qsizetype transit = 0;
     for (const ZPRWQDESI& record : first.esiManager.items())
+        transit += record.internalIndex == "23" ? 1 : 0;
+    EXPECT_GT(transit, 0);
+    for (const ZPRWQDELI& record : first.eliManager.items())
         EXPECT_NE(record.internalIndex, "23");
-    qsizetype converted = 0;
-    for (const ZPRWQDELI& record : first.eliManager.items()) {
-        if (record.internalIndex == "26") {
-            ++converted;
-            EXPECT_EQ(record.pimID, "5150");
-            EXPECT_EQ(record.returnELIValue(4).toString(), "2.6");
-        }
-    }
-    EXPECT_GT(converted, 0);
-    EXPECT_EQ(first.eliManager.returnTotalForInternalIndex(26, 4), platform::Decimal::fromInt(converted) * platform::Decimal::fromString(u"2.60"));
+    EXPECT_TRUE(list().returnESITotal(q3, 1150));
     EXPECT_TRUE(list().returnELITotal(q3, 5150));
     EXPECT_FALSE(list().returnELITotal(q3, 1037));
     EXPECT_TRUE(list().returnESITotal(q3, 1037));

@@ -350,15 +350,14 @@ TEST_F(Reader, SampleFileReadsToItsEnd)
     EXPECT_EQ(ein, "93-4827150");
     EXPECT_EQ(reader.year(), 2026);
     ASSERT_EQ(reader.PIMItems().size(), 6u);
-    // The year's conversion makes the statewide transit item a local one, numbered above the
-    // file's ids (20 to 25), and the state records that name it find it.
+    // No conversion of the year is in force for Oregon: the statewide transit item stays a state
+    // item, reported on the state's quarterly, and TriMet is the one local item.
     const ZPRWQDPIMCode& transit = *reader.PIMItems()[3];
     EXPECT_EQ(transit.title, "OR Statewide Transit");
-    EXPECT_EQ(transit.pimIDTaxType, "5150");
-    EXPECT_EQ(transit.uniqueIdentifier, "26");
-    EXPECT_EQ(ZPRSQLSupport::sharedInstance().returnELIForESIConversion(23), 26);
+    EXPECT_EQ(transit.pimIDTaxType, "1150");
+    EXPECT_EQ(transit.uniqueIdentifier, "23");
+    EXPECT_EQ(ZPRSQLSupport::sharedInstance().returnELIForESIConversion(23), 0);
     EXPECT_EQ(ZPRCompanyData::sharedInstance().getStateIDs(), QStringList{"OR, OR Withholding -- 4827150-3"});
-    // The transit item, local now, joins the local list beside the TriMet item.
-    EXPECT_EQ(ZPRCompanyData::sharedInstance().getLocalIDs().size(), 2);
+    EXPECT_EQ(ZPRCompanyData::sharedInstance().getLocalIDs().size(), 1);
     import_test::restoreResources();
 }

@@ -292,7 +292,7 @@ TEST_F(SampleSets, TheOregonQuarterlyFromTheSampleData)
     open("OR_OQ_Form", "Sample_OR_OQ.wqd");
     // The tax type of each payroll item, then the Oregon withholding and unemployment records.
     std::map<QString, QString> taxTypes = taxTypesOf("Sample_OR_OQ.wqd");
-    Decimal withheld[3], withholding, uiSubjectWages, uiWages, uiTax, uiRate;
+    Decimal withheld[3], withholding, uiSubjectWages, uiWages, uiTax, uiRate, transitWages, transitTax;
     for (const QStringList& record : recordsOf("Sample_OR_OQ.wqd", "CSI")) {
         const QString taxType = taxTypes[record.value(3)];
         if (taxType == "1037") {
@@ -303,6 +303,9 @@ TEST_F(SampleSets, TheOregonQuarterlyFromTheSampleData)
             uiWages = uiWages + column(record, 6);
             uiTax = uiTax + column(record, 8);
             uiRate = column(record, 9);
+        } else if (taxType == "1150") {
+            transitWages = transitWages + column(record, 6);
+            transitTax = transitTax + column(record, 8);
         }
     }
     SCOPED_TRACE(pageTitles().join(", ").toStdString());
@@ -314,6 +317,14 @@ TEST_F(SampleSets, TheOregonQuarterlyFromTheSampleData)
     EXPECT_EQ(amountAt("OR UI Tax"), uiTax);
     EXPECT_EQ(amountAt("Total Taxable PFML Wages"), Decimal::zero());
     EXPECT_EQ(amountAt("OR UI Rate"), uiRate);
+    // Subject wages are Form 132's, so lines 2 to 4 agree with the detail pages; the statewide
+    // transit tax is a line of its own and counts in the tax due.
+    EXPECT_EQ(amountAt("Total UI Wages"), uiSubjectWages);
+    EXPECT_EQ(amountAt("Excess UI Wages"), uiSubjectWages - uiWages);
+    EXPECT_EQ(amountAt("OR Transit Wages"), transitWages);
+    EXPECT_EQ(amountAt("OR Transit Tax"), transitTax);
+    EXPECT_EQ(amountAt("Total Tax Due"), uiTax + withholding + transitTax);
+    EXPECT_EQ(amountAt("Check_Amount"), uiTax + withholding + transitTax);
 
     // The Oregon employees of each month: those with an Oregon unemployment record whose pay
     // period takes in the month's 12th; each one's Form 132 row (UI subject wages and hours of
@@ -360,10 +371,10 @@ TEST_F(SampleSets, TheOregonQuarterlyFromTheSampleData)
         for (const Filed& element : filedElements())
             if (element.pageIndex == page)
                 totals.emplace(element.name, element.value);
-        EXPECT_EQ(amountOf(totals["Page Total UI Wages"]), pageWages[page]) << page;
+        EXPECT_EQ(amountOf(totals["Page Total Subject Wages"]), pageWages[page]) << page;
         EXPECT_EQ(amountOf(totals["Page Total Hours"]), pageHours[page]) << page;
         EXPECT_EQ(amountOf(totals["NumEmpsPage"]), Decimal::fromInt(rows)) << page;
-        allPages = allPages + amountOf(totals["Page Total UI Wages"]);
+        allPages = allPages + amountOf(totals["Page Total Subject Wages"]);
     }
     EXPECT_EQ(allPages, uiSubjectWages);
     EXPECT_TRUE(fieldOf("CB_3RD QTR")->isChecked());
