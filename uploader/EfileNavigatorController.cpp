@@ -54,23 +54,14 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
     {
-        return m_controller.didStartProvisionalLoad(url);
+        return m_controller.decidePolicyForNavigationAction(url, true) && m_controller.didStartProvisionalLoad(url);
     }
-    // The engine names a new window's address only with the window's first navigation: the
-    // window's line is written then, under the name of the operation that made the window.
-    QWebEnginePage* createWindow(WebWindowType type) override
-    {
-        m_madeBy = QLatin1String(Q_FUNC_INFO);
-        return webview::ServerWebPage::createWindow(type);
-    }
-    void newWindowAddress(const QUrl& url) override
-    {
-        log(QStringLiteral(" %1 url: %2").arg(m_madeBy, sendwick::redactedUrl(url.toString())));
-    }
+    // Links and scripts alike ask the engine for a new window here; it names no address yet.
+    QWebEnginePage* createWindow(WebWindowType) override { return m_controller.createWebViewWithRequest(*this); }
+    void newWindowNavigation(const QUrl& url) override { m_controller.newWebViewNavigation(url); }
 
 private:
     EfileNavigatorController& m_controller;
-    QString m_madeBy;
 };
 
 // The user's closing of the window is the window-close rule; the program's own end is not.
@@ -149,7 +140,7 @@ void EfileNavigatorController::makeWindow()
     layout->addWidget(m_waitingPanel, 1);
     layout->addWidget(m_webView, 1);
     m_window->setCentralWidget(central);
-    connect(m_webView, &QWebEngineView::titleChanged, m_window.get(), &QWidget::setWindowTitle);
+    connect(m_webView, &QWebEngineView::titleChanged, this, &EfileNavigatorController::didReceiveTitle);
     connect(m_webView, &QWebEngineView::loadFinished, this, &EfileNavigatorController::didFinishLoad);
 }
 
@@ -454,6 +445,35 @@ void EfileNavigatorController::didFailLoad(const QString& description)
 {
     const OperationLog trace(Q_FUNC_INFO);
     log(QStringLiteral("*** loading page error: %1").arg(description));
+}
+
+void EfileNavigatorController::didReceiveTitle(const QString& title)
+{
+    const OperationLog trace(Q_FUNC_INFO);
+    if (m_window)
+        m_window->setWindowTitle(title);
+}
+
+bool EfileNavigatorController::decidePolicyForNavigationAction(const QUrl& url, bool inWebView)
+{
+    const OperationLog trace(Q_FUNC_INFO);
+    if (inWebView)
+        return true;
+    webview::ServerWebPage::openOutside(url);
+    return false;
+}
+
+QWebEnginePage* EfileNavigatorController::createWebViewWithRequest(webview::ServerWebPage& opener)
+{
+    const OperationLog trace(Q_FUNC_INFO);
+    m_createWebViewName = trace.name();
+    return opener.makeOutsidePage();
+}
+
+void EfileNavigatorController::newWebViewNavigation(const QUrl& url)
+{
+    log(QStringLiteral(" %1 url: %2").arg(m_createWebViewName, sendwick::redactedUrl(url.toString())));
+    decidePolicyForNavigationAction(url, false);
 }
 
 // The page rules keep running behind a failure's alert, until the program ends after it.

@@ -21,8 +21,13 @@ class QLabel;
 class QMainWindow;
 class QProgressBar;
 class QTimer;
+class QWebEnginePage;
 class QWebEngineView;
 class QWidget;
+
+namespace webview {
+class ServerWebPage;
+}
 
 class EfileNavigatorController : public QObject {
     Q_OBJECT
@@ -61,6 +66,16 @@ public:
     void didFinishLoad(bool ok);
     // A main-frame load that failed, with the engine's description of why.
     void didFailLoad(const QString& description);
+    void didReceiveTitle(const QString& title);
+    // A navigation in the window's web view is allowed; one in any other view (a new window's)
+    // goes to the default browser and is refused.
+    bool decidePolicyForNavigationAction(const QUrl& url, bool inWebView);
+    // A new window of the opener: a view shown nowhere, whose first navigation comes to
+    // newWebViewNavigation.
+    QWebEnginePage* createWebViewWithRequest(webview::ServerWebPage& opener);
+    // That first navigation: the engine names a new view's address only now, so the address
+    // line of createWebViewWithRequest is written here, then the view's navigation is decided.
+    void newWebViewNavigation(const QUrl& url);
 
     // Connectivity: the exchanges with the server.
     void startEinEnrollmentCheckThread();
@@ -172,6 +187,7 @@ private:
     platform::UrlLoader::Options m_urlOptions;
     QString m_clientKey;
     std::function<void(int)> m_exitSink;
+    QString m_createWebViewName;   // the operation's name, for its address line
     std::atomic<bool> m_ending{false};    // the closing address came, or the program ends
     std::atomic<bool> m_failing{false};   // a failure's alert is up; the program ends after it
     bool m_finished = false;

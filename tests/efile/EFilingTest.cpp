@@ -1,21 +1,37 @@
 // The filing header and contents files as the e-filer writes them: golden files of a quarterly
 // set, a W-2 set and a contents set of two reports with a transmittal page, the rules of their
-// lines, the form check, and failures to write.
+// lines, the per-state employee counts the payroll-data reader gives, the form check, and
+// failures to write.
 #include "tests/efile/FilingFixture.h"
 
 #include "company/ZPRCompanyData.h"
+#include "employees/ZPRWQDEmployeeManager.h"
+#include "import/ZPRWQDSupport.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "platform/TextEncoding.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace filing_fixture;
 
 namespace {
+
+// Five employees: two taxed by "N&J", then three by NY, one of whom lives in CA, so that CA
+// has a resident but no employee taxed there. The "N&J" ones come first in the file, so neither
+// the file's order nor the alphabet's gives the state list's order.
+const QByteArray kPayrollData = "VER\t3.02\tBrightledger\tBrightledger Payroll 7\r\n"
+                                "EMP\tAda\t\t\t\t\t\t\t\t\tN&J\r\nGEN\t04/15/2024\r\nESI\tN&J\t04/15/2024\r\n"
+                                "EMP\tBo\t\t\t\t\t\t\t\t\tN&J\r\nGEN\t04/15/2024\r\nESI\tN&J\t04/15/2024\r\n"
+                                "EMP\tCy\t\t\t\t\t\t\t\t\tNY\r\nGEN\t04/15/2024\r\nESI\tNY\t04/15/2024\r\n"
+                                "EMP\tDi\t\t\t\t\t\t\t\t\tNY\r\nGEN\t04/15/2024\r\nESI\tNY\t04/15/2024\r\n"
+                                "EMP\tEd\t\t\t\t\t\t\t\t\tCA\r\nGEN\t04/15/2024\r\nESI\tNY\t04/15/2024\r\n";
 
 class EFiling : public ::testing::Test {
 protected:
@@ -54,8 +70,26 @@ protected:
         EXPECT_EQ(actual, golden(name)) << name.toStdString();
     }
 
+    // The reader of a form window that has read kPayrollData, with the program's employee list.
+    // It fills a set of its own, so the filing's pages keep the values of their golden files.
+    ZPRWQDSupport& payrollData()
+    {
+        if (!reader) {
+            ZPRWQDEmployeeManager::install();   // as the program's start does
+            reader = std::make_unique<ZPRWQDSupport>();
+            reader->setFormSet(&readerPages);
+            const QString path = QDir(folder).filePath(QStringLiteral("payroll.wqd"));
+            EXPECT_TRUE(platform::writeFileAtomically(path, kPayrollData));
+            QString ein;
+            EXPECT_TRUE(reader->readWQD(path, readerPages, nullptr, nullptr, ein));
+        }
+        return *reader;
+    }
+
     QString folder;
     platform::ScriptedPresenter presenter;
+    ZPRFormArray readerPages;
+    std::unique_ptr<ZPRWQDSupport> reader;
 };
 
 TEST_F(EFiling, HeaderOfAQuarterlyForm)
@@ -63,7 +97,7 @@ TEST_F(EFiling, HeaderOfAQuarterlyForm)
     PageSet set = quarterlySet();
     ZPREFiling efiler;
     setUp(efiler, set);
-    // Without a reader no state has employees: the states get no count items.
+    efiler.setWqdSupport(&payrollData());
     efiler.setStateStrings({QStringLiteral("NY"), QStringLiteral("CA"), QStringLiteral("N&J")});
     efiler.setWQDDates(2024, 2, 4, 2);
     efiler.setFirstDate(QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
@@ -86,8 +120,9 @@ TEST_F(EFiling, HeaderOfAW2FormWithoutAYear)
     setUp(efiler, set);
     efiler.setVersions(QStringLiteral("5"), QStringLiteral("145"));
     efiler.setSourceProgram(QStringLiteral("Payroll <Pro>"));
+    efiler.setWqdSupport(&payrollData());
     efiler.setStateStrings({QStringLiteral("NY")});
-    efiler.setEfileCenterOption(1);
+    efiler.setEfileCenterOption(1);   // NY has employees, but this option writes no state items
     efiler.setWQDDates(-1, 0, 0, 0);
     efiler.setFirstDate(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
     efiler.setCounts(2, 1, 2);
@@ -105,6 +140,38 @@ TEST_F(EFiling, HeaderOfAW2FormWithoutAYear)
     EXPECT_TRUE(text.contains("<FilingLastDate>12/31/2025</FilingLastDate>"));
     EXPECT_TRUE(text.contains("<FormLastDate>12/31/2025</FormLastDate>"));
     EXPECT_EQ(efiler.year(), 2025);
+}
+
+TEST_F(EFiling, PerStateEmployeeCountsAreTheReadersInTheStateListsOrder)
+{
+    const struct {
+        const char* what;
+        QStringList states;
+        qint64 option;
+        bool withReader;
+        QStringList items;   // name and value of each per-state item, in header order
+    } cases[] = {
+        {"list order, CA has no taxed employee", {"NY", "CA", "N&J"}, 0, true, {"NY=3", "N&amp;J=2"}},
+        {"the other order, another option", {"N&J", "CA", "NY"}, 2, true, {"N&amp;J=2", "NY=3"}},
+        {"option 1", {"NY", "N&J"}, 1, true, {}},
+        {"no reader", {"NY", "N&J"}, 0, false, {}},
+    };
+    static const QRegularExpression item(
+        QStringLiteral("<ExtendedName>([^<]*)_EMPCOUNT</ExtendedName>\r\t+<ExtendedValue>([^<]*)</ExtendedValue>"));
+    PageSet set = w2Set();
+    for (const auto& c : cases) {
+        ZPREFiling efiler;
+        setUp(efiler, set);
+        efiler.setWqdSupport(c.withReader ? &payrollData() : nullptr);
+        efiler.setStateStrings(c.states);
+        efiler.setEfileCenterOption(c.option);
+        ASSERT_TRUE(efiler.writeHeader(folder + "/header.xml")) << c.what;
+        QStringList written;
+        for (const auto& match : item.globalMatch(QString::fromLatin1(fileBytes(folder + "/header.xml"))))
+            written << match.captured(1) + "=" + match.captured(2);
+        EXPECT_EQ(written, c.items) << c.what;
+    }
+    EXPECT_TRUE(presenter.records().empty());
 }
 
 TEST_F(EFiling, ContentsOfTwoReportsAndATransmittalPage)

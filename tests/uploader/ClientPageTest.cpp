@@ -1,6 +1,7 @@
-// The client's own web page, in this process: a main-frame load that fails is logged with the
-// engine's description of the failure, and a page that asks for a new window has its address
-// logged and handed to the default browser. The client waits on the server's not-enrolled page
+// The client's own web page, in this process: a page's title becomes the window's, a main-frame
+// load that fails is logged with the engine's description of the failure, and a page that asks
+// for a new window has its address logged and handed to the default browser; each of these
+// callbacks notes its start and end. The client waits on the server's not-enrolled page
 // meanwhile, which ends nothing.
 #include "platform/SystemLog.h"
 #include "platform/UrlLoader.h"
@@ -13,6 +14,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QRegularExpression>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -44,7 +46,17 @@ private:
     qint64 m_start;
 };
 
-TEST(ClientPage, AFailedLoadAndANewWindowAreLogged)
+// A log line's text as a pattern, and the pattern of lines in this order with any lines between.
+QString line(const QString& text) { return QStringLiteral("\\] ") + QRegularExpression::escape(text) + QStringLiteral("\n"); }
+QRegularExpression linesInOrder(const QStringList& lines) { return QRegularExpression(lines.join(QStringLiteral(R"((?:.*\n)*?.*)"))); }
+QStringList startAndEnd(const QString& operation) { return {line(operation + " started"), line(operation + " finished")}; }
+
+const QString kTitle = QStringLiteral("void EfileNavigatorController::didReceiveTitle(const QString&)");
+const QString kPolicy = QStringLiteral("bool EfileNavigatorController::decidePolicyForNavigationAction(const QUrl&, bool)");
+const QString kCreate =
+    QStringLiteral("QWebEnginePage* EfileNavigatorController::createWebViewWithRequest(webview::ServerWebPage&)");
+
+TEST(ClientPage, ATitleAFailedLoadAndANewWindowAreLogged)
 {
     testing_support::resetUserFolders();
     platform::ScriptedPresenter presenter;
@@ -60,6 +72,7 @@ TEST(ClientPage, AFailedLoadAndANewWindowAreLogged)
     Browser browser;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
 
+    const LogLines fromStart;
     EfileNavigatorController controller;
     std::vector<int> exits;
     controller.setExitSink([&](int code) { exits.push_back(code); });
@@ -67,6 +80,12 @@ TEST(ClientPage, AFailedLoadAndANewWindowAreLogged)
     ASSERT_TRUE(spinUntil([&] { return server.paths().contains(TestEfileServer::notEnrolledPath) && controller.viewMode() == 1; }));
     QWebEnginePage& page = *controller.webView()->page();
     ASSERT_TRUE(spinUntil([&] { return !page.isLoading(); }));
+    ASSERT_TRUE(spinUntil([&] { return controller.window()->windowTitle() == "Not enrolled"; }))
+        << controller.window()->windowTitle().toStdString();
+    // The web view's own navigations are allowed, each through the policy decision.
+    for (const QString& operation : {kTitle, kPolicy})
+        EXPECT_TRUE(linesInOrder(startAndEnd(operation)).match(fromStart.text()).hasMatch())
+            << operation.toStdString() << "\n" << fromStart.text().toStdString();
 
     const LogLines log;
     page.load(QUrl(QStringLiteral("https://127.0.0.1:1/nothing-here.aspx")));
@@ -78,9 +97,11 @@ TEST(ClientPage, AFailedLoadAndANewWindowAreLogged)
     page.runJavaScript(QStringLiteral("window.open('https://help.tallisk.example/upload.html');"));
     ASSERT_TRUE(spinUntil([&] { return !browser.opened.isEmpty(); })) << log.text().toStdString();
     EXPECT_EQ(browser.opened, QList<QUrl>{QUrl("https://help.tallisk.example/upload.html")});
-    // " %s url: %@": a blank, the operation's name, the address.
-    static const QRegularExpression created(QStringLiteral(R"(\]  \S.*SendwickPage::createWindow\([^)]*\) url: )"
-                                                           R"(https://help\.tallisk\.example/upload\.html\n)"));
+    // The new view is made, its address line (" %s url: %@": a blank, the operation's name, the
+    // address) comes with its first navigation, which the policy decision sends outside.
+    const QRegularExpression created = linesInOrder(
+        startAndEnd(kCreate) + QStringList{line(" " + kCreate + " url: https://help.tallisk.example/upload.html")}
+        + startAndEnd(kPolicy));
     EXPECT_TRUE(created.match(log.text()).hasMatch()) << log.text().toStdString();
     EXPECT_TRUE(exits.empty());
     EXPECT_TRUE(presenter.alerts().empty());

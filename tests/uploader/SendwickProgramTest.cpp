@@ -111,6 +111,8 @@ TEST_F(SendwickProgram, UploadsThePackageAndWritesTheFilingIdentifier)
                                   "void EfileNavigatorController::setViewMode(int)",
                                   "void EfileNavigatorController::headerUploadWatchTimerTick()",
                                   "void EfileNavigatorController::didFinishLoad(bool)",
+                                  "void EfileNavigatorController::didReceiveTitle(const QString&)",
+                                  "bool EfileNavigatorController::decidePolicyForNavigationAction(const QUrl&, bool)",
                                   "QString EfileNavigatorController::calculateCRCForData(const QByteArray&) const"}) {
         EXPECT_TRUE(logged.contains(QStringLiteral("%1 started\n").arg(QLatin1String(operation)))) << operation;
         EXPECT_TRUE(logged.contains(QStringLiteral("%1 finished\n").arg(QLatin1String(operation)))) << operation;

@@ -9,11 +9,7 @@
 
 namespace webview {
 
-namespace {
-
-} // namespace
-
-// The page a new window would show: its first navigation goes to the default browser instead.
+// The page a new window would show: its first navigation goes to the opener instead of loading.
 class ServerWebPage::OutsidePage : public QWebEnginePage {
 public:
     explicit OutsidePage(ServerWebPage& opener) : QWebEnginePage(opener.profile(), &opener), m_opener(opener) {}
@@ -21,8 +17,7 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
     {
-        m_opener.newWindowAddress(url);
-        ServerWebPage::openOutside(url);
+        m_opener.newWindowNavigation(url);
         deleteLater();
         return false;
     }
@@ -75,9 +70,8 @@ bool ServerWebPage::openOutside(const QUrl& url)
     return platform::openUrl(url);
 }
 
-QWebEnginePage* ServerWebPage::createWindow(WebWindowType)
-{
-    return new OutsidePage(*this);
-}
+QWebEnginePage* ServerWebPage::makeOutsidePage() { return new OutsidePage(*this); }
+
+QWebEnginePage* ServerWebPage::createWindow(WebWindowType) { return makeOutsidePage(); }
 
 } // namespace webview

@@ -22,13 +22,16 @@ public:
     static bool opensInDefaultBrowser(const QUrl& url);
     // Hands `url` to the default browser when allowed; false (and logged) when refused.
     static bool openOutside(const QUrl& url);
+    // The hidden page of a new window: it shows nothing and hands its first navigation to
+    // newWindowNavigation of this page.
+    QWebEnginePage* makeOutsidePage();
 
 protected:
     class OutsidePage;
     QWebEnginePage* createWindow(WebWindowType type) override;
-    // The address a new window of this page was to show, known only when its first navigation
-    // asks for it; the address then goes to the default browser.
-    virtual void newWindowAddress(const QUrl& url) { (void)url; }
+    // The first navigation of a new window of this page, the only moment its address is known;
+    // by default the address goes to the default browser.
+    virtual void newWindowNavigation(const QUrl& url) { openOutside(url); }
 };
 
 } // namespace webview
