@@ -3,13 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -55,20 +57,92 @@ std::optional<QString> findFileIgnoringCase(const QString& folder, const QString
 
 namespace {
 
-// mkstemp creates the temporary file 0600; it is renamed over the old one once whole and on disk.
-bool writeOwnerOnly(const QString& path, const QByteArray& data, QString* error)
+// The scratch copy beside a file carries a marker no user types after a name, so that the start's
+// clean-up of killed writes (StoreFiles) can tell it from a user's own copy such as
+// "Companies.plist.backup".
+constexpr char kScratchMarker[] = ".writing-";
+
+QByteArray scratchName(const QByteArray& path)
 {
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = path + kScratchMarker;
+    for (int i = 0; i < 6; ++i)
+        name += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
+    return name;
+}
+
+// Created with `mode` less the umask, under a name no other file has.
+int createScratch(const QByteArray& path, mode_t mode, QByteArray* scratch)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = scratchName(path);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            *scratch = name;
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives a whole unnamed file its scratch name beside `path`.
+bool linkUnnamed(int fd, const QByteArray& path, QByteArray* scratch)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = scratchName(path);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            *scratch = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// The file a shared write replaces: a link is written through, as users link a store elsewhere.
+QString linkTarget(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+// The scratch copy is renamed over the old file once whole and on disk. An owner-only copy is
+// 0600 from its creation on; a shared one takes the mode of the file it replaces.
+bool writeWhole(const QString& target, const QByteArray& data, QString* error, FileAccess access)
+{
+    const QString path = access == FileAccess::Shared ? linkTarget(target) : target;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat existing {};
+    const bool replaces = ::stat(native.constData(), &existing) == 0;
+    // A file the user made read-only is not replaced behind their back.
+    if (access == FileAccess::Shared && replaces && S_ISREG(existing.st_mode) && ::access(native.constData(), W_OK) != 0)
+        return failWith(error, QStringLiteral("The file \"%1\" is not writable.").arg(path));
+    // A shared write starts in an unnamed file of the folder where the file system offers one,
+    // so that a write killed half way leaves nothing in a folder no start cleans (forms, fonts).
+    QByteArray temporary;
+    int fd = -1;
+    if (access == FileAccess::Shared)
+        fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const bool unnamed = fd >= 0;
+    if (!unnamed)
+        fd = createScratch(native, access == FileAccess::OwnerOnly ? 0600 : 0666, &temporary);
     if (fd < 0)
         return failWith(error, QString::fromLocal8Bit(std::strerror(errno)));
     const auto fail = [&](bool stillOpen) {
         const int code = errno;
         if (stillOpen)
             ::close(fd);
-        ::unlink(temporary.constData());
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
         return failWith(error, QString::fromLocal8Bit(std::strerror(code)));
     };
+    if (access == FileAccess::Shared && replaces && S_ISREG(existing.st_mode) && ::fchmod(fd, existing.st_mode & 07777) != 0)
+        return fail(true);
     for (qsizetype done = 0; done < data.size();) {
         const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
         if (n < 0 && errno == EINTR)
@@ -80,9 +154,9 @@ bool writeOwnerOnly(const QString& path, const QByteArray& data, QString* error)
         }
         done += n;
     }
-    if (::fsync(fd) != 0)
+    if (::fsync(fd) != 0 || (unnamed && !linkUnnamed(fd, native, &temporary)))
         return fail(true);
-    if (::close(fd) != 0 || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+    if (::close(fd) != 0 || ::rename(temporary.constData(), native.constData()) != 0)
         return fail(false);
     return true;
 }
@@ -94,21 +168,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir())
         return failWith(error, QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
-    if (access == FileAccess::OwnerOnly)
-        return writeOwnerOnly(path, data, error);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failWith(error, file.errorString());
-    // Qt 6.4 keeps small writes in its buffer and ignores a failing write inside commit(), so the
-    // buffer is flushed here, where a failure can still cancel the replacement.
-    if (file.write(data) != data.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failWith(error, reason);
-    }
-    if (!file.commit())
-        return failWith(error, file.errorString());
-    return true;
+    return writeWhole(path, data, error, access);
 }
 
 std::optional<QByteArray> readWholeFile(const QString& path, QString* error)

@@ -15,7 +15,8 @@ std::optional<QString> findFileIgnoringCase(const QString& folder, const QString
 // gets the usual one); OwnerOnly makes it 0600 from its creation on, so no other user ever opens
 // it, not even the unfinished copy a killed write leaves behind.
 enum class FileAccess { Shared, OwnerOnly };
-// Writes the whole file or nothing. On failure `error` gets the reason.
+// Writes the whole file or nothing, through a scratch copy "<path>.writing-XXXXXX" beside it that
+// replaces the file once whole and on disk. On failure `error` gets the reason.
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
                          FileAccess access = FileAccess::Shared);
 std::optional<QByteArray> readWholeFile(const QString& path, QString* error = nullptr);

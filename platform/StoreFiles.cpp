@@ -33,13 +33,14 @@ bool setAsideUnreadableFile(const QString& path, const QString& reason, const QS
 
 void removeUnfinishedWrites(const QString& folder, const QStringList& names)
 {
-    // The six characters that QTemporaryFile and mkstemp put in place of "XXXXXX", once or more
-    // (libzip writes a scratch copy of its own beside the zip's partial file), and the lock file
-    // Qt's settings writer keeps beside the user defaults' scratch copy.
+    // Only names our writers make: a marker, the six characters that replace "XXXXXX", and at most
+    // one more name part of a writer that works on such a copy (libzip's ".XXXXXX" of lower-case
+    // letters and digits, Qt's settings writer's scratch copy or ".lock"). Six letters alone may be
+    // a word, so a name without a marker is never taken.
     QStringList patterns;
     for (const QString& name : names)
         patterns << QRegularExpression::wildcardToRegularExpression(name, QRegularExpression::UnanchoredWildcardConversion);
-    const QRegularExpression unfinished(QStringLiteral("^(?:%1)(?:\\.(?:partial-|writing-)?[A-Za-z0-9]{6})+(?:\\.lock)?$")
+    const QRegularExpression unfinished(QStringLiteral("^(?:%1)\\.(?:partial|writing)-[A-Za-z0-9]{6}(?:\\.[A-Za-z0-9]{6}|\\.lock)?$")
                                             .arg(patterns.join(QLatin1Char('|'))));
     const QDir dir(folder);
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {

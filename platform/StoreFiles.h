@@ -13,9 +13,11 @@ namespace platform {
 bool setAsideUnreadableFile(const QString& path, const QString& reason, const QString& contents,
                             QString* aside = nullptr);
 // Removes what writes killed half way left in `folder` beside files whose names match one of
-// `names` (wildcards): the scratch copy of writeFileAtomically ("<name>.XXXXXX"), of a zip
-// ("<name>.partial-XXXXXX", and libzip's own copy beside that) and of the user defaults
-// ("<name>.writing-XXXXXX" and its ".lock"). Only for a start, when no write of them can be running.
+// `names` (wildcards): the scratch copy of writeFileAtomically and of the user defaults
+// ("<name>.writing-XXXXXX"), of a zip ("<name>.partial-XXXXXX"), and what Qt's settings writer
+// and libzip put beside such a copy (its name plus ".XXXXXX" or ".lock"). A name without one of
+// those markers is the user's (e.g. "Companies.plist.backup") and is kept. Only for a start, when
+// no write of them can be running.
 void removeUnfinishedWrites(const QString& folder, const QStringList& names);
 
 } // namespace platform

@@ -130,26 +130,70 @@ TEST_F(StoreFailures, WhatKilledWritesLeftBesideTheStoresGoesAtTheNextStart)
     large.writeContents = [](const QString& path) { return platform::writeFileAtomically(path, testing_support::randomBytes(40 << 10, 4)); };
     EXPECT_EQ(testing_support::runKilledDuringWrite(60 << 10, [&] { return history.createArchive("Smith & Sons", "EFiled", large); }),
               ChildOutcome::Killed);
-    // A file of the user's beside the stores is no leftover.
-    ASSERT_TRUE(platform::writeFileAtomically(support + "/notes.txt", "mine"));
+    // Files of the user's beside the stores are no leftovers, copies named with a word included.
     const QString historyFolder = ZPRArchiveManager::pathToHistoryDir();
+    ASSERT_TRUE(platform::writeFileAtomically(support + "/notes.txt", "mine"));
+    ASSERT_TRUE(platform::writeFileAtomically(support + "/Companies.plist.backup", "mine"));
+    ASSERT_TRUE(platform::writeFileAtomically(historyFolder + "/history.plist.before", "mine"));
     const QString config = platform::configFolder();
-    ASSERT_EQ(filesIn(support).size(), 5) << filesIn(support).join(", ").toStdString();
-    // The list, its archive, and the killed zip's partial file with libzip's own copy beside it.
-    ASSERT_EQ(filesIn(historyFolder).size(), 4) << filesIn(historyFolder).join(", ").toStdString();
+    ASSERT_EQ(filesIn(support).size(), 6) << filesIn(support).join(", ").toStdString();
+    // The list, its archive, the user's copy, and the killed zip's partial file with libzip's own
+    // copy beside it.
+    ASSERT_EQ(filesIn(historyFolder).size(), 5) << filesIn(historyFolder).join(", ").toStdString();
     // The user defaults, their killed scratch copy and that copy's lock file.
     ASSERT_EQ(filesIn(config).size(), 3) << filesIn(config).join(", ").toStdString();
 
     // The start's step, as the launch runs it.
     ZPRArchiveManager::resetSharedInstance();
     ShellServices::shared().removeUnfinishedWrites();
-    EXPECT_EQ(filesIn(support), (QStringList{"Companies.plist", "TalliskSignatures.plist", "notes.txt"}));
-    EXPECT_EQ(filesIn(historyFolder), (QStringList{listed, "history.plist"}));
+    EXPECT_EQ(filesIn(support), (QStringList{"Companies.plist", "Companies.plist.backup", "TalliskSignatures.plist", "notes.txt"}));
+    EXPECT_EQ(filesIn(historyFolder), (QStringList{listed, "history.plist", "history.plist.before"}));
     EXPECT_EQ(filesIn(config), QStringList{"defaults.ini"});
     EXPECT_EQ(testing_support::fileMode(support), 0700u);
     EXPECT_EQ(SignatureStore::loadSignatures(signatures).size(), 1);
     EXPECT_EQ(ZPRArchiveManager::sharedInstance().history().size(), 1);
     EXPECT_TRUE(presenter.alerts().empty());
+}
+
+// The start removes the names our writers give their scratch copies, whatever random characters
+// they drew, and keeps a name beside a store that no writer of ours makes.
+TEST_F(StoreFailures, TheStartTellsAKilledWritesLeftoversFromTheUsersCopies)
+{
+    const QString support = *DirectoryLocations::applicationSupportDirectory();
+    const QString history = ZPRArchiveManager::pathToHistoryDir();
+    const QString config = QFileInfo(platform::UserDefaults::standard().filePath()).absolutePath();
+    const QString zip = QStringLiteral("0F8C2A41-9B3D-4E5F-8A7B-6C5D4E3F2A1B.zip");
+    struct Case {
+        QString folder;
+        QString name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {support, "Companies.plist.writing-aB3dE9", true},        // a whole-file write's scratch copy
+        {support, "TalliskSignatures.plist.writing-Q1w2E3", true},
+        {support, "Companies.plist.backup", false},               // the user's copies
+        {support, "Companies.plist.AbCdEf", false},               // six letters alone may be a word
+        {support, "Companies.plist.writing", false},
+        {history, "history.plist.writing-xYzabc", true},
+        {history, "history.plist.before", false},
+        {history, zip + ".partial-AbCdEf", true},                  // a zip's partial file
+        {history, zip + ".partial-AbCdEf.k8hoql", true},           // libzip's copy beside it
+        {history, zip, true},                                      // an archive no entry names
+        {history, zip + ".backup", false},
+        {config, "defaults.ini.writing-AbCdEf", true},             // the user defaults' scratch copy,
+        {config, "defaults.ini.writing-AbCdEf.GhIjKl", true},      // the settings writer's copy of it
+        {config, "defaults.ini.writing-AbCdEf.lock", true},        // and its lock
+        {config, "defaults.ini.before", false},
+    };
+    for (const Case& c : cases) {
+        QDir().mkpath(c.folder);
+        ASSERT_TRUE(platform::writeFileAtomically(c.folder + "/" + c.name, "left")) << c.name.toStdString();
+    }
+
+    ZPRArchiveManager::resetSharedInstance();
+    ShellServices::shared().removeUnfinishedWrites();
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(c.folder + "/" + c.name), !c.removed) << c.name.toStdString();
 }
 
 // A filing e-filed and viewed from the history: Save to Archive is disabled in its window and

@@ -125,7 +125,7 @@ TEST_F(HistoryStore, AFullDiskOrAKilledWriteLeavesTheHistoryBeforeAndTheStartRem
     // Left: two archives no entry names and the killed write's scratch copy of the list.
     const QStringList left = filesIn(historyFolder());
     EXPECT_EQ(left.size(), 4) << left.join(", ").toStdString();
-    EXPECT_EQ(left.filter(QRegularExpression("^history\\.plist\\.[A-Za-z0-9]{6}$")).size(), 1);
+    EXPECT_EQ(left.filter(QRegularExpression("^history\\.plist\\.writing-[A-Za-z0-9]{6}$")).size(), 1);
 
     // A filing stored after the start's clean-up is the only archive left beside the list.
     manager.removeUnfinishedWrites();
@@ -214,35 +214,54 @@ TEST_F(HistoryStore, AHistoryOfTheEarlierPlaceMovesInOnce)
     EXPECT_TRUE(presenter.alerts().empty());
 }
 
-// The signatures file is as large as the limits below only with the many entries written last.
+// The signatures file passes the limit only with the many entries written last: once larger than
+// Qt's 16 KiB write buffer, and once smaller, where a write kept in the buffer fails only when the
+// file is closed.
 TEST_F(HistoryStore, TheStoredSignaturesKeepTheFileBeforeOnAFullDiskOrAKilledWrite)
 {
+    struct Case {
+        const char* name;
+        qsizetype entries;
+        qsizetype signatureBytes;
+        qint64 limit;
+        bool fitsWriteBuffer;
+    };
+    const Case cases[] = {
+        {"larger than the write buffer", 8, 8 << 10, 16 << 10, false},
+        {"within the write buffer", 2, 1 << 10, 1 << 10, true},
+    };
     const QString path = SignatureStore::pathToSignatures();
     StoredSignature entry{"Ann Lee", "Owner", {}, {}, "c2lnbmF0dXJl"};
     SignatureStore::setPin(entry, QStringLiteral("4321"));
-    QString error;
-    ASSERT_TRUE(SignatureStore::saveSignatures(path, {entry}, &error)) << error.toStdString();
-    const QByteArray before = onDisk(path);
-    EXPECT_EQ(testing_support::fileMode(path), 0600u);
-    QList<StoredSignature> many(8, entry);
-    for (qsizetype i = 0; i < many.size(); ++i)
-        many[i].signature = QString::fromLatin1(testing_support::randomBytes(8 << 10, quint32(i)).toBase64());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        ASSERT_TRUE(SignatureStore::saveSignatures(path, {entry}, &error)) << error.toStdString();
+        const QByteArray before = onDisk(path);
+        EXPECT_EQ(testing_support::fileMode(path), 0600u);
+        QList<StoredSignature> many(c.entries, entry);
+        for (qsizetype i = 0; i < many.size(); ++i)
+            many[i].signature = QString::fromLatin1(testing_support::randomBytes(c.signatureBytes, quint32(i)).toBase64());
 
-    EXPECT_EQ(testing_support::runOnFullDisk(16 << 10, [&] {
-                  QString reason;
-                  return SignatureStore::saveSignatures(path, many, &reason) || reason.isEmpty();
-              }),
-              ChildOutcome::Failed);
-    EXPECT_EQ(onDisk(path), before);
-    EXPECT_EQ(testing_support::runKilledDuringWrite(16 << 10, [&] {
-                  QString reason;
-                  return SignatureStore::saveSignatures(path, many, &reason);
-              }),
-              ChildOutcome::Killed);
-    EXPECT_EQ(onDisk(path), before);
-    EXPECT_EQ(SignatureStore::loadSignatures(path), QList<StoredSignature>{entry});
+        EXPECT_EQ(testing_support::runOnFullDisk(c.limit, [&] {
+                      QString reason;
+                      return SignatureStore::saveSignatures(path, many, &reason) || reason.isEmpty();
+                  }),
+                  ChildOutcome::Failed);
+        EXPECT_EQ(onDisk(path), before);
+        EXPECT_EQ(testing_support::runKilledDuringWrite(c.limit, [&] {
+                      QString reason;
+                      return SignatureStore::saveSignatures(path, many, &reason);
+                  }),
+                  ChildOutcome::Killed);
+        EXPECT_EQ(onDisk(path), before);
+        EXPECT_EQ(SignatureStore::loadSignatures(path), QList<StoredSignature>{entry});
 
-    ASSERT_TRUE(SignatureStore::saveSignatures(path, many, &error));
-    EXPECT_EQ(testing_support::fileMode(path), 0600u);
-    EXPECT_EQ(SignatureStore::loadSignatures(path), many);
+        ASSERT_TRUE(SignatureStore::saveSignatures(path, many, &error));
+        EXPECT_EQ(testing_support::fileMode(path), 0600u);
+        EXPECT_EQ(SignatureStore::loadSignatures(path), many);
+        const qint64 size = QFileInfo(path).size();
+        EXPECT_GT(size, c.limit);
+        EXPECT_EQ(size < (16 << 10), c.fitsWriteBuffer) << size;
+    }
 }

@@ -93,6 +93,9 @@ TEST(FilesTest, AFailedWriteLeavesTheOldFileAsItWas)
         });
         EXPECT_EQ(outcome, testing_support::ChildOutcome::Failed) << size;
     }
+    // A write killed half way leaves no copy of its own in a folder that no start cleans.
+    EXPECT_EQ(testing_support::runKilledDuringWrite(4096, [&] { return writeFileAtomically(path, QByteArray(1 << 20, 'k')); }),
+              testing_support::ChildOutcome::Killed);
     EXPECT_EQ(readWholeFile(path), QByteArray("old contents"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.xml"});
 }
