@@ -39,6 +39,7 @@ public:
     bool writeHeader(const QString& path) override { return m_efiler.writeHeader(path); }
     bool writeContents(const QString& path) override { return m_efiler.writeContents(path); }
     void efileForm(qint64 option) override { m_efiler.efileForm(option); }
+    void cancelSigning() override { m_efiler.cancelSigning(); }
 
 private:
     ZPREFiling m_efiler;

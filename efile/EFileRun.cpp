@@ -145,6 +145,13 @@ void ZPREFiling::abortEFileProcess(const QString& reason)
     m_lastError = -1;
 }
 
+void ZPREFiling::cancelSigning()
+{
+    const auto& services = ZPREFilingServices::shared();
+    if (ZPREFileSigningStep* signing = services.signingStep ? services.signingStep() : nullptr)
+        signing->cancelRunOf(this);
+}
+
 void ZPREFiling::runEFile()
 {
     m_lastError = 0;

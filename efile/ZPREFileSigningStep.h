@@ -17,6 +17,9 @@ public:
     // Keeps the caller to call back and answers the current choice (-10 nothing chosen yet,
     // 1 stored signature, 2 reporting agent, 3 cancelled).
     virtual qint64 getResult(ZPREFiling* caller) = 0;
+    // Ends the caller's open run as Cancel (the caller hears abortEFileProcess once); nothing
+    // when the window signs for another caller or none.
+    virtual void cancelRunOf(ZPREFiling* caller) = 0;
 };
 
 struct ZPREFilingServices {

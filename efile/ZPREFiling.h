@@ -96,6 +96,8 @@ public:
     virtual void startEFileProcess(qint64 signatureResult, const QByteArray& signatureImage);
     // A run that stops before anything is written (the signing window was cancelled).
     virtual void abortEFileProcess(const QString& reason);
+    // A signing run of this e-filer still open ends as Cancel: the set it was started on changed.
+    void cancelSigning();
     // The run's steps. Its work files live in a private folder of their own, made by
     // writeEFiles and removed by cleanUpAfterEFile.
     bool writeEFiles();

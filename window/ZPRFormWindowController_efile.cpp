@@ -512,7 +512,8 @@ bool ZPRFormWindowController::addStateForm(const QString& state, const QString& 
             QStringLiteral("In order to eFile your state W2s, the form \"%1\" was added.  Please review it before eFiling.")
                 .arg(formName),
             {QStringLiteral("OK")}, returnFormWindow());
-        if (m_statusWindow) {
+        // A window closed over the alert shows its status window no more.
+        if (m_statusWindow && !m_windowIsClosed) {
             m_statusWindow->returnToAgreementStage();
             m_statusWindow->show();
             m_statusWindow->raise();

@@ -175,6 +175,9 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     m_formTitle = first->returnFormTitle();
     if (first->askForQuarterNumber()) {
         askForQuarterNumber();
+        // A window closed over the quarter select is not opened.
+        if (m_windowIsClosed)
+            return false;
         resetDates();
         call.quarterAsked = true;
     }

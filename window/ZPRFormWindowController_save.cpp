@@ -102,6 +102,10 @@ void ZPRFormWindowController::handleMergeDatafile()
 
 void ZPRFormWindowController::mergeDataFile(const QString& chosen)
 {
+    // A signing run still open was started on the pages and counts the merge replaces: it ends
+    // as Cancel, and a new E-File files the merged set.
+    if (m_efiler)
+        m_efiler->cancelSigning();
     // The pages the reader added in an earlier read (continuation and matrix pages) go, and with
     // them their places among the matrix pages; the visible count drops by the visible ones.
     ZPRForm* shown = m_formView->currentForm();

@@ -153,6 +153,12 @@ qint64 ZPREFileSigningWindowController::getResult(ZPREFiling* caller)
     return m_selection;
 }
 
+void ZPREFileSigningWindowController::cancelRunOf(ZPREFiling* caller)
+{
+    if (caller && caller == m_callingClass)
+        handleCancelButton();
+}
+
 void ZPREFileSigningWindowController::handleSignButton() { SignatureSelectWindowController::sharedInstance().openWindow(); }
 
 void ZPREFileSigningWindowController::signatureSelected(const StoredSignature& entry)

@@ -31,6 +31,7 @@ public:
     // never used again without its PIN.
     void openSigningWindow(QWidget* formWindow) override;
     qint64 getResult(ZPREFiling* caller) override;
+    void cancelRunOf(ZPREFiling* caller) override;
 
     // -10 nothing chosen yet, 1 stored signature, 2 reporting agent, 3 cancelled.
     qint64 selection() const { return m_selection; }

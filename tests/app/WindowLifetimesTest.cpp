@@ -22,6 +22,8 @@
 #include "platform/Zip.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
+#include "tests/window/WindowTestSupport.h"
+#include "window/FormWindowEfiler.h"
 #include "window/FormWindowServices.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRStatusWindow.h"
@@ -43,6 +45,8 @@
 #include <algorithm>
 #include "field/ZPRFormField.h"
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -102,6 +106,106 @@ void chooseNewSignature()
     newSignature().handleOKButton();
 }
 
+// A one-page form of the test's own. Its FLD lines are text fields at a fixed place; a matrix of
+// `rows` rows where rows > 0.
+QString ownForm(const QString& title, bool asksForQuarter, const std::vector<std::pair<QString, int>>& fields)
+{
+    QStringList pgv = {"PGV"};
+    for (int i = 1; i <= 38; ++i)
+        pgv << (i == 16 || i == 17 ? "None" : i == 38 && asksForQuarter ? "1" : "0");
+    QStringList lines = {"VER\t10", "PGP\t8.50\t11.00\t72\t72\t1", pgv.join('\t'),
+                         "DCN\t" + title + "\t" + title + "\t\t\t\t1\t0\t010125\t010125\tXXXXXX\tFederal\tFE"};
+    int top = 100;
+    for (const auto& [name, rows] : fields) {
+        QStringList line(79);
+        line[0] = "FLD";
+        line[1] = name;
+        line[2] = "1";
+        line[5] = "10";
+        line[15] = "1";
+        line[18] = QString::number(top);
+        line[19] = "112";
+        line[20] = "50";
+        line[21] = "200";
+        line[22] = rows > 0 ? QString::number(rows) : QString();
+        line[35] = "Helvetica";
+        lines << line.join('\t');
+        top += 40;
+    }
+    return lines.join('\n') + '\n';
+}
+
+// A 941 page that lists the employees two to a page: the sample 941 data's four employees take
+// a second page, which a merge drops. The page is filed with a signature as every 941 is.
+const QString kWages941 = QStringLiteral("941_Wages.ydl");
+// A page that asks for the quarter it reports on as it opens.
+const QString kQuarterForm = QStringLiteral("941_Quarter.ydl");
+
+// What the signing window told the e-filers of a test (each goes with its form window).
+struct SigningCalls {
+    int started = 0;
+    QStringList aborted;
+};
+
+// The program's e-filer with its signing callbacks counted; the form window reaches it as it
+// reaches the program's own, and what it was last given stays in sight.
+class CountedEfiler : public ZPREFiling {
+public:
+    explicit CountedEfiler(SigningCalls& calls) : m_calls(calls) {}
+    using ZPREFiling::startEFileProcess;
+    void startEFileProcess(qint64 result, const QByteArray& image) override
+    {
+        ++m_calls.started;
+        ZPREFiling::startEFileProcess(result, image);
+    }
+    void abortEFileProcess(const QString& reason) override
+    {
+        m_calls.aborted << reason;
+        ZPREFiling::abortEFileProcess(reason);
+    }
+
+private:
+    SigningCalls& m_calls;
+};
+
+class EfilerLinkOfTest : public FormWindowEfiler {
+public:
+    explicit EfilerLinkOfTest(SigningCalls& calls) : m_efiler(calls) {}
+    const ZPREFiling& efiler() const { return m_efiler; }
+    ZPRWQDEfilerLink* readerLink() override { return &m_efiler; }
+    void setFormWindow(QWidget* window) override { m_efiler.setFormWindow(window); }
+    void setFormTitle(const QString& title) override { m_efiler.setFormTitle(title); }
+    void setEin(const QString& ein) override { m_efiler.setEin(ein); }
+    void setFormSet(const QList<ZPRForm*>& pages) override { m_efiler.setFormSet(pages); }
+    void setWqdSupport(ZPRWQDSupport* reader) override { m_efiler.setWqdSupport(reader); }
+    void setFirstDate(const std::optional<QDateTime>& date) override { m_efiler.setFirstDate(date); }
+    void setLastDate(const std::optional<QDateTime>& date) override { m_efiler.setLastDate(date); }
+    void setFormState(const QString& state) override { m_efiler.setFormState(state); }
+    void setStateStrings(const QStringList& states) override { m_efiler.setStateStrings(states); }
+    void setOptionalForm(ZPRForm* page) override { m_efiler.setOptionalForm(page); }
+    void setVendorCode(const QString& code) override { m_efiler.setVendorCode(code); }
+    QString vendorCode() const override { return m_efiler.vendorCode(); }
+    std::optional<QDateTime> firstDate() const override { return m_efiler.firstDate(); }
+    std::optional<QDateTime> lastDate() const override { return m_efiler.lastDate(); }
+    void setWQDDates(qint64 year, qint64 quarter, qint64 month, qint64 period) override
+    {
+        m_efiler.setWQDDates(year, quarter, month, period);
+    }
+    void setCounts(qint64 employees, qint64 pages, qint64 statements) override { m_efiler.setCounts(employees, pages, statements); }
+    bool writeHeader(const QString& path) override { return m_efiler.writeHeader(path); }
+    bool writeContents(const QString& path) override { return m_efiler.writeContents(path); }
+    void efileForm(qint64 option) override { m_efiler.efileForm(option); }
+    void cancelSigning() override { m_efiler.cancelSigning(); }
+
+private:
+    CountedEfiler m_efiler;
+};
+
+const ZPREFiling& efilerOf(const ZPRFormWindowController& window)
+{
+    return dynamic_cast<const EfilerLinkOfTest&>(*window.efiler()).efiler();
+}
+
 // The page shown is one a merge drops: a page the reader added to the set.
 void showAnAddedPage(ZPRFormWindowController& window)
 {
@@ -126,8 +230,11 @@ protected:
         ZPRMainLoops::resetSharedInstance();
         testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
         folder = testing_support::makeTempFolder(QStringLiteral("lifetimes"));
-        for (const char* name : {"Sample_W-2.wqd", "Sample_941.wqd"})
+        for (const char* name : {"Sample_W-2.wqd", "Sample_941.wqd", "Sample_1099-NEC.wqd"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/") + name, folder + "/" + name));
+        window_test::writeForm(folder, kWages941, ownForm("941 Wage Detail", false, {{"EIN", 0}, {"ENameF*", 2}, {"ENameL*", 2}}));
+        window_test::writeForm(folder, kQuarterForm, ownForm("941 Quarter Detail", true, {{"EIN", 0}}));
+        FormWindowServices::shared().makeEfiler = [this] { return std::make_unique<EfilerLinkOfTest>(calls); };
         // An upload that gets as far as the client finds none: it fails, and files nothing.
         platform::UserDefaults::standard().setString(ZPREFiling::kSendwickPathSetting, folder + "/no-client");
     }
@@ -140,9 +247,12 @@ protected:
 
     ZPRFormWindowController* open(const QString& form)
     {
-        const QString data = folder + (form == "941_Form.ydl" ? "/Sample_941.wqd" : "/Sample_W-2.wqd");
-        ZPRFormWindowController* window =
-            ZPRMainLoops::sharedInstance().openForm(QStringLiteral(TALLISK_SAMPLE_FORMS "/") + form, data);
+        const QString data = folder + (form.startsWith("941")    ? "/Sample_941.wqd"
+                                       : form.startsWith("1099") ? "/Sample_1099-NEC.wqd"
+                                                                 : "/Sample_W-2.wqd");
+        const QString own = folder + "/" + form;
+        ZPRFormWindowController* window = ZPRMainLoops::sharedInstance().openForm(
+            QFileInfo::exists(own) ? own : QStringLiteral(TALLISK_SAMPLE_FORMS "/") + form, data);
         ZPRCompanyWizardWindowController::sharedInstance().setCanBeCancelled(true);
         return window;
     }
@@ -153,13 +263,17 @@ protected:
             return;
         }
         // The set's own data file again: the pages its first read added go, and come back.
-        const auto added = std::count_if(window.formSet().cbegin(), window.formSet().cend(),
-                                         [](const ZPRForm* page) { return page->addedAfterTheFact; });
-        EXPECT_GT(added, 0) << "a merge drops no page of this set";
+        QList<ZPRForm*> kept;
+        for (ZPRForm* page : window.formSet())
+            if (!page->addedAfterTheFact)
+                kept << page;
+        EXPECT_LT(kept.size(), window.formSet().size()) << "a merge drops no page of this set";
         const QPointer<ZPRFormWindowController> guard(&window);
         presenter.answerOpenPanel({window.returnPathToWQD()});
         window.handleMergeDatafile();
         ASSERT_TRUE(guard);
+        // The e-filer was told of each page as it went: it lists the pages kept and none dropped.
+        EXPECT_EQ(efilerOf(window).formSet(), kept);
     }
     qsizetype dialogsShown() const
     {
@@ -172,17 +286,20 @@ protected:
 
     platform::ScriptedPresenter presenter;
     QString folder;
+    SigningCalls calls;
 };
 
 // ---- Windows that stay open beside their form window ----
 
 struct ModelessCase {
     const char* name;
-    const char* form;   // a merge drops no page of the sample 941: its windows meet the close only
+    QString form;
     std::function<void(ZPRFormWindowController&)> open;
     std::function<void()> pressEachButton;
     // Whether the window still holds what it was opened on; empty where nothing tells.
     std::function<bool()> stillHolds;
+    // A signing run: the e-filer hears it end once, as Cancel.
+    bool signs;
 };
 
 AttributeWindow& documentEditor() { return ZPRDocumentAttributesWindowController::sharedInstance().window(); }
@@ -199,7 +316,7 @@ void editEveryRowAndPressEachButton(AttributeWindow& editor)
 }
 
 const ModelessCase kModelessCases[] = {
-    {"the signing window", "941_Form.ydl",
+    {"the signing window", kWages941,
      [](ZPRFormWindowController& window) {
          window.handleEFile();
          chooseNewSignature();
@@ -210,8 +327,8 @@ const ModelessCase kModelessCases[] = {
          signing().handleCancelButton();
          signing().close();
      },
-     [] { return signing().selection() != -10; }},
-    {"the select signature window", "941_Form.ydl",
+     [] { return signing().selection() != -10; }, true},
+    {"the select signature window", kWages941,
      [](ZPRFormWindowController& window) {
          window.handleEFile();
          signing().handleSignButton();
@@ -222,8 +339,9 @@ const ModelessCase kModelessCases[] = {
          selectWindow().handleCancelButton();
          selectWindow().close();
          signing().handleOKButton();
-     }},
-    {"the new signature window", "941_Form.ydl",
+     },
+     {}, true},
+    {"the new signature window", kWages941,
      [](ZPRFormWindowController& window) {
          window.handleEFile();
          signing().handleSignButton();
@@ -235,8 +353,9 @@ const ModelessCase kModelessCases[] = {
          newSignature().handleCancelButton();
          newSignature().close();
          signing().handleOKButton();
-     }},
-    {"the signature pad", "941_Form.ydl",
+     },
+     {}, true},
+    {"the signature pad", kWages941,
      [](ZPRFormWindowController& window) {
          window.handleEFile();
          signing().handleSignButton();
@@ -251,16 +370,17 @@ const ModelessCase kModelessCases[] = {
          pad().handleCancelButton();
          pad().close();
          signing().handleOKButton();
-     }},
-    {"the document attribute editor", "W-2.ydl",
+     },
+     {}, true},
+    {"the document attribute editor", QStringLiteral("W-2.ydl"),
      [](ZPRFormWindowController& window) {
          showAnAddedPage(window);
          window.editDocumentInformation();
          ASSERT_TRUE(ZPRDocumentAttributesWindowController::sharedInstance().editor().isOpen());
      },
      [] { editEveryRowAndPressEachButton(documentEditor()); },
-     [] { return ZPRDocumentAttributesWindowController::sharedInstance().editor().isOpen(); }},
-    {"the field attribute editor", "W-2.ydl",
+     [] { return ZPRDocumentAttributesWindowController::sharedInstance().editor().isOpen(); }, false},
+    {"the field attribute editor", QStringLiteral("W-2.ydl"),
      [](ZPRFormWindowController& window) {
          // No command enters design mode yet: the editor opens as a double click on a field's
          // design-mode box opens it.
@@ -276,28 +396,31 @@ const ModelessCase kModelessCases[] = {
              emit titles.activated(0);
          editEveryRowAndPressEachButton(fieldEditor());
      },
-     [] { return ZPRFieldAttributeWindowController::sharedInstance().editor().isOpen(); }},
+     [] { return ZPRFieldAttributeWindowController::sharedInstance().editor().isOpen(); }, false},
 };
 
 TEST_F(WindowLifetimes, AWindowBesideItsFormWindowClosesAsCancelWhenWhatItHoldsGoes)
 {
     for (const ModelessCase& c : kModelessCases)
         for (Action action : {Action::CloseFormWindow, Action::MergeDroppingPages}) {
-            if (action == Action::MergeDroppingPages && QLatin1String(c.form) == QLatin1String("941_Form.ydl"))
-                continue;
             SCOPED_TRACE(testing::Message() << c.name << ", " << actionName(action));
-            ZPRFormWindowController* window = open(QString::fromLatin1(c.form));
+            calls = {};
+            ZPRFormWindowController* window = open(c.form);
             ASSERT_NE(window, nullptr);
             const QPointer<ZPRFormWindowController> guard(window);
             c.open(*window);
             act(action, *window);
             // Closed as Cancel: what the window held is let go before it goes.
-            if (c.stillHolds)
+            if (c.stillHolds) {
                 EXPECT_FALSE(c.stillHolds());
+            }
             settle();
             EXPECT_EQ(guard.isNull(), action == Action::CloseFormWindow);
             c.pressEachButton();
             settle();
+            // The run ended once, as Cancel, and the buttons pressed after started nothing.
+            EXPECT_EQ(calls.started, 0);
+            EXPECT_EQ(calls.aborted, c.signs ? QStringList{"User cancelled efile signature process."} : QStringList());
             // Neither a cancelled signing nor an upload without a client is a filing.
             EXPECT_TRUE(history().isEmpty()) << c.name;
             if (guard)
@@ -334,64 +457,111 @@ TEST_F(WindowLifetimes, TheStatusWindowAndTheStartupSheetGoWithTheirFormWindow)
     }
 }
 
-// A window the history opens is a form window like any other: its editor closes as Cancel with
-// it, and what the history unpacked for it goes too.
-TEST_F(WindowLifetimes, AWindowTheHistoryOpenedTakesItsEditorWithIt)
+// A window the history opens, editable or read-only, or one a portable file opens, is a form
+// window like any other: its editor closes as Cancel with it, and what was unpacked for it goes
+// too.
+TEST_F(WindowLifetimes, AWindowTheHistoryOrAPortableFileOpenedTakesItsEditorWithIt)
 {
+    const QString portable = folder + "/W-2.zip";
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"edited from the history", [] { ZPRArchiveWindow::sharedInstance().handleEditHistoryButton(0); }},
+        {"viewed from the history", [] { ZPRArchiveWindow::sharedInstance().handleViewHistoryButton(0); }},
+        {"a portable file", [&] { ZPRArchiveWindow::openPortableFile(portable, "pine-4821"); }},
+    };
     ZPRFormWindowController* original = open(QStringLiteral("W-2.ydl"));
     ASSERT_NE(original, nullptr);
     original->saveToArchive(false);
+    presenter.answerSavePanel(portable);
+    presenter.answerPrompt(QStringLiteral("pine-4821"));
+    original->saveToPortable();
+    ASSERT_TRUE(QFileInfo::exists(portable));
     original->returnFormWindow()->close();
     settle();
     ASSERT_EQ(history().size(), 1);
 
-    ZPRArchiveWindow::sharedInstance().handleEditHistoryButton(0);
-    ASSERT_EQ(ZPRMainLoops::sharedInstance().formWindows().size(), 1u);
-    ZPRFormWindowController* restored = ZPRMainLoops::sharedInstance().formWindows().front().get();
-    ASSERT_TRUE(restored->validArchive());
-    const QString unpacked = restored->pathToArchive();
-    restored->editDocumentInformation();
-    ASSERT_TRUE(ZPRDocumentAttributesWindowController::sharedInstance().editor().isOpen());
-    restored->returnFormWindow()->close();
-    settle();
-    EXPECT_TRUE(ZPRMainLoops::sharedInstance().formWindows().empty());
-    EXPECT_FALSE(ZPRDocumentAttributesWindowController::sharedInstance().editor().isOpen());
-    editEveryRowAndPressEachButton(documentEditor());
-    EXPECT_FALSE(QFileInfo::exists(unpacked));
-    ASSERT_EQ(history().size(), 1);
-    EXPECT_EQ(history()[0].status, "Not processed");
+    for (const auto& [name, openIt] : ways) {
+        SCOPED_TRACE(name);
+        openIt();
+        ASSERT_EQ(ZPRMainLoops::sharedInstance().formWindows().size(), 1u);
+        ZPRFormWindowController* restored = ZPRMainLoops::sharedInstance().formWindows().front().get();
+        const QString unpacked = restored->pathToArchive();
+        ASSERT_FALSE(unpacked.isEmpty());
+        restored->editDocumentInformation();
+        ASSERT_TRUE(ZPRDocumentAttributesWindowController::sharedInstance().editor().isOpen());
+        restored->returnFormWindow()->close();
+        settle();
+        EXPECT_TRUE(ZPRMainLoops::sharedInstance().formWindows().empty());
+        EXPECT_FALSE(ZPRDocumentAttributesWindowController::sharedInstance().editor().isOpen());
+        editEveryRowAndPressEachButton(documentEditor());
+        EXPECT_FALSE(QFileInfo::exists(unpacked));
+        ASSERT_EQ(history().size(), 1);
+        EXPECT_EQ(history()[0].status, "Not processed");
+    }
 }
 
 // ---- Wizards, sheets and dialogs over their form window ----
 
 struct ModalCase {
     const char* name;
+    QString form;
     // Queues the answers of the dialogs before the one in question; the last answers it with
     // `inQuestion`. Then runs the window's command that shows them.
-    std::function<void(WindowLifetimes&, platform::ScriptedPresenter&, std::function<int(QDialog&)> inQuestion)> queue;
+    std::function<void(platform::ScriptedPresenter&, std::function<int(QDialog&)> inQuestion)> queue;
     std::function<void(ZPRFormWindowController&)> command;
     qsizetype dialogsBefore;   // shown before the one in question
+    // Continue or OK on the dialog, with what it needs filled in; empty where it has none.
+    std::function<void(QDialog&)> proceed;
 };
 
 int chooseOption(QDialog& sheet, const char* option)
 {
     click(sheet, option);
     click(sheet, "okButton");
+    click(sheet, "continueButton");
     return sheet.result();
 }
 
+int throughTheWizard(QDialog& wizard)
+{
+    for (int guard = 0; wizard.isVisible() && guard < 8; ++guard)
+        click(wizard, "nextDoneButton");
+    return wizard.result();
+}
+
+void continueW3(QDialog& sheet)
+{
+    click(sheet, "payer941");
+    sheet.findChild<QLineEdit*>("email")->setText("payroll@harrowpine.example");
+    click(sheet, "continueButton");
+}
+
+// The 1096 sheet's entries, where the company left one empty.
+void continue1096(QDialog& sheet)
+{
+    const std::pair<const char*, const char*> entries[] = {{"contactField", "Lena Marsh Okafor"},
+                                                           {"emailField", "payroll@harrowpine.example"},
+                                                           {"phoneField", "(503) 555-0142"},
+                                                           {"einField", "93-4827150"}};
+    for (const auto& [name, value] : entries)
+        if (auto* field = sheet.findChild<QLineEdit*>(name); field && field->text().isEmpty())
+            field->setText(value);
+    click(sheet, "continueButton");
+}
+
+void eFile(ZPRFormWindowController& window) { window.handleEFile(); }
+
 const ModalCase kModalCases[] = {
-    {"the e-file option sheet",
-     [](WindowLifetimes&, platform::ScriptedPresenter& presenter, auto inQuestion) { presenter.answerDialog(inQuestion); },
-     [](ZPRFormWindowController& window) { window.handleEFile(); }, 0},
-    {"the print wizard",
-     [](WindowLifetimes&, platform::ScriptedPresenter& presenter, auto inQuestion) {
+    {"the e-file option sheet", QStringLiteral("W-2.ydl"),
+     [](platform::ScriptedPresenter& presenter, auto inQuestion) { presenter.answerDialog(inQuestion); }, eFile, 0,
+     [](QDialog& sheet) { chooseOption(sheet, "efileFederalOption"); }},
+    {"the print wizard", QStringLiteral("W-2.ydl"),
+     [](platform::ScriptedPresenter& presenter, auto inQuestion) {
          presenter.answerDialog([](QDialog& sheet) { return chooseOption(sheet, "efilePrintOnlyOption"); });
          presenter.answerDialog(inQuestion);
      },
-     [](ZPRFormWindowController& window) { window.handleEFile(); }, 1},
-    {"the print-offset dialog over the wizard",
-     [](WindowLifetimes&, platform::ScriptedPresenter& presenter, auto inQuestion) {
+     eFile, 1, {}},
+    {"the print-offset dialog over the wizard", QStringLiteral("W-2.ydl"),
+     [](platform::ScriptedPresenter& presenter, auto inQuestion) {
          presenter.answerDialog([](QDialog& sheet) { return chooseOption(sheet, "efilePrintOnlyOption"); });
          presenter.answerDialog([](QDialog& wizard) {
              click(wizard, "pageAlignButton");
@@ -400,57 +570,98 @@ const ModalCase kModalCases[] = {
          });
          presenter.answerDialog(inQuestion);
      },
-     [](ZPRFormWindowController& window) { window.handleEFile(); }, 2},
-    {"the W-3 sheet",
-     [](WindowLifetimes&, platform::ScriptedPresenter& presenter, auto inQuestion) {
+     eFile, 2, {}},
+    {"the W-3 sheet", QStringLiteral("W-2.ydl"),
+     [](platform::ScriptedPresenter& presenter, auto inQuestion) {
          presenter.answerDialog([](QDialog& sheet) { return chooseOption(sheet, "efileFederalOption"); });
-         presenter.answerDialog([](QDialog& wizard) {
-             for (int guard = 0; wizard.isVisible() && guard < 8; ++guard)
-                 click(wizard, "nextDoneButton");
-             return wizard.result();
-         });
+         presenter.answerDialog(throughTheWizard);
          presenter.answerDialog(inQuestion);
      },
-     [](ZPRFormWindowController& window) { window.handleEFile(); }, 2},
-    {"the jump-to-page sheet",
-     [](WindowLifetimes&, platform::ScriptedPresenter& presenter, auto inQuestion) { presenter.answerDialog(inQuestion); },
-     [](ZPRFormWindowController& window) { window.showJumpToPage(); }, 0},
+     eFile, 2, continueW3},
+    {"the 1099 e-file option sheet", QStringLiteral("1099-NEC.ydl"),
+     [](platform::ScriptedPresenter& presenter, auto inQuestion) { presenter.answerDialog(inQuestion); }, eFile, 0,
+     [](QDialog& sheet) { chooseOption(sheet, "federalOnly"); }},
+    {"the 1096 sheet", QStringLiteral("1099-NEC.ydl"),
+     [](platform::ScriptedPresenter& presenter, auto inQuestion) {
+         presenter.answerDialog([](QDialog& sheet) { return chooseOption(sheet, "federalOnly"); });
+         presenter.answerDialog(throughTheWizard);
+         presenter.answerDialog(inQuestion);
+     },
+     eFile, 2, continue1096},
+    {"the jump-to-page sheet", QStringLiteral("W-2.ydl"),
+     [](platform::ScriptedPresenter& presenter, auto inQuestion) { presenter.answerDialog(inQuestion); },
+     [](ZPRFormWindowController& window) { window.showJumpToPage(); }, 0, {}},
 };
+
+// How the dialog is left: its form window closes it, or after a merge the user presses Esc or
+// goes on with Continue or OK.
+enum class Leave { CloseFormWindow, MergeThenEscape, MergeThenProceed };
 
 TEST_F(WindowLifetimes, ADialogOverItsFormWindowClosesAsCancelAndItsRunStoresNothing)
 {
     for (const ModalCase& c : kModalCases)
-        for (Action action : {Action::CloseFormWindow, Action::MergeDroppingPages}) {
-            SCOPED_TRACE(testing::Message() << c.name << ", " << actionName(action));
+        for (Leave leave : {Leave::CloseFormWindow, Leave::MergeThenEscape, Leave::MergeThenProceed}) {
+            if (leave == Leave::MergeThenProceed && !c.proceed)
+                continue;
+            const Action action = leave == Leave::CloseFormWindow ? Action::CloseFormWindow : Action::MergeDroppingPages;
+            SCOPED_TRACE(testing::Message() << c.name << ", " << actionName(action)
+                                            << (leave == Leave::MergeThenProceed ? ", then Continue" : ""));
             presenter.clear();
-            ZPRFormWindowController* window = open(QStringLiteral("W-2.ydl"));
+            ZPRFormWindowController* window = open(c.form);
             ASSERT_NE(window, nullptr);
             const QPointer<ZPRFormWindowController> guard(window);
             const qint64 pageShown = window->pageOn();
             bool reached = false;
-            c.queue(*this, presenter, [&](QDialog& dialog) {
+            c.queue(presenter, [&](QDialog& dialog) {
                 reached = true;
                 act(action, *window);
-                // A merge leaves the dialog up: the user then presses Esc.
-                if (dialog.isVisible())
-                    pressEscape(dialog);
+                // A merge leaves the dialog up: the user then presses Esc, or goes on.
+                if (dialog.isVisible()) {
+                    if (leave == Leave::MergeThenProceed)
+                        c.proceed(dialog);
+                    else
+                        pressEscape(dialog);
+                }
                 EXPECT_FALSE(dialog.isVisible());
                 return dialog.result();
             });
             c.command(*window);
             EXPECT_TRUE(reached);
-            // Nothing was shown after the dialog, nothing was stored, the window is let go once
-            // its command returned.
-            EXPECT_EQ(dialogsShown(), c.dialogsBefore + 1);
+            // Nothing was shown after a dialog closed as Cancel; nothing was stored (a run that
+            // goes on finds no upload client, or meets a wizard left unanswered, which is
+            // Cancel); the window is let go once its command returned.
+            if (leave != Leave::MergeThenProceed) {
+                EXPECT_EQ(dialogsShown(), c.dialogsBefore + 1);
+            }
             EXPECT_TRUE(history().isEmpty());
             settle();
             EXPECT_EQ(guard.isNull(), action == Action::CloseFormWindow);
             if (guard) {
-                EXPECT_EQ(guard->pageOn(), std::min(pageShown, guard->maxPages()));
+                if (leave != Leave::MergeThenProceed) {
+                    EXPECT_EQ(guard->pageOn(), std::min(pageShown, guard->maxPages()));
+                }
                 guard->returnFormWindow()->close();
             }
             settle();
         }
+}
+
+// Quarter select runs as the set opens: a form window closed over it is not opened, and its
+// data file is not read.
+TEST_F(WindowLifetimes, AFormWindowClosedOverQuarterSelectIsNotOpened)
+{
+    bool reached = false;
+    presenter.answerDialog([&](QDialog& dialog) {
+        reached = true;
+        dialog.parentWidget()->close();
+        EXPECT_FALSE(dialog.isVisible());
+        return dialog.result();
+    });
+    EXPECT_EQ(open(kQuarterForm), nullptr);
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(dialogsShown(), 1);
+    EXPECT_TRUE(presenter.alerts().empty());
+    EXPECT_TRUE(ZPRMainLoops::sharedInstance().formWindows().empty());
 }
 
 // Esc and the close button on the print wizard are Cancel: a print-only run stores no

@@ -32,6 +32,7 @@ public:
         caller = c;
         return -10;
     }
+    void cancelRunOf(ZPREFiling*) override {}
     int opened = 0;
     ZPREFiling* caller = nullptr;
 };

@@ -157,6 +157,7 @@ public:
     bool writeHeader(const QString&) override { return true; }
     bool writeContents(const QString&) override { return true; }
     void efileForm(qint64 option) override { m_seen.options.push_back(option); }
+    void cancelSigning() override {}
 
 private:
     Seen& m_seen;
