@@ -63,13 +63,19 @@ form="$(ls "$share"/SampleForms/*.ydl | head -n 1)"
 
 "${command[@]}" "$form" > "$work/first.log" 2>&1 &
 pid=$!
-# Each wait lasts until what it waits for has happened, or the program has ended; it has no time
-# of its own (a loaded machine may take long), the test's timeout bounds it.
+# Each wait lasts until what it waits for has happened, or the program has ended. Its only bound
+# lies well past any loaded machine's time and inside the test's timeout, so that a program that
+# hangs is reported with what it was waiting for and its log, instead of being killed unseen.
 wait_for() {
   local what="$1"
   shift
+  local started=$SECONDS
   until "$@"; do
     kill -0 "$pid" 2>/dev/null || { cat "$work/first.log"; fail "the installed program ended before $what"; }
+    if [ $((SECONDS - started)) -ge 240 ]; then
+      cat "$work/first.log"
+      fail "still waiting after four minutes until $what"
+    fi
     sleep 0.1
   done
 }
