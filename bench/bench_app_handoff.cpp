@@ -42,8 +42,8 @@
 
 namespace {
 
-// 10,000 employees take long enough for fewer repetitions.
-int repetitionsFor(int employees) { return employees >= 10000 ? 3 : 5; }
+// Medians of five, at every size.
+int repetitionsFor(int) { return 5; }
 
 QTemporaryDir& scratch()
 {
