@@ -20,5 +20,14 @@ enum class FileAccess { Shared, OwnerOnly };
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
                          FileAccess access = FileAccess::Shared);
 std::optional<QByteArray> readWholeFile(const QString& path, QString* error = nullptr);
+// What tells one state of a file from another without reading it: the file itself (device and
+// inode), its size and its change times. Equal stamps mean the bytes read before still stand.
+struct FileStamp {
+    quint64 device = 0, inode = 0;
+    qint64 size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// Nothing when the path names no file that can be stat-ed.
+std::optional<FileStamp> fileStamp(const QString& path);
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "field/DecimalHandler.h"
 #include "form/ZPRFormHost.h"
 #include "form/FieldValue.h"
+#include "platform/Files.h"
 #include "window/FormWindowEfiler.h"
 #include "window/PayrollDataReader.h"
 
@@ -314,8 +315,11 @@ private:
         QByteArray bytes;
         QByteArray key;
         std::shared_ptr<const FormRecords> records;
+        std::optional<platform::FileStamp> stamp;   // the file as it was when read
     };
     std::vector<KeptRecords> m_keptRecords;   // the latest first
+    std::optional<platform::FileStamp> m_lastReadStamp;   // of the bytes readFormPath read last
+    std::optional<QByteArray> readFormPath(const QString& path, QString& resolved, QString& error);
     std::shared_ptr<const FormRecords> recordsOf(const PageFile& file, const QByteArray& key);
     PagePath pathOfPage(const QString& setFolder, const QString& formName) const;
     std::optional<PagePath> nextOptionalPage(ReadCall& call);

@@ -64,16 +64,6 @@ std::optional<QString> resolveFormPath(const QString& path)
     return std::nullopt;
 }
 
-std::optional<QByteArray> readFormPath(const QString& path, QString& resolved, QString& error)
-{
-    const auto found = resolveFormPath(path);
-    if (!found) {
-        error = QStringLiteral("No such file: %1").arg(path);
-        return std::nullopt;
-    }
-    resolved = *found;
-    return platform::readWholeFile(resolved, &error);
-}
 
 // Why a form file cannot give a page, or nothing when it can: its last record must end, and it
 // must hold the page record (PGP) that gives the page its size. A file cut short or of other
@@ -222,18 +212,47 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
     return true;
 }
 
+// A set adds the same page thousands of times: a file that is as it was when its bytes were kept
+// is not read again.
+std::optional<QByteArray> ZPRFormWindowController::readFormPath(const QString& path, QString& resolved, QString& error)
+{
+    const auto found = resolveFormPath(path);
+    if (!found) {
+        error = QStringLiteral("No such file: %1").arg(path);
+        return std::nullopt;
+    }
+    resolved = *found;
+    const std::optional<platform::FileStamp> stamp = platform::fileStamp(resolved);
+    m_lastReadStamp.reset();
+    if (stamp)
+        for (const KeptRecords& kept : m_keptRecords)
+            if (kept.stamp == stamp && kept.path == resolved) {
+                m_lastReadStamp = stamp;
+                return kept.bytes;
+            }
+    std::optional<QByteArray> bytes = platform::readWholeFile(resolved, &error);
+    // Stamped only when the file did not change while it was read.
+    if (bytes && stamp && platform::fileStamp(resolved) == stamp)
+        m_lastReadStamp = stamp;
+    return bytes;
+}
+
 std::shared_ptr<const FormRecords> ZPRFormWindowController::recordsOf(const PageFile& file, const QByteArray& key)
 {
     constexpr size_t kMostKept = 4;
+    const std::optional<platform::FileStamp> stamp = std::exchange(m_lastReadStamp, std::nullopt);
     for (auto kept = m_keptRecords.begin(); kept != m_keptRecords.end(); ++kept)
-        if (kept->path == file.path && kept->key == key && kept->bytes == file.bytes) {
+        if (kept->path == file.path && kept->key == key
+            && (kept->bytes.constData() == file.bytes.constData() || kept->bytes == file.bytes)) {
+            if (stamp)
+                kept->stamp = stamp;
             std::rotate(m_keptRecords.begin(), kept, kept + 1);
             return m_keptRecords.front().records;
         }
     auto records = std::make_shared<const FormRecords>(FormFileCodec::readRecords(file.bytes, key));
     if (m_keptRecords.size() == kMostKept)
         m_keptRecords.pop_back();
-    m_keptRecords.insert(m_keptRecords.begin(), KeptRecords{file.path, file.bytes, key, records});
+    m_keptRecords.insert(m_keptRecords.begin(), KeptRecords{file.path, file.bytes, key, records, stamp});
     return records;
 }
 

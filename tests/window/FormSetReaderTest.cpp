@@ -119,6 +119,39 @@ TEST_F(FormSetReader, SinglePagesAndTemplatesJoinAnOpenSetAsTheirCallersAsk)
     EXPECT_EQ(window.takeTemplatePage(templatePage), nullptr);
 }
 
+// Pages added again and again come from the bytes kept of their file, until the file changes.
+TEST_F(FormSetReader, APageFileChangedWhileTheSetIsOpenIsReadAnewForTheNextPage)
+{
+    const QString folder = scrambledSet(QStringLiteral("chain"));
+    ASSERT_TRUE(open(folder + "/First_Page.ydl"));
+    const auto added = [&] {
+        ZPRForm* page = nullptr;
+        EXPECT_TRUE(window.readFormFile(false, &page, folder + "/Page_3.ydl", ZPRFormWindowController::kAppendPage, false));
+        return page ? page->formFields.size() : size_t(0);
+    };
+    EXPECT_EQ(added(), 1u);
+    EXPECT_EQ(added(), 1u);
+
+    const QString page3 = *platform::readWholeFile(QStringLiteral(TALLISK_FIXTURES "/chain/Page_3.txt"));
+    window_test::writeForm(folder, QStringLiteral("Page_3.ydl"),
+                           page3 + QStringLiteral("fld\tSecond Field\t1\t1\t0\t10\t0\t0\t0\t0\t0\t1\t0\t0\t0\t1\t\t\t300\t314\t100\t200\n"));
+    EXPECT_EQ(added(), 2u);
+
+    // Rewritten in place with bytes of the same length: the change time still tells.
+    QFile file(folder + "/Page_3.ydl");
+    const QByteArray bytes = *platform::readWholeFile(file.fileName());
+    const QByteArray changed = *FormFileCodec::encode(page3 + QStringLiteral("fld\tSecond Fielx\t1\t1\t0\t10\t0\t0\t0\t0\t0\t1\t0\t0\t0\t1\t\t\t300\t314\t100\t200\n"),
+                                                      FormFileCodec::defaultKey());
+    ASSERT_EQ(changed.size(), bytes.size());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(changed);
+    file.close();
+    ZPRForm* page = nullptr;
+    ASSERT_TRUE(window.readFormFile(false, &page, folder + "/Page_3.ydl", ZPRFormWindowController::kAppendPage, false));
+    ASSERT_EQ(page->formFields.size(), 2u);
+    EXPECT_EQ(page->formFields[1]->title, "Second Fielx");
+}
+
 TEST_F(FormSetReader, AppendingAChainDoesNotAddAnotherCopyOfAnOptionalForm)
 {
     const QString folder = scrambledSet(QStringLiteral("chain"));
