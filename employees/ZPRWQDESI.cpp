@@ -20,23 +20,15 @@ qint64 ZPRWQDESI::initWithLineParts(const QStringList& columns, const ZPRWQDSupp
 
 qint64 ZPRWQDESI::initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
 {
-    readItem(columns, reader);
-    // The conversion list names items by their unique ids.
-    if (const qint64 local = ZPRSQLSupport::sharedInstance().returnELIForESIConversion(leadingWholeNumber(internalIndex)))
+    // The conversion list names items by their unique ids; a record it makes local is read no further.
+    if (const qint64 local = ZPRSQLSupport::sharedInstance().returnELIForESIConversion(uniqueIDAsInt(columns)))
         return local;
-    readAmounts(columns);
+    readEntry(columns, reader, true);
+    readAmounts(columns, m_amounts);
     if (amount(TotalWages).isNegative())
-        setAmount(TotalWages, wqd::amount(columns[5]));
-    if (!payPeriodStart)
-        payPeriodStart = checkDate;
-    if (!payPeriodEnd)
-        payPeriodEnd = checkDate;
-    hoursWorked = wqd::amount(columns[16]);
-    overtime = wqd::amount(columns[17]);
-    if (reader) {
-        const ZPRTaxTableSupport* taxTables = reader->taxTableSupport();
-        subCategory = (taxTables ? *taxTables : ZPRTaxTableSupport::sharedInstance()).returnCategoryForPIM(pimID);
-    }
+        m_amounts.set(TotalWages - 1, wqd::amount(columns[5]));
+    m_amounts.set(kHoursWorked, wqd::amount(columns[16]));
+    m_amounts.set(kOvertime, wqd::amount(columns[17]));
     return 0;
 }
 
@@ -54,9 +46,9 @@ Decimal ZPRWQDESI::returnValue(qint32 code) const
     case Rate:
         return rate(amount(TotalWages), amount(Hours));
     case 11:
-        return hoursWorked;
+        return hoursWorked();
     case 12:
-        return overtime;
+        return overtime();
     default:
         return Decimal::zero();
     }
@@ -81,8 +73,8 @@ Decimal ZPRWQDESIManager::returnESIValue(qint32 code, const QString& pimID, cons
                                          const QString& state) const
 {
     return sum(code, [&](const ZPRWQDESI& r) {
-        return r.pimID.compare(pimID, Qt::CaseInsensitive) == 0 && r.datedIn(date)
-            && r.state.compare(state, Qt::CaseInsensitive) == 0;
+        return r.pimID().compare(pimID, Qt::CaseInsensitive) == 0 && r.datedIn(date)
+            && r.state().compare(state, Qt::CaseInsensitive) == 0;
     });
 }
 
@@ -90,11 +82,11 @@ Decimal ZPRWQDESIManager::returnOutOfStateUIWages(qint32 code, const QString& no
                                                   const ZPRDateObject& date) const
 {
     const auto outOfState = [&](const ZPRWQDESI& r) {
-        return r.state.compare(notForState, Qt::CaseInsensitive) != 0 && r.subCategory == 4 && r.datedIn(date);
+        return r.state().compare(notForState, Qt::CaseInsensitive) != 0 && r.subCategory() == 4 && r.datedIn(date);
     };
     for (const ZPRWQDESI& record : m_items)
         if (outOfState(record))
-            abbreviation = abbreviation.isEmpty() ? record.state : QStringLiteral("MU");
+            abbreviation = abbreviation.isEmpty() ? record.state() : QStringLiteral("MU");
     return sum(code, outOfState);
 }
 
@@ -112,8 +104,8 @@ namespace {
 
 bool overlaps(const ZPRWQDESI& record, const ZPRDateObject& date)
 {
-    return date.objectAppearsInDateRange(record.payPeriodStart.value_or(QDateTime()),
-                                         record.payPeriodEnd.value_or(QDateTime()));
+    return date.objectAppearsInDateRange(record.payPeriodStart().value_or(QDateTime()),
+                                         record.payPeriodEnd().value_or(QDateTime()));
 }
 
 } // namespace
@@ -127,21 +119,21 @@ bool ZPRWQDESIManager::esiExistsForState(const ZPRDateObject& date, const QStrin
 {
     const bool anyState = state.compare(QLatin1String("FE"), Qt::CaseInsensitive) == 0;
     return any([&](const ZPRWQDESI& r) {
-        return overlaps(r, date) && (anyState || r.state.compare(state, Qt::CaseInsensitive) == 0);
+        return overlaps(r, date) && (anyState || r.state().compare(state, Qt::CaseInsensitive) == 0);
     });
 }
 
 bool ZPRWQDESIManager::esiOTExistsForState(const QString& state) const
 {
-    return any([&](const ZPRWQDESI& r) { return r.state.compare(state, Qt::CaseInsensitive) == 0 && !r.overtime.isZero(); });
+    return any([&](const ZPRWQDESI& r) { return r.state().compare(state, Qt::CaseInsensitive) == 0 && !r.overtime().isZero(); });
 }
 
 bool ZPRWQDESIManager::esiExistsForMonth(qint64 month, qint64 year) const
 {
     using namespace SameDayAdditions;
     return any([&](const ZPRWQDESI& r) {
-        const QDateTime start = r.payPeriodStart.value_or(QDateTime());
-        const QDateTime end = r.payPeriodEnd.value_or(QDateTime());
+        const QDateTime start = r.payPeriodStart().value_or(QDateTime());
+        const QDateTime end = r.payPeriodEnd().value_or(QDateTime());
         return (monthOfYear(start) == month || monthOfYear(end) == month)
             && (yearOfDate(start) == year || yearOfDate(end) == year);
     });
@@ -149,7 +141,7 @@ bool ZPRWQDESIManager::esiExistsForMonth(qint64 month, qint64 year) const
 
 Decimal ZPRWQDESIManager::returnTotalForUniqueIdentifier(const QString& uniqueID, qint32 code) const
 {
-    return sum(code, [&](const ZPRWQDESI& r) { return r.internalIndex == uniqueID; });
+    return sum(code, [&](const ZPRWQDESI& r) { return r.internalIndex() == uniqueID; });
 }
 
 bool ZPRWQDESIManager::okToAddPIM(const ZPRWQDPIMCode& item, const QList<ZPRWQDPIMCode*>& taxes)
@@ -167,10 +159,10 @@ void ZPRWQDESIManager::countUniquePIMRecords(bool count, QList<ZPRWQDPIMCode*>& 
     // Records of a tax type already looked at name the same item and add nothing.
     std::vector<qint64> seen;
     for (const ZPRWQDESI& record : m_items) {
-        if (std::find(seen.begin(), seen.end(), record.pimIDAsInt) != seen.end())
+        if (std::find(seen.begin(), seen.end(), record.pimIDAsInt()) != seen.end())
             continue;
-        seen.push_back(record.pimIDAsInt);
-        ZPRWQDPIMCode* item = m_pimCodeManager->returnPIMItemForPIMID(record.pimIDAsInt);
+        seen.push_back(record.pimIDAsInt());
+        ZPRWQDPIMCode* item = m_pimCodeManager->returnPIMItemForPIMID(record.pimIDAsInt());
         if (item && item->taxCategory == 4 && item->taxType == 2 && okToAddPIM(*item, taxes))
             taxes.append(item);
     }
@@ -179,9 +171,9 @@ void ZPRWQDESIManager::countUniquePIMRecords(bool count, QList<ZPRWQDPIMCode*>& 
 void ZPRWQDESIManager::fillPayChecks(std::vector<ZPRPayCheck>& payChecks) const
 {
     for (const ZPRWQDESI& record : m_items) {
-        if (record.subCategory != 2)
+        if (record.subCategory() != 2)
             continue;
-        const QDateTime day = record.checkDate.value_or(QDateTime());
+        const QDateTime day = record.checkDate().value_or(QDateTime());
         bool matched = false;
         for (ZPRPayCheck& check : payChecks) {
             if (SameDayAdditions::sameDayAs(check.date, day)) {

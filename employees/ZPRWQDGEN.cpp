@@ -2,6 +2,7 @@
 
 #include "app/base/DateAdditions.h"
 #include "app/base/ZPRUtilities.h"
+#include "employees/EntryTable.h"
 #include "import/ZPRWQDValues.h"
 
 using platform::Decimal;
@@ -16,15 +17,18 @@ qint64 dayNumber(const std::optional<QDateTime>& date)
     return date ? SameDayAdditions::dayOfYear(*date) : 0;
 }
 
-// A file's checks repeat their pay days: each date column is read once while it repeats.
-struct RecentDates {
-    wqd::RecentColumnValues<std::optional<QDateTime>, 4> checkDates, periodStarts, periodEnds;
+// Columns 1 (check date), 19 and 20 (pay period).
+struct NoValues {
+    bool operator==(const NoValues&) const = default;
 };
+size_t qHash(NoValues, size_t seed = 0) { return seed; }
 
-RecentDates& recentDates()
+using DateEntries = ZPRWQDEntryTable<ZPRWQDCheckDates, 3, NoValues>;
+
+DateEntries& dateEntries()
 {
-    thread_local RecentDates dates;
-    return dates;
+    thread_local DateEntries entries;
+    return entries;
 }
 
 } // namespace
@@ -32,10 +36,14 @@ RecentDates& recentDates()
 ZPRWQDGEN::ZPRWQDGEN(const QStringList& lineParts) : ZPRWQDGEN(wqd::TextColumns(lineParts).columns()) {}
 
 ZPRWQDGEN::ZPRWQDGEN(const wqd::LineColumns& columns)
-    : m_checkDate(recentDates().checkDates.value(columns[1], wqd::date))
-    , m_payPeriodStart(recentDates().periodStarts.value(columns[19], wqd::date))
-    , m_payPeriodEnd(recentDates().periodEnds.value(columns[20], wqd::date))
-    , m_checkDay(ZPRCalendarDay::of(m_checkDate))
+    : m_dates(dateEntries().find({columns[1], columns[19], columns[20]}, NoValues(), [&] {
+        auto* dates = new ZPRWQDCheckDates;
+        dates->checkDate = wqd::date(columns[1]);
+        dates->payPeriodStart = wqd::date(columns[19]);
+        dates->payPeriodEnd = wqd::date(columns[20]);
+        dates->checkDay = ZPRCalendarDay::of(dates->checkDate);
+        return dates;
+    }))
 {
     for (int code = 0; code < 19; ++code)
         m_amounts.set(code, wqd::amount(columns[amountColumns[code]]));
