@@ -14,7 +14,7 @@ template <int Count>
 class CompactAmounts {
 public:
     // Every amount a decimal made with no value (0E+0), as the records' amounts start.
-    CompactAmounts() { std::fill(std::begin(m_high), std::end(m_high), std::uint16_t(platform::Decimal().bits().w[1] >> kHighShift)); }
+    CompactAmounts() { std::fill(std::begin(m_high), std::end(m_high), noValueHigh()); }
     CompactAmounts(const CompactAmounts& other) { *this = other; }
     CompactAmounts(CompactAmounts&&) noexcept = default;
     CompactAmounts& operator=(CompactAmounts&&) noexcept = default;
@@ -61,6 +61,11 @@ public:
 
 private:
     static constexpr int kHighShift = 48;
+    static std::uint16_t noValueHigh()
+    {
+        static const auto high = std::uint16_t(platform::Decimal().bits().w[1] >> kHighShift);
+        return high;
+    }
     std::uint64_t m_low[Count] = {};
     std::uint16_t m_high[Count];
     std::unique_ptr<platform::Decimal[]> m_whole;

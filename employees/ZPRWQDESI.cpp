@@ -102,24 +102,55 @@ bool ZPRWQDESIManager::esiExistsForDate(const ZPRDateObject& date) const
 
 namespace {
 
-bool overlaps(const ZPRWQDESI& record, const ZPRDateObject& date)
-{
-    return date.objectAppearsInDateRange(record.payPeriodStart().value_or(QDateTime()),
-                                         record.payPeriodEnd().value_or(QDateTime()));
-}
+// Whether a record's pay period overlaps the period, as ZPRDateObject::objectAppearsInDateRange
+// tells it of the pay period's dates, told of the days the record's entry keeps of them; the
+// period's own day is found once for all the records.
+class PayPeriodOverlap {
+public:
+    explicit PayPeriodOverlap(const ZPRDateObject& date) : m_date(date)
+    {
+        if (date.quarter() == 0 && date.month() != 0)
+            m_dayKey = ZPRCalendarDay::of(date.convertToNSDate()).key();
+    }
+    bool operator()(const ZPRWQDESI& record) const
+    {
+        const ZPRCalendarDay& start = record.entry()->periodStartDay;
+        const ZPRCalendarDay& end = record.entry()->periodEndDay;
+        const qint64 year = m_date.year(), quarter = m_date.quarter();
+        if (year < start.year || year > end.year)
+            return false;
+        if (quarter == 0 && m_date.month() == 0)
+            return start.year == year || end.year == year;
+        if (quarter == 0)
+            return m_dayKey <= end.key() && m_dayKey >= start.key();
+        if (quarter < 1 || quarter > 4)
+            return false;
+        // Months are compared without their years; a first quarter also takes a range that
+        // starts in the December before.
+        const qint64 first = 3 * quarter - 2, last = first + 2;
+        if (quarter == 1 && start.month == 12 && end.month >= 1 && end.month <= 3)
+            return true;
+        return start.month <= last && end.month >= first;
+    }
+
+private:
+    const ZPRDateObject& m_date;
+    qint64 m_dayKey = 0;
+};
 
 } // namespace
 
 bool ZPRWQDESIManager::esiExistsForDateRange(const ZPRDateObject& date) const
 {
-    return any([&](const ZPRWQDESI& r) { return overlaps(r, date); });
+    return any(PayPeriodOverlap(date));
 }
 
 bool ZPRWQDESIManager::esiExistsForState(const ZPRDateObject& date, const QString& state) const
 {
     const bool anyState = state.compare(QLatin1String("FE"), Qt::CaseInsensitive) == 0;
+    const PayPeriodOverlap overlaps(date);
     return any([&](const ZPRWQDESI& r) {
-        return overlaps(r, date) && (anyState || r.state().compare(state, Qt::CaseInsensitive) == 0);
+        return overlaps(r) && (anyState || r.state().compare(state, Qt::CaseInsensitive) == 0);
     });
 }
 
@@ -130,12 +161,10 @@ bool ZPRWQDESIManager::esiOTExistsForState(const QString& state) const
 
 bool ZPRWQDESIManager::esiExistsForMonth(qint64 month, qint64 year) const
 {
-    using namespace SameDayAdditions;
     return any([&](const ZPRWQDESI& r) {
-        const QDateTime start = r.payPeriodStart().value_or(QDateTime());
-        const QDateTime end = r.payPeriodEnd().value_or(QDateTime());
-        return (monthOfYear(start) == month || monthOfYear(end) == month)
-            && (yearOfDate(start) == year || yearOfDate(end) == year);
+        const ZPRCalendarDay& start = r.entry()->periodStartDay;
+        const ZPRCalendarDay& end = r.entry()->periodEndDay;
+        return (start.month == month || end.month == month) && (start.year == year || end.year == year);
     });
 }
 
@@ -170,18 +199,25 @@ void ZPRWQDESIManager::countUniquePIMRecords(bool count, QList<ZPRWQDPIMCode*>& 
 
 void ZPRWQDESIManager::fillPayChecks(std::vector<ZPRPayCheck>& payChecks) const
 {
+    // Pay days are the same day when their calendar days are: each is looked at once.
+    std::vector<qint64> days;
+    days.reserve(payChecks.size());
+    for (const ZPRPayCheck& check : payChecks)
+        days.push_back(ZPRCalendarDay::of(check.date).key());
     for (const ZPRWQDESI& record : m_items) {
         if (record.subCategory() != 2)
             continue;
-        const QDateTime day = record.checkDate().value_or(QDateTime());
+        const qint64 day = record.checkDay().key();
         bool matched = false;
-        for (ZPRPayCheck& check : payChecks) {
-            if (SameDayAdditions::sameDayAs(check.date, day)) {
-                check.amount += record.amount(ZPRWQDItemRecord::Amount);
+        for (size_t i = 0; i < payChecks.size(); ++i) {
+            if (days[i] == day) {
+                payChecks[i].amount += record.amount(ZPRWQDItemRecord::Amount);
                 matched = true;
             }
         }
-        if (!matched)
-            payChecks.push_back({day, record.amount(ZPRWQDItemRecord::Amount)});
+        if (!matched) {
+            payChecks.push_back({record.checkDate().value_or(QDateTime()), record.amount(ZPRWQDItemRecord::Amount)});
+            days.push_back(day);
+        }
     }
 }

@@ -21,6 +21,10 @@
 struct ZPRWQDCheckDates : QSharedData {
     std::optional<QDateTime> checkDate, payPeriodStart, payPeriodEnd;
     ZPRCalendarDay checkDay;   // of checkDate
+    // The day numbers within their years of the pay period's dates and the day of month of the
+    // check date (0 for a date that is missing), found once with the dates.
+    qint64 periodStartDayOfYear = 0, periodEndDayOfYear = 0, checkDayOfMonth = 0;
+    void takeDays();
 };
 
 class ZPRWQDGEN {
@@ -37,11 +41,9 @@ public:
     const std::optional<QDateTime>& checkDate() const { return m_dates->checkDate; }
     void setCheckDate(const std::optional<QDateTime>& date)
     {
-        changeDates([&](ZPRWQDCheckDates& dates) {
-            dates.checkDate = date;
-            dates.checkDay = ZPRCalendarDay::of(date);
-        });
+        changeDates([&](ZPRWQDCheckDates& dates) { dates.checkDate = date; });
     }
+    const ZPRWQDCheckDates& dates() const { return *m_dates; }
     const ZPRCalendarDay& checkDay() const { return m_dates->checkDay; }
     const std::optional<QDateTime>& payPeriodStart() const { return m_dates->payPeriodStart; }
     void setPayPeriodStart(const std::optional<QDateTime>& date)
@@ -61,6 +63,7 @@ private:
     {
         auto* dates = new ZPRWQDCheckDates(*m_dates);
         change(*dates);
+        dates->takeDays();
         m_dates = QExplicitlySharedDataPointer<const ZPRWQDCheckDates>(dates);
     }
 

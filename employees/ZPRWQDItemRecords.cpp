@@ -83,6 +83,8 @@ void ZPRWQDItemRecord::readEntry(const wqd::LineColumns& columns, const ZPRWQDSu
             entry->payPeriodStart = entry->checkDate;
         if (stateRecord && !entry->payPeriodEnd)
             entry->payPeriodEnd = entry->checkDate;
+        entry->periodStartDay = ZPRCalendarDay::of(entry->payPeriodStart);
+        entry->periodEndDay = ZPRCalendarDay::of(entry->payPeriodEnd);
         entry->accountNumber = textOf(columns[15]);
         entry->subCategory = values.subCategory;
         return entry;

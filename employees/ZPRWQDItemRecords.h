@@ -33,6 +33,7 @@ struct ZPRWQDItemEntry : QSharedData {
     QString pimID;             // the item's tax type, "" when no item has the unique id
     qint64 pimIDAsInt = 0;
     std::optional<QDateTime> payPeriodStart, payPeriodEnd;
+    ZPRCalendarDay periodStartDay, periodEndDay;   // of the pay period's dates (an invalid date's when none)
     QString accountNumber;
     qsizetype read = 0;        // the file of the read the record came from (0 the first)
     qint32 subCategory = 0;    // of the tax type in the tax table (state records only)
