@@ -62,10 +62,10 @@ qint64 ZPRWQDESIManager::initWithLineParts(const QStringList& columns, qint64 wq
 qint64 ZPRWQDESIManager::initWithColumns(const wqd::LineColumns& columns, qint64 wqdID, const ZPRWQDSupport* reader)
 {
     m_wqdID = wqdID;
-    ZPRWQDESI record;
-    const qint64 local = record.initWithColumns(columns, reader);
-    if (local == 0)
-        m_items.push_back(std::move(record));
+    // Read in its place in the list; a record read as a local item leaves it again.
+    const qint64 local = m_items.emplace_back().initWithColumns(columns, reader);
+    if (local != 0)
+        m_items.pop_back();
     return local;
 }
 

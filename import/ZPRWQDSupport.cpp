@@ -46,7 +46,7 @@ std::optional<CheckedFile> checkFile(const QString& path)
     if (QFileInfo(path).isDir())
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.isSequential())
         return std::nullopt;
     wqd::PieceCheck check;
     QByteArray piece(qsizetype(ZPRWQDSupport::pieceSize) + 4, Qt::Uninitialized);

@@ -69,7 +69,7 @@ public:
     // The same records of the file's text of that length from that byte on, split at that line
     // end, read in pieces: each piece ends before an EMP record, so an employee's records are
     // counted ahead within its piece, and a piece is dropped once its records are handled.
-    static constexpr qint64 pieceSize = qint64(4) << 20;
+    static constexpr qint64 pieceSize = qint64(1) << 20;
     bool readRecordsInPieces(const QString& path, qint64 start, qint64 size, wqd::LineEnd lineEnd, QString& ein,
                              qint64 piece = pieceSize);
 

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -303,30 +304,35 @@ bool ZPRWQDSupport::readRecordsInPieces(const QString& path, qint64 start, qint6
                                         QString& ein, qint64 piece)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(start))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file.seek(start))
         return true;   // nothing more to read: what was read is kept
-    QByteArray buffer;
-    buffer.reserve(qsizetype(std::min<qint64>(size, 2 * piece)));
+    // One buffer for the whole read: the lines not handled yet move to its front and the next
+    // piece goes behind them; it grows only for an employee longer than what it holds.
+    std::vector<char> buffer(size_t(std::min<qint64>(size, piece)) + 1);
+    size_t kept = 0;
     qint64 left = size;
     for (;;) {
-        // The lines not handled yet stay at the front; the next piece goes behind them.
-        const qsizetype kept = buffer.size();
         const qint64 wanted = std::min<qint64>(left, piece);
-        buffer.resize(kept + qsizetype(wanted));
+        if (buffer.size() < kept + size_t(wanted))
+            buffer.resize(std::max(kept + size_t(wanted), 2 * buffer.size()));
         const qint64 got = wanted > 0 ? file.read(buffer.data() + kept, wanted) : 0;
-        buffer.resize(kept + qsizetype(std::max<qint64>(got, 0)));
+        const size_t filled = kept + size_t(std::max<qint64>(got, 0));
         left = got == wanted ? left - got : 0;
+        const QByteArrayView text(buffer.data(), qsizetype(filled));
         if (left == 0)
-            return readLines(buffer, lineEnd, ein);
+            return readLines(text, lineEnd, ein);
         // A piece ends where the last employee whose records are all in it begins.
-        const qsizetype cut = lastEmployeeLine(buffer, lineEnd);
+        const qsizetype cut = lastEmployeeLine(text, lineEnd);
+        kept = filled;
         if (cut == 0)
             continue;
-        if (!readLines(QByteArrayView(buffer).first(cut), lineEnd, ein))
+        if (!readLines(text.first(cut), lineEnd, ein))
             return false;
-        buffer.remove(0, cut);
+        kept = filled - size_t(cut);
+        std::memmove(buffer.data(), buffer.data() + cut, kept);
     }
 }
+
 bool ZPRWQDSupport::handleVER(QStringList columns)
 {
     ZPRUtilities::validateArray(columns, 4);
