@@ -127,6 +127,25 @@ TEST_F(ItemRecords, AmountsReadBackAsWritten)
     EXPECT_TRUE(same(copy.returnESIValue(2), dec("12345678901234567890123.45")));
 }
 
+// The signs and exponents that amounts are kept compactly with are few in a file, but any number
+// of them reads back exactly: once the shared table of them is full, records keep their amounts
+// whole.
+TEST_F(ItemRecords, AmountsOfEveryExponentReadBackAsWritten)
+{
+    QStringList texts;
+    for (int exponent = 0; exponent < 300; ++exponent)
+        texts.append(QStringLiteral("%1%2E-%3").arg(exponent % 2 ? "-" : "").arg(exponent + 1).arg(exponent));
+    for (const QString& text : texts)
+        addESI({{4, "100.25"}, {7, text}});
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const Decimal read = esiRecords.items()[size_t(i)].returnESIValue(4);
+        const Decimal expected = Decimal::fromString(texts[i]);
+        EXPECT_EQ(read.bits().w[0], expected.bits().w[0]) << texts[i].toStdString();
+        EXPECT_EQ(read.bits().w[1], expected.bits().w[1]) << texts[i].toStdString();
+        EXPECT_EQ(esiRecords.items()[size_t(i)].returnESIValue(1), dec("100.25"));
+    }
+}
+
 TEST_F(ItemRecords, RatesComeFromTheSummedAmounts)
 {
     // One check: 1000.00 over 40 hours, and 1000.00 over 50.00 of local tax; none without a divisor.
