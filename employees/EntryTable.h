@@ -22,7 +22,7 @@ public:
     {
         size_t hash = qHash(extra);
         for (const QByteArrayView& view : views)
-            hash = hash * 1000003u ^ qHash(view);
+            hash = mix(hash, view);
         auto [at, end] = m_entries.equal_range(hash);
         for (; at != end; ++at)
             if (at->second.matches(views, extra))
@@ -41,6 +41,15 @@ public:
 
 private:
     static constexpr size_t kLimit = 4096;
+    // The columns are a few bytes each: a plain multiplicative hash of them is enough to tell
+    // a few hundred entries apart, and far cheaper than a string hash per column.
+    static size_t mix(size_t hash, QByteArrayView view)
+    {
+        hash = (hash ^ size_t(view.size())) * 0x100000001b3ull;
+        for (const char c : view)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        return hash ^ (hash >> 29);
+    }
     struct Kept {
         std::array<QByteArray, Columns> columns;
         std::array<bool, Columns> null{};   // a column past the line's end reads as no text at all

@@ -19,9 +19,12 @@ struct EntryValues {
     bool operator==(const EntryValues&) const = default;
 };
 
+// Entries are told apart by their columns first: the values need only a cheap part of the hash.
 size_t qHash(const EntryValues& values, size_t seed = 0)
 {
-    return qHashMulti(seed, values.read, values.pimID, values.subCategory, values.stateRecord);
+    const size_t last = values.pimID.isEmpty() ? 0 : values.pimID.back().unicode();
+    return seed ^ ((size_t(values.read) * 131 + size_t(values.subCategory)) * 131 + size_t(values.stateRecord)) * 131
+        ^ (size_t(values.pimID.size()) << 20) ^ (last << 8);
 }
 
 // The unique ids of the items, read once while the records repeat them.
