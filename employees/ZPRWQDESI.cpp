@@ -21,9 +21,10 @@ qint64 ZPRWQDESI::initWithLineParts(const QStringList& columns, const ZPRWQDSupp
 qint64 ZPRWQDESI::initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
 {
     // The conversion list names items by their unique ids; a record it makes local is read no further.
-    if (const qint64 local = ZPRSQLSupport::sharedInstance().returnELIForESIConversion(uniqueIDAsInt(columns)))
+    const QString internalIndex = uniqueID(columns);
+    if (const qint64 local = ZPRSQLSupport::sharedInstance().returnELIForESIConversion(leadingWholeNumber(internalIndex)))
         return local;
-    readEntry(columns, reader, true);
+    readEntry(columns, internalIndex, reader, true);
     readAmounts(columns, m_amounts);
     if (amount(TotalWages).isNegative())
         m_amounts.set(TotalWages - 1, wqd::amount(columns[5]));

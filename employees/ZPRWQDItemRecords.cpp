@@ -53,17 +53,17 @@ const QExplicitlySharedDataPointer<const ZPRWQDItemEntry>& emptyEntry()
 
 ZPRWQDItemRecord::ZPRWQDItemRecord() : m_entry(emptyEntry()) {}
 
-qint64 ZPRWQDItemRecord::uniqueIDAsInt(const wqd::LineColumns& columns)
+QString ZPRWQDItemRecord::uniqueID(const wqd::LineColumns& columns)
 {
-    return leadingWholeNumber(recentUniqueIDs().value(columns[3], textOf));
+    return recentUniqueIDs().value(columns[3], textOf);
 }
 
-void ZPRWQDItemRecord::readEntry(const wqd::LineColumns& columns, const ZPRWQDSupport* reader, bool stateRecord)
+void ZPRWQDItemRecord::readEntry(const wqd::LineColumns& columns, const QString& internalIndex,
+                                 const ZPRWQDSupport* reader, bool stateRecord)
 {
     EntryValues values;
     values.stateRecord = stateRecord;
     values.read = reader ? reader->currentRead() : 0;
-    const QString internalIndex = recentUniqueIDs().value(columns[3], textOf);
     values.pimID = reader ? reader->returnPIMIDForInternalIndex(internalIndex, values.read) : QString("");
     if (stateRecord && reader) {
         const ZPRTaxTableSupport* taxTables = reader->taxTableSupport();

@@ -67,9 +67,14 @@ protected:
     // and of columns 11, 12 and 15. A pay-period column that is empty or no date leaves the date
     // missing; with periodFromCheck the check date stands in for it. A state record also takes
     // the item's subcategory from the tax table.
-    void readEntry(const wqd::LineColumns& columns, const ZPRWQDSupport* reader, bool stateRecord);
-    // The unique id of column 3 as a number, to learn what the record is before it is read on.
-    static qint64 uniqueIDAsInt(const wqd::LineColumns& columns);
+    void readEntry(const wqd::LineColumns& columns, const ZPRWQDSupport* reader, bool stateRecord)
+    {
+        readEntry(columns, uniqueID(columns), reader, stateRecord);
+    }
+    void readEntry(const wqd::LineColumns& columns, const QString& uniqueID, const ZPRWQDSupport* reader,
+                   bool stateRecord);
+    // The unique id of column 3, to learn what the record is before it is read on.
+    static QString uniqueID(const wqd::LineColumns& columns);
     // Columns 4 to 10, then 13 and 14: the amounts of codes 1 to 9.
     template <int Count>
     static void readAmounts(const wqd::LineColumns& columns, CompactAmounts<Count>& amounts)

@@ -139,7 +139,8 @@ QByteArrayView firstColumn(QByteArrayView line)
 
 QStringList columns(QByteArrayView line, qsizetype minimumCount)
 {
-    LineColumns split;
+    // The views are only a step to the texts: one list of them serves every call.
+    thread_local LineColumns split;
     split.split(line, minimumCount);
     return split.texts();
 }
