@@ -8,7 +8,10 @@
 #include <QExplicitlySharedDataPointer>
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 template <class Entry, int Columns, class Extra>
@@ -41,14 +44,25 @@ public:
 
 private:
     static constexpr size_t kLimit = 4096;
-    // The columns are a few bytes each: a plain multiplicative hash of them is enough to tell
-    // a few hundred entries apart, and far cheaper than a string hash per column.
+    // The columns are a few bytes each and entries differ in them as a whole: each column's
+    // length and its first and last eight bytes tell a few hundred entries apart, at a cost that
+    // does not grow with the column (equal hashes are told apart by the columns themselves).
     static size_t mix(size_t hash, QByteArrayView view)
     {
-        hash = (hash ^ size_t(view.size())) * 0x100000001b3ull;
-        for (const char c : view)
-            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-        return hash ^ (hash >> 29);
+        std::uint64_t head = 0, tail = 0;
+        const size_t size = size_t(view.size());
+        if (size > 0)
+            std::memcpy(&head, view.data(), std::min<size_t>(size, 8));
+        if (size > 8)
+            std::memcpy(&tail, view.data() + size - 8, 8);
+        hash = (hash ^ size) * 0x9E3779B97F4A7C15ull;
+        hash = (hash ^ head) * 0x9E3779B97F4A7C15ull;
+        hash = (hash ^ tail) * 0x9E3779B97F4A7C15ull;
+        return hash ^ (hash >> 32);
+    }
+    static bool same(QByteArrayView a, QByteArrayView b)
+    {
+        return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
     }
     struct Kept {
         std::array<QByteArray, Columns> columns;
@@ -58,7 +72,7 @@ private:
         bool matches(const Views& views, const Extra& other) const
         {
             for (int i = 0; i < Columns; ++i)
-                if (null[size_t(i)] != views[size_t(i)].isNull() || QByteArrayView(columns[size_t(i)]) != views[size_t(i)])
+                if (null[size_t(i)] != views[size_t(i)].isNull() || !same(columns[size_t(i)], views[size_t(i)]))
                     return false;
             return extra == other;
         }
