@@ -74,8 +74,7 @@ Decimal ZPRWQDESIManager::returnESIValue(qint32 code, const QString& pimID, cons
                                          const QString& state) const
 {
     return sum(code, [&](const ZPRWQDESI& r) {
-        return r.pimID().compare(pimID, Qt::CaseInsensitive) == 0 && r.datedIn(date)
-            && r.state().compare(state, Qt::CaseInsensitive) == 0;
+        return wqd::sameIgnoringCase(r.pimID(), pimID) && r.datedIn(date) && wqd::sameIgnoringCase(r.state(), state);
     });
 }
 
@@ -83,7 +82,7 @@ Decimal ZPRWQDESIManager::returnOutOfStateUIWages(qint32 code, const QString& no
                                                   const ZPRDateObject& date) const
 {
     const auto outOfState = [&](const ZPRWQDESI& r) {
-        return r.state().compare(notForState, Qt::CaseInsensitive) != 0 && r.subCategory() == 4 && r.datedIn(date);
+        return !wqd::sameIgnoringCase(r.state(), notForState) && r.subCategory() == 4 && r.datedIn(date);
     };
     for (const ZPRWQDESI& record : m_items)
         if (outOfState(record))
@@ -151,13 +150,13 @@ bool ZPRWQDESIManager::esiExistsForState(const ZPRDateObject& date, const QStrin
     const bool anyState = state.compare(QLatin1String("FE"), Qt::CaseInsensitive) == 0;
     const PayPeriodOverlap overlaps(date);
     return any([&](const ZPRWQDESI& r) {
-        return overlaps(r) && (anyState || r.state().compare(state, Qt::CaseInsensitive) == 0);
+        return overlaps(r) && (anyState || wqd::sameIgnoringCase(r.state(), state));
     });
 }
 
 bool ZPRWQDESIManager::esiOTExistsForState(const QString& state) const
 {
-    return any([&](const ZPRWQDESI& r) { return r.state().compare(state, Qt::CaseInsensitive) == 0 && !r.overtime().isZero(); });
+    return any([&](const ZPRWQDESI& r) { return wqd::sameIgnoringCase(r.state(), state) && !r.overtime().isZero(); });
 }
 
 bool ZPRWQDESIManager::esiExistsForMonth(qint64 month, qint64 year) const

@@ -20,6 +20,15 @@
 
 class ZPRWQDSupport;
 
+namespace wqd {
+// Texts alike ignoring case, as QString::compare says: a text the same to the letter is so at
+// once, and texts of other lengths never are (case is folded one character at a time).
+inline bool sameIgnoringCase(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+} // namespace wqd
+
 // What a file's item records repeat: every record of one item on one pay day has the same state,
 // check date, item, pay period and account number, so one entry holds them for all of those
 // records (a file of thousands of employees has a few hundred entries) and a record keeps only
@@ -149,7 +158,7 @@ public:
     platform::Decimal returnValue(qint32 code, const QString& pimID, const ZPRDateObject& date) const
     {
         return sum(code, [&](const Record& r) {
-            return r.pimID().compare(pimID, Qt::CaseInsensitive) == 0 && r.datedIn(date);
+            return wqd::sameIgnoringCase(r.pimID(), pimID) && r.datedIn(date);
         });
     }
     // The code summed over all records of the tax type, whatever their dates.
@@ -171,7 +180,7 @@ public:
     }
     bool employeeTaxedByState(const QString& state) const
     {
-        return any([&](const Record& r) { return r.state().compare(state, Qt::CaseInsensitive) == 0; });
+        return any([&](const Record& r) { return wqd::sameIgnoringCase(r.state(), state); });
     }
 
 protected:
