@@ -63,10 +63,12 @@ qint64 ZPRWQDESIManager::initWithLineParts(const QStringList& columns, qint64 wq
 qint64 ZPRWQDESIManager::initWithColumns(const wqd::LineColumns& columns, qint64 wqdID, const ZPRWQDSupport* reader)
 {
     m_wqdID = wqdID;
-    // Read in its place in the list; a record read as a local item leaves it again.
-    const qint64 local = m_items.emplace_back().initWithColumns(columns, reader);
-    if (local != 0)
-        m_items.pop_back();
+    // Read beside the list: a record read as a local item takes no room in it (the list was
+    // sized for the records it keeps).
+    ZPRWQDESI record;
+    const qint64 local = record.initWithColumns(columns, reader);
+    if (local == 0)
+        m_items.push_back(std::move(record));
     return local;
 }
 
