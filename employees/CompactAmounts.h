@@ -1,20 +1,63 @@
 #pragma once
-// The amounts of a payroll record, held in ten bytes each where a decimal's sixteen are not
-// needed. An amount as read from a file has a coefficient of at most 64 bits, so its high word
-// holds nothing but the sign and the exponent: those two bytes are kept beside the coefficient,
-// and the decimal is put together again bit for bit. A record with an amount of any other form
-// (not a number, an infinity, a wider coefficient) keeps all of its amounts whole.
+// The amounts of a payroll record, held in five bytes each where a decimal's sixteen are not
+// needed. An amount as read from a file ("1500.00") has a small coefficient, and the few signs
+// and exponents of a file's amounts repeat on every record: the low 32 bits of the coefficient
+// are kept, with the number of the record's sign-and-exponent word in a table that all records
+// share, and the decimal is put together again bit for bit. A record with an amount of any other
+// form (not a number, an infinity, a wider coefficient) keeps all of its amounts whole.
 #include "platform/Decimal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+
+namespace compact_amounts {
+
+// The sign-and-exponent words (the top 16 bits of a decimal whose other high bits are zero) met
+// so far, in the order met; each gets a number of one byte. The table only grows.
+class Words {
+public:
+    static constexpr int kMost = 255;
+    static Words& shared()
+    {
+        static Words words;
+        return words;
+    }
+    // The word's number, or -1 when the table is full.
+    int numberOf(std::uint16_t word)
+    {
+        const int known = m_count.load(std::memory_order_acquire);
+        for (int i = 0; i < known; ++i)
+            if (m_words[i].load(std::memory_order_relaxed) == word)
+                return i;
+        std::lock_guard<std::mutex> lock(m_adding);
+        const int count = m_count.load(std::memory_order_relaxed);
+        for (int i = known; i < count; ++i)
+            if (m_words[i].load(std::memory_order_relaxed) == word)
+                return i;
+        if (count == kMost)
+            return -1;
+        m_words[count].store(word, std::memory_order_relaxed);
+        m_count.store(count + 1, std::memory_order_release);
+        return count;
+    }
+    std::uint16_t word(int number) const { return m_words[number].load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<std::uint16_t> m_words[kMost] = {};
+    std::atomic<int> m_count{0};
+    std::mutex m_adding;
+};
+
+} // namespace compact_amounts
 
 template <int Count>
 class CompactAmounts {
 public:
     // Every amount a decimal made with no value (0E+0), as the records' amounts start.
-    CompactAmounts() { std::fill(std::begin(m_high), std::end(m_high), std::uint16_t(platform::Decimal().bits().w[1] >> kHighShift)); }
+    CompactAmounts() { std::fill(std::begin(m_word), std::end(m_word), noValueWord()); }
     CompactAmounts(const CompactAmounts& other) { *this = other; }
     CompactAmounts(CompactAmounts&&) noexcept = default;
     CompactAmounts& operator=(CompactAmounts&&) noexcept = default;
@@ -23,7 +66,7 @@ public:
         if (this == &other)
             return *this;
         std::copy(std::begin(other.m_low), std::end(other.m_low), std::begin(m_low));
-        std::copy(std::begin(other.m_high), std::end(other.m_high), std::begin(m_high));
+        std::copy(std::begin(other.m_word), std::end(other.m_word), std::begin(m_word));
         m_whole.reset();
         if (other.m_whole) {
             m_whole = std::make_unique<platform::Decimal[]>(Count);
@@ -36,7 +79,8 @@ public:
     {
         if (m_whole)
             return m_whole[index];
-        return platform::Decimal::fromBits({{m_low[index], std::uint64_t(m_high[index]) << kHighShift}});
+        const std::uint16_t high = compact_amounts::Words::shared().word(m_word[index]);
+        return platform::Decimal::fromBits({{m_low[index], std::uint64_t(high) << kHighShift}});
     }
 
     void set(int index, const platform::Decimal& value)
@@ -47,10 +91,12 @@ public:
         }
         const platform::Decimal::Bits bits = value.bits();
         const auto high = std::uint16_t(bits.w[1] >> kHighShift);
-        if ((std::uint64_t(high) << kHighShift) == bits.w[1]) {
-            m_low[index] = bits.w[0];
-            m_high[index] = high;
-            return;
+        if ((std::uint64_t(high) << kHighShift) == bits.w[1] && bits.w[0] <= UINT32_MAX) {
+            if (const int number = compact_amounts::Words::shared().numberOf(high); number >= 0) {
+                m_low[index] = std::uint32_t(bits.w[0]);
+                m_word[index] = std::uint8_t(number);
+                return;
+            }
         }
         auto whole = std::make_unique<platform::Decimal[]>(Count);
         for (int i = 0; i < Count; ++i)
@@ -61,7 +107,13 @@ public:
 
 private:
     static constexpr int kHighShift = 48;
-    std::uint64_t m_low[Count] = {};
-    std::uint16_t m_high[Count];
+    static std::uint8_t noValueWord()
+    {
+        static const auto number =
+            std::uint8_t(compact_amounts::Words::shared().numberOf(std::uint16_t(platform::Decimal().bits().w[1] >> kHighShift)));
+        return number;
+    }
+    std::uint32_t m_low[Count] = {};
+    std::uint8_t m_word[Count];
     std::unique_ptr<platform::Decimal[]> m_whole;
 };

@@ -21,6 +21,43 @@ enum Gen { Gross = 1, Net, Eic, SSWages, SSTips, SSWithheld, SSMatch, MediWages,
            AddlMediWages, AddlMediTax, FedWages, FedWithheld, FutaWages, FutaTotalWages, FutaWithheld, EEOHours,
            EEOHoursPaid };
 
+// The checks of every employee dated in one period, found once for all the codes summed over
+// them: each employee's checks summed as its checks' manager sums them.
+class DatedChecks {
+public:
+    DatedChecks(const std::vector<std::unique_ptr<ZPRWQDEmployee>>& employees, const ZPRDateObject& date)
+    {
+        m_starts.reserve(employees.size() + 1);
+        for (const auto& employee : employees) {
+            m_starts.push_back(m_checks.size());
+            for (const ZPRWQDGEN& check : employee->genManager.genItems())
+                if (date.dayAppearsInObject(check.checkDay()))
+                    m_checks.push_back(&check);
+        }
+        m_starts.push_back(m_checks.size());
+    }
+    // The code (1 to 19) over one employee's checks, rounded at every addition.
+    Decimal of(size_t employee, qint32 code) const
+    {
+        platform::RoundedSum sum;
+        for (size_t i = m_starts[employee]; i < m_starts[employee + 1]; ++i)
+            sum.add(m_checks[i]->amount(code));
+        return sum.value();
+    }
+    // The employees' sums of the code in their order, rounded at every addition.
+    Decimal total(qint32 code) const
+    {
+        Decimal total;
+        for (size_t employee = 0; employee + 1 < m_starts.size(); ++employee)
+            total = wqd::addRounded(total, of(employee, code));
+        return total;
+    }
+
+private:
+    std::vector<const ZPRWQDGEN*> m_checks;
+    std::vector<size_t> m_starts;   // each employee's first check in m_checks, then the end
+};
+
 } // namespace
 
 Decimal ZPRWQDEmployeeManager::returnGENTotal(qint32 code, const ZPRDateObject& date) const
@@ -107,10 +144,11 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
     values.append({QStringLiteral("NumEmps"), numEmps});
     values.append({QStringLiteral("NumAppEmps"), numEmps});
     values.append({QStringLiteral("NumOTEmps"), count(returnOTEmployeeCount(0))});
+    const DatedChecks inPeriod(m_employees, date);
     for (const auto& [name, code] : totals)
-        values.append({QString::fromLatin1(name), amount(returnGENTotal(code, date))});
+        values.append({QString::fromLatin1(name), amount(inPeriod.total(code))});
     values.append({QStringLiteral("SS Wages_Tips"),
-                   amount(wqd::addRounded(returnGENTotal(SSWages, date), returnGENTotal(SSTips, date)))});
+                   amount(wqd::addRounded(inPeriod.total(SSWages), inPeriod.total(SSTips)))});
     values.append({QStringLiteral("Total UI Wages"), amount(findUIWages(first.returnDCNTotalUIWages(), date, pageState))});
     values.append({QStringLiteral("YTD Total UI Wages"),
                    amount(findUIWages(first.returnDCNTotalUIWages(), date.makeYTD(), pageState))});
@@ -135,12 +173,12 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
         ZPRDateObject period = date.copy();
         period.setQuarter(0);
         period.setMonth(month);
+        const DatedChecks inMonth(m_employees, period);
         Decimal liability;
-        for (const auto& employee : m_employees) {
-            const ZPRWQDGENManager& checks = employee->genManager;
+        for (size_t employee = 0; employee < m_employees.size(); ++employee) {
             for (qint32 code : {SSWithheld, MediWithheld, FedWithheld, SSMatch, MediMatch, AddlMediTax})
-                liability = wqd::addRounded(liability, checks.returnGENValue(code, period));
-            liability = wqd::addRounded(liability, -checks.returnGENValue(Eic, period));
+                liability = wqd::addRounded(liability, inMonth.of(employee, code));
+            liability = wqd::addRounded(liability, -inMonth.of(employee, Eic));
         }
         liabilities.append({QStringLiteral("941M%1Total").arg(number), amount(liability)});
     }

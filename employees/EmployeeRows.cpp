@@ -106,8 +106,8 @@ Decimal ZPRWQDEmployeeManager::RowFill::esi(const ZPRWQDEmployee& e, qint32 code
     if (!sums.itemIDs) {
         sums.itemIDs.emplace();
         for (const ZPRWQDESI& record : e.esiManager.items())
-            if (!sums.itemIDs->contains(record.pimID))
-                sums.itemIDs->append(record.pimID);
+            if (!sums.itemIDs->contains(record.pimID()))
+                sums.itemIDs->append(record.pimID());
     }
     // An item none of the records has sums to nothing (a rate of nothing is zero as well).
     if (!sums.itemIDs->contains(item, Qt::CaseInsensitive))

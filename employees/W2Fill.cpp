@@ -156,17 +156,17 @@ ZPRForm* ZPRWQDESIManager::fillW2(ZPRForm* page, const ZPRWQDPIMItems*, qint64& 
     // would look at change only by its own entry.
     std::vector<qint64> seen;
     for (const ZPRWQDESI& record : m_items) {
-        if (record.pimIDAsInt == 0 || std::find(seen.begin(), seen.end(), record.pimIDAsInt) != seen.end())
+        if (record.pimIDAsInt() == 0 || std::find(seen.begin(), seen.end(), record.pimIDAsInt()) != seen.end())
             continue;
-        seen.push_back(record.pimIDAsInt);
-        const QList<ZPRWQDPIMCode*> group = m_pimCodeManager->returnPIMItemsForPIMID(record.pimIDAsInt);
+        seen.push_back(record.pimIDAsInt());
+        const QList<ZPRWQDPIMCode*> group = m_pimCodeManager->returnPIMItemsForPIMID(record.pimIDAsInt());
         ZPRWQDPIMCode* item = nullptr;
         Decimal amount;
         if (group.size() < 2) {
-            item = m_pimCodeManager->returnPIMItemForPIMID(record.pimIDAsInt);
+            item = m_pimCodeManager->returnPIMItemForPIMID(record.pimIDAsInt());
             if (!item || item->box == 0 || item->usedForW2)
                 continue;
-            amount = returnTotalForPIMID(record.pimIDAsInt, ZPRWQDItemRecord::Amount);
+            amount = returnTotalForPIMID(record.pimIDAsInt(), ZPRWQDItemRecord::Amount);
         } else {
             for (const ZPRWQDPIMCode* member : group)
                 if (member->box != 0 && !member->usedForW2)
@@ -174,7 +174,7 @@ ZPRForm* ZPRWQDESIManager::fillW2(ZPRForm* page, const ZPRWQDPIMItems*, qint64& 
                                                                                     ZPRWQDItemRecord::Amount));
             item = group.last();
         }
-        if (record.pimIDAsInt == kPIMWithAddedItem)
+        if (record.pimIDAsInt() == kPIMWithAddedItem)
             amount = wqd::addRounded(amount, returnTotalForPIMID(kPIMAdded, ZPRWQDItemRecord::Amount));
         if (group.size() >= 2 && (item->box == 0 || item->usedForW2 || amount.isZero()))
             continue;
@@ -276,12 +276,12 @@ ZPRForm* ZPRWQDELIManager::fillW2(ZPRForm* page, const ZPRWQDPIMItems*, qint64& 
     // The state items' entries stay: local entries take the box-12 slots after them.
     statement.box12 = countBox12Items(*page, matrixIndex);
     for (const ZPRWQDELI& record : m_items) {
-        if (record.pimIDAsInt == 0 || m_pimCodeManager->returnPIMItemsForPIMID(record.pimIDAsInt).size() >= 2)
+        if (record.pimIDAsInt() == 0 || m_pimCodeManager->returnPIMItemsForPIMID(record.pimIDAsInt()).size() >= 2)
             continue;
-        ZPRWQDPIMCode* item = m_pimCodeManager->returnPIMItemForPIMID(record.pimIDAsInt);
+        ZPRWQDPIMCode* item = m_pimCodeManager->returnPIMItemForPIMID(record.pimIDAsInt());
         if (!item || item->box == 0 || item->usedForW2)
             continue;
-        if (!statement.writeBoxEntry(*item, returnTotalForPIMID(record.pimIDAsInt, ZPRWQDItemRecord::Amount), true))
+        if (!statement.writeBoxEntry(*item, returnTotalForPIMID(record.pimIDAsInt(), ZPRWQDItemRecord::Amount), true))
             return nullptr;
     }
     return statement.page();

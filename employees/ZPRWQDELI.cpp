@@ -13,9 +13,8 @@ void ZPRWQDELI::initWithLineParts(const QStringList& columns, const ZPRWQDSuppor
 
 void ZPRWQDELI::initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
 {
-    readItem(columns, reader);
-    internalIndexAsInt = leadingWholeNumber(internalIndex);
-    readAmounts(columns);
+    readEntry(columns, reader, false);
+    readAmounts(columns, m_amounts);
 }
 
 Decimal ZPRWQDELI::rate(const Decimal& totalWages, const Decimal& amount)
@@ -49,13 +48,13 @@ Decimal ZPRWQDELIManager::returnELIValue(qint32 code, const ZPRDateObject& date)
 
 Decimal ZPRWQDELIManager::returnTotalForPIMID(qint64 pimID, qint32 code, const ZPRDateObject& date) const
 {
-    return unroundedSum(code, [&](const ZPRWQDELI& r) { return r.pimIDAsInt == pimID && r.datedIn(date); })
+    return unroundedSum(code, [&](const ZPRWQDELI& r) { return r.pimIDAsInt() == pimID && r.datedIn(date); })
         .value_or(Decimal::zero());
 }
 
 Decimal ZPRWQDELIManager::returnTotalForInternalIndex(qint64 uniqueID, qint32 code) const
 {
-    return sum(code, [&](const ZPRWQDELI& r) { return r.internalIndexAsInt == uniqueID; });
+    return sum(code, [&](const ZPRWQDELI& r) { return r.internalIndexAsInt() == uniqueID; });
 }
 
 bool ZPRWQDELIManager::okToAddPIM(const ZPRWQDPIMCode& item, const QList<ZPRWQDPIMCode*>& taxes)
@@ -71,7 +70,7 @@ void ZPRWQDELIManager::countUniquePIMRecords(bool, QList<ZPRWQDPIMCode*>& taxes)
     if (!m_pimCodeManager)
         return;
     for (const ZPRWQDELI& record : m_items) {
-        ZPRWQDPIMCode* item = m_pimCodeManager->returnPIMItemForUniqueIdentifier(record.internalIndexAsInt, record.read);
+        ZPRWQDPIMCode* item = m_pimCodeManager->returnPIMItemForUniqueIdentifier(record.internalIndexAsInt(), record.read());
         if (item && (item->taxCategory == 2 || item->taxCategory == 0) && okToAddPIM(*item, taxes))
             taxes.append(item);
     }

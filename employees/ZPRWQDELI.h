@@ -23,7 +23,11 @@ public:
     static constexpr qint32 rateDivisor = Amount;
     static platform::Decimal rate(const platform::Decimal& totalWages, const platform::Decimal& amount);
 
-    qint64 internalIndexAsInt = 0;
+    platform::Decimal amount(qint32 code) const { return m_amounts[code - 1]; }
+    qint64 internalIndexAsInt() const { return entry()->internalIndexAsInt; }
+
+private:
+    CompactAmounts<9> m_amounts;
 };
 
 class ZPRWQDELIManager : public ZPRWQDItemRecords<ZPRWQDELI> {

@@ -20,23 +20,16 @@ qint64 ZPRWQDESI::initWithLineParts(const QStringList& columns, const ZPRWQDSupp
 
 qint64 ZPRWQDESI::initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
 {
-    readItem(columns, reader);
-    // The conversion list names items by their unique ids.
+    // The conversion list names items by their unique ids; a record it makes local is read no further.
+    const QString internalIndex = uniqueID(columns);
     if (const qint64 local = ZPRSQLSupport::sharedInstance().returnELIForESIConversion(leadingWholeNumber(internalIndex)))
         return local;
-    readAmounts(columns);
+    readEntry(columns, internalIndex, reader, true);
+    readAmounts(columns, m_amounts);
     if (amount(TotalWages).isNegative())
-        setAmount(TotalWages, wqd::amount(columns[5]));
-    if (!payPeriodStart)
-        payPeriodStart = checkDate;
-    if (!payPeriodEnd)
-        payPeriodEnd = checkDate;
-    hoursWorked = wqd::amount(columns[16]);
-    overtime = wqd::amount(columns[17]);
-    if (reader) {
-        const ZPRTaxTableSupport* taxTables = reader->taxTableSupport();
-        subCategory = (taxTables ? *taxTables : ZPRTaxTableSupport::sharedInstance()).returnCategoryForPIM(pimID);
-    }
+        m_amounts.set(TotalWages - 1, wqd::amount(columns[5]));
+    m_amounts.set(kHoursWorked, wqd::amount(columns[16]));
+    m_amounts.set(kOvertime, wqd::amount(columns[17]));
     return 0;
 }
 
@@ -54,9 +47,9 @@ Decimal ZPRWQDESI::returnValue(qint32 code) const
     case Rate:
         return rate(amount(TotalWages), amount(Hours));
     case 11:
-        return hoursWorked;
+        return hoursWorked();
     case 12:
-        return overtime;
+        return overtime();
     default:
         return Decimal::zero();
     }
@@ -70,6 +63,8 @@ qint64 ZPRWQDESIManager::initWithLineParts(const QStringList& columns, qint64 wq
 qint64 ZPRWQDESIManager::initWithColumns(const wqd::LineColumns& columns, qint64 wqdID, const ZPRWQDSupport* reader)
 {
     m_wqdID = wqdID;
+    // Read beside the list: a record read as a local item takes no room in it (the list was
+    // sized for the records it keeps).
     ZPRWQDESI record;
     const qint64 local = record.initWithColumns(columns, reader);
     if (local == 0)
@@ -81,8 +76,7 @@ Decimal ZPRWQDESIManager::returnESIValue(qint32 code, const QString& pimID, cons
                                          const QString& state) const
 {
     return sum(code, [&](const ZPRWQDESI& r) {
-        return r.pimID.compare(pimID, Qt::CaseInsensitive) == 0 && r.datedIn(date)
-            && r.state.compare(state, Qt::CaseInsensitive) == 0;
+        return wqd::sameIgnoringCase(r.pimID(), pimID) && r.datedIn(date) && wqd::sameIgnoringCase(r.state(), state);
     });
 }
 
@@ -90,11 +84,11 @@ Decimal ZPRWQDESIManager::returnOutOfStateUIWages(qint32 code, const QString& no
                                                   const ZPRDateObject& date) const
 {
     const auto outOfState = [&](const ZPRWQDESI& r) {
-        return r.state.compare(notForState, Qt::CaseInsensitive) != 0 && r.subCategory == 4 && r.datedIn(date);
+        return !wqd::sameIgnoringCase(r.state(), notForState) && r.subCategory() == 4 && r.datedIn(date);
     };
     for (const ZPRWQDESI& record : m_items)
         if (outOfState(record))
-            abbreviation = abbreviation.isEmpty() ? record.state : QStringLiteral("MU");
+            abbreviation = abbreviation.isEmpty() ? record.state() : QStringLiteral("MU");
     return sum(code, outOfState);
 }
 
@@ -110,46 +104,75 @@ bool ZPRWQDESIManager::esiExistsForDate(const ZPRDateObject& date) const
 
 namespace {
 
-bool overlaps(const ZPRWQDESI& record, const ZPRDateObject& date)
-{
-    return date.objectAppearsInDateRange(record.payPeriodStart.value_or(QDateTime()),
-                                         record.payPeriodEnd.value_or(QDateTime()));
-}
+// Whether a record's pay period overlaps the period, as ZPRDateObject::objectAppearsInDateRange
+// tells it of the pay period's dates, told of the days the record's entry keeps of them; the
+// period's own day is found once for all the records.
+class PayPeriodOverlap {
+public:
+    explicit PayPeriodOverlap(const ZPRDateObject& date) : m_date(date)
+    {
+        if (date.quarter() == 0 && date.month() != 0)
+            m_dayKey = ZPRCalendarDay::of(date.convertToNSDate()).key();
+    }
+    bool operator()(const ZPRWQDESI& record) const
+    {
+        const ZPRCalendarDay& start = record.entry()->periodStartDay;
+        const ZPRCalendarDay& end = record.entry()->periodEndDay;
+        const qint64 year = m_date.year(), quarter = m_date.quarter();
+        if (year < start.year || year > end.year)
+            return false;
+        if (quarter == 0 && m_date.month() == 0)
+            return start.year == year || end.year == year;
+        if (quarter == 0)
+            return m_dayKey <= end.key() && m_dayKey >= start.key();
+        if (quarter < 1 || quarter > 4)
+            return false;
+        // Months are compared without their years; a first quarter also takes a range that
+        // starts in the December before.
+        const qint64 first = 3 * quarter - 2, last = first + 2;
+        if (quarter == 1 && start.month == 12 && end.month >= 1 && end.month <= 3)
+            return true;
+        return start.month <= last && end.month >= first;
+    }
+
+private:
+    const ZPRDateObject& m_date;
+    qint64 m_dayKey = 0;
+};
 
 } // namespace
 
 bool ZPRWQDESIManager::esiExistsForDateRange(const ZPRDateObject& date) const
 {
-    return any([&](const ZPRWQDESI& r) { return overlaps(r, date); });
+    return any(PayPeriodOverlap(date));
 }
 
 bool ZPRWQDESIManager::esiExistsForState(const ZPRDateObject& date, const QString& state) const
 {
     const bool anyState = state.compare(QLatin1String("FE"), Qt::CaseInsensitive) == 0;
+    const PayPeriodOverlap overlaps(date);
     return any([&](const ZPRWQDESI& r) {
-        return overlaps(r, date) && (anyState || r.state.compare(state, Qt::CaseInsensitive) == 0);
+        return overlaps(r) && (anyState || wqd::sameIgnoringCase(r.state(), state));
     });
 }
 
 bool ZPRWQDESIManager::esiOTExistsForState(const QString& state) const
 {
-    return any([&](const ZPRWQDESI& r) { return r.state.compare(state, Qt::CaseInsensitive) == 0 && !r.overtime.isZero(); });
+    return any([&](const ZPRWQDESI& r) { return wqd::sameIgnoringCase(r.state(), state) && !r.overtime().isZero(); });
 }
 
 bool ZPRWQDESIManager::esiExistsForMonth(qint64 month, qint64 year) const
 {
-    using namespace SameDayAdditions;
     return any([&](const ZPRWQDESI& r) {
-        const QDateTime start = r.payPeriodStart.value_or(QDateTime());
-        const QDateTime end = r.payPeriodEnd.value_or(QDateTime());
-        return (monthOfYear(start) == month || monthOfYear(end) == month)
-            && (yearOfDate(start) == year || yearOfDate(end) == year);
+        const ZPRCalendarDay& start = r.entry()->periodStartDay;
+        const ZPRCalendarDay& end = r.entry()->periodEndDay;
+        return (start.month == month || end.month == month) && (start.year == year || end.year == year);
     });
 }
 
 Decimal ZPRWQDESIManager::returnTotalForUniqueIdentifier(const QString& uniqueID, qint32 code) const
 {
-    return sum(code, [&](const ZPRWQDESI& r) { return r.internalIndex == uniqueID; });
+    return sum(code, [&](const ZPRWQDESI& r) { return r.internalIndex() == uniqueID; });
 }
 
 bool ZPRWQDESIManager::okToAddPIM(const ZPRWQDPIMCode& item, const QList<ZPRWQDPIMCode*>& taxes)
@@ -167,10 +190,10 @@ void ZPRWQDESIManager::countUniquePIMRecords(bool count, QList<ZPRWQDPIMCode*>& 
     // Records of a tax type already looked at name the same item and add nothing.
     std::vector<qint64> seen;
     for (const ZPRWQDESI& record : m_items) {
-        if (std::find(seen.begin(), seen.end(), record.pimIDAsInt) != seen.end())
+        if (std::find(seen.begin(), seen.end(), record.pimIDAsInt()) != seen.end())
             continue;
-        seen.push_back(record.pimIDAsInt);
-        ZPRWQDPIMCode* item = m_pimCodeManager->returnPIMItemForPIMID(record.pimIDAsInt);
+        seen.push_back(record.pimIDAsInt());
+        ZPRWQDPIMCode* item = m_pimCodeManager->returnPIMItemForPIMID(record.pimIDAsInt());
         if (item && item->taxCategory == 4 && item->taxType == 2 && okToAddPIM(*item, taxes))
             taxes.append(item);
     }
@@ -178,18 +201,25 @@ void ZPRWQDESIManager::countUniquePIMRecords(bool count, QList<ZPRWQDPIMCode*>& 
 
 void ZPRWQDESIManager::fillPayChecks(std::vector<ZPRPayCheck>& payChecks) const
 {
+    // Pay days are the same day when their calendar days are: each is looked at once.
+    std::vector<qint64> days;
+    days.reserve(payChecks.size());
+    for (const ZPRPayCheck& check : payChecks)
+        days.push_back(ZPRCalendarDay::of(check.date).key());
     for (const ZPRWQDESI& record : m_items) {
-        if (record.subCategory != 2)
+        if (record.subCategory() != 2)
             continue;
-        const QDateTime day = record.checkDate.value_or(QDateTime());
+        const qint64 day = record.checkDay().key();
         bool matched = false;
-        for (ZPRPayCheck& check : payChecks) {
-            if (SameDayAdditions::sameDayAs(check.date, day)) {
-                check.amount += record.amount(ZPRWQDItemRecord::Amount);
+        for (size_t i = 0; i < payChecks.size(); ++i) {
+            if (days[i] == day) {
+                payChecks[i].amount += record.amount(ZPRWQDItemRecord::Amount);
                 matched = true;
             }
         }
-        if (!matched)
-            payChecks.push_back({day, record.amount(ZPRWQDItemRecord::Amount)});
+        if (!matched) {
+            payChecks.push_back({record.checkDate().value_or(QDateTime()), record.amount(ZPRWQDItemRecord::Amount)});
+            days.push_back(day);
+        }
     }
 }

@@ -35,8 +35,15 @@ public:
     static constexpr qint32 rateDivisor = Hours;
     static platform::Decimal rate(const platform::Decimal& totalWages, const platform::Decimal& hours);
 
-    qint32 subCategory = 0;   // of the tax type in the tax table; 2 is withholding
-    platform::Decimal hoursWorked, overtime;
+    platform::Decimal amount(qint32 code) const { return m_amounts[code - 1]; }
+    qint32 subCategory() const { return entry()->subCategory; }   // of the tax type; 2 is withholding
+    platform::Decimal hoursWorked() const { return m_amounts[kHoursWorked]; }
+    platform::Decimal overtime() const { return m_amounts[kOvertime]; }
+
+private:
+    // Codes 1 to 9, then the hours worked and the overtime.
+    static constexpr int kHoursWorked = 9, kOvertime = 10;
+    CompactAmounts<11> m_amounts;
 };
 
 class ZPRWQDESIManager : public ZPRWQDItemRecords<ZPRWQDESI> {

@@ -2,6 +2,7 @@
 
 #include "app/base/DateAdditions.h"
 #include "app/base/ZPRUtilities.h"
+#include "employees/EntryTable.h"
 #include "import/ZPRWQDValues.h"
 
 using platform::Decimal;
@@ -16,15 +17,18 @@ qint64 dayNumber(const std::optional<QDateTime>& date)
     return date ? SameDayAdditions::dayOfYear(*date) : 0;
 }
 
-// A file's checks repeat their pay days: each date column is read once while it repeats.
-struct RecentDates {
-    wqd::RecentColumnValues<std::optional<QDateTime>, 4> checkDates, periodStarts, periodEnds;
+// Columns 1 (check date), 19 and 20 (pay period).
+struct NoValues {
+    bool operator==(const NoValues&) const = default;
 };
+size_t qHash(NoValues, size_t seed = 0) { return seed; }
 
-RecentDates& recentDates()
+using DateEntries = ZPRWQDEntryTable<ZPRWQDCheckDates, 3, NoValues>;
+
+DateEntries& dateEntries()
 {
-    thread_local RecentDates dates;
-    return dates;
+    thread_local DateEntries entries;
+    return entries;
 }
 
 } // namespace
@@ -32,13 +36,25 @@ RecentDates& recentDates()
 ZPRWQDGEN::ZPRWQDGEN(const QStringList& lineParts) : ZPRWQDGEN(wqd::TextColumns(lineParts).columns()) {}
 
 ZPRWQDGEN::ZPRWQDGEN(const wqd::LineColumns& columns)
-    : m_checkDate(recentDates().checkDates.value(columns[1], wqd::date))
-    , m_payPeriodStart(recentDates().periodStarts.value(columns[19], wqd::date))
-    , m_payPeriodEnd(recentDates().periodEnds.value(columns[20], wqd::date))
-    , m_checkDay(ZPRCalendarDay::of(m_checkDate))
+    : m_dates(dateEntries().find({columns[1], columns[19], columns[20]}, NoValues(), [&] {
+        auto* dates = new ZPRWQDCheckDates;
+        dates->checkDate = wqd::date(columns[1]);
+        dates->payPeriodStart = wqd::date(columns[19]);
+        dates->payPeriodEnd = wqd::date(columns[20]);
+        dates->takeDays();
+        return dates;
+    }))
 {
     for (int code = 0; code < 19; ++code)
         m_amounts.set(code, wqd::amount(columns[amountColumns[code]]));
+}
+
+void ZPRWQDCheckDates::takeDays()
+{
+    checkDay = ZPRCalendarDay::of(checkDate);
+    periodStartDayOfYear = dayNumber(payPeriodStart);
+    periodEndDayOfYear = dayNumber(payPeriodEnd);
+    checkDayOfMonth = checkDate ? SameDayAdditions::dayOfMonth(*checkDate) : 0;
 }
 
 Decimal ZPRWQDGEN::returnGENValue(qint32 code) const
@@ -86,14 +102,24 @@ Decimal ZPRWQDGENManager::returnGENValueAvoidState(qint32 code, const ZPRDateObj
 
 qint64 ZPRWQDGENManager::returnCheckDayFor12(qint64 month, qint64 year) const
 {
-    const qint64 twelfth = SameDayAdditions::dayOfYear(SameDayAdditions::dateWithValues(12, month, year));
+    // The 12th of a month, asked of every employee's checks in turn, is found once.
+    thread_local qint64 knownMonth = 0, knownYear = 0, knownTwelfth = 0;
+    thread_local bool known = false;
+    if (!known || knownMonth != month || knownYear != year) {
+        knownTwelfth = SameDayAdditions::dayOfYear(SameDayAdditions::dateWithValues(12, month, year));
+        knownMonth = month;
+        knownYear = year;
+        known = true;
+    }
+    const qint64 twelfth = knownTwelfth;
     for (const ZPRWQDGEN& check : m_genItems) {
-        qint64 start = dayNumber(check.payPeriodStart());
-        const qint64 end = dayNumber(check.payPeriodEnd());
+        const ZPRWQDCheckDates& dates = check.dates();
+        qint64 start = dates.periodStartDayOfYear;
+        const qint64 end = dates.periodEndDayOfYear;
         if (start > end)   // a pay period over the turn of the year
             start = 0;
         if (start <= twelfth && twelfth <= end)
-            return check.checkDate() ? SameDayAdditions::dayOfMonth(*check.checkDate()) : 0;
+            return dates.checkDayOfMonth;
     }
     return 0;
 }
@@ -105,7 +131,16 @@ std::optional<ZPRDateObject> ZPRWQDGENManager::getGENDateForCounting(const ZPRDa
         return std::nullopt;
     // Only the day of month is carried over; it never runs into the next month.
     const qint64 clamped = std::min(day, SameDayAdditions::lastDayOfMonth(date.month(), date.year()));
-    return ZPRDateObject().initWithNSDate(SameDayAdditions::dateWithValues(clamped, date.month(), date.year()));
+    // Employees paid alike have the same day: the last one made is kept.
+    thread_local qint64 knownDay = 0, knownMonth = 0, knownYear = 0;
+    thread_local std::optional<ZPRDateObject> known;
+    if (!known || knownDay != clamped || knownMonth != date.month() || knownYear != date.year()) {
+        known = ZPRDateObject().initWithNSDate(SameDayAdditions::dateWithValues(clamped, date.month(), date.year()));
+        knownDay = clamped;
+        knownMonth = date.month();
+        knownYear = date.year();
+    }
+    return known;
 }
 
 bool ZPRWQDGENManager::genExistsForDate(const ZPRDateObject& date) const

@@ -7,12 +7,25 @@
 #include "platform/Decimal.h"
 
 #include <QDateTime>
+#include <QExplicitlySharedDataPointer>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <optional>
 #include <vector>
+
+// The dates of a check, alike on the checks of every employee paid that day: one entry holds
+// them for all of those checks.
+struct ZPRWQDCheckDates : QSharedData {
+    std::optional<QDateTime> checkDate, payPeriodStart, payPeriodEnd;
+    ZPRCalendarDay checkDay;   // of checkDate
+    // The day numbers within their years of the pay period's dates and the day of month of the
+    // check date (0 for a date that is missing), found once with the dates.
+    qint64 periodStartDayOfYear = 0, periodEndDayOfYear = 0, checkDayOfMonth = 0;
+    void takeDays();
+};
 
 class ZPRWQDGEN {
 public:
@@ -25,21 +38,36 @@ public:
     // The same for a code of 1 to 19.
     platform::Decimal amount(qint32 code) const { return m_amounts[code - 1]; }
 
-    const std::optional<QDateTime>& checkDate() const { return m_checkDate; }
+    const std::optional<QDateTime>& checkDate() const { return m_dates->checkDate; }
     void setCheckDate(const std::optional<QDateTime>& date)
     {
-        m_checkDate = date;
-        m_checkDay = ZPRCalendarDay::of(date);
+        changeDates([&](ZPRWQDCheckDates& dates) { dates.checkDate = date; });
     }
-    const ZPRCalendarDay& checkDay() const { return m_checkDay; }
-    const std::optional<QDateTime>& payPeriodStart() const { return m_payPeriodStart; }
-    void setPayPeriodStart(const std::optional<QDateTime>& date) { m_payPeriodStart = date; }
-    const std::optional<QDateTime>& payPeriodEnd() const { return m_payPeriodEnd; }
-    void setPayPeriodEnd(const std::optional<QDateTime>& date) { m_payPeriodEnd = date; }
+    const ZPRWQDCheckDates& dates() const { return *m_dates; }
+    const ZPRCalendarDay& checkDay() const { return m_dates->checkDay; }
+    const std::optional<QDateTime>& payPeriodStart() const { return m_dates->payPeriodStart; }
+    void setPayPeriodStart(const std::optional<QDateTime>& date)
+    {
+        changeDates([&](ZPRWQDCheckDates& dates) { dates.payPeriodStart = date; });
+    }
+    const std::optional<QDateTime>& payPeriodEnd() const { return m_dates->payPeriodEnd; }
+    void setPayPeriodEnd(const std::optional<QDateTime>& date)
+    {
+        changeDates([&](ZPRWQDCheckDates& dates) { dates.payPeriodEnd = date; });
+    }
 
 private:
-    std::optional<QDateTime> m_checkDate, m_payPeriodStart, m_payPeriodEnd;
-    ZPRCalendarDay m_checkDay;
+    // A check's dates change on a copy of their own: the entry stays as the other checks have it.
+    template <class Change>
+    void changeDates(Change&& change)
+    {
+        auto* dates = new ZPRWQDCheckDates(*m_dates);
+        change(*dates);
+        dates->takeDays();
+        m_dates = QExplicitlySharedDataPointer<const ZPRWQDCheckDates>(dates);
+    }
+
+    QExplicitlySharedDataPointer<const ZPRWQDCheckDates> m_dates;
     // By value code: gross, net, eic, ssWages, ssTips, ssWithheld, ssMatch, medicareWages,
     // medicareWithheld, medicareMatch, medicareAddlWages, medicareAddlTax, fedWages, fedWithheld,
     // futaTaxableWages, futaTotalWages, futaWithheld, EEOHours, EEOHoursPaid.

@@ -2,47 +2,94 @@
 
 #include "app/base/ZPRUtilities.h"
 #include "company/ReferenceValues.h"
+#include "company/ZPRTaxTableSupport.h"
+#include "employees/EntryTable.h"
 #include "import/ZPRWQDSupport.h"
 
 namespace {
 
 QString textOf(QByteArrayView column) { return QString::fromUtf8(column); }
 
-// The columns that the records of a file repeat, read once while they repeat.
-struct RecentColumns {
-    wqd::RecentColumnValues<QString> states, uniqueIDs, accountNumbers;
-    wqd::RecentColumnValues<std::optional<QDateTime>, 4> checkDates, periodStarts, periodEnds;
+// The values beside the columns that an entry is made of.
+struct EntryValues {
+    qsizetype read = 0;
+    QString pimID;
+    qint32 subCategory = 0;
+    bool stateRecord = false;
+    bool operator==(const EntryValues&) const = default;
 };
 
-RecentColumns& recent()
+// Entries are told apart by their columns first: the values need only a cheap part of the hash.
+size_t qHash(const EntryValues& values, size_t seed = 0)
 {
-    thread_local RecentColumns columns;
-    return columns;
+    const size_t last = values.pimID.isEmpty() ? 0 : values.pimID.back().unicode();
+    return seed ^ ((size_t(values.read) * 131 + size_t(values.subCategory)) * 131 + size_t(values.stateRecord)) * 131
+        ^ (size_t(values.pimID.size()) << 20) ^ (last << 8);
+}
+
+// The unique ids of the items, read once while the records repeat them.
+wqd::RecentColumnValues<QString>& recentUniqueIDs()
+{
+    thread_local wqd::RecentColumnValues<QString> ids;
+    return ids;
+}
+
+// Columns 1 (state), 2 (check date), 3 (unique id), 11 and 12 (pay period) and 15 (account).
+using ItemEntries = ZPRWQDEntryTable<ZPRWQDItemEntry, 6, EntryValues>;
+
+ItemEntries& itemEntries()
+{
+    thread_local ItemEntries entries;
+    return entries;
+}
+
+const QExplicitlySharedDataPointer<const ZPRWQDItemEntry>& emptyEntry()
+{
+    static const QExplicitlySharedDataPointer<const ZPRWQDItemEntry> entry(new ZPRWQDItemEntry);
+    return entry;
 }
 
 } // namespace
 
-void ZPRWQDItemRecord::readItem(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
+ZPRWQDItemRecord::ZPRWQDItemRecord() : m_entry(emptyEntry()) {}
+
+QString ZPRWQDItemRecord::uniqueID(const wqd::LineColumns& columns)
 {
-    RecentColumns& kept = recent();
-    state = kept.states.value(columns[1], textOf);
-    checkDate = kept.checkDates.value(columns[2], wqd::date);
-    checkDay = ZPRCalendarDay::of(checkDate);
-    internalIndex = kept.uniqueIDs.value(columns[3], textOf);
-    read = reader ? reader->currentRead() : 0;
-    pimID = reader ? reader->returnPIMIDForInternalIndex(internalIndex, read) : QString("");
-    pimIDAsInt = leadingWholeNumber(pimID);
+    return recentUniqueIDs().value(columns[3], textOf);
 }
 
-void ZPRWQDItemRecord::readAmounts(const wqd::LineColumns& columns)
+void ZPRWQDItemRecord::readEntry(const wqd::LineColumns& columns, const QString& internalIndex,
+                                 const ZPRWQDSupport* reader, bool stateRecord)
 {
-    // Columns 4 to 10, then 13 and 14, are the amounts of codes 1 to 9.
-    for (qint32 code = 1; code <= 7; ++code)
-        m_amounts.set(code - 1, wqd::amount(columns[code + 3]));
-    m_amounts.set(7, wqd::amount(columns[13]));
-    m_amounts.set(8, wqd::amount(columns[14]));
-    RecentColumns& kept = recent();
-    payPeriodStart = kept.periodStarts.value(columns[11], wqd::date);
-    payPeriodEnd = kept.periodEnds.value(columns[12], wqd::date);
-    accountNumber = kept.accountNumbers.value(columns[15], textOf);
+    EntryValues values;
+    values.stateRecord = stateRecord;
+    values.read = reader ? reader->currentRead() : 0;
+    values.pimID = reader ? reader->returnPIMIDForInternalIndex(internalIndex, values.read) : QString("");
+    if (stateRecord && reader) {
+        const ZPRTaxTableSupport* taxTables = reader->taxTableSupport();
+        values.subCategory = (taxTables ? *taxTables : ZPRTaxTableSupport::sharedInstance()).returnCategoryForPIM(values.pimID);
+    }
+    m_entry = itemEntries().find({columns[1], columns[2], columns[3], columns[11], columns[12], columns[15]}, values, [&] {
+        auto* entry = new ZPRWQDItemEntry;
+        entry->state = textOf(columns[1]);
+        entry->checkDate = wqd::date(columns[2]);
+        entry->checkDay = ZPRCalendarDay::of(entry->checkDate);
+        entry->internalIndex = internalIndex;
+        entry->internalIndexAsInt = leadingWholeNumber(internalIndex);
+        entry->read = values.read;
+        entry->pimID = values.pimID;
+        entry->pimIDAsInt = leadingWholeNumber(values.pimID);
+        entry->payPeriodStart = wqd::date(columns[11]);
+        entry->payPeriodEnd = wqd::date(columns[12]);
+        // A state record without a pay period has its check date on both ends.
+        if (stateRecord && !entry->payPeriodStart)
+            entry->payPeriodStart = entry->checkDate;
+        if (stateRecord && !entry->payPeriodEnd)
+            entry->payPeriodEnd = entry->checkDate;
+        entry->periodStartDay = ZPRCalendarDay::of(entry->payPeriodStart);
+        entry->periodEndDay = ZPRCalendarDay::of(entry->payPeriodEnd);
+        entry->accountNumber = textOf(columns[15]);
+        entry->subCategory = values.subCategory;
+        return entry;
+    });
 }

@@ -9,6 +9,8 @@
 #include "platform/Decimal.h"
 
 #include <QDateTime>
+#include <QExplicitlySharedDataPointer>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
@@ -18,34 +20,83 @@
 
 class ZPRWQDSupport;
 
+namespace wqd {
+// Texts alike ignoring case, as QString::compare says: a text the same to the letter is so at
+// once, and texts of other lengths never are (case is folded one character at a time).
+inline bool sameIgnoringCase(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+} // namespace wqd
+
+// What a file's item records repeat: every record of one item on one pay day has the same state,
+// check date, item, pay period and account number, so one entry holds them for all of those
+// records (a file of thousands of employees has a few hundred entries) and a record keeps only
+// its amounts beside it. An entry never changes once made.
+struct ZPRWQDItemEntry : QSharedData {
+    QString state;
+    std::optional<QDateTime> checkDate;
+    ZPRCalendarDay checkDay;   // of checkDate
+    QString internalIndex;     // the unique id of the payroll item, as written
+    qint64 internalIndexAsInt = 0;
+    QString pimID;             // the item's tax type, "" when no item has the unique id
+    qint64 pimIDAsInt = 0;
+    std::optional<QDateTime> payPeriodStart, payPeriodEnd;
+    ZPRCalendarDay periodStartDay, periodEndDay;   // of the pay period's dates (an invalid date's when none)
+    QString accountNumber;
+    qsizetype read = 0;        // the file of the read the record came from (0 the first)
+    qint32 subCategory = 0;    // of the tax type in the tax table (state records only)
+};
+
 class ZPRWQDItemRecord {
 public:
     // Value codes 1 to 9: total wages and tips, taxable wages and tips, tips, tax amount, hours,
     // days, weeks, commissions, allowances. The code-10 rate and codes 11 and 12 are the kinds' own.
     enum Code { TotalWages = 1, TaxableWages = 2, Amount = 4, Hours = 5, Rate = 10 };
 
-    QString state;
-    std::optional<QDateTime> checkDate;
-    ZPRCalendarDay checkDay;   // of checkDate, taken with it when the record is read
-    QString internalIndex;   // the unique id of the payroll item, as written
-    QString pimID;           // the item's tax type, "" when no item has the unique id
-    qint64 pimIDAsInt = 0;
-    std::optional<QDateTime> payPeriodStart, payPeriodEnd;
-    QString accountNumber;
-    qsizetype read = 0;      // the file of the read the record came from (0 the first)
+    ZPRWQDItemRecord();
 
-    platform::Decimal amount(qint32 code) const { return m_amounts[code - 1]; }
-    void setAmount(qint32 code, const platform::Decimal& value) { m_amounts.set(code - 1, value); }
-    bool datedIn(const ZPRDateObject& period) const { return period.dayAppearsInObject(checkDay); }
+    const QString& state() const { return m_entry->state; }
+    const std::optional<QDateTime>& checkDate() const { return m_entry->checkDate; }
+    const ZPRCalendarDay& checkDay() const { return m_entry->checkDay; }
+    const QString& internalIndex() const { return m_entry->internalIndex; }
+    const QString& pimID() const { return m_entry->pimID; }
+    qint64 pimIDAsInt() const { return m_entry->pimIDAsInt; }
+    const std::optional<QDateTime>& payPeriodStart() const { return m_entry->payPeriodStart; }
+    const std::optional<QDateTime>& payPeriodEnd() const { return m_entry->payPeriodEnd; }
+    const QString& accountNumber() const { return m_entry->accountNumber; }
+    qsizetype read() const { return m_entry->read; }
+    // The shared entry: records with the same one have all of the above alike.
+    const ZPRWQDItemEntry* entry() const { return m_entry.data(); }
+
+    bool datedIn(const ZPRDateObject& period) const { return period.dayAppearsInObject(m_entry->checkDay); }
 
 protected:
-    // Columns 1 to 3 and the item they name, asked of the reader (none: no item).
-    void readItem(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);
-    // Columns 4 to 15; a pay-period column that is empty or no date leaves the date missing.
-    void readAmounts(const wqd::LineColumns& columns);
+    // The entry of columns 1 to 3 (with the item they name, asked of the reader; none: no item)
+    // and of columns 11, 12 and 15. A pay-period column that is empty or no date leaves the date
+    // missing; with periodFromCheck the check date stands in for it. A state record also takes
+    // the item's subcategory from the tax table.
+    void readEntry(const wqd::LineColumns& columns, const ZPRWQDSupport* reader, bool stateRecord)
+    {
+        readEntry(columns, uniqueID(columns), reader, stateRecord);
+    }
+    void readEntry(const wqd::LineColumns& columns, const QString& uniqueID, const ZPRWQDSupport* reader,
+                   bool stateRecord);
+    // The unique id of column 3, to learn what the record is before it is read on.
+    static QString uniqueID(const wqd::LineColumns& columns);
+    // Columns 4 to 10, then 13 and 14: the amounts of codes 1 to 9.
+    template <int Count>
+    static void readAmounts(const wqd::LineColumns& columns, CompactAmounts<Count>& amounts)
+    {
+        static_assert(Count >= 9);
+        for (qint32 code = 1; code <= 7; ++code)
+            amounts.set(code - 1, wqd::amount(columns[code + 3]));
+        amounts.set(7, wqd::amount(columns[13]));
+        amounts.set(8, wqd::amount(columns[14]));
+    }
 
 private:
-    CompactAmounts<9> m_amounts;
+    QExplicitlySharedDataPointer<const ZPRWQDItemEntry> m_entry;
 };
 
 // The records of one employee of one kind, and the sums every manager of them makes. A sum of
@@ -107,28 +158,29 @@ public:
     platform::Decimal returnValue(qint32 code, const QString& pimID, const ZPRDateObject& date) const
     {
         return sum(code, [&](const Record& r) {
-            return r.pimID.compare(pimID, Qt::CaseInsensitive) == 0 && r.datedIn(date);
+            return wqd::sameIgnoringCase(r.pimID(), pimID) && r.datedIn(date);
         });
     }
     // The code summed over all records of the tax type, whatever their dates.
     platform::Decimal returnTotalForPIMID(qint64 pimID, qint32 code) const
     {
-        return sum(code, [&](const Record& r) { return r.pimIDAsInt == pimID; });
+        return sum(code, [&](const Record& r) { return r.pimIDAsInt() == pimID; });
     }
     // Tax amounts and taxable wages of the tax type dated in the period, unrounded; none when no
     // record matched.
     std::optional<platform::Decimal> returnTotalForPIM(const ZPRDateObject& date, qint64 pimID) const
     {
-        return unroundedSum(ZPRWQDItemRecord::Amount, [&](const Record& r) { return r.pimIDAsInt == pimID && r.datedIn(date); });
+        return unroundedSum(ZPRWQDItemRecord::Amount,
+                            [&](const Record& r) { return r.pimIDAsInt() == pimID && r.datedIn(date); });
     }
     std::optional<platform::Decimal> returnWagesForPIM(const ZPRDateObject& date, qint64 pimID) const
     {
         return unroundedSum(ZPRWQDItemRecord::TaxableWages,
-                            [&](const Record& r) { return r.pimIDAsInt == pimID && r.datedIn(date); });
+                            [&](const Record& r) { return r.pimIDAsInt() == pimID && r.datedIn(date); });
     }
     bool employeeTaxedByState(const QString& state) const
     {
-        return any([&](const Record& r) { return r.state.compare(state, Qt::CaseInsensitive) == 0; });
+        return any([&](const Record& r) { return wqd::sameIgnoringCase(r.state(), state); });
     }
 
 protected:

@@ -1,5 +1,7 @@
 #include "import/ZPRWQDFraming.h"
 
+#include <algorithm>
+
 
 namespace wqd {
 
@@ -93,6 +95,42 @@ LineEnd lineEndOf(QByteArrayView text)
     return crlf ? LineEnd::CRLF : lf ? LineEnd::LF : LineEnd::CR;
 }
 
+qsizetype PieceCheck::add(QByteArrayView piece, bool last)
+{
+    // A character's first byte (0xC0 and up) among the last three may have the rest of its bytes
+    // in the next piece: the piece is checked up to it. Such a byte is never inside a character,
+    // so each piece begins where a check of the whole text begins a character.
+    qsizetype cut = piece.size();
+    for (qsizetype i = piece.size() - 1; !last && i >= 0 && i >= piece.size() - 3; --i) {
+        if (static_cast<unsigned char>(piece[i]) >= 0xC0) {
+            cut = i;
+            break;
+        }
+    }
+    const QByteArrayView checked = piece.first(cut);
+    if (checked.isEmpty())
+        return piece.size();
+    if (m_endsWithCR && checked.front() == '\n')
+        m_crlf = std::min(m_crlf + 1, 2);
+    m_crlf = std::min(m_crlf + countUpToTwo(checked, '\r', true), 2);
+    m_lf = std::min(m_lf + countUpToTwo(checked, '\n'), 2);
+    m_cr = std::min(m_cr + countUpToTwo(checked, '\r'), 2);
+    m_endsWithCR = checked.back() == '\r';
+    m_utf8 = m_utf8 && wqd::isUtf8(checked);
+    return piece.size() - cut;
+}
+
+LineEnd PieceCheck::lineEnd() const
+{
+    if (m_crlf == 2)
+        return LineEnd::CRLF;
+    if (m_lf == 2)
+        return LineEnd::LF;
+    if (m_cr == 2)
+        return LineEnd::CR;
+    return m_crlf ? LineEnd::CRLF : m_lf ? LineEnd::LF : LineEnd::CR;
+}
+
 QByteArrayView firstColumn(QByteArrayView line)
 {
     const qsizetype tab = line.indexOf('\t');
@@ -101,7 +139,8 @@ QByteArrayView firstColumn(QByteArrayView line)
 
 QStringList columns(QByteArrayView line, qsizetype minimumCount)
 {
-    LineColumns split;
+    // The views are only a step to the texts: one list of them serves every call.
+    thread_local LineColumns split;
     split.split(line, minimumCount);
     return split.texts();
 }

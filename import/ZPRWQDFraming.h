@@ -9,6 +9,7 @@
 #include <QByteArray>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // The 19 record tags of the format, in the order of the reader's tag table.
@@ -32,9 +33,8 @@ LineEnd lineEndOf(QByteArrayView text);
 // answers false. What follows the last separator is a line too (empty when the text ends with
 // one). Split at LF, a CR before the LF stays at the end of its line.
 template <class Visit>
-void forEachLine(QByteArrayView text, Visit&& visit)
+void forEachLine(QByteArrayView text, LineEnd lineEnd, Visit&& visit)
 {
-    const LineEnd lineEnd = lineEndOf(text);
     const char separator = lineEnd == LineEnd::CR ? '\r' : '\n';
     const char* const begin = text.data();
     const char* const end = begin + text.size();
@@ -59,6 +59,28 @@ void forEachLine(QByteArrayView text, Visit&& visit)
         start = from;
     }
 }
+template <class Visit>
+void forEachLine(QByteArrayView text, Visit&& visit)
+{
+    forEachLine(text, lineEndOf(text), std::forward<Visit>(visit));
+}
+
+// What a text read piece by piece is, known once its last piece is in: whether it is UTF-8 (as
+// isUtf8 says of the whole) and the line end it is split at (as lineEndOf says of the whole).
+class PieceCheck {
+public:
+    // The next piece; answers how many bytes at its end were left unchecked (the first bytes of
+    // a character that may go on in the next piece), which the caller puts in front of the next
+    // piece. The last piece is checked whole.
+    qsizetype add(QByteArrayView piece, bool last);
+    bool isUtf8() const { return m_utf8; }
+    LineEnd lineEnd() const;
+
+private:
+    bool m_utf8 = true;
+    int m_crlf = 0, m_lf = 0, m_cr = 0;   // counted up to two
+    bool m_endsWithCR = false;
+};
 
 // The bytes before the first TAB of a line: its tag.
 QByteArrayView firstColumn(QByteArrayView line);

@@ -7,7 +7,11 @@
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
 
 #include <utility>
 
@@ -25,6 +29,51 @@ std::optional<QByteArray> readUtf8File(const QString& path, QString* error)
     if (bytes && bytes->startsWith("\xEF\xBB\xBF"))
         bytes->remove(0, 3);
     return bytes;
+}
+
+// A data file is read in pieces, so that its bytes are never all in memory beside the records
+// made of them. First it is read through once: where its text begins (after a byte-order mark),
+// its length and its line end, as the whole-file read would see them. None when it cannot be read
+// in full or is not UTF-8 text; the whole-file read then tells why.
+struct CheckedFile {
+    qint64 start = 0;
+    qint64 size = 0;
+    wqd::LineEnd lineEnd = wqd::LineEnd::CRLF;
+};
+
+std::optional<CheckedFile> checkFile(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.isSequential())
+        return std::nullopt;
+    wqd::PieceCheck check;
+    QByteArray piece(qsizetype(ZPRWQDSupport::pieceSize) + 4, Qt::Uninitialized);
+    QByteArray head;      // the file's first three bytes
+    qsizetype kept = 0;   // bytes at the end of the last piece that go in front of the next
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = file.read(piece.data() + kept, ZPRWQDSupport::pieceSize);
+        if (got < 0 || file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        if (head.size() < 3)
+            head += QByteArrayView(piece.constData() + kept, std::min<qint64>(got, 3 - head.size()));
+        total += got;
+        const qsizetype size = kept + qsizetype(got);
+        const bool last = got == 0;
+        kept = check.add(QByteArrayView(piece.constData(), size), last);
+        if (!check.isUtf8())
+            return std::nullopt;
+        if (last)
+            break;
+        std::memmove(piece.data(), piece.constData() + size - kept, size_t(kept));
+    }
+    CheckedFile checked;
+    checked.start = head == "\xEF\xBB\xBF" ? 3 : 0;
+    checked.size = total - checked.start;
+    checked.lineEnd = check.lineEnd();
+    return checked;
 }
 
 // Why a data file that is there cannot be read, as a clause of the alert that says so.
@@ -143,11 +192,17 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
     m_unreadableReason.clear();
     QString error;
     QString readPath = path;
-    std::optional<QByteArray> text = readUtf8File(readPath, &error);
-    if (!text) {
-        readPath = underscoresToBlanks(path);
+    // The file is read in pieces when it can be; else whole, which also tells why it cannot be read.
+    std::optional<CheckedFile> checked = checkFile(readPath);
+    std::optional<QByteArray> text;
+    if (!checked)
         text = readUtf8File(readPath, &error);
-        if (!text) {
+    if (!checked && !text) {
+        readPath = underscoresToBlanks(path);
+        checked = checkFile(readPath);
+        if (!checked)
+            text = readUtf8File(readPath, &error);
+        if (!checked && !text) {
             platform::systemLog(QStringLiteral("WQD File Error (C):  %1: %2").arg(readPath, error));
             m_unreadablePath = QFileInfo::exists(path) ? path : QFileInfo::exists(readPath) ? readPath : QString();
             if (!m_unreadablePath.isEmpty())
@@ -157,13 +212,14 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
         if (m_debuggingOn)
             platform::systemLog(QStringLiteral("WQD file read from '%1'.").arg(readPath));
     }
-    if (text->isEmpty()) {
+    if (checked ? checked->size == 0 : text->isEmpty()) {
         platform::systemLog(QStringLiteral("Error reading file '%1'").arg(readPath));
         m_unreadablePath = readPath;
         m_unreadableReason = QStringLiteral("it is empty");
         return FileRead::Unreadable;
     }
-    if (!readRecords(*text, ein))
+    if (!(checked ? readRecordsInPieces(readPath, checked->start, checked->size, checked->lineEnd, ein)
+                  : readRecords(*text, ein)))
         return FileRead::Refused;
     m_managers.dataFiles.append(readPath);
     return FileRead::Read;

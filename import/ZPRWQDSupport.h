@@ -66,6 +66,12 @@ public:
     // format's goes to that tag's handler, in file order. False when a VER record stopped the
     // text; no later line is then handled.
     bool readRecords(const QByteArray& text, QString& ein);
+    // The same records of the file's text of that length from that byte on, split at that line
+    // end, read in pieces: each piece ends before an EMP record, so an employee's records are
+    // counted ahead within its piece, and a piece is dropped once its records are handled.
+    static constexpr qint64 pieceSize = qint64(1) << 20;
+    bool readRecordsInPieces(const QString& path, qint64 start, qint64 size, wqd::LineEnd lineEnd, QString& ein,
+                             qint64 piece = pieceSize);
 
     // VER: version, maker and program of the file. False (after the version alert) for a format
     // version this program cannot read.
@@ -293,7 +299,10 @@ private:
     struct EmployeeRecordCounts {
         qint64 gen = 0, esi = 0, eli = 0;
     };
-    static EmployeeRecordCounts countEmployeeRecords(QByteArrayView rest);
+    static EmployeeRecordCounts countEmployeeRecords(QByteArrayView rest, wqd::LineEnd lineEnd);
+    // The records of the lines of a text split at the line end, in order; false when a VER record
+    // stopped them.
+    bool readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString& ein);
     // The record's columns as views into the file's bytes, split as columns() splits them; valid
     // until the next record is split.
     const wqd::LineColumns& columnsOf(const ZPRWQDRecord& record)
@@ -365,6 +374,7 @@ private:
     qint64 m_month = 0;
     ZPRDateObject m_dateObject;
     QString* m_ein = nullptr;   // the ein of the read under way, for the CMP and PYR records
-    QByteArrayView m_text;            // the text of the read under way
+    QByteArrayView m_text;            // the text of the read under way (the piece being read)
+    wqd::LineEnd m_lineEnd = wqd::LineEnd::CRLF;   // of that text
     wqd::LineColumns m_lineColumns;   // of the record being read
 };

@@ -5,7 +5,13 @@
 #include "company/ZPRSQLSupport.h"
 #include "platform/Presenter.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <string_view>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -100,7 +106,8 @@ const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
              const char* const next = record.line().data() + record.line().size();
              const char* const end = reader.m_text.data() + reader.m_text.size();
              if (next >= reader.m_text.data() && next <= end) {
-                 const EmployeeRecordCounts counts = countEmployeeRecords(QByteArrayView(next, end - next));
+                 const EmployeeRecordCounts counts =
+                     countEmployeeRecords(QByteArrayView(next, end - next), reader.m_lineEnd);
                  employees->reserveRecords(counts.gen, counts.esi, counts.eli);
              }
          }
@@ -211,10 +218,10 @@ void ZPRWQDSupport::handleCSP(QStringList columns)
     m_managers.paymentsManager->addPayment(false, columns);
 }
 
-ZPRWQDSupport::EmployeeRecordCounts ZPRWQDSupport::countEmployeeRecords(QByteArrayView rest)
+ZPRWQDSupport::EmployeeRecordCounts ZPRWQDSupport::countEmployeeRecords(QByteArrayView rest, wqd::LineEnd lineEnd)
 {
     EmployeeRecordCounts counts;
-    wqd::forEachLine(rest, [&](QByteArrayView line) {
+    wqd::forEachLine(rest, lineEnd, [&](QByteArrayView line) {
         const RecordKind* kind = kindOf(wqd::firstColumn(line));
         if (!kind)
             return true;
@@ -234,12 +241,18 @@ ZPRWQDSupport::EmployeeRecordCounts ZPRWQDSupport::countEmployeeRecords(QByteArr
 
 bool ZPRWQDSupport::readRecords(const QByteArray& text, QString& ein)
 {
+    return readLines(text, wqd::lineEndOf(text), ein);
+}
+
+bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString& ein)
+{
     m_ein = &ein;
     m_text = text;
+    m_lineEnd = lineEnd;
     bool goOn = true;
     // Records are handled one by one in file order: what a record can see is what the lines before
     // it left. An EMP record looks ahead only to count the records that follow it.
-    wqd::forEachLine(text, [&](QByteArrayView line) {
+    wqd::forEachLine(text, lineEnd, [&](QByteArrayView line) {
         if (const RecordKind* kind = kindOf(wqd::firstColumn(line)))
             goOn = kind->handler(*this, ZPRWQDRecord(kind->tag, kind->minimumColumns, line));
         return goOn;
@@ -247,6 +260,77 @@ bool ZPRWQDSupport::readRecords(const QByteArray& text, QString& ein)
     m_ein = nullptr;
     m_text = {};
     return goOn;
+}
+
+namespace {
+
+// Where the last line of the text that is an EMP record begins, past its first line; 0 when no
+// such line is known whole enough to tell. A line begins after a line end; its tag is its bytes
+// up to a TAB or its end.
+qsizetype lastEmployeeLine(QByteArrayView text, wqd::LineEnd lineEnd)
+{
+    const char separator = lineEnd == wqd::LineEnd::CR ? '\r' : '\n';
+    const char* const begin = text.data();
+    const qsizetype size = text.size();
+    const auto upper = [](char c) { return char(c & ~0x20); };
+    const auto endsLine = [&](qsizetype at) {
+        if (lineEnd != wqd::LineEnd::CRLF)
+            return text[at] == separator;
+        return text[at] == '\r' && at + 1 < size && text[at + 1] == '\n';
+    };
+    const std::string_view bytes(begin, size_t(size));
+    for (size_t end = bytes.size(); end > 0;) {
+        const size_t hit = bytes.rfind(separator, end - 1);
+        if (hit == std::string_view::npos)
+            return 0;
+        const qsizetype at = qsizetype(hit);
+        end = hit;
+        if (lineEnd == wqd::LineEnd::CRLF && (at == 0 || text[at - 1] != '\r'))
+            continue;   // a lone LF is part of its line
+        const qsizetype line = at + 1;
+        if (line + 3 >= size)
+            continue;
+        if (upper(text[line]) != 'E' || upper(text[line + 1]) != 'M' || upper(text[line + 2]) != 'P')
+            continue;
+        if (text[line + 3] == '\t' || endsLine(line + 3))
+            return line;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool ZPRWQDSupport::readRecordsInPieces(const QString& path, qint64 start, qint64 size, wqd::LineEnd lineEnd,
+                                        QString& ein, qint64 piece)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file.seek(start))
+        return true;   // nothing more to read: what was read is kept
+    // One buffer for the whole read: the lines not handled yet move to its front and the next
+    // piece goes behind them; it grows only for an employee longer than what it holds.
+    std::vector<char> buffer(size_t(std::min<qint64>(size, piece)) + 1);
+    size_t kept = 0;
+    qint64 left = size;
+    for (;;) {
+        const qint64 wanted = std::min<qint64>(left, piece);
+        if (buffer.size() < kept + size_t(wanted))
+            buffer.resize(std::max(kept + size_t(wanted), 2 * buffer.size()));
+        const qint64 got = wanted > 0 ? file.read(buffer.data() + kept, wanted) : 0;
+        const size_t filled = kept + size_t(std::max<qint64>(got, 0));
+        left = got == wanted ? left - got : 0;
+        const QByteArrayView text(buffer.data(), qsizetype(filled));
+        if (left == 0)
+            return readLines(text, lineEnd, ein);
+        // A piece ends where the last employee whose records are all in it begins.
+        const qsizetype cut = lastEmployeeLine(text, lineEnd);
+        kept = filled;
+        if (cut == 0)
+            continue;
+        if (!readLines(text.first(cut), lineEnd, ein))
+            return false;
+        kept = filled - size_t(cut);
+        std::memmove(buffer.data(), buffer.data() + cut, kept);
+    }
 }
 
 bool ZPRWQDSupport::handleVER(QStringList columns)

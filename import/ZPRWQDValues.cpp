@@ -6,6 +6,7 @@
 #include "form/ZPRForm.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -30,8 +31,68 @@ platform::Decimal amount(const QString& column)
     return amountWithoutCommas(text);
 }
 
+namespace {
+
+// The sign-and-exponent word the decimal reader gives a plain amount of that sign and number of
+// decimals, learnt from the reader itself (its zero of that form) the first time.
+std::uint64_t plainHighWord(bool negative, int decimals)
+{
+    thread_local std::uint64_t words[2][19];
+    thread_local bool known[2][19];
+    if (!known[negative][decimals]) {
+        QString zero = negative ? QStringLiteral("-0") : QStringLiteral("0");
+        if (decimals > 0)
+            zero += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+        words[negative][decimals] = platform::Decimal::parse(zero)->bits().w[1];
+        known[negative][decimals] = true;
+    }
+    return words[negative][decimals];
+}
+
+// An amount written plainly ("1500.00", "-12", "1,234.5"), of at most 18 digits, as the decimal
+// reader reads it: its digits are the coefficient and its decimals the exponent, the same bits
+// the reader makes (a coefficient below 2^64 leaves the high word to the sign and exponent).
+// None for any other text, which the reader reads itself.
+std::optional<platform::Decimal> plainAmount(QByteArrayView column)
+{
+    const char* p = column.data();
+    const char* const end = p + column.size();
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t coefficient = 0;
+    int digits = 0, decimals = 0;
+    bool point = false, wholeDigits = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            coefficient = coefficient * 10 + std::uint64_t(c - '0');
+            ++digits;
+            if (point)
+                ++decimals;
+            else
+                wholeDigits = true;
+            if (digits > 18)
+                return std::nullopt;
+        } else if (c == '.' && !point && wholeDigits) {
+            point = true;
+        } else if (c != ',') {
+            return std::nullopt;
+        }
+    }
+    if (!wholeDigits || (point && decimals == 0))
+        return std::nullopt;
+    return platform::Decimal::fromBits({{coefficient, plainHighWord(negative, decimals)}});
+}
+
+} // namespace
+
 platform::Decimal amount(QByteArrayView column)
 {
+    if (column.isEmpty())
+        return platform::Decimal::zero();
+    if (const std::optional<platform::Decimal> plain = plainAmount(column))
+        return *plain;
     // An amount is a few ASCII characters: they are widened on the stack, without a string.
     char16_t text[64];
     qsizetype size = 0;

@@ -405,10 +405,10 @@ TEST_F(ReaderEmployees, SampleFile)
     const ZPRDateObject q3 = reader->dateObject();
     qsizetype transit = 0;
     for (const ZPRWQDESI& record : first.esiManager.items())
-        transit += record.internalIndex == "23" ? 1 : 0;
+        transit += record.internalIndex() == "23" ? 1 : 0;
     EXPECT_GT(transit, 0);
     for (const ZPRWQDELI& record : first.eliManager.items())
-        EXPECT_NE(record.internalIndex, "23");
+        EXPECT_NE(record.internalIndex(), "23");
     EXPECT_TRUE(list().returnESITotal(q3, 1150));
     EXPECT_TRUE(list().returnELITotal(q3, 5150));
     EXPECT_FALSE(list().returnELITotal(q3, 1037));

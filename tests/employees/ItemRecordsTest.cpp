@@ -65,9 +65,9 @@ TEST_F(ItemRecords, ReadingTheColumns)
             {15, "4827150-3"}, {16, "11"}, {17, "12"}});
     addESI({{2, "08/14/2026"}, {3, "99"}, {11, "08/01/2026"}});
     const ZPRWQDESI& first = esiRecords.items()[0];
-    EXPECT_EQ(first.pimID, "1037");
-    EXPECT_EQ(first.pimIDAsInt, 1037);
-    EXPECT_EQ(first.subCategory, 2);
+    EXPECT_EQ(first.pimID(), "1037");
+    EXPECT_EQ(first.pimIDAsInt(), 1037);
+    EXPECT_EQ(first.subCategory(), 2);
     // A negative total wages takes the taxable wages.
     const char* expected[] = {"", "250", "250", "1", "2", "3", "4", "5", "8", "9", "", "11", "12"};
     for (int code = 1; code <= 12; ++code) {
@@ -75,26 +75,26 @@ TEST_F(ItemRecords, ReadingTheColumns)
             EXPECT_EQ(first.returnESIValue(code), dec(expected[code])) << code;
         }
     }
-    EXPECT_EQ(first.accountNumber, "4827150-3");
+    EXPECT_EQ(first.accountNumber(), "4827150-3");
     // Without a pay period the check date stands in on both ends.
-    EXPECT_EQ(first.payPeriodStart->date(), QDate(2026, 7, 15));
-    EXPECT_EQ(first.payPeriodEnd->date(), QDate(2026, 7, 15));
+    EXPECT_EQ(first.payPeriodStart()->date(), QDate(2026, 7, 15));
+    EXPECT_EQ(first.payPeriodEnd()->date(), QDate(2026, 7, 15));
     // An item no PIM record has: no tax type, subcategory 0.
     const ZPRWQDESI& unknown = esiRecords.items()[1];
-    EXPECT_EQ(unknown.pimID, "");
-    EXPECT_EQ(unknown.pimIDAsInt, 0);
-    EXPECT_EQ(unknown.subCategory, 0);
-    EXPECT_EQ(unknown.payPeriodStart->date(), QDate(2026, 8, 1));
-    EXPECT_EQ(unknown.payPeriodEnd->date(), QDate(2026, 8, 14));
+    EXPECT_EQ(unknown.pimID(), "");
+    EXPECT_EQ(unknown.pimIDAsInt(), 0);
+    EXPECT_EQ(unknown.subCategory(), 0);
+    EXPECT_EQ(unknown.payPeriodStart()->date(), QDate(2026, 8, 1));
+    EXPECT_EQ(unknown.payPeriodEnd()->date(), QDate(2026, 8, 14));
 
     // An ELI record keeps the pay period it has, none included, and its unique id as a number.
     addELI({{4, "-5"}, {12, "07/15/2026"}});
     const ZPRWQDELI& local = eliRecords.items()[0];
-    EXPECT_EQ(local.internalIndexAsInt, 24);
-    EXPECT_EQ(local.pimIDAsInt, 5150);
+    EXPECT_EQ(local.internalIndexAsInt(), 24);
+    EXPECT_EQ(local.pimIDAsInt(), 5150);
     EXPECT_EQ(local.returnELIValue(1), dec("-5"));
-    EXPECT_FALSE(local.payPeriodStart);
-    EXPECT_EQ(local.payPeriodEnd->date(), QDate(2026, 7, 15));
+    EXPECT_FALSE(local.payPeriodStart());
+    EXPECT_EQ(local.payPeriodEnd()->date(), QDate(2026, 7, 15));
     EXPECT_EQ(local.returnELIValue(11), Decimal::zero());
 }
 
@@ -125,6 +125,25 @@ TEST_F(ItemRecords, AmountsReadBackAsWritten)
     EXPECT_TRUE(same(wide.returnESIValue(5), Decimal::zero()));
     const ZPRWQDESI copy = wide;
     EXPECT_TRUE(same(copy.returnESIValue(2), dec("12345678901234567890123.45")));
+}
+
+// The signs and exponents that amounts are kept compactly with are few in a file, but any number
+// of them reads back exactly: once the shared table of them is full, records keep their amounts
+// whole.
+TEST_F(ItemRecords, AmountsOfEveryExponentReadBackAsWritten)
+{
+    QStringList texts;
+    for (int exponent = 0; exponent < 300; ++exponent)
+        texts.append(QStringLiteral("%1%2E-%3").arg(exponent % 2 ? "-" : "").arg(exponent + 1).arg(exponent));
+    for (const QString& text : texts)
+        addESI({{4, "100.25"}, {7, text}});
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const Decimal read = esiRecords.items()[size_t(i)].returnESIValue(4);
+        const Decimal expected = Decimal::fromString(texts[i]);
+        EXPECT_EQ(read.bits().w[0], expected.bits().w[0]) << texts[i].toStdString();
+        EXPECT_EQ(read.bits().w[1], expected.bits().w[1]) << texts[i].toStdString();
+        EXPECT_EQ(esiRecords.items()[size_t(i)].returnESIValue(1), dec("100.25"));
+    }
 }
 
 TEST_F(ItemRecords, RatesComeFromTheSummedAmounts)

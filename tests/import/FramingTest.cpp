@@ -110,3 +110,44 @@ TEST(WqdFraming, StrictUtf8)
     for (const auto& c : cases)
         EXPECT_EQ(wqd::isUtf8(c.bytes), c.valid) << c.bytes.toHex().toStdString();
 }
+
+// A file read piece by piece, each piece after the bytes the last one left over: at every piece
+// size the pieces tell what the whole text is, characters and CR LF pairs cut between pieces too.
+TEST(WqdFraming, PiecesTellWhatTheWholeTextIs)
+{
+    const QByteArray texts[] = {
+        "VER\t3.02\r\nEMP\tAna\r\nGEN\t1\r\n",
+        "A\r\nB\nC\n",
+        "A\r\r\nB\r\nC",
+        "A\rB\rC\r",
+        "A\nX\r\nB\r\nC",
+        "Z\xC3\xBCrich\r\n\xE2\x82\xAC 12\r\n\xF0\x9F\x93\x84\xC3\xA9",
+        "\xEF\xBB\xBFVER\nGEN\n",
+        "abc\xE2\x82",                       // cut off at the end
+        "ab\xE2\x82\r\n\xAC",                // a line end inside a character
+        "\xC3\xA9\xC0\xAF",                  // overlong after a good character
+        "\xF0\x9F\x93",
+        "\xED\xA0\x80",
+        "\xC3",
+        "",
+    };
+    for (const QByteArray& text : texts) {
+        for (qsizetype size = 1; size <= std::max<qsizetype>(text.size(), 1); ++size) {
+            SCOPED_TRACE(testing::Message() << text.toHex().toStdString() << " in pieces of " << size);
+            wqd::PieceCheck check;
+            QByteArray pending;
+            for (qsizetype at = 0;; at += size) {
+                const bool last = at >= text.size();
+                pending += text.mid(at, size);
+                const qsizetype kept = check.add(pending, last);
+                pending = pending.right(kept);
+                if (last)
+                    break;
+            }
+            EXPECT_EQ(check.isUtf8(), wqd::isUtf8(text));
+            if (wqd::isUtf8(text)) {
+                EXPECT_EQ(check.lineEnd(), wqd::lineEndOf(text));
+            }
+        }
+    }
+}

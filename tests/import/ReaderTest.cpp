@@ -296,6 +296,40 @@ TEST_F(Reader, EmployeeRecordsGoToTheEmployeeList)
     EXPECT_EQ(list().calls, QStringList({"remove OR", "inactive"}));
 }
 
+// A file read in pieces, each up to the last employee it holds whole, hands the employee list the
+// records a read of the whole text hands it, each employee's with it; a VER record that stops the
+// read stops it in any piece.
+TEST_F(Reader, FileReadInPiecesAsWhole)
+{
+    const QByteArray people = "EMP\tAna\r\nGEN\t07/15/2026\t100.00\r\nESI\tOR\t07/15/2026\t21\r\n"
+                                 "emp\tBj\xC3\xB6rn\tA\nB\r\nGEN\t07/31/2026\r\nELI\tOR\r\nxEMP\tno\r\n"
+                                 "EMP\r\nGEN\t08/14/2026\r\n\r\nEMPLOYEE\tno\r\nEmp\tCy\r\nESI\tWA\r\nGEN\tlast";
+    const QByteArray texts[] = {
+        ver + "DAT\t2026\t3\r\n" + people,
+        QByteArray(ver).replace("\r\n", "\n") + QByteArray(people).replace("\r\n", "\n"),
+        ver + people.left(people.indexOf("Emp\tCy")) + "VER\t9.99\r\n" + people,
+    };
+    for (const QByteArray& text : texts) {
+        const QString path = write("pieces.wqd", text);
+        ZPRWQDSupport whole;
+        import_test::RecordingEmployees& wholeList = *employees.last();
+        QString wholeEin;
+        const bool wholeRead = whole.readRecords(text, wholeEin);
+        for (const qint64 piece : {1, 7, 40, 1000}) {
+            SCOPED_TRACE(testing::Message() << text.toStdString() << " in pieces of " << piece);
+            ZPRWQDSupport pieces;
+            import_test::RecordingEmployees& piecesList = *employees.last();
+            QString piecesEin;
+            EXPECT_EQ(pieces.readRecordsInPieces(path, 0, text.size(), wqd::lineEndOf(text), piecesEin, piece), wholeRead);
+            EXPECT_EQ(piecesList.employees, wholeList.employees);
+            for (const ZPRWQDTag tag : {ZPRWQDTag::GEN, ZPRWQDTag::ESI, ZPRWQDTag::ELI})
+                for (qsizetype employee = -1; employee < wholeList.employees.size(); ++employee)
+                    EXPECT_EQ(piecesList.records(tag, employee), wholeList.records(tag, employee));
+            EXPECT_EQ(pieces.versionString(), whole.versionString());
+        }
+    }
+}
+
 TEST_F(Reader, StateItemThatTurnsLocalIsReadAsLocalItem)
 {
     import_test::RecordingEmployees::esiAnswer = 26;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 TEST(WqdValues, AmountsAndTheirFieldText)
 {
@@ -30,6 +31,32 @@ TEST(WqdValues, AmountsAndTheirFieldText)
         const platform::Decimal amount = wqd::amount(c.column);
         EXPECT_EQ(amount.toString(), c.amount);
         EXPECT_EQ(wqd::fieldText(amount), c.field);
+    }
+}
+
+// A column's bytes read as its text does, bit for bit: plain amounts of up to 18 digits are read
+// from their digits, all others by the decimal reader.
+TEST(WqdValues, AmountBytesReadAsTheirText)
+{
+    std::vector<QByteArray> columns = {
+        "0", "-0", "0.00", "-0.00", "1500.00", "1,234.50", "-1,234.5", "007.50", "123456789012345678",
+        "1234567890123456789", "12345678901234567.8", "0.000000000000000001", "5.", ".5", "-.5", "+5", " 5", "5 ",
+        "1e3", "1.5E-2", "--5", "-", ".", ",", ",5", "5,.5", "1.2.3", "12abc", "\xC3\xA9", "nan", "inf",
+        "18446744073709551615", "99999999999999999.9", "",
+    };
+    std::mt19937_64 random(11);
+    const char alphabet[] = "0123456789.,-";
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray text;
+        for (int n = int(random() % 12); n >= 0; --n)
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        columns.push_back(text);
+    }
+    for (const QByteArray& column : columns) {
+        const platform::Decimal bytes = wqd::amount(QByteArrayView(column));
+        const platform::Decimal text = wqd::amount(QString::fromUtf8(column));
+        EXPECT_EQ(bytes.bits().w[0], text.bits().w[0]) << column.toStdString();
+        EXPECT_EQ(bytes.bits().w[1], text.bits().w[1]) << column.toStdString();
     }
 }
 
