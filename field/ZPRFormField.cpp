@@ -187,6 +187,8 @@ void ZPRFormField::loadSpacing(const FormRecord& record)
         spacing.characterSpacingFromLeft = justification() == 1;
     }
     if (kansasFormNeedsTweaking && allow() == c_Allow_Dollar && !isMatrix()) {
+        if (fieldInEditMode)
+            fieldInEditMode.make();   // the box keeps the frame as it loaded
         frameRect.setWidth(frameRect.width() - 12);
         if (textField)
             textField->frame = frameRect;
@@ -199,6 +201,8 @@ void ZPRFormField::copySpacing(const ZPRFormField& other)
     spacingValid = true;
     if (kansasFormNeedsTweaking
         && (fieldIsCalled(QStringLiteral("Total UI Wages*")) || fieldIsCalled(QStringLiteral("Calc Excess Wages*")))) {
+        if (fieldInEditMode)
+            fieldInEditMode.make();   // the box keeps the frame as it loaded
         frameRect.setWidth(frameRect.width() - 12);
         if (textField)
             textField->frame = frameRect;
@@ -317,7 +321,8 @@ void ZPRFormField::setEditMode(bool on)
 
 void ZPRFormField::setSelected(bool on)
 {
-    if (fieldInEditMode)
+    // A box not made yet is not selected, and no view shows it.
+    if (fieldInEditMode && (on || fieldInEditMode.made()))
         fieldInEditMode->setSelected(on, true);
 }
 
@@ -332,7 +337,7 @@ void ZPRFormField::refreshEditModeContents()
 {
     if (!fieldInEditMode)
         return;
-    // Made for every field of a page as it loads: one string, written in place.
+    // One string, written in place: a page in design mode makes one for each of its fields.
     char counter[24];
     const auto end = std::to_chars(counter, counter + sizeof counter, fieldCounter).ptr;
     const qsizetype digits = qsizetype(end - counter);

@@ -83,7 +83,7 @@ public:
     void moveField(double dx, double dy);
     // Edit mode shows the field's box in place of its controls (the form window swaps them).
     void setEditMode(bool on);
-    bool isSelected() const { return fieldInEditMode && fieldInEditMode->selected; }
+    bool isSelected() const { return fieldInEditMode.made() && fieldInEditMode->selected; }
     void setSelected(bool on);
     // 1 up, 2 down, 3 right, 4 left: one point in the page's y-up coordinates.
     void handleArrowKeyInEdit(int code);
@@ -113,7 +113,7 @@ public:
     void setNextTabField(ZPRFormField* field) { nextTabField = field; }
     void setUpperCase(bool value) { upperCase = value; }
     void setWindowController(ZPRFormHost* value) { windowController = value; }
-    void setOptionalForm(ZPROptionalForm* trigger) { optionalForms.append(trigger); }
+    void setOptionalForm(ZPROptionalForm* trigger) { rareParts().optionalForms.append(trigger); }
 
     // Presentation state kept on the model (the window shows it).
     // The family at the size in points (a painter unit each), Arial when the family exists nowhere.
@@ -345,6 +345,10 @@ public:
     bool spacingValid = false;
     bool spacingAdjustment2 = false, spacingAdjustment3 = false, spacingAdjustment4 = false;
     bool kansasFormNeedsTweaking = false;
+private:
+    // The definition came made from the record's kept one: the follow-on records are in it already.
+    bool m_definitionKept = false;
+public:
     Spacing spacing;
     qint32 W2ENameLAdjustment = 0;
 
@@ -359,18 +363,15 @@ public:
     FieldPage* parentForm = nullptr;
     ZPRFormHost* windowController = nullptr;
     HeapOptional<BarcodeState> barcodeView;
-    QList<ZPROptionalForm*> optionalForms;
     qint64 fieldCounter = 0;
     ZPRFormField* nextTabField = nullptr;
     ZPRFormField* nextRealField = nullptr;
     FieldControlObserver* controlObserver = nullptr;   // the form window, while it shows the page
-    HeapOptional<EditModeState> fieldInEditMode;       // row 0 only: the design-mode box
+    EditModeBox fieldInEditMode;                       // row 0 only: the design-mode box
 
 private:
     friend class FieldLoader;   // the load's record steps (ZPRFormField_load.cpp)
     std::shared_ptr<FieldDefinition> m_def;
-    // The definition came made from the record's kept one: the follow-on records are in it already.
-    bool m_definitionKept = false;
     static const QString& emptyText();
     // The definition the follow-on records of this load add to; none when they are in it already.
     FieldDefinition* definitionBeingRead() { return m_definitionKept ? nullptr : m_def.get(); }
@@ -379,6 +380,7 @@ private:
     struct RareParts {
         QString lastFieldValue;     // the text when editing began
         QString lastValidValue;     // the last text the entry filter accepted
+        QList<ZPROptionalForm*> optionalForms;   // the triggers that read this field
     };
     std::unique_ptr<RareParts> rare;
     RareParts& rareParts()

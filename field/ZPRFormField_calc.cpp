@@ -231,7 +231,7 @@ void ZPRFormField::restoreOwnCalculations(const std::vector<std::unique_ptr<ZPRR
 
 void ZPRFormField::checkOptionalForms()
 {
-    if (optionalForms.isEmpty())
+    if (rareOrNone().optionalForms.isEmpty())
         return;
     if (fieldControl)
         evaluateTriggers(QString(), fieldControl->state != 0);

@@ -287,9 +287,10 @@ void ZPRFormField::load(const FormRecord& columns, float pageHeight, FieldPage* 
         associatedFieldNames = d.associatedFieldNames;
     else
         associatedFieldNames.clear();
-    optionalForms.clear();
-    if (rare)
+    if (rare) {
+        rare->optionalForms.clear();
         rare->lastValidValue.clear();
+    }
     fieldIsDirty = false;
 
     // 16-18: drawing corrections of federal, new-hire and Kansas pages; W-2 and 1099 pages keep
@@ -308,16 +309,8 @@ void ZPRFormField::load(const FormRecord& columns, float pageHeight, FieldPage* 
     if (form && NameCompare::sameName(form->pageStateName(), QLatin1String("KS")))
         kansasFormNeedsTweaking = true;
 
-    // The design-mode box of the field (rows after the first have none).
-    fieldInEditMode.reset();
-    if (matrixCount == 0) {
-        fieldInEditMode.emplace();
-        fieldInEditMode->frame = frameRect.adjusted(-5, -5, 5, 5);
-        fieldInEditMode->fieldObject = this;
-        fieldInEditMode->fieldType = fieldType;
-        fieldInEditMode->parentForm = form;
-        refreshEditModeContents();
-    }
+    // The design-mode box of the field (rows after the first have none), made when asked for.
+    fieldInEditMode.enable(matrixCount == 0 ? this : nullptr);
 }
 
 void FieldLoader::loadColumns(FieldDefinition& d, const FormRecord& record)

@@ -68,7 +68,7 @@ void ZPRFormField::setContents(const QString& text, bool ignoreFormatting)
             tellPageGlobalChanged(contents);
         }
     }
-    if (!optionalForms.isEmpty() && contents != previous) {
+    if (!rareOrNone().optionalForms.isEmpty() && contents != previous) {
         evaluateTriggers(QString(), false);
         evaluateTriggers(contents, false);
     }
@@ -160,7 +160,7 @@ void ZPRFormField::evaluateTriggers(const QString& text, bool isChecked)
 {
     if (!parentForm)
         return;
-    for (ZPROptionalForm* trigger : optionalForms)
+    for (ZPROptionalForm* trigger : rareOrNone().optionalForms)
         if (trigger)
             parentForm->checkTrigger(*trigger, text, isChecked, fieldType, allow());
 }
