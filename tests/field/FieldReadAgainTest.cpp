@@ -232,3 +232,29 @@ TEST(FieldReadAgain, PagesShareDefinitionsAndChangeOnlyTheirOwn)
     row0.ownDefinition().pimID = QStringLiteral("P");
     EXPECT_EQ(&row0.definition(), own);
 }
+
+// The design-mode box is made when asked for, as the load would have made it: a Kansas dollar
+// field's spacing narrows the field by 12 points after the load, and not its box; a move moves both.
+TEST(FieldReadAgain, TheDesignBoxIsTheFrameAsLoaded)
+{
+    const QString text = QStringLiteral("VER\t10\nPGP\t8.5\t11\t72\t72\t1\n") + dcn("State", "KS") + QLatin1Char('\n')
+                         + fld({{1, "Wages"}, {2, "2"}, {18, "100"}, {19, "114"}, {20, "50"}, {21, "150"}})
+                         + QLatin1Char('\n') + record(QStringLiteral("SPC"), {"1", "0", "2"});
+    const FormRecords records(text, FormRecords::LineEnds::Any);
+    for (int n = 0; n < 3; ++n) {
+        const auto page = readPage(records);
+        ZPRFormField& f = *page->formFields.at(0);
+        ASSERT_TRUE(f.kansasFormNeedsTweaking);
+        EXPECT_FALSE(f.isSelected());
+        EXPECT_EQ(f.fieldInEditMode->frame, f.frameRect.adjusted(-5, -5, 17, 5)) << n;
+        EXPECT_EQ(f.fieldInEditMode->contents, QStringLiteral("1 (Wages)"));
+        f.moveField(3, -2);
+        EXPECT_EQ(f.fieldInEditMode->frame, f.frameRect.adjusted(-5, -5, 17, 5)) << n;
+    }
+    // A box asked for only after a move is where the moved field is.
+    const auto moved = readPage(records);
+    ZPRFormField& f = *moved->formFields.at(0);
+    f.moveField(-4, 6);
+    EXPECT_EQ(f.fieldInEditMode->frame, f.frameRect.adjusted(-5, -5, 17, 5));
+    EXPECT_EQ(f.fieldInEditMode->fieldObject, &f);
+}
