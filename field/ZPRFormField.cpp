@@ -133,6 +133,14 @@ FieldDefinition& ZPRFormField::ownDefinition()
     return *m_def;
 }
 
+FieldDefinition* ZPRFormField::definitionBeingRead()
+{
+    if (m_definitionKept)
+        return nullptr;
+    // A field that was never loaded shares the empty definition, and takes its own first.
+    return m_def == unloadedDefinition() ? &ownDefinition() : m_def.get();
+}
+
 const QString& ZPRFormField::emptyText()
 {
     static const QString none;

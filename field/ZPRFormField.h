@@ -374,7 +374,7 @@ private:
     std::shared_ptr<FieldDefinition> m_def;
     static const QString& emptyText();
     // The definition the follow-on records of this load add to; none when they are in it already.
-    FieldDefinition* definitionBeingRead() { return m_definitionKept ? nullptr : m_def.get(); }
+    FieldDefinition* definitionBeingRead();
 
     // What few fields hold, made the first time one is set.
     struct RareParts {
