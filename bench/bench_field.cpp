@@ -85,7 +85,7 @@ void fillLargePage(ZPRForm& page)
 {
     for (const auto& field : page.formFields)
         if (field->fieldType == c_FieldType_Plain)
-            field->setContents(field->allow == 2 ? QString::number(field->fieldCounter * 7 + field->matrixIndex) + ".25"
+            field->setContents(field->allow() == 2 ? QString::number(field->fieldCounter * 7 + field->matrixIndex) + ".25"
                                                  : QStringLiteral("Text"),
                                false);
 }
@@ -138,7 +138,7 @@ public:
             m_owned.push_back(readPage(text, this));
             m_pages.append(m_owned.back().get());
             for (const auto& field : m_pages.back()->formFields)
-                if (field->fieldType == c_FieldType_Plain && field->allow == 2)
+                if (field->fieldType == c_FieldType_Plain && field->allow() == 2)
                     field->setContents(QString::number(1000 + i) + ".50", false);
         }
     }

@@ -57,69 +57,69 @@ AttributeRows FieldAttributes::buildRows(const ZPRFormField& f, const PopupValue
     rows.reserve(37);
     auto barcode = std::make_shared<PopupValue>(barcodeMenu);
     barcode->chosen = nullptr;
-    barcode->selected = int(barcode->tags.indexOf(f.barcode));
+    barcode->selected = int(barcode->tags.indexOf(f.barcode()));
     WQDManager& dictionary = WQDManager::sharedInstance(false);
-    rows << text("Field name", "Field name", f.title) << text("pimID", "PIM ID/Tax Type", f.pimID)
-         << text("linkDescription", "Link description", f.linkDescription)
-         << text("placeHolderText", "Placeholder text", f.placeHolderText)
+    rows << text("Field name", "Field name", f.title) << text("pimID", "PIM ID/Tax Type", f.pimID())
+         << text("linkDescription", "Link description", f.linkDescription())
+         << text("placeHolderText", "Placeholder text", f.placeHolderText())
          << popup("paymentField", "Payment type",
                   {QStringLiteral("None"), QStringLiteral("Addition"), QStringLiteral("Subtraction")},
-                  f.paymentField == 1 ? 1 : f.paymentField == -1 ? 2 : 0)
+                  f.paymentField() == 1 ? 1 : f.paymentField() == -1 ? 2 : 0)
          << popup("allow", "Allow",
                   {QStringLiteral("Anything"), QStringLiteral("Dollar"), QStringLiteral("Percent"),
                    QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Multi-place decimal"),
                    QStringLiteral("Y2K date"), QStringLiteral("Kansas number"), QStringLiteral("2D barcode"),
                    QStringLiteral("Barcode library")},
-                  f.allow - 1)
+                  f.allow() - 1)
          << Row::choice(QStringLiteral("barcode"), QStringLiteral("Barcode"), barcode)
          << popup("justification", "Justification",
                   {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right"), QStringLiteral("-"),
                    QStringLiteral("Running up"), QStringLiteral("Running down"), QStringLiteral("Upside down")},
-                  justificationItem(f.justification))
+                  justificationItem(f.justification()))
          << popup("direction", "Direction",
                   {QStringLiteral("Normal"), QStringLiteral("Going up"), QStringLiteral("Going down"),
                    QStringLiteral("Upside down")},
-                  directionItem(f.justification))
-         << whole("precision", "Decimal precision", f.precision)
-         << whole("maxChars", "Maximum characters (-1 for no limit)", f.maximumCharacters)
-         << whole("maxCharsStored", "Maximum stored characters (-1 for no limit)", f.maximumCharactersStored)
+                  directionItem(f.justification()))
+         << whole("precision", "Decimal precision", f.precision())
+         << whole("maxChars", "Maximum characters (-1 for no limit)", f.maximumCharacters())
+         << whole("maxCharsStored", "Maximum stored characters (-1 for no limit)", f.maximumCharactersStored())
          << popup("textBoundary", "Overflowing text option",
                   {QStringLiteral("None"), QStringLiteral("Clip text to fit"), QStringLiteral("Wrap text to fit")},
-                  f.textBoundary == 2 ? 1 : f.textBoundary == 3 ? 2 : 0)
-         << text("printMasking", "Printing mask", f.printMasking)
-         << Row::choice(QStringLiteral("wqdTag"), QStringLiteral("WQD Tag"), dictionary.createPopupOfTags(f.wqdTag))
+                  f.textBoundary() == 2 ? 1 : f.textBoundary() == 3 ? 2 : 0)
+         << text("printMasking", "Printing mask", f.printMasking())
+         << Row::choice(QStringLiteral("wqdTag"), QStringLiteral("WQD Tag"), dictionary.createPopupOfTags(f.wqdTag()))
          << Row::choice(QStringLiteral("wqdColumn"), QStringLiteral("WQD Column"),
-                        dictionary.createPopupOfItems(f.wqdTag, f.wqdColumn))
+                        dictionary.createPopupOfItems(f.wqdTag(), f.wqdColumn()))
          << popup("rounding", "Rounding",
                   {QStringLiteral("None"), QStringLiteral("Round normal"), QStringLiteral("Round up"),
                    QStringLiteral("Round down")},
-                  f.roundingOption >= 1 && f.roundingOption <= 3 ? f.roundingOption : 0)
+                  f.roundingOption() >= 1 && f.roundingOption() <= 3 ? f.roundingOption() : 0)
          << popup("zerofill", "Zero Fill",
                   {QStringLiteral("None"), QStringLiteral("Fill to the left"), QStringLiteral("Fill to the right")},
-                  !f.zeroFill ? 0 : f.zeroFillOption != 0 ? 2 : 1)
-         << box("dontDisplayScreen", "Don't display", "Don't display on screen", f.hideOnDisplay, "On screen")
-         << box("dontDisplayClientPrint", "", "Don't display on client printout", f.hideOnClientPrintout,
+                  !f.zeroFill() ? 0 : f.zeroFillOption() != 0 ? 2 : 1)
+         << box("dontDisplayScreen", "Don't display", "Don't display on screen", f.hideOnDisplay(), "On screen")
+         << box("dontDisplayClientPrint", "", "Don't display on client printout", f.hideOnClientPrintout(),
                 "On client printout")
-         << box("dontDisplayServerPrint", "", "Don't display on server printout", f.hideOnServerPrintout,
+         << box("dontDisplayServerPrint", "", "Don't display on server printout", f.hideOnServerPrintout(),
                 "On server printout")
-         << box("ifBlankInsertZero", "Other options", "If blank, insert zero", f.ifBlankInsertZero)
-         << box("ifZeroBlankField", "", "If zero, blank out field", f.ifZeroBlankField)
-         << box("ifNegativeUseZero", "", "If negative, insert zero [ -14 becomes 0 ]", f.ifNegativeInsertZero)
+         << box("ifBlankInsertZero", "Other options", "If blank, insert zero", f.ifBlankInsertZero())
+         << box("ifZeroBlankField", "", "If zero, blank out field", f.ifZeroBlankField())
+         << box("ifNegativeUseZero", "", "If negative, insert zero [ -14 becomes 0 ]", f.ifNegativeInsertZero())
          << box("ifNegativeUseParenthesis", "", "If negative, use parenthesis [ -14 becomes (14) ]",
-                f.ifNegativeUseParenthesis)
-         << box("absoluteValue", "", "If negative, use absolute value [ -14 becomes 14 ]", f.ifNegativeUseAbsoluteValue)
-         << box("dropCents", "", "Drop cents [ 14.22 or 14.66 becomes 14.00 ]", f.dropCents)
+                f.ifNegativeUseParenthesis())
+         << box("absoluteValue", "", "If negative, use absolute value [ -14 becomes 14 ]", f.ifNegativeUseAbsoluteValue())
+         << box("dropCents", "", "Drop cents [ 14.22 or 14.66 becomes 14.00 ]", f.dropCents())
          << box("eraseBackground", "",
-                "When printing, print AFTER graphic elements ('erases' background behind this field)", f.eraseBackground)
-         << box("alignToNearestLine", "", "Align field to nearest line below it", f.alignFieldToNearestLine)
-         << box("recalculateOnChange", "", "Recalculate form when this field changes", f.recalculateOnChange)
+                "When printing, print AFTER graphic elements ('erases' background behind this field)", f.eraseBackground())
+         << box("alignToNearestLine", "", "Align field to nearest line below it", f.alignFieldToNearestLine())
+         << box("recalculateOnChange", "", "Recalculate form when this field changes", f.recalculateOnChange())
          << box("userCantChange", "", "User can't change field value", f.userCantChange)
          << box("globalVariable", "", "Global variable", f.globalVariable)
-         << box("fillOnPageOneOnly", "", "Print/Fill in on page one only", f.fillOnPageOneOnly)
+         << box("fillOnPageOneOnly", "", "Print/Fill in on page one only", f.fillOnPageOneOnly())
          << box("notRequired", "", "This field is NOT required (rarely used)", f.notRequired)
-         << box("singleCharacter", "", "Single character entry field", f.singleCharacter)
+         << box("singleCharacter", "", "Single character entry field", f.singleCharacter())
          << box("dropCalculations", "", "Drop rules and calculations after import", f.dropCalculations)
-         << box("keyField", "", "Key field (for database sorting)", f.keyField);
+         << box("keyField", "", "Key field (for database sorting)", f.keyField());
     return rows;
 }
 
@@ -131,72 +131,74 @@ void FieldAttributes::editAttributesDone(ZPRFormField& f, const AttributeRows& r
     const auto item = [&](int pos) { return rows.at(pos).popup ? rows.at(pos).popup->selected : -1; };
     const auto number = [&](int pos) { return FieldText::truncatedWhole(rows.at(pos).value.toDouble()); };
 
+    // The definition is the field's own from here on: other pages read from the same records keep theirs.
+    FieldDefinition& d = f.ownDefinition();
     const QString title = str(0);
     const bool titleChanged = title != f.title;
     f.title = title;
     if (titleChanged)
         f.refreshEditModeContents();
-    f.pimID = str(1);
-    f.linkDescription = str(2);
-    f.placeHolderText = str(3);
-    f.paymentField = item(4) == 1 ? 1 : item(4) == 2 ? -1 : 0;
-    f.allow = item(5) + 1;
+    d.pimID = str(1);
+    d.linkDescription = str(2);
+    d.placeHolderText = str(3);
+    d.paymentField = item(4) == 1 ? 1 : item(4) == 2 ? -1 : 0;
+    d.allow = item(5) + 1;
     // With no barcode item chosen the field keeps its barcode type.
     if (const PopupValue* barcode = rows.at(6).popup.get(); barcode && barcode->selected >= 0
                                                             && barcode->selected < barcode->count())
-        f.barcode = barcode->tags.at(barcode->selected);
+        d.barcode = barcode->tags.at(barcode->selected);
     static const qint32 justifications[] = {1, 2, 3, 1, 10, 11, 12};
-    if (f.allow != 10) {
+    if (d.allow != 10) {
         const int i = item(7);
-        f.justification = i >= 0 && i < 7 ? justifications[i] : 1;
+        d.justification = i >= 0 && i < 7 ? justifications[i] : 1;
     } else {
         const int i = item(8);
-        f.justification = i >= 1 && i <= 3 ? 9 + i : 1;
+        d.justification = i >= 1 && i <= 3 ? 9 + i : 1;
     }
-    f.precision = number(9);
-    f.maximumCharacters = number(10);
-    f.maximumCharactersStored = number(11);
-    f.textBoundary = item(12) == 1 ? 2 : item(12) == 2 ? 3 : 1;
-    f.printMasking = str(13);
-    f.wqdTag = rows.at(14).popup ? rows.at(14).popup->selectedTitle() : QString();
+    d.precision = number(9);
+    d.maximumCharacters = number(10);
+    d.maximumCharactersStored = number(11);
+    d.textBoundary = item(12) == 1 ? 2 : item(12) == 2 ? 3 : 1;
+    d.printMasking = str(13);
+    d.wqdTag = rows.at(14).popup ? rows.at(14).popup->selectedTitle() : QString();
     const QString column = rows.at(15).popup ? rows.at(15).popup->selectedTitle() : QString();
-    f.wqdColumn = column.section(QLatin1Char(' '), 0, 0);
-    f.roundingOption = item(16) >= 1 && item(16) <= 3 ? item(16) : 0;
+    d.wqdColumn = column.section(QLatin1Char(' '), 0, 0);
+    d.roundingOption = item(16) >= 1 && item(16) <= 3 ? item(16) : 0;
     switch (item(17)) {
     case 0:
-        f.zeroFill = false;
-        f.zeroFillOption = 0;
+        d.zeroFill = false;
+        d.zeroFillOption = 0;
         break;
     case 1:
-        f.zeroFill = true;
-        f.zeroFillOption = 0;
+        d.zeroFill = true;
+        d.zeroFillOption = 0;
         break;
     case 2:
-        f.zeroFill = true;
-        f.zeroFillOption = 1;
+        d.zeroFill = true;
+        d.zeroFillOption = 1;
         break;
     default:
         break;
     }
-    bool* const flags[] = {&f.hideOnDisplay,
-                           &f.hideOnClientPrintout,
-                           &f.hideOnServerPrintout,
-                           &f.ifBlankInsertZero,
-                           &f.ifZeroBlankField,
-                           &f.ifNegativeInsertZero,
-                           &f.ifNegativeUseParenthesis,
-                           &f.ifNegativeUseAbsoluteValue,
-                           &f.dropCents,
-                           &f.eraseBackground,
-                           &f.alignFieldToNearestLine,
-                           &f.recalculateOnChange,
+    bool* const flags[] = {&d.hideOnDisplay,
+                           &d.hideOnClientPrintout,
+                           &d.hideOnServerPrintout,
+                           &d.ifBlankInsertZero,
+                           &d.ifZeroBlankField,
+                           &d.ifNegativeInsertZero,
+                           &d.ifNegativeUseParenthesis,
+                           &d.ifNegativeUseAbsoluteValue,
+                           &d.dropCents,
+                           &d.eraseBackground,
+                           &d.alignFieldToNearestLine,
+                           &d.recalculateOnChange,
                            &f.userCantChange,
                            &f.globalVariable,
-                           &f.fillOnPageOneOnly,
+                           &d.fillOnPageOneOnly,
                            &f.notRequired,
-                           &f.singleCharacter,
+                           &d.singleCharacter,
                            &f.dropCalculations,
-                           &f.keyField};
+                           &d.keyField};
     for (int i = 0; i < 19; ++i)
         *flags[i] = rows.at(18 + i).checked;
 }

@@ -7,6 +7,19 @@
 #include <QPainter>
 #include <QPen>
 
+EditModeState& EditModeBox::state() const
+{
+    if (!m_state) {
+        m_state = std::make_unique<EditModeState>();
+        m_state->frame = m_field->frameRect.adjusted(-5, -5, 5, 5);
+        m_state->fieldObject = m_field;
+        m_state->fieldType = m_field->originalFieldType();
+        m_state->parentForm = m_field->parentForm;
+        m_field->refreshEditModeContents();
+    }
+    return *m_state;
+}
+
 QColor EditModeState::outlineColour(qint32 type)
 {
     switch (type) {

@@ -44,6 +44,32 @@ struct EditModeState {
     void setSelected(bool on, bool update);
 };
 
+// The design-mode box of a row-0 field, made the first time it is asked for: a set holds a field
+// per row of thousands of pages, and design mode shows the boxes of one. Made, it is what the
+// load would have made (the field's frame grown by 5, its counter and title, its kind as read).
+class EditModeBox {
+public:
+    EditModeBox() = default;
+    // The field has a box from now on; none after reset.
+    void enable(ZPRFormField* field)
+    {
+        m_field = field;
+        m_state.reset();
+    }
+    void reset() { enable(nullptr); }
+    explicit operator bool() const { return m_field != nullptr; }
+    bool made() const { return m_state != nullptr; }
+    // Makes the box now, before the field's frame changes other than by a move.
+    void make() const { state(); }
+    EditModeState* operator->() const { return &state(); }
+    EditModeState& operator*() const { return state(); }
+
+private:
+    EditModeState& state() const;
+    ZPRFormField* m_field = nullptr;
+    mutable std::unique_ptr<EditModeState> m_state;
+};
+
 namespace EditMode {
 using Fields = std::vector<std::unique_ptr<ZPRFormField>>;
 // The page's operations over its selected fields.

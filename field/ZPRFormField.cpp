@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <algorithm>
 #include <charconv>
 
@@ -20,12 +21,10 @@ using RecordColumns::toFlag;
 using RecordColumns::toInt;
 using RecordColumns::toInt16;
 
-ZPRFormField::ZPRFormField() = default;
-ZPRFormField::~ZPRFormField() = default;
 
 // ---- Queries ----
 
-ZPRRect ZPRFormField::returnFieldRect() const { return ZPRRect{left, right, top, bottom}; }
+ZPRRect ZPRFormField::returnFieldRect() const { return ZPRRect{left(), right(), top, bottom}; }
 
 bool ZPRFormField::isSSNField() const
 {
@@ -105,12 +104,66 @@ void ZPRFormField::highlightField()
         controlObserver->highlightField(*this);
 }
 
+// ---- The definition ----
+
+namespace {
+// The definition of a field that was never loaded, one per kind of start font (the application's,
+// once there is one).
+const std::shared_ptr<FieldDefinition>& unloadedDefinition()
+{
+    static const std::shared_ptr<FieldDefinition> withoutApplication = std::make_shared<FieldDefinition>();
+    if (!qGuiApp)
+        return withoutApplication;
+    static const std::shared_ptr<FieldDefinition> withApplication = [] {
+        auto made = std::make_shared<FieldDefinition>();
+        made->font = startingFont();
+        return made;
+    }();
+    return withApplication;
+}
+} // namespace
+
+ZPRFormField::ZPRFormField() : m_def(unloadedDefinition()) {}
+ZPRFormField::~ZPRFormField() = default;
+
+FieldDefinition& ZPRFormField::ownDefinition()
+{
+    if (m_def.use_count() > 1)
+        m_def = std::make_shared<FieldDefinition>(*m_def);
+    return *m_def;
+}
+
+FieldDefinition* ZPRFormField::definitionBeingRead()
+{
+    if (m_definitionKept)
+        return nullptr;
+    // A field that was never loaded shares the empty definition, and takes its own first.
+    return m_def == unloadedDefinition() ? &ownDefinition() : m_def.get();
+}
+
+const QString& ZPRFormField::emptyText()
+{
+    static const QString none;
+    return none;
+}
+
+const QList<ZPRInterviewQuestion>& ZPRFormField::interviewQuestions() const
+{
+    static const QList<ZPRInterviewQuestion> none;
+    return matrixIndex > 0 ? none : m_def->interviewQuestions;
+}
+
 // ---- Follow-on records ----
+// Each adds to the definition while its first page reads it; a field whose definition was kept
+// from an earlier page has them already, and takes only its own page's part.
 
 void ZPRFormField::addAssociatedFields(const FormRecord& record, const QString& ofType)
 {
+    FieldDefinition* const def = definitionBeingRead();
+    if (!def)
+        return;   // the load took the kept names
     // A separated field that fills from the right takes its boxes in reverse.
-    const bool reversed = fieldType == c_FieldType_Separated && !separatedFieldStartsFromLeft;
+    const bool reversed = fieldType == c_FieldType_Separated && !def->separatedFieldStartsFromLeft;
     associatedFieldNames.reserve(associatedFieldNames.size() + record.size() - 1);
     for (qsizetype i = 1; i < record.size(); ++i) {
         if (reversed)
@@ -118,31 +171,32 @@ void ZPRFormField::addAssociatedFields(const FormRecord& record, const QString& 
         else
             associatedFieldNames.append(record.text(i));
     }
-    rareParts().associatedFieldsAre = ofType;
+    if (matrixIndex == 0)
+        def->associatedFieldNames = associatedFieldNames;
+    def->associatedFieldsAre = ofType;
 }
 
 void ZPRFormField::saveAssociatedFields(ZPRFileObject& file) const
 {
-    file.writeRecord(QStringList{rareOrNone().associatedFieldsAre} + associatedFieldNames);
+    file.writeRecord(QStringList{m_def->associatedFieldsAre} + associatedFieldNames);
 }
 
-void ZPRFormField::loadSpacing(const QStringList& record)
+void ZPRFormField::loadSpacing(const FormRecord& record)
 {
-    QStringList columns = record;
-    while (columns.size() < 7)
-        columns.append(QString());
     spacingValid = true;
-    spacing.useCharacterSpacing = toFlag(columns[1]);
-    spacing.characterSpacingFromLeft = !toFlag(columns[2]);
-    spacing.pixelsBetweenCharacters = qint16(toInt16(columns[3]) + 3);
-    spacing.replaceDecimalWithSpacing = toFlag(columns[4]);
-    spacing.pixelsToReplaceDecimal = toInt16(columns[5]);
-    spacing.applyDecimalSpacingForAllPunctuation = toFlag(columns[6]);
+    spacing.useCharacterSpacing = toFlag(record[1]);
+    spacing.characterSpacingFromLeft = !toFlag(record[2]);
+    spacing.pixelsBetweenCharacters = qint16(toInt16(record[3]) + 3);
+    spacing.replaceDecimalWithSpacing = toFlag(record[4]);
+    spacing.pixelsToReplaceDecimal = toInt16(record[5]);
+    spacing.applyDecimalSpacingForAllPunctuation = toFlag(record[6]);
     if (!spacing.useCharacterSpacing) {
         spacing.pixelsBetweenCharacters = 0;
-        spacing.characterSpacingFromLeft = justification == 1;
+        spacing.characterSpacingFromLeft = justification() == 1;
     }
-    if (kansasFormNeedsTweaking && allow == c_Allow_Dollar && !isMatrix()) {
+    if (kansasFormNeedsTweaking && allow() == c_Allow_Dollar && !isMatrix()) {
+        if (fieldInEditMode)
+            fieldInEditMode.make();   // the box keeps the frame as it loaded
         frameRect.setWidth(frameRect.width() - 12);
         if (textField)
             textField->frame = frameRect;
@@ -155,6 +209,8 @@ void ZPRFormField::copySpacing(const ZPRFormField& other)
     spacingValid = true;
     if (kansasFormNeedsTweaking
         && (fieldIsCalled(QStringLiteral("Total UI Wages*")) || fieldIsCalled(QStringLiteral("Calc Excess Wages*")))) {
+        if (fieldInEditMode)
+            fieldInEditMode.make();   // the box keeps the frame as it loaded
         frameRect.setWidth(frameRect.width() - 12);
         if (textField)
             textField->frame = frameRect;
@@ -171,57 +227,65 @@ void ZPRFormField::saveSpacing(ZPRFileObject& file) const
                       fromFlag(spacing.applyDecimalSpacingForAllPunctuation)});
 }
 
-void ZPRFormField::addFieldHelp(const QStringList& record)
+void ZPRFormField::addFieldHelp(const FormRecord& record)
 {
-    fieldHelp = record.value(1);
+    if (FieldDefinition* const def = definitionBeingRead())
+        def->fieldHelp = record.text(1);
     if (textField)
-        textField->toolTip = fieldHelp;
+        textField->toolTip = fieldHelp();
 }
 
 void ZPRFormField::saveFieldHelp(ZPRFileObject& file) const
 {
-    file.writeRecord({QStringLiteral("SHP"), fieldHelp});
+    file.writeRecord({QStringLiteral("SHP"), fieldHelp()});
 }
 
-void ZPRFormField::loadLongFieldHelp(const QStringList& record)
+void ZPRFormField::loadLongFieldHelp(const FormRecord& record)
 {
-    longFieldHelp = StringUtilities::fromBase64String(record.value(1));
+    if (FieldDefinition* const def = definitionBeingRead())
+        def->longFieldHelp = StringUtilities::fromBase64String(record.text(1));
 }
 
 void ZPRFormField::saveLongFieldHelp(ZPRFileObject& file) const
 {
-    file.writeRecord({QStringLiteral("HLP"), QString::fromLatin1(longFieldHelp.toLatin1().toBase64())});
+    file.writeRecord({QStringLiteral("HLP"), QString::fromLatin1(longFieldHelp().toLatin1().toBase64())});
 }
 
-void ZPRFormField::addInterviewQuestion(const QStringList& record)
+void ZPRFormField::addInterviewQuestion(const FormRecord& record)
 {
+    FieldDefinition* const def = definitionBeingRead();
+    if (!def)
+        return;
     ZPRInterviewQuestion question;
-    question.load(record);
-    interviewQuestions.append(question);
+    question.load(record.toStringList());
+    def->interviewQuestions.append(question);
 }
 
-void ZPRFormField::handleFAI(const QStringList& record)
+void ZPRFormField::handleFAI(const FormRecord& record)
 {
+    FieldDefinition* const def = definitionBeingRead();
+    if (!def)
+        return;
     for (qsizetype i = 1; i + 1 < record.size(); i += 2) {
-        attachedItem_Types.append(toInt(record[i]));
-        attachedItem_FieldIDs.append(toInt(record[i + 1]));
+        def->attachedItem_Types.append(toInt(record[i]));
+        def->attachedItem_FieldIDs.append(toInt(record[i + 1]));
     }
 }
 
 void ZPRFormField::saveFAI(ZPRFileObject& file) const
 {
     QStringList columns{QStringLiteral("FAI")};
-    for (qsizetype i = 0; i < attachedItem_Types.size(); ++i)
-        columns << fromInt(attachedItem_Types[i]) << fromInt(attachedItem_FieldIDs[i]);
+    for (qsizetype i = 0; i < attachedItem_Types().size(); ++i)
+        columns << fromInt(attachedItem_Types()[i]) << fromInt(attachedItem_FieldIDs()[i]);
     file.writeRecord(columns);
 }
 
-void ZPRFormField::handleOPL(const QStringList& record)
+void ZPRFormField::handleOPL(const FormRecord& record)
 {
     if (fieldType != c_FieldType_OptionPicker)
         return;
     optionPicker = std::make_unique<ZPROptionPicker>();
-    optionPicker->load(record, this);
+    optionPicker->load(record.toStringList(), this);
 }
 
 void ZPRFormField::expandAssociatedFields(const std::vector<std::unique_ptr<ZPRFormField>>& fields)
@@ -265,7 +329,8 @@ void ZPRFormField::setEditMode(bool on)
 
 void ZPRFormField::setSelected(bool on)
 {
-    if (fieldInEditMode)
+    // A box not made yet is not selected, and no view shows it.
+    if (fieldInEditMode && (on || fieldInEditMode.made()))
         fieldInEditMode->setSelected(on, true);
 }
 
@@ -280,7 +345,7 @@ void ZPRFormField::refreshEditModeContents()
 {
     if (!fieldInEditMode)
         return;
-    // Made for every field of a page as it loads: one string, written in place.
+    // One string, written in place: a page in design mode makes one for each of its fields.
     char counter[24];
     const auto end = std::to_chars(counter, counter + sizeof counter, fieldCounter).ptr;
     const qsizetype digits = qsizetype(end - counter);
@@ -382,33 +447,33 @@ void ZPRFormField::calcFontSizeToFitRect()
     static qint64 lastSize = -1;
     static double lastHeight = -1;
     static QFont lastAsked, lastAnswer;
-    if (fontSize == lastSize && height == lastHeight && font == lastAsked) {
+    if (fontSize() == lastSize && height == lastHeight && font() == lastAsked) {
         textField->font = lastAnswer;
         return;
     }
-    lastSize = fontSize;
+    lastSize = fontSize();
     lastHeight = height;
-    lastAsked = font;
-    QList<QPair<QFont, QFont>>& kept = fits[{fontSize, height}];
+    lastAsked = font();
+    QList<QPair<QFont, QFont>>& kept = fits[{fontSize(), height}];
     for (const auto& [asked, answer] : kept)
-        if (asked == font) {
+        if (asked == font()) {
             textField->font = lastAnswer = answer;
             return;
         }
     // A font taller than the box never fits, so the search starts at the box's height at most: a
     // form's font size of billions would otherwise measure a font per step.
     const qint64 tallest = height > 0 ? qint64(std::min(height, 4096.0)) : 0;
-    qint64 size = fontSize;
+    qint64 size = fontSize();
     if (size > tallest)
         size = std::max<qint64>(tallest, 5);
     for (; size >= 6; --size) {
-        QFont sized = font;
+        QFont sized = font();
         sized.setPixelSize(int(size));
         if (height > textHeight(sized, QStringLiteral("0.00")))
             break;
     }
     textField->font = lastAnswer = fieldFont(QStringLiteral("Arial"), double(size + 1));
-    kept.append({font, textField->font});
+    kept.append({font(), textField->font});
 }
 
 void ZPRFormField::changeControlSetting(bool on)
@@ -438,7 +503,7 @@ void ZPRFormField::showField()
     if (optionPicker)
         optionPicker->hidden = false;
     // A barcode shows in its barcode view; its text control stays hidden.
-    if (textField && !isBarcodeAllow(allow))
+    if (textField && !isBarcodeAllow(allow()))
         textField->hidden = false;
     if (barcodeView)
         barcodeView->hidden = false;

@@ -11,6 +11,7 @@
 #include "field/ContentObject.h"
 #include "field/DecimalHandler.h"
 #include "field/FieldControls.h"
+#include "field/FieldDefinition.h"
 #include "field/FieldEditMode.h"
 #include "field/FieldKinds.h"
 #include "field/FieldNumberFormatter.h"
@@ -54,7 +55,6 @@ public:
     // page reads back as the same form.
     void save(ZPRFileObject& file, const std::vector<std::unique_ptr<ZPRRule>>& withRules) const;
 
-    void stripFormatting();
     static bool lockFieldAutomatically(const QString& name);
     static bool unlockField(const QString& name, bool is1099);
     // The frame raised, when lower, to the height of a line of text in the field's font.
@@ -63,17 +63,18 @@ public:
     // Follow-on records (ZPRFormField.cpp).
     void addAssociatedFields(const FormRecord& record, const QString& ofType);
     void saveAssociatedFields(ZPRFileObject& file) const;
-    void loadSpacing(const QStringList& record);
+    void loadSpacing(const FormRecord& record);
     void copySpacing(const ZPRFormField& other);
     void saveSpacing(ZPRFileObject& file) const;
-    void addFieldHelp(const QStringList& record);
+    void addFieldHelp(const FormRecord& record);
     void saveFieldHelp(ZPRFileObject& file) const;
-    void loadLongFieldHelp(const QStringList& record);
+    void loadLongFieldHelp(const FormRecord& record);
     void saveLongFieldHelp(ZPRFileObject& file) const;
-    void addInterviewQuestion(const QStringList& record);
-    void handleFAI(const QStringList& record);
+    void addInterviewQuestion(const FormRecord& record);
+    // Every row of a matrix shares its definition: the page gives the record to row 0 only.
+    void handleFAI(const FormRecord& record);
     void saveFAI(ZPRFileObject& file) const;
-    void handleOPL(const QStringList& record);
+    void handleOPL(const FormRecord& record);
     // Resolves associatedFieldNames against the page's fields (in page order): a matrix field takes
     // the fields of its own row and plain fields; a plain field every row of a matrix column and at
     // most one plain field per name.
@@ -82,7 +83,7 @@ public:
     void moveField(double dx, double dy);
     // Edit mode shows the field's box in place of its controls (the form window swaps them).
     void setEditMode(bool on);
-    bool isSelected() const { return fieldInEditMode && fieldInEditMode->selected; }
+    bool isSelected() const { return fieldInEditMode.made() && fieldInEditMode->selected; }
     void setSelected(bool on);
     // 1 up, 2 down, 3 right, 4 left: one point in the page's y-up coordinates.
     void handleArrowKeyInEdit(int code);
@@ -107,12 +108,12 @@ public:
     bool fieldIsEmpty() const;
     bool fieldCanBeActive() const;
     qint32 returnFieldType() const { return fieldType; }
-    qint32 returnAllow() const { return allow; }
+    qint32 returnAllow() const { return allow(); }
     void setNextRealField(ZPRFormField* field) { nextRealField = field; }
     void setNextTabField(ZPRFormField* field) { nextTabField = field; }
     void setUpperCase(bool value) { upperCase = value; }
     void setWindowController(ZPRFormHost* value) { windowController = value; }
-    void setOptionalForm(ZPROptionalForm* trigger) { optionalForms.append(trigger); }
+    void setOptionalForm(ZPROptionalForm* trigger) { rareParts().optionalForms.append(trigger); }
 
     // Presentation state kept on the model (the window shows it).
     // The family at the size in points (a painter unit each), Arial when the family exists nowhere.
@@ -219,7 +220,96 @@ public:
     void restoreOwnCalculations(const std::vector<std::unique_ptr<ZPRRule>>& rules);
     void checkOptionalForms();
 
-    // ---- Fields ----
+    // ---- The definition (FieldDefinition.h), shared with every field read from the same record ----
+    const FieldDefinition& definition() const { return *m_def; }
+    // The definition for changing it after the load (design mode, tests): a field that shares its
+    // definition takes a copy of its own first, so no other page or row changes with it.
+    FieldDefinition& ownDefinition();
+
+    const QString& formatting() const { return m_def->formatting; }
+    const QString& staticText() const { return m_def->staticText; }
+    const QString& fieldID() const { return m_def->fieldID; }
+    const QString& pimID() const { return m_def->pimID; }
+    const QString& linkDescription() const { return m_def->linkDescription; }
+    const QString& placeHolderText() const { return m_def->placeHolderText; }
+    const QString& printMasking() const { return m_def->printMasking; }
+    const QString& wqdTag() const { return m_def->wqdTag; }
+    const QString& wqdColumn() const { return m_def->wqdColumn; }
+    const QString& fontName() const { return m_def->fontName; }
+    // SHP, HLP and INT belong to row 0 of a matrix.
+    const QString& fieldHelp() const { return matrixIndex > 0 ? emptyText() : m_def->fieldHelp; }
+    const QString& longFieldHelp() const { return matrixIndex > 0 ? emptyText() : m_def->longFieldHelp; }
+    const QList<ZPRInterviewQuestion>& interviewQuestions() const;
+    const QList<qint32>& attachedItem_Types() const { return m_def->attachedItem_Types; }
+    const QList<qint32>& attachedItem_FieldIDs() const { return m_def->attachedItem_FieldIDs; }
+    const QFont& font() const { return m_def->font; }
+    const std::optional<FieldNumberFormatter>& numberFormatter() const { return m_def->numberFormatter; }
+    const DecimalHandler& decimalHandler() const { return m_def->decimalHandler; }
+    qint32 allow() const { return m_def->allow; }
+    qint32 originalFieldType() const { return m_def->originalFieldType; }
+    qint64 precision() const { return m_def->precision; }
+    qint64 maximumCharacters() const { return m_def->maximumCharacters; }
+    qint64 maximumCharactersStored() const { return m_def->maximumCharactersStored; }
+    qint32 roundingOption() const { return m_def->roundingOption; }
+    bool manuallyFormatDateFlag() const { return m_def->manuallyFormatDateFlag; }
+    bool dropCents() const { return m_def->dropCents; }
+    bool suppressDecimals() const { return m_def->suppressDecimals; }
+    bool ifNegativeUseParenthesis() const { return m_def->ifNegativeUseParenthesis; }
+    bool ifNegativeUseAbsoluteValue() const { return m_def->ifNegativeUseAbsoluteValue; }
+    bool ifNegativeInsertZero() const { return m_def->ifNegativeInsertZero; }
+    bool ifNegativeFlagAsError() const { return m_def->ifNegativeFlagAsError; }
+    bool ifBlankInsertZero() const { return m_def->ifBlankInsertZero; }
+    bool ifZeroBlankField() const { return m_def->ifZeroBlankField; }
+    bool zeroFill() const { return m_def->zeroFill; }
+    bool singleCharacter() const { return m_def->singleCharacter; }
+    bool keyField() const { return m_def->keyField; }
+    qint32 zeroFillOption() const { return m_def->zeroFillOption; }
+    qint32 textBoundary() const { return m_def->textBoundary; }
+    qint32 rangeChecking() const { return m_def->rangeChecking; }
+    qint32 paymentField() const { return m_def->paymentField; }
+    qint32 barcode() const { return m_def->barcode; }
+    qint32 checkboxGroupOption() const { return m_def->checkboxGroupOption; }
+    qint32 checkboxPrintMode() const { return m_def->checkboxPrintMode; }
+    double mathematicalConstant() const { return m_def->mathematicalConstant; }
+    qint64 checksumMethodForcedTwoDigit() const { return m_def->checksumMethodForcedTwoDigit; }
+    bool separatedFieldIsAlphaNumeric() const { return m_def->separatedFieldIsAlphaNumeric; }
+    bool separatedFieldStartsFromLeft() const { return m_def->separatedFieldStartsFromLeft; }
+    bool originalDropCalculations() const { return m_def->originalDropCalculations; }
+    bool hideOnDisplay() const { return m_def->hideOnDisplay; }
+    bool neverDisplay() const { return m_def->neverDisplay; }
+    bool hideOnClientPrintout() const { return m_def->hideOnClientPrintout; }
+    bool neverPrint() const { return m_def->neverPrint; }
+    bool hideOnServerPrintout() const { return m_def->hideOnServerPrintout; }
+    bool recalculateOnChange() const { return m_def->recalculateOnChange; }
+    bool fillOnPageOneOnly() const { return m_def->fillOnPageOneOnly; }
+    bool hiddenEFileField() const { return m_def->hiddenEFileField; }
+    bool eraseBackground() const { return m_def->eraseBackground; }
+    bool alignFieldToNearestLine() const { return m_def->alignFieldToNearestLine; }
+    bool ignoreUpperCaseDocumentSetting() const { return m_def->ignoreUpperCaseDocumentSetting; }
+    qint64 left() const { return m_def->left; }
+    qint64 right() const { return m_def->right; }
+    qint64 fieldHeight() const { return m_def->fieldHeight; }
+    qint64 fieldWidth() const { return m_def->fieldWidth; }
+    float fieldOffset() const { return m_def->fieldOffset; }
+    qint32 justification() const { return m_def->justification; }
+    qint64 fontSize() const { return m_def->fontSize; }
+    qint64 deprecatedFontType() const { return m_def->deprecatedFontType; }
+    bool plainText() const { return m_def->plainText; }
+    bool bold() const { return m_def->bold; }
+    bool italic() const { return m_def->italic; }
+    bool underline() const { return m_def->underline; }
+    bool outline() const { return m_def->outline; }
+    bool shadow() const { return m_def->shadow; }
+    bool condensed() const { return m_def->condensed; }
+    bool expanded() const { return m_def->expanded; }
+    bool alternatePixelHeight() const { return m_def->alternatePixelHeight; }
+    bool alternatePixelHeightAfterFieldCount() const { return m_def->alternatePixelHeightAfterFieldCount; }
+    qint64 alternatePixelHeightFieldCount() const { return m_def->alternatePixelHeightFieldCount; }
+    qint64 verticalRowOffset() const { return m_def->verticalRowOffset; }
+    qint64 columnCount() const { return m_def->columnCount; }
+    qint64 horizontalColumnOffset() const { return m_def->horizontalColumnOffset; }
+
+    // ---- Fields: what differs per page ----
     // What every lookup of a value reads comes first, together: the review and the set's sums
     // walk a few fields of each of thousands of pages, and each field then costs one or two
     // cache lines instead of several spread over the object. The controls a field has are
@@ -234,23 +324,10 @@ public:
     bool notRequired = false, originalNotRequired = false;
     bool globalVariable = false, globalMatrixSum = false;
     std::optional<TextFieldState> textField;
-    qint64 verticalRowOffset = 0, columnCount = 0, horizontalColumnOffset = 0;
 
-    // Names and texts
+    // The names, as every lookup by name reads them: the definition's texts, shared.
     QString originalTitle;      // as stored, with a matrix "*" and a bracketed mask
     QString title;              // without the trailing "*" and the mask
-    QString formatting;         // the mask
-    QString staticText;
-    QString fieldID;            // rows of one matrix share it
-    QString pimID;
-    QString linkDescription;
-    QString placeHolderText, printMasking;
-    QString wqdTag, wqdColumn;
-    QString fieldHelp;          // SHP: the tool tip
-    QString longFieldHelp;      // HLP
-    QList<ZPRInterviewQuestion> interviewQuestions;
-    QList<qint32> attachedItem_Types;
-    QList<qint32> attachedItem_FieldIDs;
 
     // Value state
     bool fieldIsDirty = false;
@@ -259,83 +336,51 @@ public:
     bool filledFromArchive = false;
     bool ignoreContentsCompare = false;
     bool upperCase = false;
-
-    // Kinds and formatting
-    qint32 allow = 0;
-    qint32 originalFieldType = 0;
-    qint64 precision = 0;
-    qint64 maximumCharacters = -1;
-    qint64 maximumCharactersStored = -1;
-    qint32 roundingOption = 0;
-    std::optional<FieldNumberFormatter> numberFormatter;
-    bool manuallyFormatDateFlag = false;   // dates go through the own date writer (a special mask)
-    DecimalHandler decimalHandler;
-    bool dropCents = false, suppressDecimals = false;
-    bool ifNegativeUseParenthesis = false, ifNegativeUseAbsoluteValue = false;
-    bool ifNegativeInsertZero = false, ifNegativeFlagAsError = false;
-    bool ifBlankInsertZero = false, ifZeroBlankField = false;
-    bool zeroFill = false, singleCharacter = false, keyField = false;
-    qint32 zeroFillOption = 0, textBoundary = 0, rangeChecking = 0, paymentField = 0, barcode = 0;
-    qint32 checkboxGroupOption = 0, checkboxPrintMode = 0;
-    double mathematicalConstant = 0;
-    qint64 checksumMethodForcedTwoDigit = 0;
-    bool checksumWarnUser = false;
-    bool separatedFieldIsAlphaNumeric = false, separatedFieldStartsFromLeft = false;
-    bool dropCalculations = false, originalDropCalculations = false;
-    QStringList associatedFieldNames;
-    QList<ZPRFormField*> associatedFields;
+    bool dropCalculations = false;
+    bool userCantChange = false;
+    bool checksumWarnUser = false;          // until the user was warned once
 
     // Showing and editing
-    bool hideOnDisplay = false, neverDisplay = false;
-    bool hideOnClientPrintout = false, neverPrint = false;
-    bool hideOnServerPrintout = false;
-    bool recalculateOnChange = true;
-    bool userCantChange = false;
-    bool fillOnPageOneOnly = false;
-    bool hiddenEFileField = false, eraseBackground = false, alignFieldToNearestLine = false;
-    bool ignoreUpperCaseDocumentSetting = false;
     bool hidden = false, hiddenByRule = false, inEditMode = false, readOnly = false;
-
-    // Geometry, font and matrix
-    qint64 top = 0, bottom = 0, left = 0, right = 0;
-    qint64 fieldHeight = 0, fieldWidth = 0;
-    float fieldOffset = 2.0f;
-    QRectF frameRect;                       // page coordinates, y up
-    qint64 W2ENameLAdjustment = 0;
-    qint32 justification = 0;
-    QString fontName;
-    qint64 fontSize = 0, deprecatedFontType = 0;
-    QFont font = startingFont();
-    bool plainText = false, bold = false, italic = false, underline = false;
-    bool outline = false, shadow = false, condensed = false, expanded = false;
-    bool alternatePixelHeight = false, alternatePixelHeightAfterFieldCount = false;
-    qint64 alternatePixelHeightFieldCount = 0;
-    ZPRFormField* mainMatrix = nullptr;
     bool spacingValid = false;
-    Spacing spacing;
     bool spacingAdjustment2 = false, spacingAdjustment3 = false, spacingAdjustment4 = false;
     bool kansasFormNeedsTweaking = false;
+private:
+    // The definition came made from the record's kept one: the follow-on records are in it already.
+    bool m_definitionKept = false;
+public:
+    Spacing spacing;
+    qint32 W2ENameLAdjustment = 0;
+
+    // Geometry: row 0's rectangle moved down to the row
+    qint64 top = 0, bottom = 0;
+    QRectF frameRect;                       // page coordinates, y up
 
     // Links and controls
+    QStringList associatedFieldNames;       // row 0's AFS or CMB names; the rows take them after the load
+    QList<ZPRFormField*> associatedFields;
+    ZPRFormField* mainMatrix = nullptr;
     FieldPage* parentForm = nullptr;
     ZPRFormHost* windowController = nullptr;
     HeapOptional<BarcodeState> barcodeView;
-    QList<ZPROptionalForm*> optionalForms;
     qint64 fieldCounter = 0;
     ZPRFormField* nextTabField = nullptr;
     ZPRFormField* nextRealField = nullptr;
     FieldControlObserver* controlObserver = nullptr;   // the form window, while it shows the page
-    HeapOptional<EditModeState> fieldInEditMode;       // row 0 only: the design-mode box
+    EditModeBox fieldInEditMode;                       // row 0 only: the design-mode box
 
 private:
     friend class FieldLoader;   // the load's record steps (ZPRFormField_load.cpp)
+    std::shared_ptr<FieldDefinition> m_def;
+    static const QString& emptyText();
+    // The definition the follow-on records of this load add to; none when they are in it already.
+    FieldDefinition* definitionBeingRead();
+
     // What few fields hold, made the first time one is set.
     struct RareParts {
         QString lastFieldValue;     // the text when editing began
         QString lastValidValue;     // the last text the entry filter accepted
-        QString associatedFieldsAre;   // "AFS" or "CMB"
-        QString rangeVariable1, rangeVariable2, outputID;
-        std::optional<QString> dateFormatter;   // the date pattern of a plain date mask
+        QList<ZPROptionalForm*> optionalForms;   // the triggers that read this field
     };
     std::unique_ptr<RareParts> rare;
     RareParts& rareParts()
@@ -366,8 +411,6 @@ private:
     // A check box of a group of which one box must be checked, and whether one is.
     bool isCheckboxGroup() const;
     bool groupHasCheck() const;
-    void loadColumns(const FormRecord& columns);
-    void makeFormatters();
     void makeControls(float pageHeight);
     QStringList columns() const;
     // Steps of a set shared by the setters: format, show, check, spread.

@@ -84,19 +84,19 @@ void ZPRFormField::calculateAdd()
         for (const ZPRFormField* input : associatedFields) {
             if (input->isMatrix()) {
                 if (!std::exchange(matrixCounted, true))
-                    sum = decimalHandler.round(sum + parentForm->returnMatrixTotalAllPages(input->originalTitle));
+                    sum = decimalHandler().round(sum + parentForm->returnMatrixTotalAllPages(input->originalTitle));
             } else {
-                sum = decimalHandler.round(sum + parentForm->returnNonMatrixTotalAllPages(input->originalTitle));
+                sum = decimalHandler().round(sum + parentForm->returnNonMatrixTotalAllPages(input->originalTitle));
             }
         }
     } else {
         for (const ZPRFormField* input : associatedFields)
-            sum = decimalHandler.round(sum + input->decimalValue());
+            sum = decimalHandler().round(sum + input->decimalValue());
     }
     // A matrix row without data stays blank.
     if (sum.isZero() && isMatrix() && parentForm && !parentForm->emptyMatrix(matrixIndex))
         return;
-    const char* format = allow == c_Allow_MultiPlaceDecimal ? "%f" : precision == 5 ? "%0.5f" : "%0.2f";
+    const char* format = allow() == c_Allow_MultiPlaceDecimal ? "%f" : precision() == 5 ? "%0.5f" : "%0.2f";
     const QString text = withFormat(format, sum.toDouble());
     setContents(text, false);
     if (globalMatrixSum && windowController)
@@ -111,9 +111,9 @@ void ZPRFormField::calculateSubtract()
         if (i == 0)
             first = value;
         else
-            others = decimalHandler.round(others + value);
+            others = decimalHandler().round(others + value);
     }
-    setContents(withFormat("%f", decimalHandler.round(first - others).toDouble()), false);
+    setContents(withFormat("%f", decimalHandler().round(first - others).toDouble()), false);
 }
 
 Decimal ZPRFormField::returnOptionPickerAsNSDecimal() const
@@ -125,20 +125,20 @@ void ZPRFormField::calculateMultiply()
 {
     // The constant and percent inputs enter at single precision; the product is a double.
     double first = 0;
-    double second = double(float(mathematicalConstant));
+    double second = double(float(mathematicalConstant()));
     for (qsizetype i = 0; i < associatedFields.size(); ++i) {
         const ZPRFormField& input = *associatedFields[i];
         double value;
         if (input.fieldType == c_FieldType_OptionPicker)
             value = input.returnOptionPickerAsNSDecimal().toDouble();
-        else if (input.allow == c_Allow_Percent)
+        else if (input.allow() == c_Allow_Percent)
             value = double(float(input.doubleValue() / 100.0));
         else
             value = input.decimalValue().toDouble();
         (i == 0 ? first : second) = value;
     }
     double product = first * second;
-    if (allow == c_Allow_Percent)
+    if (allow() == c_Allow_Percent)
         product *= 100;
     setContents(withFormat("%f", product), false);
 }
@@ -146,12 +146,12 @@ void ZPRFormField::calculateMultiply()
 void ZPRFormField::calculateDivide()
 {
     Decimal dividend;
-    Decimal divisor = Decimal::fromFloat(float(mathematicalConstant));
+    Decimal divisor = Decimal::fromFloat(float(mathematicalConstant()));
     for (qsizetype i = 0; i < associatedFields.size(); ++i)
         (i == 0 ? dividend : divisor) = associatedFields[i]->decimalValue();
     if (divisor.isZero())
         return;
-    setContents(withFormat("%f", decimalHandler.round(dividend / divisor).toDouble()), false);
+    setContents(withFormat("%f", decimalHandler().round(dividend / divisor).toDouble()), false);
 }
 
 void ZPRFormField::calculateChecksum()
@@ -160,14 +160,14 @@ void ZPRFormField::calculateChecksum()
         return;
     const ZPRFormField& input = *associatedFields.first();
     const QString text = input.textField ? input.textField->text : QString();
-    setContents(ZPRChecksum::getChecksum(text, qint32(checksumMethodForcedTwoDigit), checksumWarnUser), false);
+    setContents(ZPRChecksum::getChecksum(text, qint32(checksumMethodForcedTwoDigit()), checksumWarnUser), false);
 }
 
 void ZPRFormField::handleSeparated()
 {
     const QString source = textField ? textField->text : contents;
     QString spread = source;
-    if (!separatedFieldIsAlphaNumeric)
+    if (!separatedFieldIsAlphaNumeric())
         spread.removeIf([](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
     if (spread.isEmpty())
         return;
@@ -218,10 +218,10 @@ void ZPRFormField::dropOwnCalculations(const std::vector<std::unique_ptr<ZPRRule
 
 void ZPRFormField::restoreOwnCalculations(const std::vector<std::unique_ptr<ZPRRule>>& rules)
 {
-    if (!originalDropCalculations)
+    if (!originalDropCalculations())
         return;
     dropCalculations = true;
-    fieldType = originalFieldType;
+    fieldType = originalFieldType();
     for (const auto& rule : rules)
         if (rule->fieldObject == this)
             rule->disabled = false;
@@ -231,7 +231,7 @@ void ZPRFormField::restoreOwnCalculations(const std::vector<std::unique_ptr<ZPRR
 
 void ZPRFormField::checkOptionalForms()
 {
-    if (optionalForms.isEmpty())
+    if (rareOrNone().optionalForms.isEmpty())
         return;
     if (fieldControl)
         evaluateTriggers(QString(), fieldControl->state != 0);

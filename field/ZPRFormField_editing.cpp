@@ -68,7 +68,7 @@ void ZPRFormField::controlTextDidChange(const QString& typed)
         text = cut;
         contents = cut;
     }
-    if (passesEntryFilter(allow, text)) {
+    if (passesEntryFilter(allow(), text)) {
         textField->text = text;
         rareParts().lastValidValue = text;
         fieldIsDirty = true;
@@ -94,7 +94,7 @@ void ZPRFormField::controlTextDidEndEditing()
     erasedText = stopProcessing = false;
     if (text.isEmpty() && !rareOrNone().lastFieldValue.isEmpty())
         erasedText = true;
-    if (numberFormatter) {
+    if (numberFormatter()) {
         const QString formatted = formatContents(text);
         if (formatted.compare(text, Qt::CaseInsensitive) != 0)
             setContents(formatted, true);
@@ -108,7 +108,7 @@ void ZPRFormField::controlTextDidEndEditing()
         else
             tellPageGlobalChanged(text);
     }
-    if (parentForm && recalculateOnChange)
+    if (parentForm && recalculateOnChange())
         parentForm->calculateForm(true);
     evaluateTriggers(text, false);
     if (parentForm)
@@ -168,7 +168,7 @@ void ZPRFormField::optionPickerChanged()
     const QString value = optionPicker->optionPickerValue();
     if (globalVariable)
         tellPageGlobalChanged(value);
-    if (parentForm && recalculateOnChange)
+    if (parentForm && recalculateOnChange())
         parentForm->calculateForm(true);
     evaluateTriggers(value, false);
     checkRequired();
@@ -202,7 +202,7 @@ void ZPRFormField::checkRequired()
 
 bool ZPRFormField::isCheckboxGroup() const
 {
-    return checkboxGroupOption == 1 && !associatedFields.isEmpty();
+    return checkboxGroupOption() == 1 && !associatedFields.isEmpty();
 }
 
 bool ZPRFormField::groupHasCheck() const

@@ -32,13 +32,13 @@ QString decimalText(const QString& description)
 
 QString ZPRFormField::manuallyFormatDate(const QDateTime& date) const
 {
-    return DateWriter::manuallyFormatDate(date, formatting);
+    return DateWriter::manuallyFormatDate(date, formatting());
 }
 
 void ZPRFormField::fillFromWQD(qint32 contentType, const ContentObject& contentObject, qint64 offsetLength)
 {
     if (contentType == c_ContentType_Year) {
-        const QString mask = QString(formatting).remove(QLatin1Char('%'));
+        const QString mask = QString(formatting()).remove(QLatin1Char('%'));
         const QString value = contentObject.description();
         QString year;
         // A year shorter than three characters already is a short year.
@@ -60,16 +60,16 @@ void ZPRFormField::fillFromWQD(qint32 contentType, const ContentObject& contentO
         contentType = c_ContentType_String;
         ignoreFormatting = nonZeroDecimal;   // an imported amount is shown as it came
     }
-    if (allow == c_Allow_MultiPlaceDecimal) {
+    if (allow() == c_Allow_MultiPlaceDecimal) {
         // Multi-place decimals arrive in hundredths.
-        text = FieldText::withPlaces(contentObject.doubleValue() / 100.0, precision);
+        text = FieldText::withPlaces(contentObject.doubleValue() / 100.0, precision());
         contentType = c_ContentType_String;
     }
-    if (allow == c_Allow_Dollar && !nonZeroDecimal) {
+    if (allow() == c_Allow_Dollar && !nonZeroDecimal) {
         const double value = contentObject.doubleValue();
         const qint64 whole = FieldText::truncatedWhole(value);
-        if (dropCents)
-            text = precision != 0 ? QStringLiteral("%1.00").arg(whole) : QString::number(whole);
+        if (dropCents())
+            text = precision() != 0 ? QStringLiteral("%1.00").arg(whole) : QString::number(whole);
         else
             text = QString::asprintf("%.2f", value);
         setContents(text, false);
@@ -112,7 +112,7 @@ void ZPRFormField::writeFilledDate(qint32 contentType, const ContentObject& cont
     std::optional<QDateTime> date = contentObject.dateValue();
     if (!date)
         return;
-    if (!isDateAllow(allow))
+    if (!isDateAllow(allow()))
         debugLog(QStringLiteral("Tallisk warning - c_ContentType_Date or c_ContentType_Date_Calculation passed to field "
                                 "'%1', which is not a date field.")
                      .arg(originalTitle));
@@ -121,14 +121,14 @@ void ZPRFormField::writeFilledDate(qint32 contentType, const ContentObject& cont
     if (!date)
         return;
     QString text;
-    if (const std::optional<QString>& pattern = rareOrNone().dateFormatter) {
+    if (const std::optional<QString>& pattern = m_def->dateFormatter) {
         text = formatDatePattern(*date, *pattern);
         if (text.isEmpty()) {
-            platform::systemLog(QStringLiteral("nil string from formatter: %1").arg(formatting));
+            platform::systemLog(QStringLiteral("nil string from formatter: %1").arg(formatting()));
             return;
         }
     } else {
-        text = manuallyFormatDateFlag ? manuallyFormatDate(*date) : formatDatePattern(*date, QStringLiteral("MM/dd/yy"));
+        text = manuallyFormatDateFlag() ? manuallyFormatDate(*date) : formatDatePattern(*date, QStringLiteral("MM/dd/yy"));
     }
     setContents(text, true);
 }

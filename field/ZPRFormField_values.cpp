@@ -39,13 +39,13 @@ std::optional<Decimal> leadingDecimal(const QString& text)
 void ZPRFormField::setContents(const QString& text, bool ignoreFormatting)
 {
     QString value = text;
-    if ((allow == c_Allow_Dollar || allow == c_Allow_MultiPlaceDecimal) && dropCents) {
+    if ((allow() == c_Allow_Dollar || allow() == c_Allow_MultiPlaceDecimal) && dropCents()) {
         const qint64 whole = FieldText::truncatedWhole(FieldText::leadingDouble(value));
-        value = precision != 0 ? QStringLiteral("%1.00").arg(whole) : QString::number(whole);
+        value = precision() != 0 ? QStringLiteral("%1.00").arg(whole) : QString::number(whole);
     }
     const QString previous = ignoreContentsCompare ? QString() : contents;
     value = checkNumbers(value);
-    if (formatting.isEmpty())
+    if (formatting().isEmpty())
         value = checkMaximumLength(value);
 
     if (fieldControl) {
@@ -68,7 +68,7 @@ void ZPRFormField::setContents(const QString& text, bool ignoreFormatting)
             tellPageGlobalChanged(contents);
         }
     }
-    if (!optionalForms.isEmpty() && contents != previous) {
+    if (!rareOrNone().optionalForms.isEmpty() && contents != previous) {
         evaluateTriggers(QString(), false);
         evaluateTriggers(contents, false);
     }
@@ -80,7 +80,7 @@ void ZPRFormField::storeContents(const QString& text, bool ignoreFormatting)
     QString value = text;
     if (!ignoreFormatting && !value.isEmpty())
         value = formatContents(value);
-    if (allow == c_Allow_Anything && upperCase)
+    if (allow() == c_Allow_Anything && upperCase)
         value = value.toUpper();
     contents = value.isNull() ? QStringLiteral("") : value;
 
@@ -144,7 +144,7 @@ void ZPRFormField::setContentsNoMathChange(const QString& text, bool ignoreForma
 
 Decimal ZPRFormField::applyCentsRules(const Decimal& value) const
 {
-    if (!dropCents)
+    if (!dropCents())
         return value;
     platform::systemLog(originalTitle);
     return value.truncated(0);
@@ -153,16 +153,16 @@ Decimal ZPRFormField::applyCentsRules(const Decimal& value) const
 void ZPRFormField::tellPageGlobalChanged(const QString& value)
 {
     if (parentForm)
-        parentForm->globalVariableChanged(value, originalTitle, fillOnPageOneOnly);
+        parentForm->globalVariableChanged(value, originalTitle, fillOnPageOneOnly());
 }
 
 void ZPRFormField::evaluateTriggers(const QString& text, bool isChecked)
 {
     if (!parentForm)
         return;
-    for (ZPROptionalForm* trigger : optionalForms)
+    for (ZPROptionalForm* trigger : rareOrNone().optionalForms)
         if (trigger)
-            parentForm->checkTrigger(*trigger, text, isChecked, fieldType, allow);
+            parentForm->checkTrigger(*trigger, text, isChecked, fieldType, allow());
 }
 
 // ---- Reading ----
@@ -198,7 +198,7 @@ double ZPRFormField::doubleValue() const
 {
     const QString text = shownText();
     const QString number = StringUtilities::removeNonNumbers(text);
-    double value = numberFormatter ? numberFormatter->numberFromString(number).value_or(0.0)
+    double value = numberFormatter() ? numberFormatter()->numberFromString(number).value_or(0.0)
                                    : FieldText::leadingDouble(number);
     return inParentheses(text) ? -std::abs(value) : value;
 }
@@ -225,37 +225,37 @@ Decimal ZPRFormField::decimalValue() const
 std::optional<QDateTime> ZPRFormField::returnContentsAsDate() const
 {
     const QString text = shownText();
-    if (const std::optional<QString>& pattern = rareOrNone().dateFormatter)
+    if (const std::optional<QString>& pattern = m_def->dateFormatter)
         return parseDatePattern(text, *pattern);
-    return DateWriter::readWithMask(text, formatting);
+    return DateWriter::readWithMask(text, formatting());
 }
 
 // ---- Formatting ----
 
 QString ZPRFormField::checkMaximumLength(const QString& text) const
 {
-    return maximumCharacters > 0 && text.size() > maximumCharacters ? text.left(maximumCharacters) : text;
+    return maximumCharacters() > 0 && text.size() > maximumCharacters() ? text.left(maximumCharacters()) : text;
 }
 
 QString ZPRFormField::checkNumbers(const QString& text) const
 {
-    const bool numeric = allow == c_Allow_Dollar || allow == c_Allow_Percent || allow == c_Allow_MultiPlaceDecimal
-                         || allow == c_Allow_KansasNumber;
-    if (!numeric || !(dropCents || precision == 0))
+    const bool numeric = allow() == c_Allow_Dollar || allow() == c_Allow_Percent || allow() == c_Allow_MultiPlaceDecimal
+                         || allow() == c_Allow_KansasNumber;
+    if (!numeric || !(dropCents() || precision() == 0))
         return text;
     QString plain = text;
     const double value = FieldText::leadingDouble(plain.remove(QLatin1Char(',')));
-    if (dropCents)
-        return precision == 0 ? QString::number(FieldText::truncatedWhole(value)) : FieldText::withPlaces(value, precision);
-    return numberFormatter ? numberFormatter->stringFromNumber(value) : text;
+    if (dropCents())
+        return precision() == 0 ? QString::number(FieldText::truncatedWhole(value)) : FieldText::withPlaces(value, precision());
+    return numberFormatter() ? numberFormatter()->stringFromNumber(value) : text;
 }
 
 QString ZPRFormField::formatContents(const QString& text) const
 {
     QString value = text;
-    if (numberFormatter)
-        value = numberFormatter->stringFromNumber(FieldText::leadingDouble(value));
-    return FieldMask::apply(value, formatting);
+    if (numberFormatter())
+        value = numberFormatter()->stringFromNumber(FieldText::leadingDouble(value));
+    return FieldMask::apply(value, formatting());
 }
 
 // ---- Validation ----
@@ -263,24 +263,24 @@ QString ZPRFormField::formatContents(const QString& text) const
 void ZPRFormField::validateContents()
 {
     // A field without any of these rules has nothing to check, and its row need not be read.
-    if (!ifBlankInsertZero && !ifNegativeInsertZero && !ifNegativeUseAbsoluteValue
-        && (!ifZeroBlankField || stopProcessing))
+    if (!ifBlankInsertZero() && !ifNegativeInsertZero() && !ifNegativeUseAbsoluteValue()
+        && (!ifZeroBlankField() || stopProcessing))
         return;
     // A matrix row that holds no data is left alone.
     if (isMatrix() && parentForm && !parentForm->emptyMatrix(matrixIndex))
         return;
 
-    if (ifBlankInsertZero && shownText().isEmpty())
+    if (ifBlankInsertZero() && shownText().isEmpty())
         setContentsNoLooping(QStringLiteral("0"), false);
-    if (ifNegativeInsertZero && doubleValue() < 0)
+    if (ifNegativeInsertZero() && doubleValue() < 0)
         setContentsNoLooping(QStringLiteral("0"), false);
-    if (ifNegativeUseAbsoluteValue && doubleValue() < 0) {
+    if (ifNegativeUseAbsoluteValue() && doubleValue() < 0) {
         const double absolute = std::abs(doubleValue());
-        setContentsNoLooping(numberFormatter ? numberFormatter->stringFromNumber(absolute)
+        setContentsNoLooping(numberFormatter() ? numberFormatter()->stringFromNumber(absolute)
                                              : QString::number(absolute, 'f', QLocale::FloatingPointShortest),
                              false);
     }
-    if (!ifZeroBlankField || stopProcessing)
+    if (!ifZeroBlankField() || stopProcessing)
         return;
 
     // Blanking a zero makes the field optional; a field made optional only that way becomes
@@ -318,7 +318,7 @@ void ZPRFormField::validateFieldSize()
 {
     if (!textField || textField->text.isEmpty())
         return;
-    const double width = QFontMetricsF(fieldFont(fontName, double(fontSize))).horizontalAdvance(textField->text);
+    const double width = QFontMetricsF(fieldFont(fontName(), double(fontSize()))).horizontalAdvance(textField->text);
     if (width <= textField->frame.width() - 25)
         return;
     // Sized to fit its text (with the control's inner margins), never narrower than before.

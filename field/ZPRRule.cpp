@@ -211,7 +211,7 @@ bool ZPRRule::copyField(ZPRFormField* source)
     const qint32 to = owner.returnAllow();
     if ((from == c_Allow_Dollar || from == c_Allow_MultiPlaceDecimal) && to == c_Allow_Percent) {
         if (from == c_Allow_MultiPlaceDecimal && !adjustedDH) {
-            decimalHandler = DecimalHandler{int(source->precision)};
+            decimalHandler = DecimalHandler{int(source->precision())};
             adjustedDH = true;
         }
         // The source's amount enters at single precision, as the form files expect.
@@ -222,7 +222,7 @@ bool ZPRRule::copyField(ZPRFormField* source)
     } else if (from == c_Allow_Percent && to == c_Allow_MultiPlaceDecimal) {
         owner.setContents(QString::asprintf("%f", FieldText::leadingDouble(text) / 100.0), false);
     } else if (isDateAllow(from)) {
-        if (owner.formatting == source->formatting)
+        if (owner.formatting() == source->formatting())
             owner.setContents(text, true);
         else if (const std::optional<QDateTime> date = source->returnContentsAsDate())
             owner.setContentsAsDate(*date, false);

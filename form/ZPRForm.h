@@ -93,12 +93,12 @@ public:
     void handleFLD(const FormRecord& record);
     void handleAFS(const FormRecord& record);
     void handleCMB(const FormRecord& record);
-    void handleSPC(QStringList record);
-    void handleSHP(QStringList record);
-    void handleHLP(QStringList record);
-    void handleINT(QStringList record);
-    void handleOPL(QStringList record);
-    void handleFAI(QStringList record);
+    void handleSPC(const FormRecord& record);
+    void handleSHP(const FormRecord& record);
+    void handleHLP(const FormRecord& record);
+    void handleINT(const FormRecord& record);
+    void handleOPL(const FormRecord& record);
+    void handleFAI(const FormRecord& record);
     void handleRLZ(QStringList record);   // RLZ and RLO
 
     // ---- Writing (ZPRForm_write.cpp) ----

@@ -39,7 +39,7 @@ void ZPRForm::sortFields()
     m_nameIndex = {};   // the same fields in another order
     m_matrixRows = {};
     const auto byTop = [](const auto& a, const auto& b) { return a->top < b->top; };
-    const auto byLeft = [](const auto& a, const auto& b) { return a->left < b->left; };
+    const auto byLeft = [](const auto& a, const auto& b) { return a->left() < b->left(); };
     std::stable_sort(formFields.begin(), formFields.end(), byTop);
     for (auto line = formFields.begin(); line != formFields.end();) {
         const qint64 lineTop = (*line)->top;

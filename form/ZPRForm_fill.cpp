@@ -132,7 +132,7 @@ void ZPRForm::fillFromWQDByPIM(const QString& name, qint64 lengthCheck, const QS
                                const ContentObject& contentObject)
 {
     for (const auto& field : formFields)
-        if (nameMatches(*field, name, lengthCheck, Measured::Title) && field->pimID == pimID)
+        if (nameMatches(*field, name, lengthCheck, Measured::Title) && field->pimID() == pimID)
             field->fillFromWQD(contentType, contentObject, 0);
 }
 
@@ -149,7 +149,7 @@ void ZPRForm::fillELIPIMs(const ZPREmployeeItemSums& employeesManager, const ZPR
     for (const auto& field : formFields) {
         if (field->isMatrix())
             continue;
-        const qint64 pim = RecordColumns::toInt(field->pimID);
+        const qint64 pim = RecordColumns::toInt(field->pimID());
         if (pim == 0)
             continue;
         // The kind of a local-tax field is told by a word of its stored name, with its leading space.
@@ -357,9 +357,9 @@ QStringList ZPRForm::returnPIMIDsMatrixFields() const
 {
     QStringList items;
     for (const auto& field : formFields)
-        if (field->isMatrix() && field->matrixIndex == 0 && !field->pimID.isEmpty()
-            && RecordColumns::toInt(field->pimID) != 0)
-            items.append(field->title + QLatin1Char('\t') + field->pimID);
+        if (field->isMatrix() && field->matrixIndex == 0 && !field->pimID().isEmpty()
+            && RecordColumns::toInt(field->pimID()) != 0)
+            items.append(field->title + QLatin1Char('\t') + field->pimID());
     return items;
 }
 

@@ -188,7 +188,7 @@ std::optional<QDateTime> ZPRForm::returnNamedFieldContentsAsDate(const QString& 
 {
     for (const ZPRFormField* field : fieldsTitled(name))
         if (!field->contents.isEmpty()) {
-            formatting = field->formatting;
+            formatting = field->formatting();
             return field->returnContentsAsDate();
         }
     return std::nullopt;

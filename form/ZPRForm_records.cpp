@@ -114,8 +114,8 @@ Element* readOrCopy(OwnedList<Element>& list, const FormRecord& record, Read rea
 
 using Handler = bool (*)(ZPRForm&, const FormRecord&);
 
-// Most handlers read a record of their own strings; field records, most of a page, are read
-// from the views.
+// Most handlers read a record of their own strings; field records and their follow-ons, most of
+// a page, are read from the views.
 template <void (ZPRForm::*Handle)(QStringList)>
 bool handle(ZPRForm& page, const FormRecord& record)
 {
@@ -135,7 +135,7 @@ const TagHandler kHandlers[] = {
     {"LNS", [](ZPRForm& page, const FormRecord& record) { page.handleLNS(record); return true; }},
     {"TXT", [](ZPRForm& page, const FormRecord& record) { page.handleTXT(record); return true; }},
     {"RLZ", handle<&ZPRForm::handleRLZ>},
-    {"SPC", handle<&ZPRForm::handleSPC>},
+    {"SPC", [](ZPRForm& page, const FormRecord& record) { page.handleSPC(record); return true; }},
     {"VER", [](ZPRForm& page, const FormRecord& record) { return page.handleVER(record.toStringList()); }},
     {"KVB", handle<&ZPRForm::handleKVB>},
     {"CRT", handle<&ZPRForm::handleCRT>},
@@ -156,11 +156,11 @@ const TagHandler kHandlers[] = {
     {"BTN", handle<&ZPRForm::handleBTN>},
     {"FMA", handle<&ZPRForm::handleFMA>},
     {"CMB", [](ZPRForm& page, const FormRecord& record) { page.handleCMB(record); return true; }},
-    {"SHP", handle<&ZPRForm::handleSHP>},
-    {"HLP", handle<&ZPRForm::handleHLP>},
-    {"INT", handle<&ZPRForm::handleINT>},
-    {"OPL", handle<&ZPRForm::handleOPL>},
-    {"FAI", handle<&ZPRForm::handleFAI>},
+    {"SHP", [](ZPRForm& page, const FormRecord& record) { page.handleSHP(record); return true; }},
+    {"HLP", [](ZPRForm& page, const FormRecord& record) { page.handleHLP(record); return true; }},
+    {"INT", [](ZPRForm& page, const FormRecord& record) { page.handleINT(record); return true; }},
+    {"OPL", [](ZPRForm& page, const FormRecord& record) { page.handleOPL(record); return true; }},
+    {"FAI", [](ZPRForm& page, const FormRecord& record) { page.handleFAI(record); return true; }},
     {"RLO", handle<&ZPRForm::handleRLZ>},
 };
 
@@ -467,25 +467,25 @@ void ZPRForm::handleCMB(const FormRecord& record)
         lastFormField->addAssociatedFields(record, QStringLiteral("CMB"));
 }
 
-void ZPRForm::handleSHP(QStringList record)
+void ZPRForm::handleSHP(const FormRecord& record)
 {
     if (lastFormField)
         lastFormField->addFieldHelp(record);
 }
 
-void ZPRForm::handleHLP(QStringList record)
+void ZPRForm::handleHLP(const FormRecord& record)
 {
     if (lastFormField)
         lastFormField->loadLongFieldHelp(record);
 }
 
-void ZPRForm::handleINT(QStringList record)
+void ZPRForm::handleINT(const FormRecord& record)
 {
     if (lastFormField)
         lastFormField->addInterviewQuestion(record);
 }
 
-void ZPRForm::handleSPC(QStringList record)
+void ZPRForm::handleSPC(const FormRecord& record)
 {
     if (!lastFormField)
         return;
@@ -493,7 +493,7 @@ void ZPRForm::handleSPC(QStringList record)
     if (!lastFormField->isMatrix())
         return;
     for (const auto& field : formFields)
-        if (field.get() != lastFormField && field->fieldID == lastFormField->fieldID)
+        if (field.get() != lastFormField && field->fieldID() == lastFormField->fieldID())
             field->copySpacing(*lastFormField);
 }
 
@@ -511,14 +511,16 @@ void ZPRForm::toCurrentFieldAndRows(Apply apply)
             apply(*field);
 }
 
-void ZPRForm::handleOPL(QStringList record)
+void ZPRForm::handleOPL(const FormRecord& record)
 {
     toCurrentFieldAndRows([&](ZPRFormField& field) { field.handleOPL(record); });
 }
 
-void ZPRForm::handleFAI(QStringList record)
+void ZPRForm::handleFAI(const FormRecord& record)
 {
-    toCurrentFieldAndRows([&](ZPRFormField& field) { field.handleFAI(record); });
+    // The rows of a matrix share row 0's definition, which takes the items once for all of them.
+    if (lastFormField)
+        lastFormField->handleFAI(record);
 }
 
 void ZPRForm::handleRLZ(QStringList record)

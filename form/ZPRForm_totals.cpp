@@ -101,7 +101,7 @@ void ZPRGlobalOffers::index(const QList<ZPRForm*>& pages)
             const QString name = field->originalTitle.toCaseFolded();
             named.insert(name);
             // A field whose kind may yet be dropped could take values later.
-            if (!page.loading && (!page.formRules.empty() || !field->keepsOwnTotal() || field->originalDropCalculations))
+            if (!page.loading && (!page.formRules.empty() || !field->keepsOwnTotal() || field->originalDropCalculations()))
                 takes.insert(name);
         }
         for (const QString& name : std::as_const(named))

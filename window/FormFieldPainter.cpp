@@ -30,7 +30,7 @@ void FormFieldPainter::draw(QPainter&, const ZPRFormField&, float) {}
 
 void FormFieldPainter::print(QPainter& painter, const ZPRFormField& field, float pageHeight, qint64)
 {
-    if (field.neverPrint || field.hideOnClientPrintout || field.hiddenByRule)
+    if (field.neverPrint() || field.hideOnClientPrintout() || field.hiddenByRule)
         return;
     m_painter = &painter;
     m_page = PageCoords{pageHeight};
@@ -42,7 +42,7 @@ void FormFieldPainter::print(QPainter& painter, const ZPRFormField& field, float
         if (field.optionPicker)
             printText(field, field.optionPicker->optionPickerValue());
         if (field.textField) {
-            if (!isBarcodeAllow(field.allow))
+            if (!isBarcodeAllow(field.allow()))
                 printText(field, field.textField->text);
             else if (barcodePrinter())
                 barcodePrinter()(painter, field, pageHeight);
@@ -64,7 +64,7 @@ void FormFieldPainter::printCheckBox(const ZPRFormField& field)
         drawText(painter, QPointF(frame.x(), frame.y() + frame.height() - QFontMetricsF(attributes.font).height()),
                  text, attributes);
     };
-    switch (field.checkboxPrintMode) {
+    switch (field.checkboxPrintMode()) {
     case 0:
         mark(QStringLiteral("X"), QStringLiteral("Courier New"));
         break;
@@ -73,7 +73,7 @@ void FormFieldPainter::printCheckBox(const ZPRFormField& field)
         break;
     case 2: {
         painter.setPen(QPen(Qt::black, 2));
-        const double left = double(field.left) + 2, right = double(field.right) + 2;
+        const double left = double(field.left()) + 2, right = double(field.right()) + 2;
         const double top = H + 4 - double(field.top), bottom = H + 4 - double(field.bottom);
         painter.drawLine(m_page.toQt(left, top), m_page.toQt(right, bottom));
         painter.drawLine(m_page.toQt(right, top), m_page.toQt(left, bottom));
@@ -85,8 +85,8 @@ void FormFieldPainter::printCheckBox(const ZPRFormField& field)
     case 4:
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
-        painter.drawEllipse(m_page.toQt(double(field.left), H - double(field.top) - double(field.fieldHeight),
-                                        double(field.fieldWidth), double(field.fieldHeight)));
+        painter.drawEllipse(m_page.toQt(double(field.left()), H - double(field.top) - double(field.fieldHeight()),
+                                        double(field.fieldWidth()), double(field.fieldHeight())));
         break;
     default:
         break;
@@ -95,14 +95,14 @@ void FormFieldPainter::printCheckBox(const ZPRFormField& field)
 
 void FormFieldPainter::printText(const ZPRFormField& field, const QString& text)
 {
-    TextAttributes attributes{ZPRFormField::fieldFont(field.fontName, double(field.fontSize))};
-    if (field.justification == 2)
+    TextAttributes attributes{ZPRFormField::fieldFont(field.fontName(), double(field.fontSize()))};
+    if (field.justification() == 2)
         attributes.alignment = Qt::AlignHCenter;
-    else if (field.justification == 3)
+    else if (field.justification() == 3)
         attributes.alignment = Qt::AlignRight;
     const QFontMetricsF metrics(attributes.font);
-    const double x = field.justification == 3 ? double(field.right) - std::trunc(metrics.horizontalAdvance(text))
-                                              : double(field.left) + 5;
+    const double x = field.justification() == 3 ? double(field.right()) - std::trunc(metrics.horizontalAdvance(text))
+                                              : double(field.left()) + 5;
     if (field.spacingValid && field.spacing.useCharacterSpacing)
         drawSpaced(field, text, attributes);
     else if (field.spacing.replaceDecimalWithSpacing)
@@ -116,7 +116,7 @@ void FormFieldPainter::drawCharacters(const ZPRFormField& field, const QString& 
                                       double rightCut, Gap gap, Step step)
 {
     const QRectF frame = field.frameRect;
-    const bool fromLeft = field.justification == 1;
+    const bool fromLeft = field.justification() == 1;
     const double direction = fromLeft ? 1 : -1;
     const double y = std::trunc(frame.y());
     double x = fromLeft ? std::trunc(frame.x()) + 8 : std::trunc(frame.x() + frame.width() - rightCut) - 4;

@@ -177,8 +177,8 @@ bool ZPRBarcodeView::printField(QPainter& painter, const ZPRFormField& field, fl
         return false;
     const QRectF& frame = field.barcodeView->frame;
     const QRectF sheet = PageCoords{pageHeight}.toQt(frame.x(), frame.y(), frame.width(), frame.height());
-    return drawBarcode(painter, sheet.translated(1, 3), field.barcodeView->contents, qint16(field.barcode),
-                       qint16(field.justification));
+    return drawBarcode(painter, sheet.translated(1, 3), field.barcodeView->contents, qint16(field.barcode()),
+                       qint16(field.justification()));
 }
 
 ZPRBarcodeView* ZPRBarcodeView::makeForField(const ZPRFormField& field, QWidget* pageView)
@@ -193,7 +193,7 @@ void ZPRBarcodeView::refreshForField(QWidget& view, const ZPRFormField& field)
     auto* barcode = qobject_cast<ZPRBarcodeView*>(&view);
     if (!barcode || !field.barcodeView)
         return;
-    barcode->initTBarcodeLibrary(qint16(field.barcode), qint16(field.justification), field.barcodeView->pageHeight);
+    barcode->initTBarcodeLibrary(qint16(field.barcode()), qint16(field.justification()), field.barcodeView->pageHeight);
     barcode->setContents(field.barcodeView->contents);
 }
 

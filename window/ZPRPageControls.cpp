@@ -120,7 +120,7 @@ void ZPRPageControls::addToView(ZPRFormField& field)
     Controls& controls = m_controls[&field];
     controls.lastView = m_view;
     field.controlObserver = this;
-    if (field.neverDisplay) {
+    if (field.neverDisplay()) {
         field.hidden = true;
         return;
     }

@@ -71,25 +71,25 @@ TEST(FieldAttributes, AnUnchangedOKLeavesEveryFieldValueAsItWas)
                           Case{1, 1, 0, 1, 0, 20, false, 0}}) {
         FieldFixture f;
         ZPRFormField& field = *f.field;
-        field.allow = c.allow;
-        field.justification = c.justification;
-        field.paymentField = c.payment;
-        field.textBoundary = c.boundary;
-        field.roundingOption = c.rounding;
-        field.barcode = c.barcode;
-        field.zeroFill = c.zeroFill;
-        field.zeroFillOption = c.zeroFillOption;
-        field.pimID = "PIM";
-        field.linkDescription = "link";
-        field.placeHolderText = "0.00";
-        field.printMasking = "###";
-        field.precision = 2;
-        field.maximumCharacters = 12;
-        field.maximumCharactersStored = -1;
-        field.wqdTag = "emp";
-        field.wqdColumn = "3";
-        field.dropCents = field.keyField = field.hideOnClientPrintout = true;
-        field.recalculateOnChange = false;
+        field.ownDefinition().allow = c.allow;
+        field.ownDefinition().justification = c.justification;
+        field.ownDefinition().paymentField = c.payment;
+        field.ownDefinition().textBoundary = c.boundary;
+        field.ownDefinition().roundingOption = c.rounding;
+        field.ownDefinition().barcode = c.barcode;
+        field.ownDefinition().zeroFill = c.zeroFill;
+        field.ownDefinition().zeroFillOption = c.zeroFillOption;
+        field.ownDefinition().pimID = "PIM";
+        field.ownDefinition().linkDescription = "link";
+        field.ownDefinition().placeHolderText = "0.00";
+        field.ownDefinition().printMasking = "###";
+        field.ownDefinition().precision = 2;
+        field.ownDefinition().maximumCharacters = 12;
+        field.ownDefinition().maximumCharactersStored = -1;
+        field.ownDefinition().wqdTag = "emp";
+        field.ownDefinition().wqdColumn = "3";
+        field.ownDefinition().dropCents = field.ownDefinition().keyField = field.ownDefinition().hideOnClientPrintout = true;
+        field.ownDefinition().recalculateOnChange = false;
         const AttributeRows rows = FieldAttributes::buildRows(field, barcodes());
         ASSERT_EQ(rows.size(), 37);
         EXPECT_EQ(rows.at(14).popup->selectedTitle(), "EMP");
@@ -98,12 +98,12 @@ TEST(FieldAttributes, AnUnchangedOKLeavesEveryFieldValueAsItWas)
         FieldFixture blank;
         FieldAttributes::editAttributesDone(*blank.field, rows);
         EXPECT_EQ(shown(FieldAttributes::buildRows(*blank.field, barcodes())), shown(rows)) << c.allow;
-        EXPECT_EQ(blank.field->justification, c.justification);
-        EXPECT_EQ(blank.field->paymentField, c.payment);
-        EXPECT_EQ(blank.field->zeroFillOption, c.zeroFillOption);
-        EXPECT_EQ(blank.field->wqdTag, "EMP");
-        EXPECT_EQ(blank.field->wqdColumn, "3");
-        EXPECT_EQ(blank.field->barcode, c.barcode);
+        EXPECT_EQ(blank.field->justification(), c.justification);
+        EXPECT_EQ(blank.field->paymentField(), c.payment);
+        EXPECT_EQ(blank.field->zeroFillOption(), c.zeroFillOption);
+        EXPECT_EQ(blank.field->wqdTag(), "EMP");
+        EXPECT_EQ(blank.field->wqdColumn(), "3");
+        EXPECT_EQ(blank.field->barcode(), c.barcode);
     }
 }
 
@@ -116,7 +116,7 @@ TEST(FieldAttributes, TheValueKindDecidesTheRowsShown)
     };
     for (const Case& c : {Case{1, false, false}, Case{2, true, false}, Case{3, true, false}, Case{6, true, false},
                           Case{4, false, false}, Case{10, false, true}}) {
-        f.field->allow = c.allow;
+        f.field->ownDefinition().allow = c.allow;
         const QStringList shownRows = shownVariables(FieldAttributes::buildRows(*f.field, barcodes()));
         SCOPED_TRACE(c.allow);
         EXPECT_EQ(shownRows.contains("precision"), c.precision);
@@ -125,7 +125,7 @@ TEST(FieldAttributes, TheValueKindDecidesTheRowsShown)
         EXPECT_EQ(shownRows.contains("justification"), !c.barcode);
     }
     // Choosing "Percent" shows the precision row at once.
-    f.field->allow = 1;
+    f.field->ownDefinition().allow = 1;
     FieldAttributesEditor editor;
     editor.editAttributes(*f.field);
     AttributeTableModel& model = editor.model();
@@ -138,8 +138,8 @@ TEST(FieldAttributes, TheValueKindDecidesTheRowsShown)
 TEST(FieldAttributes, PopUpChoicesAreStoredByTheirMappings)
 {
     FieldFixture f;
-    f.field->justification = 3;
-    f.field->barcode = 99;   // a type the menu lacks
+    f.field->ownDefinition().justification = 3;
+    f.field->ownDefinition().barcode = 99;   // a type the menu lacks
     FieldAttributesEditor editor;
     editor.barcodeMenu = barcodes;
     editor.editAttributes(*f.field);
@@ -158,24 +158,24 @@ TEST(FieldAttributes, PopUpChoicesAreStoredByTheirMappings)
     EXPECT_EQ(model.rows().at(15).popup->titles, (QStringList{"", "2 -- Trade Name"}));
     EXPECT_EQ(model.rows().at(15).popup->selected, 0);
     editor.handleOK();
-    EXPECT_EQ(f.field->justification, 11);
-    EXPECT_EQ(f.field->paymentField, -1);
-    EXPECT_TRUE(f.field->zeroFill);
-    EXPECT_EQ(f.field->zeroFillOption, 1);
-    EXPECT_EQ(f.field->textBoundary, 1);
-    EXPECT_EQ(f.field->wqdTag, "CMP");
-    EXPECT_EQ(f.field->wqdColumn, "");
-    EXPECT_EQ(f.field->barcode, 99);   // no item chosen: the type stays
+    EXPECT_EQ(f.field->justification(), 11);
+    EXPECT_EQ(f.field->paymentField(), -1);
+    EXPECT_TRUE(f.field->zeroFill());
+    EXPECT_EQ(f.field->zeroFillOption(), 1);
+    EXPECT_EQ(f.field->textBoundary(), 1);
+    EXPECT_EQ(f.field->wqdTag(), "CMP");
+    EXPECT_EQ(f.field->wqdColumn(), "");
+    EXPECT_EQ(f.field->barcode(), 99);   // no item chosen: the type stays
 
-    f.field->allow = 10;
-    f.field->justification = 12;
+    f.field->ownDefinition().allow = 10;
+    f.field->ownDefinition().justification = 12;
     editor.editAttributes(*f.field);
     EXPECT_EQ(model.data(model.index(model.tableRowOf("direction"), 1), Qt::DisplayRole).toString(), "Upside down");
     choose("barcode", 1);
     choose("direction", 1);
     editor.handleOK();
-    EXPECT_EQ(f.field->justification, 10);
-    EXPECT_EQ(f.field->barcode, 55);
+    EXPECT_EQ(f.field->justification(), 10);
+    EXPECT_EQ(f.field->barcode(), 55);
 }
 
 TEST(FieldAttributes, TheFieldNamesFileListsTitlesUntrimmed)

@@ -32,7 +32,7 @@ TEST(FieldLoad, StoredNameSplitsIntoTitleAndMask)
         const ZPRFormField& f = p->field(0);
         EXPECT_EQ(f.originalTitle, c.stored);
         EXPECT_EQ(f.title, c.title) << c.stored;
-        EXPECT_EQ(f.formatting, c.mask) << c.stored;
+        EXPECT_EQ(f.formatting(), c.mask) << c.stored;
     }
 }
 
@@ -54,9 +54,9 @@ TEST(FieldLoad, GeometryAdjustsAndWritesBackAsRead)
         const ZPRFormField& f = p->field(0);
         EXPECT_EQ(f.top, c.top) << c.name;
         EXPECT_EQ(f.bottom, c.bottom) << c.name;
-        EXPECT_EQ(f.left, c.left) << c.name;
-        EXPECT_EQ(f.right, c.right) << c.name;
-        EXPECT_EQ(f.fieldHeight, 12) << c.name;
+        EXPECT_EQ(f.left(), c.left) << c.name;
+        EXPECT_EQ(f.right(), c.right) << c.name;
+        EXPECT_EQ(f.fieldHeight(), 12) << c.name;
         // The frame stands on the page's lower-left origin: 792 - bottom.
         EXPECT_DOUBLE_EQ(f.frameRect.y(), 792.0 - double(c.bottom)) << c.name;
         const QStringList written = savedFLD(f);
@@ -80,7 +80,7 @@ TEST(FieldLoad, MatrixRowsMoveDownAndOnlyRowZeroIsWritten)
         const ZPRFormField& head = p->field(0);
         EXPECT_EQ(p->field(2).top - head.top, c.row2) << c.name;
         EXPECT_EQ(p->field(3).top - head.top, c.row3) << c.name;
-        EXPECT_EQ(p->field(3).fieldHeight, head.fieldHeight) << c.name;
+        EXPECT_EQ(p->field(3).fieldHeight(), head.fieldHeight()) << c.name;
         EXPECT_EQ(p->field(3).mainMatrix, &head) << c.name;
         EXPECT_EQ(p->field(3).matrixIndex, 3) << c.name;
         EXPECT_TRUE(p->field(3).spacingValid) << c.name;
@@ -94,22 +94,22 @@ TEST(FieldLoad, MatrixRowsMoveDownAndOnlyRowZeroIsWritten)
 TEST(FieldLoad, ColumnsWithRulesOfTheirOwn)
 {
     auto p = pageWithField({{1, "Amount"}, {11, "0"}, {36, "2"}});
-    EXPECT_TRUE(p->field(0).recalculateOnChange);
+    EXPECT_TRUE(p->field(0).recalculateOnChange());
     EXPECT_EQ(savedFLD(p->field(0))[11], "1");
-    EXPECT_EQ(p->field(0).precision, 2);
-    EXPECT_EQ(p->field(0).checkboxPrintMode, 2);
+    EXPECT_EQ(p->field(0).precision(), 2);
+    EXPECT_EQ(p->field(0).checkboxPrintMode(), 2);
 
     // An EIN field has room for its dash.
     struct EIN { Columns limit; qint64 held; };
     for (const EIN& c : {EIN{{}, 11}, EIN{{{38, "1"}, {39, "9"}}, 11}, EIN{{{38, "1"}, {39, "14"}}, 14}}) {
         Columns columns = c.limit;
         columns[1] = "ein";
-        EXPECT_EQ(pageWithField(columns)->field(0).maximumCharacters, c.held);
+        EXPECT_EQ(pageWithField(columns)->field(0).maximumCharacters(), c.held);
     }
 
     // The constant of multiply and divide fields is kept in thousandths.
     auto constant = pageWithField({{1, "Tax"}, {15, "7"}, {16, "62"}});
-    EXPECT_DOUBLE_EQ(constant->field(0).mathematicalConstant, 0.062);
+    EXPECT_DOUBLE_EQ(constant->field(0).mathematicalConstant(), 0.062);
     EXPECT_EQ(savedFLD(constant->field(0))[16], "62.000000");
     // Whole numbers and any other leading number read alike.
     struct Constant { const char* column; double value; };
@@ -117,7 +117,7 @@ TEST(FieldLoad, ColumnsWithRulesOfTheirOwn)
                               Constant{" 7", 0.007}, Constant{"-3", -0.003}, Constant{"1e3", 1}, Constant{"12x", 0.012},
                               Constant{"1234567890123456", 1234567890123.456}}) {
         auto page = pageWithField({{1, "Tax"}, {15, "7"}, {16, c.column}});
-        EXPECT_DOUBLE_EQ(page->field(0).mathematicalConstant, c.value) << c.column;
+        EXPECT_DOUBLE_EQ(page->field(0).mathematicalConstant(), c.value) << c.column;
     }
 }
 
@@ -211,16 +211,16 @@ TEST(FieldLoad, HelpQuestionsAndAttachedItemsComeBackAsRead)
                                              + record("INT", {"1", "2", "What is it?"}) + "\n" + record("INT", {"0"}) + "\n"
                                              + record("FAI", {"1", "7", "2"}));
     const ZPRFormField& f = p->field(0);
-    EXPECT_EQ(f.longFieldHelp, QString::fromUtf8("Déjà <b>vu</b>"));
+    EXPECT_EQ(f.longFieldHelp(), QString::fromUtf8("Déjà <b>vu</b>"));
     EXPECT_EQ(f.textField->toolTip, "Type <i>the</i> amount");
     // Shown as plain text: the markup of a form file stays visible as it was written.
     QTextDocument shown;
     shown.setHtml(f.textField->toolTipForDisplay());
     EXPECT_EQ(shown.toPlainText(), "Type <i>the</i> amount");
-    ASSERT_EQ(f.interviewQuestions.size(), 2);
-    EXPECT_EQ(f.interviewQuestions[0].question, "What is it?");
-    EXPECT_EQ(f.attachedItem_Types, QList<qint32>{1});
-    EXPECT_EQ(f.attachedItem_FieldIDs, QList<qint32>{7});
+    ASSERT_EQ(f.interviewQuestions().size(), 2);
+    EXPECT_EQ(f.interviewQuestions()[0].question, "What is it?");
+    EXPECT_EQ(f.attachedItem_Types(), QList<qint32>{1});
+    EXPECT_EQ(f.attachedItem_FieldIDs(), QList<qint32>{7});
 
     const QStringList lines = savedFieldLines(*p);
     EXPECT_EQ(lines.mid(1), (QStringList{"SHP\tType <i>the</i> amount", "HLP\t" + help, "INT\t1\t2\tWhat is it?",
@@ -265,7 +265,7 @@ TEST(FieldLoad, ControlsByFieldType)
     const ZPRFormField& name = p->field(4);
     EXPECT_TRUE(name.textField->hidden);
     EXPECT_EQ(name.textField->alignment, Qt::AlignRight);
-    EXPECT_NE(name.font.family(), "NoSuchFont");
+    EXPECT_NE(name.font().family(), "NoSuchFont");
 }
 
 // A page read, written and read again writes the same records: the copy is the form.

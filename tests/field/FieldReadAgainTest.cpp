@@ -18,13 +18,13 @@ QStringList fieldStates(const ZPRForm& page)
     for (const auto& owned : page.formFields) {
         const ZPRFormField& f = *owned;
         const auto rect = [](const QRectF& r) { return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
-        QStringList s = {f.originalTitle, f.title, f.formatting, QString::number(f.matrixIndex), rect(f.frameRect),
+        QStringList s = {f.originalTitle, f.title, f.formatting(), QString::number(f.matrixIndex), rect(f.frameRect),
                          QString::number(f.top), QString::number(f.bottom), QString::number(f.userCantChange),
                          QString::number(f.notRequired), QString::number(f.originalNotRequired),
                          QString::number(f.W2ENameLAdjustment), QString::number(f.spacingAdjustment2),
                          QString::number(f.spacingAdjustment3), QString::number(f.spacingAdjustment4),
-                         QString::number(f.kansasFormNeedsTweaking), QString::number(f.manuallyFormatDateFlag),
-                         QString::number(f.maximumCharacters), f.font.toString(), f.returnContents(),
+                         QString::number(f.kansasFormNeedsTweaking), QString::number(f.manuallyFormatDateFlag()),
+                         QString::number(f.maximumCharacters()), f.font().toString(), f.returnContents(),
                          f.formatContents(QStringLiteral("03/04/2025")), f.formatContents(QStringLiteral("-1234.5"))};
         if (f.textField)
             s << rect(f.textField->frame) << f.textField->font.toString() << QString::number(f.textField->editable)
@@ -117,4 +117,144 @@ TEST(FieldReadAgain, AnOversizedMatrixIsReadAfreshEachTime)
         EXPECT_EQ(page.formFields.back()->getRowCount(), 999);
         EXPECT_TRUE(log.text().contains(QStringLiteral("asks for 5000 matrix rows"))) << n;
     }
+}
+
+namespace {
+
+// A plain field and a matrix with every follow-on record a field takes, as one text per field.
+QString followOnRecords()
+{
+    return QStringList{
+        fld({{1, "Sum"}, {15, "5"}, {18, "100"}, {19, "112"}}),
+        record(QStringLiteral("AFS"), {"A", "B*"}),
+        record(QStringLiteral("SHP"), {"Sum help"}),
+        record(QStringLiteral("HLP"), {QString::fromLatin1(QByteArrayLiteral("Long help").toBase64())}),
+        record(QStringLiteral("INT"), {"1", "2", "Why?"}),
+        record(QStringLiteral("INT"), {"0", "1", "How?"}),
+        record(QStringLiteral("SPC"), {"1", "0", "4"}),
+        fld({{1, "B*"}, {18, "140"}, {19, "152"}, {22, "3"}, {23, "20"}, {72, "M"}}),
+        record(QStringLiteral("CMB"), {"A"}),
+        record(QStringLiteral("SHP"), {"Row help"}),
+        record(QStringLiteral("FAI"), {"1", "7", "2", "9"}),
+        record(QStringLiteral("SPC"), {"1", "1", "2"}),
+        fld({{1, "Choice"}, {15, "30"}, {18, "200"}, {19, "212"}}),
+        record(QStringLiteral("OPL"), {"1", "b", "First", "a", "Second", "b"}),
+        fld({{1, "A"}, {18, "240"}, {19, "252"}}),
+    }.join(QLatin1Char('\n'));
+}
+
+QStringList followOnStates(const ZPRForm& page)
+{
+    QStringList states;
+    for (const auto& owned : page.formFields) {
+        const ZPRFormField& f = *owned;
+        QStringList s = {f.originalTitle, f.associatedFieldNames.join(QLatin1Char(',')), f.fieldHelp(),
+                         f.longFieldHelp(), QString::number(f.interviewQuestions().size()),
+                         QString::number(f.attachedItem_Types().size()), QString::number(f.spacingValid),
+                         QString::number(f.spacing.pixelsBetweenCharacters)};
+        for (const ZPRInterviewQuestion& question : f.interviewQuestions())
+            s << question.question;
+        for (qsizetype i = 0; i < f.attachedItem_Types().size(); ++i)
+            s << QString::number(f.attachedItem_Types()[i]) << QString::number(f.attachedItem_FieldIDs()[i]);
+        if (f.textField)
+            s << f.textField->toolTip;
+        if (f.optionPicker)
+            s << f.optionPicker->titles.join(QLatin1Char(',')) << f.optionPicker->optionPickerValue();
+        states << s.join(QLatin1Char('|'));
+    }
+    return states << savedFieldLines(page);
+}
+
+std::unique_ptr<RecordingPage> readPage(const FormRecords& records)
+{
+    auto page = std::make_unique<RecordingPage>();
+    page->initFormVariables(nullptr);
+    EXPECT_TRUE(FormDefinitionText::readRecords(*page, records));
+    return page;
+}
+
+} // namespace
+
+// The follow-on records reach a page read from kept definitions as they reach a fresh one: row 0
+// alone takes the names and help, every row the attached items, each once.
+TEST(FieldReadAgain, FollowOnRecordsReachPagesReadAgainOnce)
+{
+    const QString text = followOnRecords();
+    const FormRecords fresh(text, FormRecords::LineEnds::Any);
+    const auto freshPage = readPage(fresh);
+    ASSERT_EQ(freshPage->formFields.size(), 6u);
+    const QStringList expected = followOnStates(*freshPage);
+    EXPECT_EQ(expected[0].section(QLatin1Char('|'), 0, 7), QStringLiteral("Sum|A,B*|Sum help|Long help|2|0|1|7"));
+    EXPECT_EQ(expected[1].section(QLatin1Char('|'), 0, 6), QStringLiteral("B*|A|Row help||0|2|1"));
+    EXPECT_EQ(expected[2].section(QLatin1Char('|'), 0, 6), QStringLiteral("B*||||0|2|1"));
+
+    const FormRecords kept(text, FormRecords::LineEnds::Any);
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(followOnStates(*readPage(kept)), expected) << n;
+}
+
+// Pages read from the same records share one definition per record, the rows of a matrix too;
+// a field that changes its own takes a copy, and no other page or row changes with it.
+TEST(FieldReadAgain, PagesShareDefinitionsAndChangeOnlyTheirOwn)
+{
+    const FormRecords records(followOnRecords(), FormRecords::LineEnds::Any);
+    const auto first = readPage(records);
+    const auto second = readPage(records);
+    const auto third = readPage(records);
+    ASSERT_EQ(third->formFields.size(), 6u);
+    for (size_t i = 0; i < third->formFields.size(); ++i)
+        EXPECT_EQ(&third->formFields[i]->definition(), &second->formFields[i]->definition()) << i;
+    ZPRFormField& row0 = *third->named(QStringLiteral("B*"), 0);
+    ZPRFormField& row1 = *third->named(QStringLiteral("B*"), 1);
+    EXPECT_EQ(&row0.definition(), &row1.definition());
+
+    row0.ownDefinition().wqdTag = QStringLiteral("EMP");
+    row0.ownDefinition().hideOnClientPrintout = true;
+    EXPECT_EQ(row0.wqdTag(), "EMP");
+    EXPECT_TRUE(row0.hideOnClientPrintout());
+    EXPECT_EQ(row0.fieldHelp(), "Row help");
+    EXPECT_NE(&row0.definition(), &row1.definition());
+    for (const ZPRForm* other : {static_cast<const ZPRForm*>(first.get()), static_cast<const ZPRForm*>(second.get())}) {
+        const ZPRFormField& b = *other->formFields[1];
+        EXPECT_TRUE(b.wqdTag().isEmpty());
+        EXPECT_FALSE(b.hideOnClientPrintout());
+    }
+    EXPECT_TRUE(row1.wqdTag().isEmpty());
+    EXPECT_FALSE(row1.hideOnClientPrintout());
+
+    // A page read after the change still reads the record as it is.
+    const auto fourth = readPage(records);
+    EXPECT_TRUE(fourth->formFields[1]->wqdTag().isEmpty());
+    EXPECT_EQ(followOnStates(*fourth), followOnStates(*second));
+
+    // A field that owns its definition alone changes it in place.
+    const FieldDefinition* own = &row0.definition();
+    row0.ownDefinition().pimID = QStringLiteral("P");
+    EXPECT_EQ(&row0.definition(), own);
+}
+
+// The design-mode box is made when asked for, as the load would have made it: a Kansas dollar
+// field's spacing narrows the field by 12 points after the load, and not its box; a move moves both.
+TEST(FieldReadAgain, TheDesignBoxIsTheFrameAsLoaded)
+{
+    const QString text = QStringLiteral("VER\t10\nPGP\t8.5\t11\t72\t72\t1\n") + dcn("State", "KS") + QLatin1Char('\n')
+                         + fld({{1, "Wages"}, {2, "2"}, {18, "100"}, {19, "114"}, {20, "50"}, {21, "150"}})
+                         + QLatin1Char('\n') + record(QStringLiteral("SPC"), {"1", "0", "2"});
+    const FormRecords records(text, FormRecords::LineEnds::Any);
+    for (int n = 0; n < 3; ++n) {
+        const auto page = readPage(records);
+        ZPRFormField& f = *page->formFields.at(0);
+        ASSERT_TRUE(f.kansasFormNeedsTweaking);
+        EXPECT_FALSE(f.isSelected());
+        EXPECT_EQ(f.fieldInEditMode->frame, f.frameRect.adjusted(-5, -5, 17, 5)) << n;
+        EXPECT_EQ(f.fieldInEditMode->contents, QStringLiteral("1 (Wages)"));
+        f.moveField(3, -2);
+        EXPECT_EQ(f.fieldInEditMode->frame, f.frameRect.adjusted(-5, -5, 17, 5)) << n;
+    }
+    // A box asked for only after a move is where the moved field is.
+    const auto moved = readPage(records);
+    ZPRFormField& f = *moved->formFields.at(0);
+    f.moveField(-4, 6);
+    EXPECT_EQ(f.fieldInEditMode->frame, f.frameRect.adjusted(-5, -5, 17, 5));
+    EXPECT_EQ(f.fieldInEditMode->fieldObject, &f);
 }

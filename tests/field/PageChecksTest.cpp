@@ -312,7 +312,7 @@ TEST(PageLookups, DateOfTheFirstFilledField)
     EXPECT_EQ(formatting, "untouched");
     p->named("period[MM/DD/YY]")->setContents("03/15/24", true);
     const auto date = p->returnNamedFieldContentsAsDate("PERIOD", formatting);
-    EXPECT_EQ(formatting, p->named("period[MM/DD/YY]")->formatting);   // the empty first field is passed over
+    EXPECT_EQ(formatting, p->named("period[MM/DD/YY]")->formatting());   // the empty first field is passed over
     ASSERT_TRUE(date.has_value());
     EXPECT_EQ(date->date(), QDate(2024, 3, 15));
 }

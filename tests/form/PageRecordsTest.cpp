@@ -168,16 +168,16 @@ TEST(PageRecords, PageHoldsWhatItsRecordsSay)
              EXPECT_EQ(p.formFields[3]->mainMatrix, nullptr);
              EXPECT_EQ(p.formFields[5]->fieldCounter, 3);
              EXPECT_EQ(head.associatedFieldNames, QStringList({"A", "B"}));
-             EXPECT_EQ(head.fieldHelp, "help");
+             EXPECT_EQ(head.fieldHelp(), "help");
              EXPECT_TRUE(p.formFields[5]->associatedFieldNames.isEmpty());
              // Spacing reaches every field with the same field id, other FLD records included.
              for (const auto& field : p.formFields)
                  EXPECT_TRUE(field->spacingValid) << field->originalTitle.toStdString();
              // FAI reaches each row of this matrix once, and no other field.
-             EXPECT_EQ(head.attachedItem_Types, QList<qint32>({1}));
-             EXPECT_EQ(head.attachedItem_FieldIDs, QList<qint32>({7}));
-             EXPECT_EQ(p.formFields[5]->attachedItem_Types, QList<qint32>({1}));
-             EXPECT_TRUE(p.formFields[0]->attachedItem_Types.isEmpty());
+             EXPECT_EQ(head.attachedItem_Types(), QList<qint32>({1}));
+             EXPECT_EQ(head.attachedItem_FieldIDs(), QList<qint32>({7}));
+             EXPECT_EQ(p.formFields[5]->attachedItem_Types(), QList<qint32>({1}));
+             EXPECT_TRUE(p.formFields[0]->attachedItem_Types().isEmpty());
              ASSERT_EQ(p.formRules.size(), 1u);
              EXPECT_EQ(p.formRules[0]->fieldObject, &head);
              EXPECT_EQ(p.formRules[0]->thenAction, 4);

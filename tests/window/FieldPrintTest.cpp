@@ -112,17 +112,17 @@ TEST(FieldPrint, ACheckedBoxPrintsByItsModeAndAnEmptyOneNothing)
         } else if (mode == 2) {
             EXPECT_TRUE(painter.drawn.isEmpty());
             // Two strokes from (left + 2, top - 4) to (right + 2, bottom - 4), and across.
-            const double midX = (box.left + box.right) / 2.0 + 2, midY = (box.top + box.bottom) / 2.0 - 4;
+            const double midX = (box.left() + box.right()) / 2.0 + 2, midY = (box.top + box.bottom) / 2.0 - 4;
             EXPECT_TRUE(dark(image, midX, midY));
-            EXPECT_TRUE(dark(image, box.left + 3, box.top - 3));
-            EXPECT_TRUE(dark(image, box.right + 1, box.top - 3));
+            EXPECT_TRUE(dark(image, box.left() + 3, box.top - 3));
+            EXPECT_TRUE(dark(image, box.right() + 1, box.top - 3));
             EXPECT_FALSE(dark(image, midX, box.top - 3));
         } else if (mode == 4) {
             EXPECT_TRUE(painter.drawn.isEmpty());
             // A filled oval of the field's size.
-            EXPECT_TRUE(dark(image, box.left + box.fieldWidth / 2.0, box.top + box.fieldHeight / 2.0));
-            EXPECT_FALSE(dark(image, box.left + 0.5, box.top + 0.5));
-            EXPECT_FALSE(dark(image, box.left + box.fieldWidth + 1, box.top + box.fieldHeight / 2.0));
+            EXPECT_TRUE(dark(image, box.left() + box.fieldWidth() / 2.0, box.top + box.fieldHeight() / 2.0));
+            EXPECT_FALSE(dark(image, box.left() + 0.5, box.top + 0.5));
+            EXPECT_FALSE(dark(image, box.left() + box.fieldWidth() + 1, box.top + box.fieldHeight() / 2.0));
         } else {
             EXPECT_EQ(darkPixels(image), 0);
         }
@@ -143,9 +143,9 @@ TEST(FieldPrint, TextsStartFivePointsInOrEndAtTheRightEdge)
     printed(amount, painter);
     ASSERT_EQ(painter.drawn.size(), 2);
     const QFontMetricsF metrics(ZPRFormField::fieldFont("Courier", 10));
-    EXPECT_EQ(painter.drawn[0].at, QPointF(name.left + 5, kPageHeight - name.top - metrics.height() + 4));
+    EXPECT_EQ(painter.drawn[0].at, QPointF(name.left() + 5, kPageHeight - name.top - metrics.height() + 4));
     EXPECT_EQ(painter.texts(), (QStringList{"Hello World", "1234.50"}));
-    EXPECT_EQ(painter.drawn[1].at.x(), amount.right - std::trunc(metrics.horizontalAdvance("1234.50")));
+    EXPECT_EQ(painter.drawn[1].at.x(), amount.right() - std::trunc(metrics.horizontalAdvance("1234.50")));
 
     // The same page printed to PDF: the words lie where the page asks.
     const QString pdf = testing_support::makeTempFolder("pdf") + "/fields.pdf";
@@ -172,8 +172,8 @@ TEST(FieldPrint, TextsStartFivePointsInOrEndAtTheRightEdge)
                       QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
     };
     const QRectF hello = word("Hello"), sum = word("1234.50");
-    EXPECT_NEAR(hello.left(), name.left + 5, 0.5);
-    EXPECT_NEAR(sum.right(), amount.right, 1.0);
+    EXPECT_NEAR(hello.left(), name.left() + 5, 0.5);
+    EXPECT_NEAR(sum.right(), amount.right(), 1.0);
     // The line's top sits 4 points above the field's top.
     EXPECT_NEAR(hello.top(), name.top - 4, 1.5);
 }
@@ -271,7 +271,7 @@ TEST(FieldPrint, PickersPrintTheirValueAndHiddenFieldsNothing)
     RecordingPainter painter;
     printed(choice, painter);
     ASSERT_EQ(painter.texts(), QStringList{"B"});
-    EXPECT_EQ(painter.drawn.front().at.x(), choice.left + 5);
+    EXPECT_EQ(painter.drawn.front().at.x(), choice.left() + 5);
 
     ZPRFormField& never = *fieldNamed(*page, "Never");
     ZPRFormField& ruled = *fieldNamed(*page, "Ruled");
@@ -281,7 +281,7 @@ TEST(FieldPrint, PickersPrintTheirValueAndHiddenFieldsNothing)
     RecordingPainter none;
     EXPECT_EQ(darkPixels(printed(never, none)) + darkPixels(printed(ruled, none)), 0);
     ruled.hiddenByRule = false;
-    ruled.hideOnClientPrintout = true;
+    ruled.ownDefinition().hideOnClientPrintout = true;
     EXPECT_EQ(darkPixels(printed(ruled, none)), 0);
     EXPECT_TRUE(none.drawn.isEmpty());
 

@@ -361,7 +361,7 @@ TEST_F(FormSetReader, PagesAddedAgainReadTheirFilesAsTheyAreNow)
         QStringList seen;
         if (read)
             for (const auto& field : read->formFields)
-                seen << QStringLiteral("%1 %2 %3").arg(field->title).arg(field->fontSize).arg(field->top);
+                seen << QStringLiteral("%1 %2 %3").arg(field->title).arg(field->fontSize()).arg(field->top);
         return seen;
     };
     write(added, "Amount", 10);
