@@ -392,7 +392,7 @@ void ZPRForm::protectFromW2Reread(bool protect)
 
 void ZPRForm::shiftLeftForW2()
 {
-    for (const auto& text : formTexts)
+    for (auto& text : formTexts)
         text->shiftLeftForW2();
 }
 
