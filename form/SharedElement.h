@@ -6,6 +6,25 @@
 #include <memory>
 #include <utility>
 
+// Where an element keeps the copy that one change made of it while it is shared, so that the
+// other pages making the same change share that copy too. A copy of the element starts without.
+template <class T>
+class ElementTwin {
+public:
+    ElementTwin() = default;
+    ElementTwin(const ElementTwin&) {}
+    ElementTwin& operator=(const ElementTwin&)
+    {
+        m_twin.reset();
+        return *this;
+    }
+
+private:
+    template <class>
+    friend class SharedElement;
+    std::weak_ptr<T> m_twin;
+};
+
 template <class T>
 class SharedElement {
 public:
@@ -32,6 +51,26 @@ public:
     // Another hold on the same element, for the next page read from the same records.
     SharedElement share() const { return SharedElement(m_element); }
     bool isShared() const { return m_element.use_count() > 1; }
+
+    // Makes `change` to the element. A shared element is not copied for every page that makes
+    // the same change: the first copy changed is found through the element's `twin` and shared.
+    template <class Change>
+    void changeAlike(ElementTwin<T> T::*twin, Change change)
+    {
+        if (m_element.use_count() <= 1) {
+            change(*m_element);
+            return;
+        }
+        ElementTwin<T>& link = (*m_element).*twin;   // a note beside the element; the element stays as it is
+        if (std::shared_ptr<T> made = link.m_twin.lock()) {
+            m_element = std::move(made);
+            return;
+        }
+        auto changed = std::make_shared<T>(std::as_const(*m_element));
+        change(*changed);
+        link.m_twin = changed;
+        m_element = std::move(changed);
+    }
 
 private:
     void detach()
