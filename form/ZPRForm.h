@@ -14,6 +14,7 @@
 #include "form/FieldValue.h"
 #include "form/FormRecords.h"
 #include "form/PageRecords.h"
+#include "form/SharedElement.h"
 #include "form/ZPRErrorCheck.h"
 #include "form/ZPRFileObject.h"
 #include "form/ZPRFormAlias.h"
@@ -50,6 +51,9 @@ class ZPRStateItemRates;
 
 template <class T>
 using OwnedList = std::vector<std::unique_ptr<T>>;
+// Drawn elements that pages read from the same records share until a page changes one.
+template <class T>
+using SharedList = std::vector<SharedElement<T>>;
 
 class ZPRForm : public FieldPage {
 public:
@@ -82,7 +86,7 @@ public:
     void handleCRY(QStringList record);
     void handleLNS(const FormRecord& record);
     void handleBXS(const FormRecord& record);
-    void handlePNG(QStringList record);
+    void handlePNG(const FormRecord& record);
     void handleGFX(QStringList record);
     void handleMTX(QStringList record);
     void handleTXT(const FormRecord& record);
@@ -542,10 +546,12 @@ public:
     bool isEFTPSVoucher = false;
 
     // Elements, in record order (the fields are sorted after loading).
-    OwnedList<ZPRFormLine> formLines;
-    OwnedList<ZPRFormRect> formRects;
+    // Lines, boxes, captions and pictures are what their records alone make; the pages read
+    // from the same records share them, and a page changing one changes a copy of its own.
+    SharedList<ZPRFormLine> formLines;
+    SharedList<ZPRFormRect> formRects;
     OwnedList<ZPRFormButton> formButtons;
-    OwnedList<ZPRFormText> formTexts;
+    SharedList<ZPRFormText> formTexts;
     OwnedList<ZPRFormField> formFields;
     OwnedList<ZPRRule> formRules;
     OwnedList<ZPRFormAlias> formAliases;
@@ -554,7 +560,7 @@ public:
     OwnedList<ZPRGraphicMatrix> graphicMatrix;
     OwnedList<ZPROptionalForm> optionalForms;
     OwnedList<ZPROptionalForm> preservedOptionalForms;
-    OwnedList<ZPRPNGGraphic> pngGraphics;
+    SharedList<ZPRPNGGraphic> pngGraphics;
     QStringList carryFields;
     QStringList designerNotes;
 
@@ -564,7 +570,7 @@ public:
 
     // Reading state: the field and text that follow-on records apply to.
     ZPRFormField* lastFormField = nullptr;
-    ZPRFormText* lastFormText = nullptr;
+    const ZPRFormText* lastFormText = nullptr;   // formTexts' last; its rules make it the page's own
     qint64 fieldCounter = 0;
     // A field titled "Page Number…" or "Max Pages…" (any case) was read: only such a page has
     // anything for updatePageNumbers to write. Fields are only ever added by the read.

@@ -10,6 +10,7 @@
 #include "platform/SystemLog.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QSet>
 
@@ -145,7 +146,24 @@ void ZPRFormText::save(ZPRFileObject& file, const std::vector<std::unique_ptr<ZP
     ZPRRule::saveRuleLine(file, QStringLiteral("RLO"), rules, this);
 }
 
-qint16 ZPRFormText::adjustFontSizeToFit()
+namespace {
+
+// What fitting found for a text in a font and box: the name it draws with and the size. A set
+// holds the same captions on thousands of pages and many sets share captions, so each is measured
+// once; the fonts are registered at start, so an answer stays true.
+struct FitQuestion {
+    QString fontName, text;
+    qint16 fontSize = 0;
+    int available = 0;
+    bool operator==(const FitQuestion&) const = default;
+};
+size_t qHash(const FitQuestion& q, size_t seed = 0) { return qHashMulti(seed, q.fontName, q.text, q.fontSize, q.available); }
+struct FitAnswer {
+    QString fontName;
+    qint16 fontSize = 0;
+};
+
+FitAnswer measuredFit(QString fontName, qint16 fontSize, const QString& text, int available)
 {
     auto font = FormFonts::fontNamed(fontName, fontSize);
     if (!font) {
@@ -156,19 +174,37 @@ qint16 ZPRFormText::adjustFontSizeToFit()
         fontName = fallback;
         font = FormFonts::fontNamed(fontName, fontSize);
         if (!font)
-            return fontSize;
+            return {fontName, fontSize};
     }
-    const int available = right - left;
     const auto fits = [&](int size) {
         font->setPixelSize(size);
         return available >= int(QFontMetricsF(*font).horizontalAdvance(text));
     };
     if (fontSize <= 0 || fits(fontSize))
-        return fontSize;
+        return {fontName, fontSize};
     for (int size = fontSize - 1; size >= 1; --size)
         if (fits(size))
-            return qint16(size);
-    return fontSize;
+            return {fontName, qint16(size)};
+    return {fontName, fontSize};
+}
+
+} // namespace
+
+qint16 ZPRFormText::adjustFontSizeToFit()
+{
+    // Bounded: a long session of many forms starts the answers over rather than growing.
+    static QHash<FitQuestion, FitAnswer> answers;
+    constexpr qsizetype kMostAnswers = 1 << 16;
+    FitQuestion question{fontName, text, fontSize, right - left};
+    auto known = answers.constFind(question);
+    if (known == answers.cend()) {
+        if (answers.size() >= kMostAnswers)
+            answers.clear();
+        FitAnswer answer = measuredFit(fontName, fontSize, text, question.available);
+        known = answers.insert(std::move(question), std::move(answer));
+    }
+    fontName = known->fontName;
+    return known->fontSize;
 }
 
 ZPRFormText::Attributes ZPRFormText::attributes(bool screen) const

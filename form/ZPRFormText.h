@@ -4,6 +4,7 @@
 // view of its own (window/ZPRFormTextView, which calls draw()) and prints as part of the page
 // drawing (print()). The rules of an RLO record that follows it belong to it.
 #include "field/ZPRRule.h"
+#include "form/SharedElement.h"
 #include "form/ZPRFileObject.h"
 
 #include <QColor>
@@ -86,6 +87,8 @@ public:
     QString recordFontName;
 
     std::function<void()> visibilityChanged;
+    // The W-2 shift of this caption that pages sharing it share too.
+    ElementTwin<ZPRFormText> shiftedForW2;
 
 private:
     // The fields the attributes are made from.

@@ -392,8 +392,8 @@ void ZPRForm::protectFromW2Reread(bool protect)
 
 void ZPRForm::shiftLeftForW2()
 {
-    for (const auto& text : formTexts)
-        text->shiftLeftForW2();
+    for (auto& text : formTexts)
+        text.changeAlike(&ZPRFormText::shiftedForW2, [](ZPRFormText& caption) { caption.shiftLeftForW2(); });
 }
 
 // ---- Identification numbers and required fields ----

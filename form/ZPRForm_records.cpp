@@ -87,29 +87,30 @@ Element* appendNew(OwnedList<Element>& list)
     return list.back().get();
 }
 
-// An element as its record alone makes it (a caption with its fitted font, a box): every page
-// read again from the same records copies it, its texts shared, instead of reading (and for a
-// caption measuring) the record again. Each page holds its own copy, which it may change.
+// An element as its record alone makes it (a caption with its fitted font, a box, a line): every
+// page read again from the same records holds this one instead of reading (and for a caption
+// measuring) the record again. A page that changes its element changes a copy of its own.
 template <class Element>
 struct KeptElement final : RecordParse {
-    Element element;
+    SharedElement<Element> element;
 };
 
 template <class Element, class Read>
-Element* readOrCopy(OwnedList<Element>& list, const FormRecord& record, Read read)
+SharedElement<Element>& readOrShare(SharedList<Element>& list, const FormRecord& record, Read read)
 {
-    Element* element = appendNew(list);
     if (const auto* kept = record.keptParse<KeptElement<Element>>()) {
-        *element = kept->element;
-        return element;
+        list.push_back(kept->element.share());
+        return list.back();
     }
-    read(*element);
+    auto made = std::make_shared<Element>();
+    read(*made);
     if (record.keepsParses()) {
-        auto made = std::make_unique<KeptElement<Element>>();
-        made->element = *element;
-        record.keepParse(std::move(made));
+        auto parse = std::make_unique<KeptElement<Element>>();
+        parse->element = SharedElement<Element>(made);
+        record.keepParse(std::move(parse));
     }
-    return element;
+    list.emplace_back(std::move(made));
+    return list.back();
 }
 
 using Handler = bool (*)(ZPRForm&, const FormRecord&);
@@ -148,7 +149,7 @@ const TagHandler kHandlers[] = {
     {"NTS", handle<&ZPRForm::handleNTS>},
     {"CRY", handle<&ZPRForm::handleCRY>},
     {"BXS", [](ZPRForm& page, const FormRecord& record) { page.handleBXS(record); return true; }},
-    {"PNG", handle<&ZPRForm::handlePNG>},
+    {"PNG", [](ZPRForm& page, const FormRecord& record) { page.handlePNG(record); return true; }},
     {"GFX", handle<&ZPRForm::handleGFX>},
     {"MTX", handle<&ZPRForm::handleMTX>},
     {"ERR", handle<&ZPRForm::handleERR>},
@@ -359,17 +360,18 @@ void ZPRForm::handleCRY(QStringList record)
 
 void ZPRForm::handleLNS(const FormRecord& record)
 {
-    appendNew(formLines)->load(record);   // missing columns read as empty
+    readOrShare(formLines, record, [&](ZPRFormLine& line) { line.load(record); });   // missing columns read as empty
 }
 
 void ZPRForm::handleBXS(const FormRecord& record)
 {
-    readOrCopy(formRects, record, [&](ZPRFormRect& box) { box.load(padded(record.toStringList(), 14)); });
+    readOrShare(formRects, record, [&](ZPRFormRect& box) { box.load(padded(record.toStringList(), 14)); });
 }
 
-void ZPRForm::handlePNG(QStringList record)
+void ZPRForm::handlePNG(const FormRecord& record)
 {
-    appendNew(pngGraphics)->load(record);
+    // The picture decodes once for all the pages of its records.
+    readOrShare(pngGraphics, record, [&](ZPRPNGGraphic& png) { png.load(record.toStringList()); });
 }
 
 void ZPRForm::handleGFX(QStringList record)
@@ -400,12 +402,15 @@ void ZPRForm::handleOPF(QStringList record)
 
 void ZPRForm::handleTXT(const FormRecord& record)
 {
-    lastFormText = readOrCopy(formTexts, record, [&](ZPRFormText& text) {
+    const float height = pageHeightInPoints();
+    SharedElement<ZPRFormText>& caption = readOrShare(formTexts, record, [&](ZPRFormText& text) {
         QStringList columns = record.toStringList();
         ZPRUtilities::validateTXTArray(columns, 28);
-        text.load(columns, pageHeightInPoints());
+        text.load(columns, height);
     });
-    lastFormText->lastPageHeight = pageHeightInPoints();
+    if (std::as_const(caption)->lastPageHeight != height)
+        caption->lastPageHeight = height;
+    lastFormText = std::as_const(caption).get();
 }
 
 void ZPRForm::handleBTN(QStringList record)
@@ -535,7 +540,10 @@ void ZPRForm::handleRLZ(QStringList record)
             if (lastFormField->isMatrix())
                 rulesInMatrix = true;
         } else if (lastFormText) {
-            rule->load(columns, lastFormText);
+            // A caption's rules hide and show it on its own page only.
+            ZPRFormText* owned = formTexts.back().get();
+            lastFormText = owned;
+            rule->load(columns, owned);
         }
     }
 }

@@ -29,11 +29,12 @@ void ZPRFormView::setCurrentForm(ZPRForm* form, QScrollArea* scrollView)
     m_currentForm = form;
     m_scrollView = scrollView;
     m_printingPhase = 0;
-    // On screen every static text of the page draws in a view of its own over the page.
+    // On screen every static text of the page draws in a view of its own over the page. A view
+    // listens to its text, so a page shown holds captions of its own.
     qDeleteAll(m_textViews);
     m_textViews.clear();
     if (form)
-        for (const auto& text : form->formTexts) {
+        for (auto& text : form->formTexts) {
             m_textViews.append(new ZPRFormTextView(text.get(), this, m_scale));
             m_textViews.last()->show();
         }

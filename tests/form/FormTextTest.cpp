@@ -383,3 +383,68 @@ TEST(FormText, CaptionsReadAgainFromTheSameRecordsAreTheFreshPagesAndOwnTheirCha
     EXPECT_EQ(state(*read(kept)), expected);
     EXPECT_EQ(written(*read(kept)), expectedBytes);
 }
+
+// The W-2 shift of the pages of a set: every page's captions move as a fresh page's do, the pages
+// hold one shifted caption between them, and a page changed or shifted again afterwards changes
+// no other page, nor a page read later.
+TEST(FormText, TheW2ShiftOfPagesReadFromTheSameRecordsIsSharedAndStaysOnItsPages)
+{
+    const QString text = QStringList{
+        QStringLiteral("VER\t10"), QStringLiteral("PGP\t8.5\t11\t72\t72\t1"),
+        txtRecord().join(QLatin1Char('\t')),
+        txtRecord({{2, "30"}, {15, "90"}, {26, "A caption far too wide for its box"}}).join(QLatin1Char('\t')),
+        txtRecord({{22, "Helveltica"}, {26, "Ruled"}}).join(QLatin1Char('\t')),
+        QStringLiteral("RLO\tBox1\t1\tYes\t4\t\t5\t"),
+    }.join(QLatin1Char('\n'));
+    const auto read = [](const FormRecords& records) {
+        auto page = std::make_unique<ZPRForm>();
+        page->initFormVariables(nullptr);
+        EXPECT_TRUE(FormDefinitionText::readRecords(*page, records));
+        return page;
+    };
+    const auto boxes = [](const ZPRForm& page) {
+        QStringList states;
+        for (const auto& c : page.formTexts)
+            states << QStringLiteral("%1|%2|%3|%4").arg(c->text).arg(c->left).arg(c->right).arg(c->fontSize);
+        return states;
+    };
+    const FormRecords fresh(text, FormRecords::LineEnds::Any);
+    const auto alone = read(fresh);
+    const QStringList unshifted = boxes(*alone);
+    alone->shiftLeftForW2();
+    const QStringList shifted = boxes(*alone);
+    ASSERT_NE(shifted, unshifted);
+    alone->shiftLeftForW2();
+    const QStringList shiftedTwice = boxes(*alone);
+
+    const FormRecords kept(text, FormRecords::LineEnds::Any);
+    std::vector<std::unique_ptr<ZPRForm>> pages;
+    for (int n = 0; n < 4; ++n)
+        pages.push_back(read(kept));
+    for (const auto& page : pages)
+        page->shiftLeftForW2();
+    for (size_t n = 0; n < pages.size(); ++n)
+        EXPECT_EQ(boxes(*pages[n]), shifted) << n;
+    // The records keep what pages read from the second read on.
+    const ZPRForm& second = *pages[1];
+    const ZPRForm& third = *pages[2];
+    EXPECT_EQ(second.formTexts[0].get(), third.formTexts[0].get());   // one shifted caption
+    EXPECT_NE(second.formTexts[2].get(), third.formTexts[2].get());   // a ruled caption is its page's own
+
+    pages[1]->formTexts[1]->text = QStringLiteral("Edited");
+    pages[2]->shiftLeftForW2();
+    EXPECT_EQ(boxes(*pages[0]), shifted);
+    EXPECT_EQ(boxes(*pages[3]), shifted);
+    EXPECT_EQ(boxes(*pages[2]), shiftedTwice);
+    EXPECT_NE(boxes(*pages[1]), shifted);
+    EXPECT_EQ(boxes(*read(kept)), unshifted);
+
+    // A page that changed a caption before its shift shifts its own caption.
+    const auto edited = read(kept);
+    edited->formTexts[0]->text = QStringLiteral("Edited");
+    edited->shiftLeftForW2();
+    QStringList expected = shifted;
+    expected[0].replace(QStringLiteral("Text|"), QStringLiteral("Edited|"));
+    EXPECT_EQ(boxes(*edited), expected);
+    EXPECT_EQ(boxes(*pages[3]), shifted);
+}
