@@ -3,8 +3,12 @@
 #include "platform/Folders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QSet>
+
+#include <fontconfig/fontconfig.h>
 
 namespace BundledFonts {
 
@@ -18,11 +22,48 @@ const std::pair<const char*, const char*> kSubstitutes[] = {
     {"Courier", "Liberation Mono"},         {"Courier New", "Liberation Mono"},
 };
 
+// A system may hold its own copies of the shipped families, under the same names and styles. The
+// font database then keeps whichever copy fontconfig lists last, and that order changes with the
+// path of the shipped files: the forms would be drawn now with one copy, now with the other. The
+// system's copies of the shipped families are set aside, so that the shipped files are the ones used.
+void setAsideSystemCopies(const QStringList& files)
+{
+    QSet<QString> families;
+    for (const QString& file : files) {
+        int faces = 0;
+        FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(QFile::encodeName(file).constData()), 0,
+                                          nullptr, &faces);
+        if (!face)
+            continue;
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(face, FC_FAMILY, 0, &family) == FcResultMatch)
+            families.insert(QString::fromUtf8(reinterpret_cast<const char*>(family)));
+        FcPatternDestroy(face);
+    }
+    if (families.isEmpty())
+        return;
+    QString rules = QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><selectfont><acceptfont><glob>%1/*</glob>"
+                                   "</acceptfont><rejectfont>")
+                        .arg(folder().toHtmlEscaped());
+    for (const QString& family : families)
+        rules += QStringLiteral("<pattern><patelt name=\"family\"><string>%1</string></patelt></pattern>")
+                     .arg(family.toHtmlEscaped());
+    rules += QStringLiteral("</rejectfont></selectfont></fontconfig>");
+    FcConfig* config = FcConfigGetCurrent();
+    if (config && FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.toUtf8().constData()),
+                                                 FcFalse))
+        FcConfigBuildFonts(config);
+}
+
 int registerOnce()
 {
-    int registered = 0;
+    QStringList files;
     for (const QString& name : QDir(folder()).entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
-        if (QFontDatabase::addApplicationFont(folder() + "/" + name) >= 0)
+        files << folder() + "/" + name;
+    setAsideSystemCopies(files);
+    int registered = 0;
+    for (const QString& file : files)
+        if (QFontDatabase::addApplicationFont(file) >= 0)
             ++registered;
     if (registered > 0)
         for (const auto& [name, family] : kSubstitutes)

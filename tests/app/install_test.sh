@@ -82,6 +82,13 @@ wait_for() {
 listening() { compgen -G "$work/run/tallisk-*" > /dev/null; }
 second_ended() { ! kill -0 "$second" 2>/dev/null; }
 draws_with_bundled_fonts() { grep -q "$share/fonts/" "/proc/$pid/maps"; }
+# Font files the program has mapped that bear the name of a shipped one but lie elsewhere: the
+# system's own copies of the shipped families, which the program must not draw with in their place.
+other_copies_of_bundled_fonts() {
+  awk -v fonts="$share/fonts/" 'NR == FNR { shipped[$0]; next }
+    NF >= 6 && index($6, fonts) != 1 { n = split($6, part, "/"); if (part[n] in shipped) print $6 }' \
+    <(ls "$share/fonts") "/proc/$pid/maps" | sort -u
+}
 
 wait_for "it listened for a second start" listening
 # The second start answers once the first has finished its launch and opened the form.
@@ -94,6 +101,8 @@ second=""
 [ "$status" -eq 0 ] || fail "a second start did not hand itself over (status $status)"
 # Font files are mapped when the window is first drawn, which may come after the hand-over.
 wait_for "it drew with the fonts of share/tallisk" draws_with_bundled_fonts
+others="$(other_copies_of_bundled_fonts)"
+[ -z "$others" ] || fail "it drew with other copies of the fonts of share/tallisk: $others"
 
 kill -TERM "$pid"
 status=0
