@@ -3,6 +3,7 @@
 // pages the window holds, and the window's buttons are pressed. Run in the sanitizer build, a
 // freed page, field or e-filer that is touched fails the test. A wizard or sheet closed with Esc,
 // its close button or its form window is Cancel: it stores nothing in the filing history.
+#include "app/EfilerLink.h"
 #include "app/ShellServices.h"
 #include "app/ZPRMainLoops.h"
 #include "company/ZPRCompanyData.h"
@@ -168,38 +169,8 @@ private:
     SigningCalls& m_calls;
 };
 
-class EfilerLinkOfTest : public FormWindowEfiler {
-public:
-    explicit EfilerLinkOfTest(SigningCalls& calls) : m_efiler(calls) {}
-    const ZPREFiling& efiler() const { return m_efiler; }
-    ZPRWQDEfilerLink* readerLink() override { return &m_efiler; }
-    void setFormWindow(QWidget* window) override { m_efiler.setFormWindow(window); }
-    void setFormTitle(const QString& title) override { m_efiler.setFormTitle(title); }
-    void setEin(const QString& ein) override { m_efiler.setEin(ein); }
-    void setFormSet(const QList<ZPRForm*>& pages) override { m_efiler.setFormSet(pages); }
-    void setWqdSupport(ZPRWQDSupport* reader) override { m_efiler.setWqdSupport(reader); }
-    void setFirstDate(const std::optional<QDateTime>& date) override { m_efiler.setFirstDate(date); }
-    void setLastDate(const std::optional<QDateTime>& date) override { m_efiler.setLastDate(date); }
-    void setFormState(const QString& state) override { m_efiler.setFormState(state); }
-    void setStateStrings(const QStringList& states) override { m_efiler.setStateStrings(states); }
-    void setOptionalForm(ZPRForm* page) override { m_efiler.setOptionalForm(page); }
-    void setVendorCode(const QString& code) override { m_efiler.setVendorCode(code); }
-    QString vendorCode() const override { return m_efiler.vendorCode(); }
-    std::optional<QDateTime> firstDate() const override { return m_efiler.firstDate(); }
-    std::optional<QDateTime> lastDate() const override { return m_efiler.lastDate(); }
-    void setWQDDates(qint64 year, qint64 quarter, qint64 month, qint64 period) override
-    {
-        m_efiler.setWQDDates(year, quarter, month, period);
-    }
-    void setCounts(qint64 employees, qint64 pages, qint64 statements) override { m_efiler.setCounts(employees, pages, statements); }
-    bool writeHeader(const QString& path) override { return m_efiler.writeHeader(path); }
-    bool writeContents(const QString& path) override { return m_efiler.writeContents(path); }
-    void efileForm(qint64 option) override { m_efiler.efileForm(option); }
-    void cancelSigning() override { m_efiler.cancelSigning(); }
-
-private:
-    CountedEfiler m_efiler;
-};
+// The form window reaches it through the program's own link.
+using EfilerLinkOfTest = EfilerLinkTo<CountedEfiler>;
 
 const ZPREFiling& efilerOf(const ZPRFormWindowController& window)
 {

@@ -83,6 +83,15 @@ bool fitsAt(const ZPRFormText& text, int size)
     return font && text.right - text.left >= int(QFontMetricsF(*font).horizontalAdvance(text.text));
 }
 
+// A page read from the records, as a set reads each of its pages.
+std::unique_ptr<ZPRForm> pageReadFrom(const FormRecords& records)
+{
+    auto page = std::make_unique<ZPRForm>();
+    page->initFormVariables(nullptr);
+    EXPECT_TRUE(FormDefinitionText::readRecords(*page, records));
+    return page;
+}
+
 } // namespace
 
 TEST(FormFonts, FormNamesResolveToTheBundledFonts)
@@ -329,12 +338,6 @@ TEST(FormText, CaptionsReadAgainFromTheSameRecordsAreTheFreshPagesAndOwnTheirCha
         QStringLiteral("BXS\t1\t2\t3\t100\t200\t50\t300\t0\t1\t0\t0\t2\t77"),
         QStringLiteral("BXS\t2\t1"),
     }.join(QLatin1Char('\n'));
-    const auto read = [](const FormRecords& records) {
-        auto page = std::make_unique<ZPRForm>();
-        page->initFormVariables(nullptr);
-        EXPECT_TRUE(FormDefinitionText::readRecords(*page, records));
-        return page;
-    };
     const auto written = [](const ZPRForm& page) {
         ZPRFileObject file;
         for (const auto& caption : page.formTexts)
@@ -353,7 +356,7 @@ TEST(FormText, CaptionsReadAgainFromTheSameRecordsAreTheFreshPagesAndOwnTheirCha
         return states;
     };
     const FormRecords fresh(text, FormRecords::LineEnds::Any);
-    const auto first = read(fresh);
+    const auto first = pageReadFrom(fresh);
     ASSERT_EQ(first->formTexts.size(), 5u);
     ASSERT_EQ(first->formRects.size(), 2u);
     EXPECT_LT(first->formTexts[1]->fontSize, 30);   // shrunk to fit
@@ -363,7 +366,7 @@ TEST(FormText, CaptionsReadAgainFromTheSameRecordsAreTheFreshPagesAndOwnTheirCha
     const FormRecords kept(text, FormRecords::LineEnds::Any);
     std::vector<std::unique_ptr<ZPRForm>> pages;
     for (int n = 0; n < 4; ++n) {
-        pages.push_back(read(kept));
+        pages.push_back(pageReadFrom(kept));
         EXPECT_EQ(state(*pages.back()), expected) << n;
         EXPECT_EQ(written(*pages.back()), expectedBytes) << n;
     }
@@ -380,8 +383,8 @@ TEST(FormText, CaptionsReadAgainFromTheSameRecordsAreTheFreshPagesAndOwnTheirCha
         EXPECT_EQ(state(*pages[size_t(n)]), expected) << n;
         EXPECT_EQ(written(*pages[size_t(n)]), expectedBytes) << n;
     }
-    EXPECT_EQ(state(*read(kept)), expected);
-    EXPECT_EQ(written(*read(kept)), expectedBytes);
+    EXPECT_EQ(state(*pageReadFrom(kept)), expected);
+    EXPECT_EQ(written(*pageReadFrom(kept)), expectedBytes);
 }
 
 // The W-2 shift of the pages of a set: every page's captions move as a fresh page's do, the pages
@@ -396,12 +399,6 @@ TEST(FormText, TheW2ShiftOfPagesReadFromTheSameRecordsIsSharedAndStaysOnItsPages
         txtRecord({{22, "Helveltica"}, {26, "Ruled"}}).join(QLatin1Char('\t')),
         QStringLiteral("RLO\tBox1\t1\tYes\t4\t\t5\t"),
     }.join(QLatin1Char('\n'));
-    const auto read = [](const FormRecords& records) {
-        auto page = std::make_unique<ZPRForm>();
-        page->initFormVariables(nullptr);
-        EXPECT_TRUE(FormDefinitionText::readRecords(*page, records));
-        return page;
-    };
     const auto boxes = [](const ZPRForm& page) {
         QStringList states;
         for (const auto& c : page.formTexts)
@@ -409,7 +406,7 @@ TEST(FormText, TheW2ShiftOfPagesReadFromTheSameRecordsIsSharedAndStaysOnItsPages
         return states;
     };
     const FormRecords fresh(text, FormRecords::LineEnds::Any);
-    const auto alone = read(fresh);
+    const auto alone = pageReadFrom(fresh);
     const QStringList unshifted = boxes(*alone);
     alone->shiftLeftForW2();
     const QStringList shifted = boxes(*alone);
@@ -420,7 +417,7 @@ TEST(FormText, TheW2ShiftOfPagesReadFromTheSameRecordsIsSharedAndStaysOnItsPages
     const FormRecords kept(text, FormRecords::LineEnds::Any);
     std::vector<std::unique_ptr<ZPRForm>> pages;
     for (int n = 0; n < 4; ++n)
-        pages.push_back(read(kept));
+        pages.push_back(pageReadFrom(kept));
     for (const auto& page : pages)
         page->shiftLeftForW2();
     for (size_t n = 0; n < pages.size(); ++n)
@@ -437,10 +434,10 @@ TEST(FormText, TheW2ShiftOfPagesReadFromTheSameRecordsIsSharedAndStaysOnItsPages
     EXPECT_EQ(boxes(*pages[3]), shifted);
     EXPECT_EQ(boxes(*pages[2]), shiftedTwice);
     EXPECT_NE(boxes(*pages[1]), shifted);
-    EXPECT_EQ(boxes(*read(kept)), unshifted);
+    EXPECT_EQ(boxes(*pageReadFrom(kept)), unshifted);
 
     // A page that changed a caption before its shift shifts its own caption.
-    const auto edited = read(kept);
+    const auto edited = pageReadFrom(kept);
     edited->formTexts[0]->text = QStringLiteral("Edited");
     edited->shiftLeftForW2();
     QStringList expected = shifted;
