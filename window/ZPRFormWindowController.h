@@ -289,6 +289,7 @@ private:
     struct PageFile {
         QString path;
         QByteArray bytes;
+        std::optional<platform::FileStamp> stamp;   // the file as it was when read, when it held still
     };
     // The path of a page named by form data, or the name itself when it is no plain file name.
     struct PagePath {
@@ -318,8 +319,7 @@ private:
         std::optional<platform::FileStamp> stamp;   // the file as it was when read
     };
     std::vector<KeptRecords> m_keptRecords;   // the latest first
-    std::optional<platform::FileStamp> m_lastReadStamp;   // of the bytes readFormPath read last
-    std::optional<QByteArray> readFormPath(const QString& path, QString& resolved, QString& error);
+    std::optional<PageFile> readFormPath(const QString& path, QString& error) const;
     std::shared_ptr<const FormRecords> recordsOf(const PageFile& file, const QByteArray& key);
     PagePath pathOfPage(const QString& setFolder, const QString& formName) const;
     std::optional<PagePath> nextOptionalPage(ReadCall& call);

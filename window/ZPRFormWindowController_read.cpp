@@ -214,45 +214,42 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
 
 // A set adds the same page thousands of times: a file that is as it was when its bytes were kept
 // is not read again.
-std::optional<QByteArray> ZPRFormWindowController::readFormPath(const QString& path, QString& resolved, QString& error)
+std::optional<ZPRFormWindowController::PageFile> ZPRFormWindowController::readFormPath(const QString& path,
+                                                                                     QString& error) const
 {
     const auto found = resolveFormPath(path);
     if (!found) {
         error = QStringLiteral("No such file: %1").arg(path);
         return std::nullopt;
     }
-    resolved = *found;
-    const std::optional<platform::FileStamp> stamp = platform::fileStamp(resolved);
-    m_lastReadStamp.reset();
+    const std::optional<platform::FileStamp> stamp = platform::fileStamp(*found);
     if (stamp)
         for (const KeptRecords& kept : m_keptRecords)
-            if (kept.stamp == stamp && kept.path == resolved) {
-                m_lastReadStamp = stamp;
-                return kept.bytes;
-            }
-    std::optional<QByteArray> bytes = platform::readWholeFile(resolved, &error);
+            if (kept.stamp == stamp && kept.path == *found)
+                return PageFile{*found, kept.bytes, stamp};
+    std::optional<QByteArray> bytes = platform::readWholeFile(*found, &error);
+    if (!bytes)
+        return std::nullopt;
     // Stamped only when the file did not change while it was read.
-    if (bytes && stamp && platform::fileStamp(resolved) == stamp)
-        m_lastReadStamp = stamp;
-    return bytes;
+    const bool heldStill = stamp && platform::fileStamp(*found) == stamp;
+    return PageFile{*found, *bytes, heldStill ? stamp : std::nullopt};
 }
 
 std::shared_ptr<const FormRecords> ZPRFormWindowController::recordsOf(const PageFile& file, const QByteArray& key)
 {
     constexpr size_t kMostKept = 4;
-    const std::optional<platform::FileStamp> stamp = std::exchange(m_lastReadStamp, std::nullopt);
     for (auto kept = m_keptRecords.begin(); kept != m_keptRecords.end(); ++kept)
         if (kept->path == file.path && kept->key == key
             && (kept->bytes.constData() == file.bytes.constData() || kept->bytes == file.bytes)) {
-            if (stamp)
-                kept->stamp = stamp;
+            if (file.stamp)
+                kept->stamp = file.stamp;
             std::rotate(m_keptRecords.begin(), kept, kept + 1);
             return m_keptRecords.front().records;
         }
     auto records = std::make_shared<const FormRecords>(FormFileCodec::readRecords(file.bytes, key));
     if (m_keptRecords.size() == kMostKept)
         m_keptRecords.pop_back();
-    m_keptRecords.insert(m_keptRecords.begin(), KeptRecords{file.path, file.bytes, key, records, stamp});
+    m_keptRecords.insert(m_keptRecords.begin(), KeptRecords{file.path, file.bytes, key, records, file.stamp});
     return records;
 }
 
@@ -298,7 +295,6 @@ bool ZPRFormWindowController::formFileIsPresent(const QString& formName) const
 std::optional<ZPRFormWindowController::PageFile>
 ZPRFormWindowController::supplyPageFile(const PagePath& pagePath, const QString& setFolder, bool& endOfArchive)
 {
-    QString resolved;
     QString error;
     if (!pagePath.plainName) {
         platform::systemLog(QStringLiteral("File Error (B):  the page name \"%1\" is no file name of the form set's folder")
@@ -311,8 +307,8 @@ ZPRFormWindowController::supplyPageFile(const PagePath& pagePath, const QString&
                                     "Please contact Technical Support.").arg(pagePath.path));
         return std::nullopt;
     }
-    if (auto bytes = readFormPath(pagePath.path, resolved, error))
-        return PageFile{resolved, *bytes};
+    if (auto file = readFormPath(pagePath.path, error))
+        return file;
 
     QString lastTried = pagePath.path;
     const QFileInfo missing(pagePath.path);
@@ -321,8 +317,8 @@ ZPRFormWindowController::supplyPageFile(const PagePath& pagePath, const QString&
         if (isPlainPageName(aliasName)) {
             lastTried = missing.path() + QLatin1Char('/') + aliasName;
             QString aliasError;
-            if (auto bytes = readFormPath(lastTried, resolved, aliasError))
-                return PageFile{resolved, *bytes};
+            if (auto file = readFormPath(lastTried, aliasError))
+                return file;
         }
     }
     platform::systemLog(QStringLiteral("File Error (B):  %1").arg(error));
@@ -345,8 +341,8 @@ ZPRFormWindowController::supplyPageFile(const PagePath& pagePath, const QString&
                                     "Server. Please contact Technical Support."));
         return std::nullopt;
     }
-    if (auto bytes = readFormPath(lastTried, resolved, error))
-        return PageFile{resolved, *bytes};
+    if (auto file = readFormPath(lastTried, error))
+        return file;
     alertMissing(QStringLiteral("Sorry, the missing file could not be opened after downloading. Please contact "
                                 "Technical Support."));
     return std::nullopt;
