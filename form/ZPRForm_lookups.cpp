@@ -116,10 +116,22 @@ public:
         return m_recent.front();
     }
 
+    // A page still loading may have fields yet to come, so its index stays out of the kept ones;
+    // but the pages a fill reads one after another from one page file are alike: the last index
+    // made while loading serves the next page of the same layout.
+    std::shared_ptr<const NameIndex> indexWhileLoading(const Fields& fields)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_lastLoading || !madeFor(*m_lastLoading, fields))
+            m_lastLoading = makeIndex(fields);
+        return m_lastLoading;
+    }
+
 private:
     static constexpr size_t kKept = 8;
     std::mutex m_lock;
     std::vector<std::shared_ptr<const NameIndex>> m_recent;
+    std::shared_ptr<const NameIndex> m_lastLoading;
 };
 
 SharedIndexes& sharedIndexes()
@@ -134,9 +146,10 @@ const ZPRForm::NameIndex& ZPRForm::nameIndex() const
 {
     if (!m_nameIndex.index || m_nameIndex.fields != formFields.data() || m_nameIndex.count != formFields.size()
         || (!loading && !m_nameIndex.shared)) {
-        // A page still loading has fields yet to come: its passing layouts are not shared.
+        // A page still loading has fields yet to come: its passing layouts are not kept.
         m_nameIndex = {formFields.data(), formFields.size(),
-                       loading ? makeIndex(formFields) : sharedIndexes().indexFor(formFields), !loading};
+                       loading ? sharedIndexes().indexWhileLoading(formFields) : sharedIndexes().indexFor(formFields),
+                       !loading};
     }
     return *m_nameIndex.index;
 }
