@@ -85,28 +85,43 @@ public:
 
     void set(int index, const platform::Decimal& value)
     {
-        if (m_whole) {
-            m_whole[index] = value;
+        if (!m_whole && setCompact(index, value.bits()))
             return;
-        }
-        const platform::Decimal::Bits bits = value.bits();
-        const auto high = std::uint16_t(bits.w[1] >> kHighShift);
-        if ((std::uint64_t(high) << kHighShift) == bits.w[1] && bits.w[0] <= UINT32_MAX) {
-            if (const int number = compact_amounts::Words::shared().numberOf(high); number >= 0) {
-                m_low[index] = std::uint32_t(bits.w[0]);
-                m_word[index] = std::uint8_t(number);
-                return;
-            }
-        }
-        auto whole = std::make_unique<platform::Decimal[]>(Count);
-        for (int i = 0; i < Count; ++i)
-            whole[i] = (*this)[i];
-        whole[index] = value;
-        m_whole = std::move(whole);
+        setWhole(index, value);
+    }
+    // The same for a finite decimal of those bits (as Decimal::fromBits keeps them), which is
+    // made only when the amounts are kept whole.
+    void setFinite(int index, platform::Decimal::Bits bits)
+    {
+        if (!m_whole && setCompact(index, bits))
+            return;
+        setWhole(index, platform::Decimal::fromBits(bits));
     }
 
 private:
     static constexpr int kHighShift = 48;
+    bool setCompact(int index, platform::Decimal::Bits bits)
+    {
+        const auto high = std::uint16_t(bits.w[1] >> kHighShift);
+        if ((std::uint64_t(high) << kHighShift) != bits.w[1] || bits.w[0] > UINT32_MAX)
+            return false;
+        const int number = compact_amounts::Words::shared().numberOf(high);
+        if (number < 0)
+            return false;
+        m_low[index] = std::uint32_t(bits.w[0]);
+        m_word[index] = std::uint8_t(number);
+        return true;
+    }
+    void setWhole(int index, const platform::Decimal& value)
+    {
+        if (!m_whole) {
+            auto whole = std::make_unique<platform::Decimal[]>(Count);
+            for (int i = 0; i < Count; ++i)
+                whole[i] = (*this)[i];
+            m_whole = std::move(whole);
+        }
+        m_whole[index] = value;
+    }
     static std::uint8_t noValueWord()
     {
         static const auto number =

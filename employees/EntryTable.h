@@ -21,7 +21,26 @@ public:
 
     // The entry of those bytes and values; make() builds it the first time.
     template <class Make>
-    QExplicitlySharedDataPointer<const Entry> find(const Views& views, const Extra& extra, Make&& make)
+    const QExplicitlySharedDataPointer<const Entry>& find(const Views& views, const Extra& extra, Make&& make)
+    {
+        // Employees paid alike repeat one another's records in the same order: the entry that
+        // came after the last one found the last time is tried before any hash is made.
+        if (m_last && m_last->next && m_last->next->matches(views, extra)) {
+            m_last = m_last->next;
+            return m_last->entry;
+        }
+        Kept* found = lookUp(views, extra, make);
+        if (m_last)
+            m_last->next = found;
+        m_last = found;
+        return found->entry;
+    }
+
+private:
+    static constexpr size_t kLimit = 4096;
+    struct Kept;
+    template <class Make>
+    Kept* lookUp(const Views& views, const Extra& extra, Make&& make)
     {
         size_t hash = qHash(extra);
         for (const QByteArrayView& view : views)
@@ -29,9 +48,11 @@ public:
         auto [at, end] = m_entries.equal_range(hash);
         for (; at != end; ++at)
             if (at->second.matches(views, extra))
-                return at->second.entry;
-        if (m_entries.size() >= kLimit)
+                return &at->second;
+        if (m_entries.size() >= kLimit) {
             m_entries.clear();
+            m_last = nullptr;
+        }
         Kept kept;
         for (int i = 0; i < Columns; ++i) {
             kept.columns[size_t(i)] = views[size_t(i)].toByteArray();
@@ -39,11 +60,8 @@ public:
         }
         kept.extra = extra;
         kept.entry = QExplicitlySharedDataPointer<const Entry>(make());
-        return m_entries.emplace(hash, std::move(kept))->second.entry;
+        return &m_entries.emplace(hash, std::move(kept))->second;
     }
-
-private:
-    static constexpr size_t kLimit = 4096;
     // The columns are a few bytes each and entries differ in them as a whole: each column's
     // length and its first and last eight bytes tell a few hundred entries apart, at a cost that
     // does not grow with the column (equal hashes are told apart by the columns themselves).
@@ -69,6 +87,7 @@ private:
         std::array<bool, Columns> null{};   // a column past the line's end reads as no text at all
         Extra extra;
         QExplicitlySharedDataPointer<const Entry> entry;
+        Kept* next = nullptr;   // the entry found after this one the last time
         bool matches(const Views& views, const Extra& other) const
         {
             for (int i = 0; i < Columns; ++i)
@@ -77,5 +96,6 @@ private:
             return extra == other;
         }
     };
-    std::unordered_multimap<size_t, Kept> m_entries;
+    std::unordered_multimap<size_t, Kept> m_entries;   // its nodes stay where they are until cleared
+    Kept* m_last = nullptr;                            // the entry found last
 };

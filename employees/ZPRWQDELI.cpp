@@ -13,7 +13,7 @@ void ZPRWQDELI::initWithLineParts(const QStringList& columns, const ZPRWQDSuppor
 
 void ZPRWQDELI::initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
 {
-    readEntry(columns, reader, false);
+    readEntry(columns, itemOf(columns, reader, false));
     readAmounts(columns, m_amounts);
 }
 

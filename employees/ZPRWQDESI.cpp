@@ -21,16 +21,26 @@ qint64 ZPRWQDESI::initWithLineParts(const QStringList& columns, const ZPRWQDSupp
 qint64 ZPRWQDESI::initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
 {
     // The conversion list names items by their unique ids; a record it makes local is read no further.
-    const QString internalIndex = uniqueID(columns);
-    if (const qint64 local = ZPRSQLSupport::sharedInstance().returnELIForESIConversion(leadingWholeNumber(internalIndex)))
+    Item& item = itemOf(columns, reader, true);
+    if (const qint64 local = ZPRWQDItemRecord::localItemOf(item))
         return local;
-    readEntry(columns, internalIndex, reader, true);
+    read(columns, item);
+    return 0;
+}
+
+qint64 ZPRWQDESI::localItemOf(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
+{
+    return ZPRWQDItemRecord::localItemOf(itemOf(columns, reader, true));
+}
+
+void ZPRWQDESI::read(const wqd::LineColumns& columns, Item& item)
+{
+    readEntry(columns, item);
     readAmounts(columns, m_amounts);
     if (amount(TotalWages).isNegative())
-        m_amounts.set(TotalWages - 1, wqd::amount(columns[5]));
-    m_amounts.set(kHoursWorked, wqd::amount(columns[16]));
-    m_amounts.set(kOvertime, wqd::amount(columns[17]));
-    return 0;
+        wqd::readAmount(columns[5], m_amounts, TotalWages - 1);
+    wqd::readAmount(columns[16], m_amounts, kHoursWorked);
+    wqd::readAmount(columns[17], m_amounts, kOvertime);
 }
 
 Decimal ZPRWQDESI::rate(const Decimal& totalWages, const Decimal& hours)
@@ -63,13 +73,12 @@ qint64 ZPRWQDESIManager::initWithLineParts(const QStringList& columns, qint64 wq
 qint64 ZPRWQDESIManager::initWithColumns(const wqd::LineColumns& columns, qint64 wqdID, const ZPRWQDSupport* reader)
 {
     m_wqdID = wqdID;
-    // Read beside the list: a record read as a local item takes no room in it (the list was
+    // Told apart first: a record read as a local item takes no room in the list (the list was
     // sized for the records it keeps).
-    ZPRWQDESI record;
-    const qint64 local = record.initWithColumns(columns, reader);
-    if (local == 0)
-        m_items.push_back(std::move(record));
-    return local;
+    if (const qint64 local = ZPRWQDESI::localItemOf(columns, reader))
+        return local;
+    m_items.emplace_back().initWithColumns(columns, reader);
+    return 0;
 }
 
 Decimal ZPRWQDESIManager::returnESIValue(qint32 code, const QString& pimID, const ZPRDateObject& date,

@@ -27,6 +27,8 @@ public:
     // that is empty or no date takes the check date.
     qint64 initWithLineParts(const QStringList& columns, const ZPRWQDSupport* reader);
     qint64 initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);
+    // What initWithColumns answers, without reading the record.
+    static qint64 localItemOf(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);
 
     // Codes 1 to 9 as all item records, 10 total wages per hour (single precision, zero without
     // hours), 11 hours worked, 12 overtime; any other code zero.
@@ -41,6 +43,8 @@ public:
     platform::Decimal overtime() const { return m_amounts[kOvertime]; }
 
 private:
+    void read(const wqd::LineColumns& columns, Item& item);
+
     // Codes 1 to 9, then the hours worked and the overtime.
     static constexpr int kHoursWorked = 9, kOvertime = 10;
     CompactAmounts<11> m_amounts;

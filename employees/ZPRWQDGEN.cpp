@@ -46,7 +46,7 @@ ZPRWQDGEN::ZPRWQDGEN(const wqd::LineColumns& columns)
     }))
 {
     for (int code = 0; code < 19; ++code)
-        m_amounts.set(code, wqd::amount(columns[amountColumns[code]]));
+        wqd::readAmount(columns[amountColumns[code]], m_amounts, code);
 }
 
 void ZPRWQDCheckDates::takeDays()

@@ -2,9 +2,13 @@
 
 #include "app/base/ZPRUtilities.h"
 #include "company/ReferenceValues.h"
+#include "company/ZPRSQLSupport.h"
 #include "company/ZPRTaxTableSupport.h"
 #include "employees/EntryTable.h"
 #include "import/ZPRWQDSupport.h"
+
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -27,13 +31,6 @@ size_t qHash(const EntryValues& values, size_t seed = 0)
         ^ (size_t(values.pimID.size()) << 20) ^ (last << 8);
 }
 
-// The unique ids of the items, read once while the records repeat them.
-wqd::RecentColumnValues<QString>& recentUniqueIDs()
-{
-    thread_local wqd::RecentColumnValues<QString> ids;
-    return ids;
-}
-
 // Columns 1 (state), 2 (check date), 3 (unique id), 11 and 12 (pay period) and 15 (account).
 using ItemEntries = ZPRWQDEntryTable<ZPRWQDItemEntry, 6, EntryValues>;
 
@@ -53,29 +50,95 @@ const QExplicitlySharedDataPointer<const ZPRWQDItemEntry>& emptyEntry()
 
 ZPRWQDItemRecord::ZPRWQDItemRecord() : m_entry(emptyEntry()) {}
 
-QString ZPRWQDItemRecord::uniqueID(const wqd::LineColumns& columns)
+struct ZPRWQDItemRecord::Item {
+    QByteArray column;       // column 3 as written
+    bool null = false;       // past the line's end
+    bool stateRecord = false;
+    const ZPRWQDSupport* reader = nullptr;
+    QString internalIndex;
+    qint64 internalIndexAsInt = 0;
+    std::optional<qint64> local;        // asked the first time it is needed
+    std::optional<EntryValues> values;  // the same
+};
+
+namespace {
+
+// The items of the run of records being read, a few distinct ones, in the order met.
+struct KnownItems {
+    static constexpr int kMost = 16;
+    quint64 generation = 0;
+    int used = 0;
+    unsigned next = 0;
+    std::array<ZPRWQDItemRecord::Item, kMost> items;
+    ZPRWQDItemRecord::Item scratch;   // outside a run: read anew for each record
+};
+
+} // namespace
+
+ZPRWQDItemRecord::Item& ZPRWQDItemRecord::itemOf(const wqd::LineColumns& columns, const ZPRWQDSupport* reader,
+                                                 bool stateRecord)
 {
-    return recentUniqueIDs().value(columns[3], textOf);
+    thread_local KnownItems known;
+    const QByteArrayView column = columns[3];
+    const quint64 generation = reader ? reader->itemLookupGeneration() : 0;
+    Item* item = &known.scratch;
+    if (generation != 0) {
+        if (known.generation != generation) {
+            known.generation = generation;
+            known.used = 0;
+        }
+        for (int i = 0; i < known.used; ++i) {
+            Item& candidate = known.items[size_t(i)];
+            if (candidate.stateRecord == stateRecord && candidate.reader == reader
+                && candidate.null == column.isNull() && QByteArrayView(candidate.column) == column)
+                return candidate;
+        }
+        const int slot = known.used < KnownItems::kMost ? known.used++ : int(known.next++ % KnownItems::kMost);
+        item = &known.items[size_t(slot)];
+    }
+    item->column = column.toByteArray();
+    item->null = column.isNull();
+    item->stateRecord = stateRecord;
+    item->reader = reader;
+    item->internalIndex = textOf(column);
+    item->internalIndexAsInt = leadingWholeNumber(item->internalIndex);
+    item->local.reset();
+    item->values.reset();
+    return *item;
 }
 
-void ZPRWQDItemRecord::readEntry(const wqd::LineColumns& columns, const QString& internalIndex,
-                                 const ZPRWQDSupport* reader, bool stateRecord)
+qint64 ZPRWQDItemRecord::localItemOf(Item& item)
 {
-    EntryValues values;
-    values.stateRecord = stateRecord;
-    values.read = reader ? reader->currentRead() : 0;
-    values.pimID = reader ? reader->returnPIMIDForInternalIndex(internalIndex, values.read) : QString("");
-    if (stateRecord && reader) {
-        const ZPRTaxTableSupport* taxTables = reader->taxTableSupport();
-        values.subCategory = (taxTables ? *taxTables : ZPRTaxTableSupport::sharedInstance()).returnCategoryForPIM(values.pimID);
+    if (!item.local)
+        item.local = ZPRSQLSupport::sharedInstance().returnELIForESIConversion(item.internalIndexAsInt);
+    return *item.local;
+}
+
+void ZPRWQDItemRecord::readEntry(const wqd::LineColumns& columns, Item& item)
+{
+    const ZPRWQDSupport* const reader = item.reader;
+    const bool stateRecord = item.stateRecord;
+    if (!item.values) {
+        EntryValues values;
+        values.stateRecord = stateRecord;
+        values.read = reader ? reader->currentRead() : 0;
+        values.pimID = reader ? reader->returnPIMIDForInternalIndex(item.internalIndex, values.read) : QString("");
+        if (stateRecord && reader) {
+            const ZPRTaxTableSupport* taxTables = reader->taxTableSupport();
+            values.subCategory =
+                (taxTables ? *taxTables : ZPRTaxTableSupport::sharedInstance()).returnCategoryForPIM(values.pimID);
+        }
+        item.values = std::move(values);
     }
+    const EntryValues& values = *item.values;
+    const QString& internalIndex = item.internalIndex;
     m_entry = itemEntries().find({columns[1], columns[2], columns[3], columns[11], columns[12], columns[15]}, values, [&] {
         auto* entry = new ZPRWQDItemEntry;
         entry->state = textOf(columns[1]);
         entry->checkDate = wqd::date(columns[2]);
         entry->checkDay = ZPRCalendarDay::of(entry->checkDate);
         entry->internalIndex = internalIndex;
-        entry->internalIndexAsInt = leadingWholeNumber(internalIndex);
+        entry->internalIndexAsInt = item.internalIndexAsInt;
         entry->read = values.read;
         entry->pimID = values.pimID;
         entry->pimIDAsInt = leadingWholeNumber(values.pimID);

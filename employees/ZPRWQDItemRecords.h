@@ -71,28 +71,29 @@ public:
 
     bool datedIn(const ZPRDateObject& period) const { return period.dayAppearsInObject(m_entry->checkDay); }
 
+    // What the record's item (column 3, its unique id) reads as: the id as written and the item's
+    // tax type and subcategory asked of the reader, and for a state record the local item the
+    // year's conversion list turns it into. Kept for the next records of the read (see
+    // ZPRWQDSupport::itemLookupGeneration); valid until the next record is read.
+    struct Item;
+
 protected:
-    // The entry of columns 1 to 3 (with the item they name, asked of the reader; none: no item)
-    // and of columns 11, 12 and 15. A pay-period column that is empty or no date leaves the date
-    // missing; with periodFromCheck the check date stands in for it. A state record also takes
-    // the item's subcategory from the tax table.
-    void readEntry(const wqd::LineColumns& columns, const ZPRWQDSupport* reader, bool stateRecord)
-    {
-        readEntry(columns, uniqueID(columns), reader, stateRecord);
-    }
-    void readEntry(const wqd::LineColumns& columns, const QString& uniqueID, const ZPRWQDSupport* reader,
-                   bool stateRecord);
-    // The unique id of column 3, to learn what the record is before it is read on.
-    static QString uniqueID(const wqd::LineColumns& columns);
+    static Item& itemOf(const wqd::LineColumns& columns, const ZPRWQDSupport* reader, bool stateRecord);
+    // The unique id of the local item the conversion list makes the item (0: none).
+    static qint64 localItemOf(Item& item);
+    // The entry of columns 1 to 3 (with the item they name; none: no item) and of columns 11, 12
+    // and 15. A pay-period column that is empty or no date leaves the date missing; for a state
+    // record the check date stands in for it.
+    void readEntry(const wqd::LineColumns& columns, Item& item);
     // Columns 4 to 10, then 13 and 14: the amounts of codes 1 to 9.
     template <int Count>
     static void readAmounts(const wqd::LineColumns& columns, CompactAmounts<Count>& amounts)
     {
         static_assert(Count >= 9);
         for (qint32 code = 1; code <= 7; ++code)
-            amounts.set(code - 1, wqd::amount(columns[code + 3]));
-        amounts.set(7, wqd::amount(columns[13]));
-        amounts.set(8, wqd::amount(columns[14]));
+            wqd::readAmount(columns[code + 3], amounts, code - 1);
+        wqd::readAmount(columns[13], amounts, 7);
+        wqd::readAmount(columns[14], amounts, 8);
     }
 
 private:

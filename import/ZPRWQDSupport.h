@@ -139,6 +139,11 @@ public:
     // The index of the read under way (0 the first file, then each merged file); the payroll
     // items of a file carry it, and the records that name items ask their lookups with it.
     qsizetype currentRead() const { return m_managers.reads - 1; }
+    // While the employee records of a read are handled, a number of its own for every run of
+    // them between two other records: within such a run the payroll items, the tax tables and
+    // the conversion list stay as they are, so what a record's item reads as may be kept for the
+    // next records of the run. 0 at any other time.
+    quint64 itemLookupGeneration() const { return m_itemGeneration; }
     const ZPRWQDPIMItems& PIMItems() const { return *m_managers.pimItems; }
     ZPRWQDPIMCodeManager* pimCodeManager() const { return m_managers.pimCodeManager.get(); }
     const QList<ZPRWQDNameMatch>& matchNames() const { return m_managers.matchNames; }
@@ -377,4 +382,5 @@ private:
     QByteArrayView m_text;            // the text of the read under way (the piece being read)
     wqd::LineEnd m_lineEnd = wqd::LineEnd::CRLF;   // of that text
     wqd::LineColumns m_lineColumns;   // of the record being read
+    quint64 m_itemGeneration = 0;
 };

@@ -16,6 +16,21 @@
 
 namespace {
 
+// One column of a line as its bytes; none past the last column.
+QByteArrayView columnView(QByteArrayView line, qsizetype index)
+{
+    const char* from = line.data();
+    const char* const end = from + line.size();
+    for (qsizetype i = 0; i < index; ++i) {
+        const void* tab = std::memchr(from, '\t', size_t(end - from));
+        if (!tab)
+            return {};
+        from = static_cast<const char*>(tab) + 1;
+    }
+    const void* tab = std::memchr(from, '\t', size_t(end - from));
+    return QByteArrayView(from, (tab ? static_cast<const char*>(tab) : end) - from);
+}
+
 // The leading number of a text as a single-precision value: leading blanks are skipped, then a
 // sign, digits with one ".", and an exponent are taken as far as they go; a text that does not
 // begin with a number reads 0. Read without the user's locale, so "3.02" is always 3.02.
@@ -157,15 +172,20 @@ const ZPRWQDSupport::RecordKind* ZPRWQDSupport::kindOf(QByteArrayView column)
     // A tag matches whole, in any case of its three letters: " EMP" or ";;EMP" match nothing.
     if (column.size() != 3)
         return nullptr;
-    char upper[3];
+    quint32 key = 0;
     for (int i = 0; i < 3; ++i) {
         const char c = column[i];
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
             return nullptr;
-        upper[i] = char(c & ~0x20);
+        key = key << 8 | quint8(c & ~0x20);
     }
+    // The tags of the employees' records, nearly every line of a file, are told first.
+    const auto keyOf = [](const char* name) { return quint32(quint8(name[0])) << 16 | quint32(quint8(name[1])) << 8 | quint8(name[2]); };
+    for (const ZPRWQDTag tag : {ZPRWQDTag::ESI, ZPRWQDTag::GEN, ZPRWQDTag::ELI, ZPRWQDTag::EMP})
+        if (key == keyOf(s_recordKinds[size_t(tag)].name))
+            return &s_recordKinds[size_t(tag)];
     for (const RecordKind& kind : s_recordKinds) {
-        if (kind.name[0] == upper[0] && kind.name[1] == upper[1] && kind.name[2] == upper[2])
+        if (key == keyOf(kind.name))
             return &kind;
     }
     return nullptr;
@@ -221,6 +241,12 @@ void ZPRWQDSupport::handleCSP(QStringList columns)
 ZPRWQDSupport::EmployeeRecordCounts ZPRWQDSupport::countEmployeeRecords(QByteArrayView rest, wqd::LineEnd lineEnd)
 {
     EmployeeRecordCounts counts;
+    // Whether the year's conversion list makes an item local, by its unique id as written: the
+    // records name a few items over and over.
+    wqd::RecentColumnValues<bool, 16> local;
+    const auto readsLocal = [](QByteArrayView id) {
+        return ZPRSQLSupport::sharedInstance().returnELIForESIConversion(leadingWholeNumber(QString::fromUtf8(id))) != 0;
+    };
     wqd::forEachLine(rest, lineEnd, [&](QByteArrayView line) {
         const RecordKind* kind = kindOf(wqd::firstColumn(line));
         if (!kind)
@@ -229,9 +255,7 @@ ZPRWQDSupport::EmployeeRecordCounts ZPRWQDSupport::countEmployeeRecords(QByteArr
             ++counts.gen;
         else if (kind->tag == ZPRWQDTag::ESI)
             // The year's conversion list makes some state items local: their records join the ELI list.
-            ++(ZPRSQLSupport::sharedInstance().returnELIForESIConversion(leadingWholeNumber(wqd::column(line, 3)))
-                   ? counts.eli
-                   : counts.esi);
+            ++(local.value(columnView(line, 3), readsLocal) ? counts.eli : counts.esi);
         else if (kind->tag == ZPRWQDTag::ELI)
             ++counts.eli;
         return kind->tag != ZPRWQDTag::EMP;
@@ -250,13 +274,24 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
     m_text = text;
     m_lineEnd = lineEnd;
     bool goOn = true;
+    // Numbers new in the whole process, so that nothing kept under one is taken for another read.
+    thread_local quint64 generations = 0;
+    m_itemGeneration = ++generations;
     // Records are handled one by one in file order: what a record can see is what the lines before
     // it left. An EMP record looks ahead only to count the records that follow it.
     wqd::forEachLine(text, lineEnd, [&](QByteArrayView line) {
-        if (const RecordKind* kind = kindOf(wqd::firstColumn(line)))
+        if (const RecordKind* kind = kindOf(wqd::firstColumn(line))) {
+            // Only the other records change the payroll items or what they are looked up in.
+            const bool employeeRecord = kind->tag >= ZPRWQDTag::EMP && kind->tag <= ZPRWQDTag::ELI;
+            if (!employeeRecord)
+                m_itemGeneration = 0;
             goOn = kind->handler(*this, ZPRWQDRecord(kind->tag, kind->minimumColumns, line));
+            if (!employeeRecord)
+                m_itemGeneration = ++generations;
+        }
         return goOn;
     });
+    m_itemGeneration = 0;
     m_ein = nullptr;
     m_text = {};
     return goOn;

@@ -34,26 +34,32 @@ platform::Decimal amount(const QString& column)
 namespace {
 
 // The sign-and-exponent word the decimal reader gives a plain amount of that sign and number of
-// decimals, learnt from the reader itself (its zero of that form) the first time.
+// decimals, learnt from the reader itself (its zero of that form), all of them the first time.
 std::uint64_t plainHighWord(bool negative, int decimals)
 {
-    thread_local std::uint64_t words[2][19];
-    thread_local bool known[2][19];
-    if (!known[negative][decimals]) {
-        QString zero = negative ? QStringLiteral("-0") : QStringLiteral("0");
-        if (decimals > 0)
-            zero += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-        words[negative][decimals] = platform::Decimal::parse(zero)->bits().w[1];
-        known[negative][decimals] = true;
-    }
-    return words[negative][decimals];
+    struct Words {
+        std::uint64_t of[2][19];
+    };
+    static const Words words = [] {
+        Words learnt{};
+        for (int sign = 0; sign < 2; ++sign) {
+            for (int places = 0; places < 19; ++places) {
+                QString zero = sign ? QStringLiteral("-0") : QStringLiteral("0");
+                if (places > 0)
+                    zero += QLatin1Char('.') + QString(places, QLatin1Char('0'));
+                learnt.of[sign][places] = platform::Decimal::parse(zero)->bits().w[1];
+            }
+        }
+        return learnt;
+    }();
+    return words.of[negative][decimals];
 }
 
 // An amount written plainly ("1500.00", "-12", "1,234.5"), of at most 18 digits, as the decimal
 // reader reads it: its digits are the coefficient and its decimals the exponent, the same bits
 // the reader makes (a coefficient below 2^64 leaves the high word to the sign and exponent).
-// None for any other text, which the reader reads itself.
-std::optional<platform::Decimal> plainAmount(QByteArrayView column)
+// False for any other text, which the reader reads itself.
+bool plainAmount(QByteArrayView column, platform::Decimal::Bits& bits)
 {
     const char* p = column.data();
     const char* const end = p + column.size();
@@ -73,26 +79,36 @@ std::optional<platform::Decimal> plainAmount(QByteArrayView column)
             else
                 wholeDigits = true;
             if (digits > 18)
-                return std::nullopt;
+                return false;
         } else if (c == '.' && !point && wholeDigits) {
             point = true;
         } else if (c != ',') {
-            return std::nullopt;
+            return false;
         }
     }
     if (!wholeDigits || (point && decimals == 0))
-        return std::nullopt;
-    return platform::Decimal::fromBits({{coefficient, plainHighWord(negative, decimals)}});
+        return false;
+    bits = {{coefficient, plainHighWord(negative, decimals)}};
+    return true;
 }
 
 } // namespace
+
+bool plainAmountBits(QByteArrayView column, platform::Decimal::Bits& bits)
+{
+    if (column.isEmpty()) {
+        bits = platform::Decimal::zero().bits();
+        return true;
+    }
+    return plainAmount(column, bits);
+}
 
 platform::Decimal amount(QByteArrayView column)
 {
     if (column.isEmpty())
         return platform::Decimal::zero();
-    if (const std::optional<platform::Decimal> plain = plainAmount(column))
-        return *plain;
+    if (platform::Decimal::Bits bits; plainAmount(column, bits))
+        return platform::Decimal::fromBits(bits);
     // An amount is a few ASCII characters: they are widened on the stack, without a string.
     char16_t text[64];
     qsizetype size = 0;

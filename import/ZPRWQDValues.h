@@ -21,6 +21,20 @@ namespace wqd {
 platform::Decimal amount(const QString& column);
 // The same read of a column's UTF-8 bytes.
 platform::Decimal amount(QByteArrayView column);
+// The bits of that amount when the column is empty or the amount is written plainly (digits, one
+// "." with digits after it, ","s and a leading "-", at most 18 digits): such an amount is always
+// finite and its bits are had without a decimal being made. False for any other column.
+bool plainAmountBits(QByteArrayView column, platform::Decimal::Bits& bits);
+// An amount column (as amount() reads it) into its place in a record's amounts, which take a
+// plain amount by its bits (setFinite) and any other as a decimal (set).
+template <class Amounts>
+void readAmount(QByteArrayView column, Amounts& amounts, int index)
+{
+    if (platform::Decimal::Bits bits; plainAmountBits(column, bits))
+        amounts.setFinite(index, bits);
+    else
+        amounts.set(index, amount(column));
+}
 // A date column of a record's UTF-8 bytes, read as the payroll data's dates are.
 std::optional<QDateTime> date(QByteArrayView column);
 // The step of every running sum of the record managers: the sum plus the amount, rounded plainly
