@@ -1,6 +1,9 @@
 #include "import/ZPRWQDFraming.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <bit>
 
 
 namespace wqd {
@@ -147,20 +150,29 @@ QStringList columns(QByteArrayView line, qsizetype minimumCount)
 
 qsizetype LineColumns::split(QByteArrayView line, qsizetype minimumCount)
 {
-    const char* from = line.data();
-    const char* const end = from + line.size();
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    const char* from = begin;
     size_t count = 0;
-    // Columns are a few bytes each: a plain loop finds their TABs sooner than a call per column.
-    for (const char* at = from;; ++at) {
-        if (at == end || *at == '\t') {
-            if (count == m_columns.size())
-                m_columns.emplace_back();
-            m_columns[count++] = QByteArrayView(from, at - from);
-            if (at == end)
-                break;
-            from = at + 1;
-        }
+    const auto endColumn = [&](const char* at) {
+        if (count == m_columns.size())
+            m_columns.emplace_back();
+        m_columns[count++] = QByteArrayView(from, at - from);
+        from = at + 1;
+    };
+    // Columns are a few bytes each: the TABs of eight bytes are found at once, each byte told
+    // alone (no carry runs from one byte into the next).
+    constexpr quint64 tabs = 0x0909090909090909ull, low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    const char* p = begin;
+    for (; end - p >= 8; p += 8) {
+        const quint64 x = qFromLittleEndian<quint64>(p) ^ tabs;
+        for (quint64 found = ~(((x & low7) + low7) | x) & high; found; found &= found - 1)
+            endColumn(p + (std::countr_zero(found) >> 3));
     }
+    for (; p < end; ++p)
+        if (*p == '\t')
+            endColumn(p);
+    endColumn(end);
     for (; qsizetype(count) < minimumCount; ++count) {
         if (count == m_columns.size())
             m_columns.emplace_back();
