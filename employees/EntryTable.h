@@ -3,6 +3,8 @@
 // values it was read with. Records repeat what an entry holds from employee to employee, so each
 // distinct entry is made once per thread while it is kept here (the table forgets all of them
 // when it grows past its limit; entries live on in the records that have them).
+#include "import/ZPRWQDFraming.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QExplicitlySharedDataPointer>
@@ -78,10 +80,7 @@ private:
         hash = (hash ^ tail) * 0x9E3779B97F4A7C15ull;
         return hash ^ (hash >> 32);
     }
-    static bool same(QByteArrayView a, QByteArrayView b)
-    {
-        return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
-    }
+    static bool same(QByteArrayView a, QByteArrayView b) { return wqd::sameBytes(a, b); }
     struct Kept {
         std::array<QByteArray, Columns> columns;
         std::array<bool, Columns> null{};   // a column past the line's end reads as no text at all

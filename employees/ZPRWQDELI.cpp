@@ -17,6 +17,12 @@ void ZPRWQDELI::initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSup
     readAmounts(columns, m_amounts);
 }
 
+ZPRWQDELI::ZPRWQDELI(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
+    : ZPRWQDItemRecord(columns, itemOf(columns, reader, false))
+{
+    readAmounts(columns, m_amounts);
+}
+
 Decimal ZPRWQDELI::rate(const Decimal& totalWages, const Decimal& amount)
 {
     return amount.isZero() ? Decimal::zero() : (totalWages / amount).rounded(2);
@@ -37,8 +43,7 @@ void ZPRWQDELIManager::initWithLineParts(const QStringList& columns, qint64 wqdI
 void ZPRWQDELIManager::initWithColumns(const wqd::LineColumns& columns, qint64 wqdID, const ZPRWQDSupport* reader)
 {
     m_wqdID = wqdID;
-    m_items.emplace_back();
-    m_items.back().initWithColumns(columns, reader);
+    m_items.emplace_back(columns, reader);
 }
 
 Decimal ZPRWQDELIManager::returnELIValue(qint32 code, const ZPRDateObject& date) const

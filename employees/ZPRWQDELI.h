@@ -12,6 +12,9 @@ class ZPRWQDPIMCodeManager;
 
 class ZPRWQDELI : public ZPRWQDItemRecord {
 public:
+    ZPRWQDELI() = default;
+    // A record read as initWithColumns reads it.
+    ZPRWQDELI(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);
     // Reads the record's columns (padded to 16); the pay period has no stand-in.
     void initWithLineParts(const QStringList& columns, const ZPRWQDSupport* reader);
     void initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);

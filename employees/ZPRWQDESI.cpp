@@ -24,8 +24,15 @@ qint64 ZPRWQDESI::initWithColumns(const wqd::LineColumns& columns, const ZPRWQDS
     Item& item = itemOf(columns, reader, true);
     if (const qint64 local = ZPRWQDItemRecord::localItemOf(item))
         return local;
-    read(columns, item);
+    readEntry(columns, item);
+    readAmounts(columns);
     return 0;
+}
+
+ZPRWQDESI::ZPRWQDESI(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
+    : ZPRWQDItemRecord(columns, itemOf(columns, reader, true))
+{
+    readAmounts(columns);
 }
 
 qint64 ZPRWQDESI::localItemOf(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
@@ -33,10 +40,9 @@ qint64 ZPRWQDESI::localItemOf(const wqd::LineColumns& columns, const ZPRWQDSuppo
     return ZPRWQDItemRecord::localItemOf(itemOf(columns, reader, true));
 }
 
-void ZPRWQDESI::read(const wqd::LineColumns& columns, Item& item)
+void ZPRWQDESI::readAmounts(const wqd::LineColumns& columns)
 {
-    readEntry(columns, item);
-    readAmounts(columns, m_amounts);
+    ZPRWQDItemRecord::readAmounts(columns, m_amounts);
     if (amount(TotalWages).isNegative())
         wqd::readAmount(columns[5], m_amounts, TotalWages - 1);
     wqd::readAmount(columns[16], m_amounts, kHoursWorked);
@@ -77,7 +83,7 @@ qint64 ZPRWQDESIManager::initWithColumns(const wqd::LineColumns& columns, qint64
     // sized for the records it keeps).
     if (const qint64 local = ZPRWQDESI::localItemOf(columns, reader))
         return local;
-    m_items.emplace_back().initWithColumns(columns, reader);
+    m_items.emplace_back(columns, reader);
     return 0;
 }
 

@@ -21,6 +21,10 @@ struct ZPRPayCheck {
 
 class ZPRWQDESI : public ZPRWQDItemRecord {
 public:
+    ZPRWQDESI() = default;
+    // A record that the conversion list leaves a state item (localItemOf answers 0), read as
+    // initWithColumns reads it.
+    ZPRWQDESI(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);
     // Reads the record's columns (padded to 18). Answers 0 when the record is to be kept, or the
     // unique id of the local item the year's conversion list turns its item into; the rest of the
     // line is then not read. A negative total wages takes the taxable wages; a pay-period date
@@ -43,7 +47,8 @@ public:
     platform::Decimal overtime() const { return m_amounts[kOvertime]; }
 
 private:
-    void read(const wqd::LineColumns& columns, Item& item);
+    // The amounts of the columns.
+    void readAmounts(const wqd::LineColumns& columns);
 
     // Codes 1 to 9, then the hours worked and the overtime.
     static constexpr int kHoursWorked = 9, kOvertime = 10;

@@ -20,7 +20,14 @@ struct EntryValues {
     QString pimID;
     qint32 subCategory = 0;
     bool stateRecord = false;
-    bool operator==(const EntryValues&) const = default;
+    bool operator==(const EntryValues& other) const
+    {
+        // The values of one item share their tax type's text: its characters are compared only
+        // when they are not the very same.
+        const bool samePIMID = (pimID.constData() == other.pimID.constData() && pimID.size() == other.pimID.size())
+            || pimID == other.pimID;
+        return read == other.read && samePIMID && subCategory == other.subCategory && stateRecord == other.stateRecord;
+    }
 };
 
 // Entries are told apart by their columns first: the values need only a cheap part of the hash.
@@ -90,7 +97,7 @@ ZPRWQDItemRecord::Item& ZPRWQDItemRecord::itemOf(const wqd::LineColumns& columns
         for (int i = 0; i < known.used; ++i) {
             Item& candidate = known.items[size_t(i)];
             if (candidate.stateRecord == stateRecord && candidate.reader == reader
-                && candidate.null == column.isNull() && QByteArrayView(candidate.column) == column)
+                && candidate.null == column.isNull() && wqd::sameBytes(candidate.column, column))
                 return candidate;
         }
         const int slot = known.used < KnownItems::kMost ? known.used++ : int(known.next++ % KnownItems::kMost);
@@ -114,7 +121,8 @@ qint64 ZPRWQDItemRecord::localItemOf(Item& item)
     return *item.local;
 }
 
-void ZPRWQDItemRecord::readEntry(const wqd::LineColumns& columns, Item& item)
+const QExplicitlySharedDataPointer<const ZPRWQDItemEntry>& ZPRWQDItemRecord::entryOf(const wqd::LineColumns& columns,
+                                                                                      Item& item)
 {
     const ZPRWQDSupport* const reader = item.reader;
     const bool stateRecord = item.stateRecord;
@@ -132,7 +140,7 @@ void ZPRWQDItemRecord::readEntry(const wqd::LineColumns& columns, Item& item)
     }
     const EntryValues& values = *item.values;
     const QString& internalIndex = item.internalIndex;
-    m_entry = itemEntries().find({columns[1], columns[2], columns[3], columns[11], columns[12], columns[15]}, values, [&] {
+    return itemEntries().find({columns[1], columns[2], columns[3], columns[11], columns[12], columns[15]}, values, [&] {
         auto* entry = new ZPRWQDItemEntry;
         entry->state = textOf(columns[1]);
         entry->checkDate = wqd::date(columns[2]);

@@ -78,13 +78,17 @@ public:
     struct Item;
 
 protected:
+    // A record of the entry its columns name (as readEntry finds it), the rest of it to be read.
+    ZPRWQDItemRecord(const wqd::LineColumns& columns, Item& item) : m_entry(entryOf(columns, item)) {}
     static Item& itemOf(const wqd::LineColumns& columns, const ZPRWQDSupport* reader, bool stateRecord);
     // The unique id of the local item the conversion list makes the item (0: none).
     static qint64 localItemOf(Item& item);
     // The entry of columns 1 to 3 (with the item they name; none: no item) and of columns 11, 12
     // and 15. A pay-period column that is empty or no date leaves the date missing; for a state
     // record the check date stands in for it.
-    void readEntry(const wqd::LineColumns& columns, Item& item);
+    void readEntry(const wqd::LineColumns& columns, Item& item) { m_entry = entryOf(columns, item); }
+    static const QExplicitlySharedDataPointer<const ZPRWQDItemEntry>& entryOf(const wqd::LineColumns& columns,
+                                                                             Item& item);
     // Columns 4 to 10, then 13 and 14: the amounts of codes 1 to 9.
     template <int Count>
     static void readAmounts(const wqd::LineColumns& columns, CompactAmounts<Count>& amounts)

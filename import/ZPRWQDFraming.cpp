@@ -152,12 +152,23 @@ qsizetype LineColumns::split(QByteArrayView line, qsizetype minimumCount)
 {
     const char* const begin = line.data();
     const char* const end = begin + line.size();
+    // A line has at most one column more than it has bytes: room for them all is made at once
+    // for a line of usual length (the widest one met), and grown column by column for a longer one.
+    constexpr size_t kUsualLength = 4096;
+    const size_t wanted = std::max(std::min(size_t(line.size()) + 1, kUsualLength), size_t(std::max<qsizetype>(minimumCount, 0)));
+    if (m_columns.size() < wanted)
+        m_columns.resize(wanted);
+    QByteArrayView* columns = m_columns.data();
+    size_t room = m_columns.size();
     const char* from = begin;
     size_t count = 0;
     const auto endColumn = [&](const char* at) {
-        if (count == m_columns.size())
-            m_columns.emplace_back();
-        m_columns[count++] = QByteArrayView(from, at - from);
+        if (count == room) {
+            m_columns.resize(2 * room);
+            columns = m_columns.data();
+            room = m_columns.size();
+        }
+        columns[count++] = QByteArrayView(from, at - from);
         from = at + 1;
     };
     // Columns are a few bytes each: the TABs of eight bytes are found at once, each byte told
@@ -173,11 +184,10 @@ qsizetype LineColumns::split(QByteArrayView line, qsizetype minimumCount)
         if (*p == '\t')
             endColumn(p);
     endColumn(end);
-    for (; qsizetype(count) < minimumCount; ++count) {
-        if (count == m_columns.size())
-            m_columns.emplace_back();
+    if (qsizetype(count) < minimumCount && m_columns.size() < size_t(minimumCount))
+        m_columns.resize(size_t(minimumCount));
+    for (; qsizetype(count) < minimumCount; ++count)
         m_columns[count] = QByteArrayView();
-    }
     m_size = qsizetype(count);
     return m_size;
 }

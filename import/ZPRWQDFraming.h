@@ -82,6 +82,29 @@ private:
     bool m_endsWithCR = false;
 };
 
+// Whether two columns hold the same bytes. Columns are a few bytes each: they are compared in
+// place, eight bytes at a time, without a call.
+inline bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    const char* const p = a.data();
+    const char* const q = b.data();
+    qsizetype i = 0;
+    for (; size - i >= 8; i += 8) {
+        quint64 x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < size; ++i)
+        if (p[i] != q[i])
+            return false;
+    return true;
+}
+
 // The bytes before the first TAB of a line: its tag.
 QByteArrayView firstColumn(QByteArrayView line);
 // The columns of a line split at every TAB (nothing quoted, escaped or trimmed; two TABs in a row
@@ -134,7 +157,7 @@ public:
         if (column.isEmpty())
             return read(column);
         for (int i = 0; i < m_used; ++i)
-            if (QByteArrayView(m_keys[size_t(i)]) == column)
+            if (sameBytes(m_keys[size_t(i)], column))
                 return m_values[size_t(i)];
         const int slot = m_used < Slots ? m_used++ : int(m_next++ % unsigned(Slots));
         m_keys[size_t(slot)] = column.toByteArray();

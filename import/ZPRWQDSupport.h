@@ -297,6 +297,8 @@ private:
     };
     static const RecordKind s_recordKinds[ZPRWQDTagCount];
     static const RecordKind* kindOf(QByteArrayView column);
+    // The kind of a line by its first column.
+    static const RecordKind* kindOfLine(QByteArrayView line);
 
     // The GEN, ESI and ELI records of the text after an EMP record up to the next one, counted as
     // the EMP record is read so the employee list sizes its lists once (an ESI record of an item

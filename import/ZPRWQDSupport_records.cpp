@@ -16,19 +16,23 @@
 
 namespace {
 
-// One column of a line as its bytes; none past the last column.
+// One column of a line as its bytes; none past the last column. Columns are a few bytes each:
+// their TABs are looked for byte by byte.
 QByteArrayView columnView(QByteArrayView line, qsizetype index)
 {
     const char* from = line.data();
     const char* const end = from + line.size();
     for (qsizetype i = 0; i < index; ++i) {
-        const void* tab = std::memchr(from, '\t', size_t(end - from));
-        if (!tab)
+        while (from < end && *from != '\t')
+            ++from;
+        if (from == end)
             return {};
-        from = static_cast<const char*>(tab) + 1;
+        ++from;
     }
-    const void* tab = std::memchr(from, '\t', size_t(end - from));
-    return QByteArrayView(from, (tab ? static_cast<const char*>(tab) : end) - from);
+    const char* to = from;
+    while (to < end && *to != '\t')
+        ++to;
+    return QByteArrayView(from, to - from);
 }
 
 // The leading number of a text as a single-precision value: leading blanks are skipped, then a
@@ -191,6 +195,15 @@ const ZPRWQDSupport::RecordKind* ZPRWQDSupport::kindOf(QByteArrayView column)
     return nullptr;
 }
 
+const ZPRWQDSupport::RecordKind* ZPRWQDSupport::kindOfLine(QByteArrayView line)
+{
+    // A first column of three bytes ends the line or is followed by a TAB; a TAB within the
+    // three is no letter and matches nothing, as the shorter column it ends would.
+    if (line.size() == 3 || (line.size() > 3 && line[3] == '\t'))
+        return kindOf(line.first(3));
+    return nullptr;
+}
+
 std::optional<ZPRWQDTag> ZPRWQDSupport::tagOf(QByteArrayView column)
 {
     const RecordKind* kind = kindOf(column);
@@ -248,7 +261,7 @@ ZPRWQDSupport::EmployeeRecordCounts ZPRWQDSupport::countEmployeeRecords(QByteArr
         return ZPRSQLSupport::sharedInstance().returnELIForESIConversion(leadingWholeNumber(QString::fromUtf8(id))) != 0;
     };
     wqd::forEachLine(rest, lineEnd, [&](QByteArrayView line) {
-        const RecordKind* kind = kindOf(wqd::firstColumn(line));
+        const RecordKind* kind = kindOfLine(line);
         if (!kind)
             return true;
         if (kind->tag == ZPRWQDTag::GEN)
@@ -280,7 +293,7 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
     // Records are handled one by one in file order: what a record can see is what the lines before
     // it left. An EMP record looks ahead only to count the records that follow it.
     wqd::forEachLine(text, lineEnd, [&](QByteArrayView line) {
-        if (const RecordKind* kind = kindOf(wqd::firstColumn(line))) {
+        if (const RecordKind* kind = kindOfLine(line)) {
             // Only the other records change the payroll items or what they are looked up in.
             const bool employeeRecord = kind->tag >= ZPRWQDTag::EMP && kind->tag <= ZPRWQDTag::ELI;
             if (!employeeRecord)

@@ -33,15 +33,16 @@ platform::Decimal amount(const QString& column)
 
 namespace {
 
-// The sign-and-exponent word the decimal reader gives a plain amount of that sign and number of
-// decimals, learnt from the reader itself (its zero of that form), all of them the first time.
-std::uint64_t plainHighWord(bool negative, int decimals)
+// The sign-and-exponent words the decimal reader gives a plain amount of either sign and of 0 to
+// 18 decimals, learnt from the reader itself (its zero of that form), all of them the first time.
+struct PlainHighWords {
+    std::uint64_t of[2][19];
+};
+
+const PlainHighWords& plainHighWords()
 {
-    struct Words {
-        std::uint64_t of[2][19];
-    };
-    static const Words words = [] {
-        Words learnt{};
+    static const PlainHighWords words = [] {
+        PlainHighWords learnt{};
         for (int sign = 0; sign < 2; ++sign) {
             for (int places = 0; places < 19; ++places) {
                 QString zero = sign ? QStringLiteral("-0") : QStringLiteral("0");
@@ -52,62 +53,65 @@ std::uint64_t plainHighWord(bool negative, int decimals)
         }
         return learnt;
     }();
-    return words.of[negative][decimals];
-}
-
-// An amount written plainly ("1500.00", "-12", "1,234.5"), of at most 18 digits, as the decimal
-// reader reads it: its digits are the coefficient and its decimals the exponent, the same bits
-// the reader makes (a coefficient below 2^64 leaves the high word to the sign and exponent).
-// False for any other text, which the reader reads itself.
-bool plainAmount(QByteArrayView column, platform::Decimal::Bits& bits)
-{
-    const char* p = column.data();
-    const char* const end = p + column.size();
-    const bool negative = p < end && *p == '-';
-    if (negative)
-        ++p;
-    std::uint64_t coefficient = 0;
-    int digits = 0, decimals = 0;
-    bool point = false, wholeDigits = false;
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            coefficient = coefficient * 10 + std::uint64_t(c - '0');
-            ++digits;
-            if (point)
-                ++decimals;
-            else
-                wholeDigits = true;
-            if (digits > 18)
-                return false;
-        } else if (c == '.' && !point && wholeDigits) {
-            point = true;
-        } else if (c != ',') {
-            return false;
-        }
-    }
-    if (!wholeDigits || (point && decimals == 0))
-        return false;
-    bits = {{coefficient, plainHighWord(negative, decimals)}};
-    return true;
+    return words;
 }
 
 } // namespace
 
+// An amount written plainly ("1500.00", "-12", "1,234.5"): a "-" first, then digits with ","s
+// anywhere after it and at most one "." after a digit and before one; at most 18 digits. As the
+// decimal reader reads it, its digits are the coefficient and its decimals the exponent, the same
+// bits the reader makes (a coefficient below 2^64 leaves the high word to the sign and exponent).
 bool plainAmountBits(QByteArrayView column, platform::Decimal::Bits& bits)
 {
-    if (column.isEmpty()) {
+    const char* p = column.data();
+    const char* const end = p + column.size();
+    if (p == end) {
         bits = platform::Decimal::zero().bits();
         return true;
     }
-    return plainAmount(column, bits);
+    const bool negative = *p == '-';
+    p += negative;
+    std::uint64_t coefficient = 0;
+    int digits = 0, decimals = 0;
+    // The whole part, up to a ".".
+    for (; p < end; ++p) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
+        if (digit < 10) {
+            coefficient = coefficient * 10 + digit;
+            ++digits;
+        } else if (*p != ',') {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (p < end) {
+        if (*p != '.')
+            return false;
+        for (++p; p < end; ++p) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
+            if (digit < 10) {
+                coefficient = coefficient * 10 + digit;
+                ++decimals;
+            } else if (*p != ',') {
+                return false;
+            }
+        }
+        if (decimals == 0)
+            return false;
+    }
+    if (digits + decimals > 18)   // the coefficient may have overflowed: the reader reads it
+        return false;
+    bits = {{coefficient, plainHighWords().of[negative][decimals]}};
+    return true;
 }
 
 platform::Decimal amount(QByteArrayView column)
 {
     if (column.isEmpty())
         return platform::Decimal::zero();
-    if (platform::Decimal::Bits bits; plainAmount(column, bits))
+    if (platform::Decimal::Bits bits; plainAmountBits(column, bits))
         return platform::Decimal::fromBits(bits);
     // An amount is a few ASCII characters: they are widened on the stack, without a string.
     char16_t text[64];
