@@ -39,72 +39,26 @@ struct PlainHighWords {
     std::uint64_t of[2][19];
 };
 
-const PlainHighWords& plainHighWords()
+Q_NEVER_INLINE PlainHighWords learnPlainHighWords()
 {
-    static const PlainHighWords words = [] {
-        PlainHighWords learnt{};
-        for (int sign = 0; sign < 2; ++sign) {
-            for (int places = 0; places < 19; ++places) {
-                QString zero = sign ? QStringLiteral("-0") : QStringLiteral("0");
-                if (places > 0)
-                    zero += QLatin1Char('.') + QString(places, QLatin1Char('0'));
-                learnt.of[sign][places] = platform::Decimal::parse(zero)->bits().w[1];
-            }
+    PlainHighWords learnt{};
+    for (int sign = 0; sign < 2; ++sign) {
+        for (int places = 0; places < 19; ++places) {
+            QString zero = sign ? QStringLiteral("-0") : QStringLiteral("0");
+            if (places > 0)
+                zero += QLatin1Char('.') + QString(places, QLatin1Char('0'));
+            learnt.of[sign][places] = platform::Decimal::parse(zero)->bits().w[1];
         }
-        return learnt;
-    }();
-    return words;
+    }
+    return learnt;
 }
 
 } // namespace
 
-// An amount written plainly ("1500.00", "-12", "1,234.5"): a "-" first, then digits with ","s
-// anywhere after it and at most one "." after a digit and before one; at most 18 digits. As the
-// decimal reader reads it, its digits are the coefficient and its decimals the exponent, the same
-// bits the reader makes (a coefficient below 2^64 leaves the high word to the sign and exponent).
-bool plainAmountBits(QByteArrayView column, platform::Decimal::Bits& bits)
+std::uint64_t plainHighWord(bool negative, int decimals)
 {
-    const char* p = column.data();
-    const char* const end = p + column.size();
-    if (p == end) {
-        bits = platform::Decimal::zero().bits();
-        return true;
-    }
-    const bool negative = *p == '-';
-    p += negative;
-    std::uint64_t coefficient = 0;
-    int digits = 0, decimals = 0;
-    // The whole part, up to a ".".
-    for (; p < end; ++p) {
-        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
-        if (digit < 10) {
-            coefficient = coefficient * 10 + digit;
-            ++digits;
-        } else if (*p != ',') {
-            break;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (p < end) {
-        if (*p != '.')
-            return false;
-        for (++p; p < end; ++p) {
-            const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
-            if (digit < 10) {
-                coefficient = coefficient * 10 + digit;
-                ++decimals;
-            } else if (*p != ',') {
-                return false;
-            }
-        }
-        if (decimals == 0)
-            return false;
-    }
-    if (digits + decimals > 18)   // the coefficient may have overflowed: the reader reads it
-        return false;
-    bits = {{coefficient, plainHighWords().of[negative][decimals]}};
-    return true;
+    static const PlainHighWords words = learnPlainHighWords();
+    return words.of[negative][decimals];
 }
 
 platform::Decimal amount(QByteArrayView column)

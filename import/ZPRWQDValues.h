@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -21,10 +22,60 @@ namespace wqd {
 platform::Decimal amount(const QString& column);
 // The same read of a column's UTF-8 bytes.
 platform::Decimal amount(QByteArrayView column);
-// The bits of that amount when the column is empty or the amount is written plainly (digits, one
-// "." with digits after it, ","s and a leading "-", at most 18 digits): such an amount is always
-// finite and its bits are had without a decimal being made. False for any other column.
-bool plainAmountBits(QByteArrayView column, platform::Decimal::Bits& bits);
+// The sign-and-exponent word of the decimal reader's plain amounts of the sign and of 0 to 18
+// decimals.
+std::uint64_t plainHighWord(bool negative, int decimals);
+// The bits of that amount when the column is empty or the amount is written plainly ("1500.00",
+// "-12", "1,234.5": a "-" first, then digits with ","s anywhere after it and at most one "." after
+// a digit and before one; at most 18 digits): such an amount is always finite and its bits are
+// had without a decimal being made. As the decimal reader reads it, its digits are the
+// coefficient and its decimals the exponent, the same bits the reader makes (a coefficient below
+// 2^64 leaves the high word to the sign and exponent). False for any other column.
+inline bool plainAmountBits(QByteArrayView column, platform::Decimal::Bits& bits)
+{
+    const char* p = column.data();
+    const char* const end = p + column.size();
+    if (p == end) {
+        static const platform::Decimal::Bits zero = platform::Decimal::zero().bits();
+        bits = zero;
+        return true;
+    }
+    const bool negative = *p == '-';
+    p += negative;
+    std::uint64_t coefficient = 0;
+    int digits = 0, decimals = 0;
+    // The whole part, up to a ".".
+    for (; p < end; ++p) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
+        if (digit < 10) {
+            coefficient = coefficient * 10 + digit;
+            ++digits;
+        } else if (*p != ',') {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (p < end) {
+        if (*p != '.')
+            return false;
+        for (++p; p < end; ++p) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
+            if (digit < 10) {
+                coefficient = coefficient * 10 + digit;
+                ++decimals;
+            } else if (*p != ',') {
+                return false;
+            }
+        }
+        if (decimals == 0)
+            return false;
+    }
+    if (digits + decimals > 18)   // the coefficient may have overflowed: the reader reads it
+        return false;
+    bits = {{coefficient, plainHighWord(negative, decimals)}};
+    return true;
+}
 // An amount column (as amount() reads it) into its place in a record's amounts, which take a
 // plain amount by its bits (setFinite) and any other as a decimal (set).
 template <class Amounts>
