@@ -22,22 +22,16 @@ qint64 ZPRWQDESI::initWithColumns(const wqd::LineColumns& columns, const ZPRWQDS
 {
     // The conversion list names items by their unique ids; a record it makes local is read no further.
     Item& item = itemOf(columns, reader, true);
-    if (const qint64 local = ZPRWQDItemRecord::localItemOf(item))
+    if (const qint64 local = localItemOf(item))
         return local;
     readEntry(columns, item);
     readAmounts(columns);
     return 0;
 }
 
-ZPRWQDESI::ZPRWQDESI(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
-    : ZPRWQDItemRecord(columns, itemOf(columns, reader, true))
+ZPRWQDESI::ZPRWQDESI(const wqd::LineColumns& columns, Item& item) : ZPRWQDItemRecord(columns, item)
 {
     readAmounts(columns);
-}
-
-qint64 ZPRWQDESI::localItemOf(const wqd::LineColumns& columns, const ZPRWQDSupport* reader)
-{
-    return ZPRWQDItemRecord::localItemOf(itemOf(columns, reader, true));
 }
 
 void ZPRWQDESI::readAmounts(const wqd::LineColumns& columns)
@@ -81,9 +75,10 @@ qint64 ZPRWQDESIManager::initWithColumns(const wqd::LineColumns& columns, qint64
     m_wqdID = wqdID;
     // Told apart first: a record read as a local item takes no room in the list (the list was
     // sized for the records it keeps).
-    if (const qint64 local = ZPRWQDESI::localItemOf(columns, reader))
+    ZPRWQDItemRecord::Item& item = ZPRWQDItemRecord::itemOf(columns, reader, true);
+    if (const qint64 local = ZPRWQDItemRecord::localItemOf(item))
         return local;
-    m_items.emplace_back(columns, reader);
+    m_items.emplace_back(columns, item);
     return 0;
 }
 

@@ -22,17 +22,15 @@ struct ZPRPayCheck {
 class ZPRWQDESI : public ZPRWQDItemRecord {
 public:
     ZPRWQDESI() = default;
-    // A record that the conversion list leaves a state item (localItemOf answers 0), read as
-    // initWithColumns reads it.
-    ZPRWQDESI(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);
+    // A record whose item (itemOf) the conversion list leaves a state item (localItemOf answers
+    // 0), read as initWithColumns reads it.
+    ZPRWQDESI(const wqd::LineColumns& columns, Item& item);
     // Reads the record's columns (padded to 18). Answers 0 when the record is to be kept, or the
     // unique id of the local item the year's conversion list turns its item into; the rest of the
     // line is then not read. A negative total wages takes the taxable wages; a pay-period date
     // that is empty or no date takes the check date.
     qint64 initWithLineParts(const QStringList& columns, const ZPRWQDSupport* reader);
     qint64 initWithColumns(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);
-    // What initWithColumns answers, without reading the record.
-    static qint64 localItemOf(const wqd::LineColumns& columns, const ZPRWQDSupport* reader);
 
     // Codes 1 to 9 as all item records, 10 total wages per hour (single precision, zero without
     // hours), 11 hours worked, 12 overtime; any other code zero.

@@ -41,7 +41,7 @@ void ZPRWQDEmployeeManager::initWithLineParts(const QStringList& columns, bool i
         const QString ssn = StringUtilities::formatSSN(columns.value(5));
         for (const auto& employee : m_employees) {
             if (employee->ssn == ssn) {
-                m_currentEmployee = employee.get();
+                takeCurrentEmployee(employee.get());
                 m_currentWQDID = employee->wqdID.toLongLong();
                 return;
             }
@@ -62,8 +62,40 @@ void ZPRWQDEmployeeManager::initWithLineParts(const QStringList& columns, bool i
     m_currentWQDID = *m_highestWQDID + 1;
     m_highestWQDID = m_currentWQDID;
     employee->wqdID = QString::number(m_currentWQDID);
-    m_currentEmployee = employee.get();
+    takeCurrentEmployee(employee.get());
     m_employees.push_back(std::move(employee));
+}
+
+ZPRWQDEmployeeManager::RecordCounts ZPRWQDEmployeeManager::recordCounts(const ZPRWQDEmployee& employee)
+{
+    return {employee.genManager.genItems().size(), employee.esiManager.items().size(),
+            employee.eliManager.items().size()};
+}
+
+void ZPRWQDEmployeeManager::takeCurrentEmployee(ZPRWQDEmployee* employee)
+{
+    if (m_currentEmployee) {
+        employeeRecordsRead();
+        const RecordCounts now = recordCounts(*m_currentEmployee);
+        m_lastEmployeeRecords = RecordCounts{now.gen - m_countsAtEMP.gen, now.esi - m_countsAtEMP.esi,
+                                             now.eli - m_countsAtEMP.eli};
+    }
+    m_currentEmployee = employee;
+    m_countsAtEMP = recordCounts(*employee);
+    if (m_lastEmployeeRecords) {
+        employee->genManager.reserve(qint64(m_lastEmployeeRecords->gen));
+        employee->esiManager.reserve(qint64(m_lastEmployeeRecords->esi));
+        employee->eliManager.reserve(qint64(m_lastEmployeeRecords->eli));
+    }
+}
+
+void ZPRWQDEmployeeManager::employeeRecordsRead()
+{
+    if (!m_currentEmployee)
+        return;
+    m_currentEmployee->genManager.trim();
+    m_currentEmployee->esiManager.trim();
+    m_currentEmployee->eliManager.trim();
 }
 
 void ZPRWQDEmployeeManager::genWithLineParts(const QStringList& columns)
@@ -96,15 +128,6 @@ void ZPRWQDEmployeeManager::eliWithColumns(const wqd::LineColumns& columns)
 {
     if (m_currentEmployee)
         m_currentEmployee->eliManager.initWithColumns(columns, m_currentWQDID, m_wqdManager);
-}
-
-void ZPRWQDEmployeeManager::reserveRecords(qint64 gen, qint64 esi, qint64 eli)
-{
-    if (!m_currentEmployee)
-        return;
-    m_currentEmployee->genManager.reserve(gen);
-    m_currentEmployee->esiManager.reserve(esi);
-    m_currentEmployee->eliManager.reserve(eli);
 }
 
 qint64 ZPRWQDEmployeeManager::empCountForState(const QString& state) const

@@ -54,7 +54,7 @@ public:
     void genWithColumns(const wqd::LineColumns& columns) override;
     qint64 esiWithColumns(const wqd::LineColumns& columns) override;
     void eliWithColumns(const wqd::LineColumns& columns) override;
-    void reserveRecords(qint64 gen, qint64 esi, qint64 eli) override;
+    void employeeRecordsRead() override;
 
     const std::vector<std::unique_ptr<ZPRWQDEmployee>>& employees() const { return m_employees; }
     ZPRWQDEmployee* currentEmployee() const { return m_currentEmployee; }
@@ -227,6 +227,16 @@ private:
     QStringList applicableNames(const RowFill& fill, size_t from) const;
     template <class Answer>
     std::optional<platform::Decimal> sumOverEmployees(Answer&& answer) const;
+
+    // The current employee's lists are sized as those of the employee before it grew after its
+    // EMP record (employees are mostly paid alike), and trimmed once its records are all read.
+    struct RecordCounts {
+        size_t gen = 0, esi = 0, eli = 0;
+    };
+    static RecordCounts recordCounts(const ZPRWQDEmployee& employee);
+    void takeCurrentEmployee(ZPRWQDEmployee* employee);
+    RecordCounts m_countsAtEMP;                  // the current employee's, when it became current
+    std::optional<RecordCounts> m_lastEmployeeRecords;   // what the employee before it got
 
     std::vector<std::unique_ptr<ZPRWQDEmployee>> m_employees;
     bool m_payChecksBuilt = false;

@@ -105,6 +105,8 @@ public:
     const std::vector<ZPRWQDGEN>& genItems() const { return m_genItems; }
     // Room for that many more checks.
     void reserve(qint64 more) { m_genItems.reserve(m_genItems.size() + size_t(std::max<qint64>(more, 0))); }
+    // No room beyond the checks.
+    void trim() { m_genItems.shrink_to_fit(); }
 
     const QString& state() const { return m_state; }
     void setState(const QString& state) { m_state = state; }

@@ -75,6 +75,7 @@ struct KnownItems {
     static constexpr int kMost = 16;
     quint64 generation = 0;
     int used = 0;
+    int last = -1;   // the item found last
     unsigned next = 0;
     std::array<ZPRWQDItemRecord::Item, kMost> items;
     ZPRWQDItemRecord::Item scratch;   // outside a run: read anew for each record
@@ -93,14 +94,23 @@ ZPRWQDItemRecord::Item& ZPRWQDItemRecord::itemOf(const wqd::LineColumns& columns
         if (known.generation != generation) {
             known.generation = generation;
             known.used = 0;
+            known.last = -1;
         }
-        for (int i = 0; i < known.used; ++i) {
-            Item& candidate = known.items[size_t(i)];
-            if (candidate.stateRecord == stateRecord && candidate.reader == reader
-                && candidate.null == column.isNull() && wqd::sameBytes(candidate.column, column))
-                return candidate;
+        const auto matches = [&](const Item& candidate) {
+            return candidate.stateRecord == stateRecord && candidate.reader == reader
+                && candidate.null == column.isNull() && wqd::sameBytes(candidate.column, column);
+        };
+        // The records of a check name their items in the same order check after check: the item
+        // after the last one found is looked at first.
+        for (int step = 0; step < known.used; ++step) {
+            const int i = (known.last + 1 + step) % known.used;
+            if (matches(known.items[size_t(i)])) {
+                known.last = i;
+                return known.items[size_t(i)];
+            }
         }
         const int slot = known.used < KnownItems::kMost ? known.used++ : int(known.next++ % KnownItems::kMost);
+        known.last = slot;
         item = &known.items[size_t(slot)];
     }
     item->column = column.toByteArray();

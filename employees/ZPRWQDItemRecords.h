@@ -76,13 +76,13 @@ public:
     // year's conversion list turns it into. Kept for the next records of the read (see
     // ZPRWQDSupport::itemLookupGeneration); valid until the next record is read.
     struct Item;
+    static Item& itemOf(const wqd::LineColumns& columns, const ZPRWQDSupport* reader, bool stateRecord);
+    // The unique id of the local item the conversion list makes the item (0: none).
+    static qint64 localItemOf(Item& item);
 
 protected:
     // A record of the entry its columns name (as readEntry finds it), the rest of it to be read.
     ZPRWQDItemRecord(const wqd::LineColumns& columns, Item& item) : m_entry(entryOf(columns, item)) {}
-    static Item& itemOf(const wqd::LineColumns& columns, const ZPRWQDSupport* reader, bool stateRecord);
-    // The unique id of the local item the conversion list makes the item (0: none).
-    static qint64 localItemOf(Item& item);
     // The entry of columns 1 to 3 (with the item they name; none: no item) and of columns 11, 12
     // and 15. A pay-period column that is empty or no date leaves the date missing; for a state
     // record the check date stands in for it.
@@ -114,6 +114,8 @@ public:
     qint64 recordCount() const { return qint64(m_items.size()); }
     // Room for that many more records.
     void reserve(qint64 more) { m_items.reserve(m_items.size() + size_t(std::max<qint64>(more, 0))); }
+    // No room beyond the records.
+    void trim() { m_items.shrink_to_fit(); }
     void setWQDID(qint64 wqdID) { m_wqdID = wqdID; }
     qint64 returnWQDID() const { return m_wqdID; }
     bool logStuff() const { return m_logStuff; }

@@ -50,14 +50,9 @@ public:
     virtual void genWithColumns(const wqd::LineColumns& columns) { genWithLineParts(columns.texts()); }
     virtual qint64 esiWithColumns(const wqd::LineColumns& columns) { return esiWithLineParts(columns.texts()); }
     virtual void eliWithColumns(const wqd::LineColumns& columns) { eliWithLineParts(columns.texts()); }
-    // Room for the GEN, ESI and ELI records that follow the last EMP record up to the next, counted
-    // as it is read: the lists are sized once instead of growing record by record; nothing by default.
-    virtual void reserveRecords(qint64 gen, qint64 esi, qint64 eli)
-    {
-        (void)gen;
-        (void)esi;
-        (void)eli;
-    }
+    // Told when a text's records are handled: the employee of the last EMP record has all of its
+    // records of that text. Nothing by default.
+    virtual void employeeRecordsRead() {}
 
     // The employee fields of the pages, filled before the pages are calculated; nothing by default.
     virtual void fillFromWQD(const ZPRDateObject& date, const ZPRFormArray& formSet)

@@ -68,7 +68,7 @@ public:
     bool readRecords(const QByteArray& text, QString& ein);
     // The same records of the file's text of that length from that byte on, split at that line
     // end, read in pieces: each piece ends before an EMP record, so an employee's records are
-    // counted ahead within its piece, and a piece is dropped once its records are handled.
+    // all within its piece, and a piece is dropped once its records are handled.
     static constexpr qint64 pieceSize = qint64(1) << 20;
     bool readRecordsInPieces(const QString& path, qint64 start, qint64 size, wqd::LineEnd lineEnd, QString& ein,
                              qint64 piece = pieceSize);
@@ -300,13 +300,6 @@ private:
     // The kind of a line by its first column.
     static const RecordKind* kindOfLine(QByteArrayView line);
 
-    // The GEN, ESI and ELI records of the text after an EMP record up to the next one, counted as
-    // the EMP record is read so the employee list sizes its lists once (an ESI record of an item
-    // that the conversion list makes local counts as the ELI record it is read as).
-    struct EmployeeRecordCounts {
-        qint64 gen = 0, esi = 0, eli = 0;
-    };
-    static EmployeeRecordCounts countEmployeeRecords(QByteArrayView rest, wqd::LineEnd lineEnd);
     // The records of the lines of a text split at the line end, in order; false when a VER record
     // stopped them.
     bool readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString& ein);

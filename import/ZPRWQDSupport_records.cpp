@@ -16,25 +16,6 @@
 
 namespace {
 
-// One column of a line as its bytes; none past the last column. Columns are a few bytes each:
-// their TABs are looked for byte by byte.
-QByteArrayView columnView(QByteArrayView line, qsizetype index)
-{
-    const char* from = line.data();
-    const char* const end = from + line.size();
-    for (qsizetype i = 0; i < index; ++i) {
-        while (from < end && *from != '\t')
-            ++from;
-        if (from == end)
-            return {};
-        ++from;
-    }
-    const char* to = from;
-    while (to < end && *to != '\t')
-        ++to;
-    return QByteArrayView(from, to - from);
-}
-
 // The leading number of a text as a single-precision value: leading blanks are skipped, then a
 // sign, digits with one ".", and an exponent are taken as far as they go; a text that does not
 // begin with a number reads 0. Read without the user's locale, so "3.02" is always 3.02.
@@ -122,13 +103,6 @@ const ZPRWQDSupport::RecordKind ZPRWQDSupport::s_recordKinds[ZPRWQDTagCount] = {
          if (ZPRWQDEmployeeList* employees = reader.employeeManager()) {
              employees->initWithLineParts(record.columns(), reader.m_includeAll, reader.m_stateStrings,
                                           reader.m_windowController);
-             const char* const next = record.line().data() + record.line().size();
-             const char* const end = reader.m_text.data() + reader.m_text.size();
-             if (next >= reader.m_text.data() && next <= end) {
-                 const EmployeeRecordCounts counts =
-                     countEmployeeRecords(QByteArrayView(next, end - next), reader.m_lineEnd);
-                 employees->reserveRecords(counts.gen, counts.esi, counts.eli);
-             }
          }
          return true;
      }},
@@ -251,31 +225,6 @@ void ZPRWQDSupport::handleCSP(QStringList columns)
     m_managers.paymentsManager->addPayment(false, columns);
 }
 
-ZPRWQDSupport::EmployeeRecordCounts ZPRWQDSupport::countEmployeeRecords(QByteArrayView rest, wqd::LineEnd lineEnd)
-{
-    EmployeeRecordCounts counts;
-    // Whether the year's conversion list makes an item local, by its unique id as written: the
-    // records name a few items over and over.
-    wqd::RecentColumnValues<bool, 16> local;
-    const auto readsLocal = [](QByteArrayView id) {
-        return ZPRSQLSupport::sharedInstance().returnELIForESIConversion(leadingWholeNumber(QString::fromUtf8(id))) != 0;
-    };
-    wqd::forEachLine(rest, lineEnd, [&](QByteArrayView line) {
-        const RecordKind* kind = kindOfLine(line);
-        if (!kind)
-            return true;
-        if (kind->tag == ZPRWQDTag::GEN)
-            ++counts.gen;
-        else if (kind->tag == ZPRWQDTag::ESI)
-            // The year's conversion list makes some state items local: their records join the ELI list.
-            ++(local.value(columnView(line, 3), readsLocal) ? counts.eli : counts.esi);
-        else if (kind->tag == ZPRWQDTag::ELI)
-            ++counts.eli;
-        return kind->tag != ZPRWQDTag::EMP;
-    });
-    return counts;
-}
-
 bool ZPRWQDSupport::readRecords(const QByteArray& text, QString& ein)
 {
     return readLines(text, wqd::lineEndOf(text), ein);
@@ -291,7 +240,7 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
     thread_local quint64 generations = 0;
     m_itemGeneration = ++generations;
     // Records are handled one by one in file order: what a record can see is what the lines before
-    // it left. An EMP record looks ahead only to count the records that follow it.
+    // it left.
     wqd::forEachLine(text, lineEnd, [&](QByteArrayView line) {
         if (const RecordKind* kind = kindOfLine(line)) {
             // Only the other records change the payroll items or what they are looked up in.
@@ -305,6 +254,9 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
         return goOn;
     });
     m_itemGeneration = 0;
+    // The employee of the last EMP record has all of its records of the text.
+    if (ZPRWQDEmployeeList* employees = employeeManager())
+        employees->employeeRecordsRead();
     m_ein = nullptr;
     m_text = {};
     return goOn;
