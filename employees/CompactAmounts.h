@@ -89,6 +89,9 @@ public:
             return;
         setWhole(index, value);
     }
+    // The finite decimal of those bits when it can be kept compact, as set() would keep it;
+    // false (nothing set) when not.
+    bool setCompactly(int index, platform::Decimal::Bits bits) { return !m_whole && setCompact(index, bits); }
     // The same for a finite decimal of those bits (as Decimal::fromBits keeps them), which is
     // made only when the amounts are kept whole.
     void setFinite(int index, platform::Decimal::Bits bits)

@@ -55,10 +55,10 @@ Q_NEVER_INLINE PlainHighWords learnPlainHighWords()
 
 } // namespace
 
-std::uint64_t plainHighWord(bool negative, int decimals)
+const std::uint64_t* plainHighWords()
 {
     static const PlainHighWords words = learnPlainHighWords();
-    return words.of[negative][decimals];
+    return &words.of[0][0];
 }
 
 platform::Decimal amount(QByteArrayView column)

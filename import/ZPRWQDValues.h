@@ -22,9 +22,14 @@ namespace wqd {
 platform::Decimal amount(const QString& column);
 // The same read of a column's UTF-8 bytes.
 platform::Decimal amount(QByteArrayView column);
-// The sign-and-exponent word of the decimal reader's plain amounts of the sign and of 0 to 18
-// decimals.
-std::uint64_t plainHighWord(bool negative, int decimals);
+// The sign-and-exponent words of the decimal reader's plain amounts: 19 positive ones of 0 to 18
+// decimals, then the 19 negative ones.
+const std::uint64_t* plainHighWords();
+inline std::uint64_t plainHighWord(bool negative, int decimals)
+{
+    static const std::uint64_t* const words = plainHighWords();
+    return words[(negative ? 19 : 0) + decimals];
+}
 // The bits of that amount when the column is empty or the amount is written plainly ("1500.00",
 // "-12", "1,234.5": a "-" first, then digits with ","s anywhere after it and at most one "." after
 // a digit and before one; at most 18 digits): such an amount is always finite and its bits are
@@ -77,14 +82,23 @@ inline bool plainAmountBits(QByteArrayView column, platform::Decimal::Bits& bits
     return true;
 }
 // An amount column (as amount() reads it) into its place in a record's amounts, which take a
-// plain amount by its bits (setFinite) and any other as a decimal (set).
+// plain amount by its bits (setCompactly when they can keep it so, else setFinite) and any other
+// as a decimal (set).
+// The usual case, a plain amount kept compact, is handled in place; any other apart.
 template <class Amounts>
-void readAmount(QByteArrayView column, Amounts& amounts, int index)
+Q_NEVER_INLINE void readOtherAmount(QByteArrayView column, Amounts& amounts, int index)
 {
     if (platform::Decimal::Bits bits; plainAmountBits(column, bits))
         amounts.setFinite(index, bits);
     else
         amounts.set(index, amount(column));
+}
+template <class Amounts>
+inline void readAmount(QByteArrayView column, Amounts& amounts, int index)
+{
+    if (platform::Decimal::Bits bits; plainAmountBits(column, bits) && amounts.setCompactly(index, bits))
+        return;
+    readOtherAmount(column, amounts, index);
 }
 // A date column of a record's UTF-8 bytes, read as the payroll data's dates are.
 std::optional<QDateTime> date(QByteArrayView column);
