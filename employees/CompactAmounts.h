@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 
 namespace compact_amounts {
@@ -55,54 +55,97 @@ private:
 
 template <int Count>
 class CompactAmounts {
+    static_assert(Count >= 2, "the whole amounts' pointer takes the place of two compact ones");
+
 public:
     // Every amount a decimal made with no value (0E+0), as the records' amounts start.
     CompactAmounts() { std::fill(std::begin(m_word), std::end(m_word), noValueWord()); }
-    CompactAmounts(const CompactAmounts& other) { *this = other; }
-    CompactAmounts(CompactAmounts&&) noexcept = default;
-    CompactAmounts& operator=(CompactAmounts&&) noexcept = default;
-    CompactAmounts& operator=(const CompactAmounts& other)
+    CompactAmounts(const CompactAmounts& other) { copyFrom(other); }
+    CompactAmounts(CompactAmounts&& other) noexcept
     {
-        if (this == &other)
-            return *this;
         std::copy(std::begin(other.m_low), std::end(other.m_low), std::begin(m_low));
         std::copy(std::begin(other.m_word), std::end(other.m_word), std::begin(m_word));
-        m_whole.reset();
-        if (other.m_whole) {
-            m_whole = std::make_unique<platform::Decimal[]>(Count);
-            std::copy(other.m_whole.get(), other.m_whole.get() + Count, m_whole.get());
+        if (other.whole())
+            other.makeEmpty();   // its whole amounts are this one's now
+    }
+    CompactAmounts& operator=(CompactAmounts&& other) noexcept
+    {
+        if (this != &other) {
+            delete[] whole();
+            std::copy(std::begin(other.m_low), std::end(other.m_low), std::begin(m_low));
+            std::copy(std::begin(other.m_word), std::end(other.m_word), std::begin(m_word));
+            if (other.whole())
+                other.makeEmpty();
         }
         return *this;
     }
+    CompactAmounts& operator=(const CompactAmounts& other)
+    {
+        if (this != &other) {
+            delete[] whole();
+            copyFrom(other);
+        }
+        return *this;
+    }
+    ~CompactAmounts() { delete[] whole(); }
 
     platform::Decimal operator[](int index) const
     {
-        if (m_whole)
-            return m_whole[index];
+        if (const platform::Decimal* amounts = whole())
+            return amounts[index];
         const std::uint16_t high = compact_amounts::Words::shared().word(m_word[index]);
         return platform::Decimal::fromBits({{m_low[index], std::uint64_t(high) << kHighShift}});
     }
 
     void set(int index, const platform::Decimal& value)
     {
-        if (!m_whole && setCompact(index, value.bits()))
+        if (!whole() && setCompact(index, value.bits()))
             return;
         setWhole(index, value);
     }
     // The finite decimal of those bits when it can be kept compact, as set() would keep it;
     // false (nothing set) when not.
-    bool setCompactly(int index, platform::Decimal::Bits bits) { return !m_whole && setCompact(index, bits); }
+    bool setCompactly(int index, platform::Decimal::Bits bits) { return !whole() && setCompact(index, bits); }
     // The same for a finite decimal of those bits (as Decimal::fromBits keeps them), which is
     // made only when the amounts are kept whole.
     void setFinite(int index, platform::Decimal::Bits bits)
     {
-        if (!m_whole && setCompact(index, bits))
+        if (!whole() && setCompact(index, bits))
             return;
         setWhole(index, platform::Decimal::fromBits(bits));
     }
 
 private:
     static constexpr int kHighShift = 48;
+    // The first word number of amounts kept whole, which no word has: the pointer to their
+    // decimals is then where the first two compact amounts are.
+    static constexpr std::uint8_t kWhole = compact_amounts::Words::kMost;
+
+    platform::Decimal* whole() const
+    {
+        if (m_word[0] != kWhole)
+            return nullptr;
+        platform::Decimal* amounts;
+        std::memcpy(&amounts, m_low, sizeof amounts);
+        return amounts;
+    }
+    void makeEmpty() { std::fill(std::begin(m_word), std::end(m_word), noValueWord()); }
+    void copyFrom(const CompactAmounts& other)
+    {
+        if (const platform::Decimal* amounts = other.whole()) {
+            auto* copy = new platform::Decimal[Count];
+            std::copy(amounts, amounts + Count, copy);
+            keepWhole(copy);
+            return;
+        }
+        std::copy(std::begin(other.m_low), std::end(other.m_low), std::begin(m_low));
+        std::copy(std::begin(other.m_word), std::end(other.m_word), std::begin(m_word));
+    }
+    void keepWhole(platform::Decimal* amounts)
+    {
+        std::memcpy(m_low, &amounts, sizeof amounts);
+        m_word[0] = kWhole;
+    }
     bool setCompact(int index, platform::Decimal::Bits bits)
     {
         const auto high = std::uint16_t(bits.w[1] >> kHighShift);
@@ -117,13 +160,14 @@ private:
     }
     void setWhole(int index, const platform::Decimal& value)
     {
-        if (!m_whole) {
-            auto whole = std::make_unique<platform::Decimal[]>(Count);
+        platform::Decimal* amounts = whole();
+        if (!amounts) {
+            amounts = new platform::Decimal[Count];
             for (int i = 0; i < Count; ++i)
-                whole[i] = (*this)[i];
-            m_whole = std::move(whole);
+                amounts[i] = (*this)[i];
+            keepWhole(amounts);
         }
-        m_whole[index] = value;
+        amounts[index] = value;
     }
     static std::uint8_t noValueWord()
     {
@@ -133,5 +177,4 @@ private:
     }
     std::uint32_t m_low[Count] = {};
     std::uint8_t m_word[Count];
-    std::unique_ptr<platform::Decimal[]> m_whole;
 };
