@@ -415,3 +415,51 @@ TEST_F(ReaderEmployees, SampleFile)
     EXPECT_TRUE(list().returnESITotal(q3, 1037));
     import_test::restoreResources();
 }
+
+// What a record's payroll item reads as is kept only while no other record comes between: an item
+// read after an employee's records counts for the records after it. Employees of more or fewer
+// records than the one before them keep every record, wide amounts included.
+TEST_F(ReaderEmployees, RecordsAfterAPayrollItemReadItAndEveryEmployeeKeepsItsRecords)
+{
+    import_test::useResources(import_test::makeResources());
+    reader = std::make_unique<ZPRWQDSupport>();
+    reader->setFormSet(&pages);
+    const QByteArray withholding = "ESI\tOR\t07/15/2026\t21\t100.00\t100.00\t\t8.00\r\n";
+    QByteArray text = ver + "DAT\t2026\t3\t0\t07/01/2026\t09/30/2026\r\n"
+                            "EMP\tAna\t\tVega\t\t541220187\r\nGEN\t07/15/2026\t100.00\r\n" + withholding
+                     + "PIM\tOR Withholding\t21\tOR W/H\t1037\tOR\t\t4827150-3\r\n" + withholding
+                     + "EMP\tBen\t\tLind\t\t541220188\r\n";
+    for (int check = 0; check < 9; ++check)
+        text += "GEN\t07/15/2026\t12345678901.2" + QByteArray::number(check) + "\r\n"
+                "ESI\tOR\t07/15/2026\t21\t12345678901.2" + QByteArray::number(check) + "\t50.00\r\n"
+                "ELI\tOR\t07/15/2026\t24\t" + QByteArray::number(check) + ".50\r\n";
+    text += "EMP\tCy\t\tRaman\t\t541220189\r\nGEN\t07/31/2026\t75.00\r\n" + withholding;
+    ASSERT_TRUE(read(write("items.wqd", text)));
+    ASSERT_EQ(list().employeeCount(), 3);
+
+    const ZPRWQDEmployee& ana = *list().employees()[0];
+    ASSERT_EQ(ana.esiManager.recordCount(), 2);
+    EXPECT_EQ(ana.esiManager.items()[0].pimID(), "");
+    EXPECT_EQ(ana.esiManager.items()[1].pimID(), "1037");
+    EXPECT_EQ(ana.esiManager.items()[1].subCategory(), 2);
+
+    const ZPRWQDEmployee& ben = *list().employees()[1];
+    ASSERT_EQ(ben.genManager.recordCount(), 9);
+    ASSERT_EQ(ben.esiManager.recordCount(), 9);
+    ASSERT_EQ(ben.eliManager.recordCount(), 9);
+    for (int check = 0; check < 9; ++check) {
+        const platform::Decimal wide = platform::Decimal::fromString(QStringLiteral("12345678901.2%1").arg(check));
+        EXPECT_EQ(ben.genManager.genItems()[size_t(check)].returnGENValue(1), wide) << check;
+        EXPECT_EQ(ben.esiManager.items()[size_t(check)].returnESIValue(1), wide) << check;
+        EXPECT_EQ(ben.esiManager.items()[size_t(check)].returnESIValue(2), platform::Decimal::fromString(u"50.00"));
+        EXPECT_EQ(ben.esiManager.items()[size_t(check)].pimID(), "1037");
+        EXPECT_EQ(ben.eliManager.items()[size_t(check)].returnELIValue(1),
+                  platform::Decimal::fromString(QStringLiteral("%1.50").arg(check)));
+    }
+
+    const ZPRWQDEmployee& cy = *list().employees()[2];
+    EXPECT_EQ(cy.genManager.recordCount(), 1);
+    ASSERT_EQ(cy.esiManager.recordCount(), 1);
+    EXPECT_EQ(cy.esiManager.items()[0].returnESIValue(4), platform::Decimal::fromString(u"8.00"));
+    import_test::restoreResources();
+}

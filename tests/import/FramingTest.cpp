@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 QStringList linesOf(const QByteArray& text)
@@ -63,6 +65,32 @@ TEST(WqdFraming, ColumnsSplitAtEveryTabAndPadToTheMinimum)
 
     const ZPRWQDRecord record(ZPRWQDTag::RNG, ZPRWQDSupport::minimumColumns(ZPRWQDTag::RNG), "RNG\t12500.00");
     EXPECT_EQ(record.columns(), QStringList({"RNG", "12500.00", "", "", ""}));
+}
+
+// Lines of every length up to a few times the eight bytes split at once, TABs anywhere in them,
+// and lines longer than the columns are made room for at once: the columns are the line split
+// at every TAB, padded with columns of no text at all.
+TEST(WqdFraming, ColumnViewsOfAnyLineAreItsTabSplit)
+{
+    std::mt19937 random(5);
+    wqd::LineColumns columns;
+    for (int i = 0; i < 3000; ++i) {
+        const int length = i < 2990 ? int(random() % 40) : 5000 + int(random() % 5000);
+        QByteArray line;
+        for (int n = 0; n < length; ++n)
+            line += "\tab\x09\xC3\xA9\r"[random() % 7];
+        const qsizetype minimum = qsizetype(random() % 30);
+        const QList<QByteArray> expected = line.split('\t');
+        ASSERT_EQ(columns.split(line, minimum), std::max<qsizetype>(expected.size(), minimum)) << i;
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            if (c < expected.size()) {
+                EXPECT_EQ(columns[c], expected[c]) << i << " " << c;
+                EXPECT_TRUE(line.isEmpty() || !columns[c].isNull()) << i << " " << c;
+            } else {
+                EXPECT_TRUE(columns[c].isNull()) << i << " " << c;
+            }
+        }
+    }
 }
 
 TEST(WqdFraming, TagsMatchWholeInAnyCase)
