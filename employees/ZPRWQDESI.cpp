@@ -37,7 +37,14 @@ ZPRWQDESI::ZPRWQDESI(const wqd::LineColumns& columns, Item& item) : ZPRWQDItemRe
 void ZPRWQDESI::readAmounts(const wqd::LineColumns& columns)
 {
     ZPRWQDItemRecord::readAmounts(columns, m_amounts);
-    if (amount(TotalWages).isNegative())
+    // A negative total wages takes the taxable wages. A plain amount, kept with the very bits its
+    // column reads as, is negative when it is written with its "-" and is not zero (its
+    // coefficient is its digits): no decimal need be made of it.
+    const QByteArrayView totalWages = columns[TotalWages + 3];
+    platform::Decimal::Bits bits;
+    const bool negative = wqd::plainAmountBits(totalWages, bits) ? totalWages.startsWith('-') && bits.w[0] != 0
+                                                                 : amount(TotalWages).isNegative();
+    if (negative)
         wqd::readAmount(columns[5], m_amounts, TotalWages - 1);
     wqd::readAmount(columns[16], m_amounts, kHoursWorked);
     wqd::readAmount(columns[17], m_amounts, kOvertime);

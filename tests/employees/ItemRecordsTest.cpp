@@ -127,6 +127,23 @@ TEST_F(ItemRecords, AmountsReadBackAsWritten)
     EXPECT_TRUE(same(copy.returnESIValue(2), dec("12345678901234567890123.45")));
 }
 
+// Total wages that read as negative, however written, take the taxable wages; a negative zero and
+// texts that read as no number keep what they read as.
+TEST_F(ItemRecords, ANegativeTotalWagesTakesTheTaxableWages)
+{
+    const char* const kTotals[] = {"-100.00", "-0.00", "-0", "-,5", "-1e2", "-1.5E-1", "- 5", "-", "-abc",
+                                   "0", "100.00", "-12345678901234567890.5", "+5"};
+    for (const char* total : kTotals)
+        addESI({{4, total}, {5, "250.00"}});
+    for (size_t i = 0; i < std::size(kTotals); ++i) {
+        const Decimal read = wqd::amount(QString::fromLatin1(kTotals[i]));
+        const Decimal expected = read.isNegative() ? dec("250.00") : read;
+        const Decimal kept = esiRecords.items()[i].returnESIValue(ZPRWQDItemRecord::TotalWages);
+        EXPECT_EQ(kept.bits().w[0], expected.bits().w[0]) << kTotals[i];
+        EXPECT_EQ(kept.bits().w[1], expected.bits().w[1]) << kTotals[i];
+    }
+}
+
 // The signs and exponents that amounts are kept compactly with are few in a file, but any number
 // of them reads back exactly: once the shared table of them is full, records keep their amounts
 // whole.
