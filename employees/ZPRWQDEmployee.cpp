@@ -78,7 +78,8 @@ void ZPRWQDEmployee::initWithLineParts(const QStringList& c, bool includeAllOpti
     ethnicity = c.value(64);
     CAEEOethnicity = c.value(65);
 
-    entityID = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    // Its text is hex digits and dashes: made upper case as bytes.
+    entityID = QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper());
     genManager.setState(state);
     esiManager.setPimCodeManager(pimCodeManager);
     esiManager.setWindowController(windowController);
