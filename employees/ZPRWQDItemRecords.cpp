@@ -102,8 +102,9 @@ ZPRWQDItemRecord::Item& ZPRWQDItemRecord::itemOf(const wqd::LineColumns& columns
         };
         // The records of a check name their items in the same order check after check: the item
         // after the last one found is looked at first.
-        for (int step = 0; step < known.used; ++step) {
-            const int i = (known.last + 1 + step) % known.used;
+        for (int step = 0, i = known.last + 1; step < known.used; ++step, ++i) {
+            if (i >= known.used)
+                i = 0;
             if (matches(known.items[size_t(i)])) {
                 known.last = i;
                 return known.items[size_t(i)];
