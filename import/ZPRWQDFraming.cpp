@@ -155,7 +155,8 @@ qsizetype LineColumns::split(QByteArrayView line, qsizetype minimumCount)
     // A line has at most one column more than it has bytes: room for them all is made at once
     // for a line of usual length (the widest one met), and grown column by column for a longer one.
     constexpr size_t kUsualLength = 4096;
-    const size_t wanted = std::max(std::min(size_t(line.size()) + 1, kUsualLength), size_t(std::max<qsizetype>(minimumCount, 0)));
+    const size_t wanted =
+        std::max(std::min(size_t(line.size()) + 1, kUsualLength), size_t(std::max<qsizetype>(minimumCount, 0)));
     if (m_columns.size() < wanted)
         m_columns.resize(wanted);
     QByteArrayView* columns = m_columns.data();

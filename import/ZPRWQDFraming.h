@@ -144,34 +144,6 @@ private:
     LineColumns m_columns;
 };
 
-// What a column reads as, kept for the last few distinct texts of that column. Records repeat
-// their pay days, states, item ids and account numbers: a repeated text is read once, and a kept
-// string shares its characters with every record that repeats it. An empty column is read each
-// time (a reader may tell an empty text from none).
-template <class Value, int Slots = 8>
-class RecentColumnValues {
-public:
-    template <class Read>
-    Value value(QByteArrayView column, Read&& read)
-    {
-        if (column.isEmpty())
-            return read(column);
-        for (int i = 0; i < m_used; ++i)
-            if (sameBytes(m_keys[size_t(i)], column))
-                return m_values[size_t(i)];
-        const int slot = m_used < Slots ? m_used++ : int(m_next++ % unsigned(Slots));
-        m_keys[size_t(slot)] = column.toByteArray();
-        m_values[size_t(slot)] = read(column);
-        return m_values[size_t(slot)];
-    }
-
-private:
-    QByteArray m_keys[Slots];
-    Value m_values[Slots];
-    int m_used = 0;
-    unsigned m_next = 0;
-};
-
 } // namespace wqd
 
 // One record of a file: its tag, its line, and the column count its tag pads it to.

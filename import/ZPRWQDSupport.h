@@ -374,8 +374,6 @@ private:
     qint64 m_month = 0;
     ZPRDateObject m_dateObject;
     QString* m_ein = nullptr;   // the ein of the read under way, for the CMP and PYR records
-    QByteArrayView m_text;            // the text of the read under way (the piece being read)
-    wqd::LineEnd m_lineEnd = wqd::LineEnd::CRLF;   // of that text
     wqd::LineColumns m_lineColumns;   // of the record being read
     quint64 m_itemGeneration = 0;
 };

@@ -158,7 +158,9 @@ const ZPRWQDSupport::RecordKind* ZPRWQDSupport::kindOf(QByteArrayView column)
         key = key << 8 | quint8(c & ~0x20);
     }
     // The tags of the employees' records, nearly every line of a file, are told first.
-    const auto keyOf = [](const char* name) { return quint32(quint8(name[0])) << 16 | quint32(quint8(name[1])) << 8 | quint8(name[2]); };
+    const auto keyOf = [](const char* name) {
+        return quint32(quint8(name[0])) << 16 | quint32(quint8(name[1])) << 8 | quint8(name[2]);
+    };
     for (const ZPRWQDTag tag : {ZPRWQDTag::ESI, ZPRWQDTag::GEN, ZPRWQDTag::ELI, ZPRWQDTag::EMP})
         if (key == keyOf(s_recordKinds[size_t(tag)].name))
             return &s_recordKinds[size_t(tag)];
@@ -233,10 +235,9 @@ bool ZPRWQDSupport::readRecords(const QByteArray& text, QString& ein)
 bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString& ein)
 {
     m_ein = &ein;
-    m_text = text;
-    m_lineEnd = lineEnd;
     bool goOn = true;
-    // Numbers new in the whole process, so that nothing kept under one is taken for another read.
+    // Numbers new in the thread, whose lookups keep what they keep per thread: nothing kept under
+    // one is taken for another read.
     thread_local quint64 generations = 0;
     m_itemGeneration = ++generations;
     // Records are handled one by one in file order: what a record can see is what the lines before
@@ -258,7 +259,6 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
     if (ZPRWQDEmployeeList* employees = employeeManager())
         employees->employeeRecordsRead();
     m_ein = nullptr;
-    m_text = {};
     return goOn;
 }
 
