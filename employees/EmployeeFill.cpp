@@ -3,6 +3,7 @@
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "company/ZPRTaxTableSupport.h"
 #include "field/FieldKinds.h"
+#include "form/NameCompare.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDSupport.h"
 #include "import/ZPRWQDValues.h"
@@ -57,6 +58,21 @@ private:
     std::vector<const ZPRWQDGEN*> m_checks;
     std::vector<size_t> m_starts;   // each employee's first check in m_checks, then the end
 };
+
+// Whether a field of the set could take a fill of the name that measures the name's length:
+// one whose stored name begins with it. A sum no page can take is not worked out.
+bool anyFieldBeginsWith(const ZPRFormArray& formSet, const QString& name)
+{
+    for (const ZPRForm* page : formSet) {
+        if (!page)
+            continue;
+        for (const auto& field : page->returnFormFields())
+            if (field->originalTitle.size() >= name.size()
+                && NameCompare::sameName(QStringView(field->originalTitle).left(name.size()), name))
+                return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -170,6 +186,9 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
     }
     QList<std::pair<QString, QString>> liabilities;
     for (const auto& [number, month] : months) {
+        const QString name = QStringLiteral("941M%1Total").arg(number);
+        if (!anyFieldBeginsWith(formSet, name))
+            continue;
         ZPRDateObject period = date.copy();
         period.setQuarter(0);
         period.setMonth(month);
@@ -180,7 +199,7 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
                 liability = wqd::addRounded(liability, inMonth.of(employee, code));
             liability = wqd::addRounded(liability, -inMonth.of(employee, Eic));
         }
-        liabilities.append({QStringLiteral("941M%1Total").arg(number), amount(liability)});
+        liabilities.append({name, amount(liability)});
     }
     // Exactly one of the pair is checked: whether any employee has wages of other states.
     const bool outOfState = !outOfStateWages.isZero();
