@@ -8,6 +8,8 @@
 #include "import/ZPRWQDSupport.h"
 #include "import/ZPRWQDValues.h"
 
+#include <optional>
+
 using platform::Decimal;
 
 namespace {
@@ -69,6 +71,19 @@ bool anyFieldBeginsWith(const ZPRFormArray& formSet, const QString& name)
         for (const auto& field : page->returnFormFields())
             if (field->originalTitle.size() >= name.size()
                 && NameCompare::sameName(QStringView(field->originalTitle).left(name.size()), name))
+                return true;
+    }
+    return false;
+}
+
+// Whether a field of the set is titled the name, as a fill that measures the whole title finds it.
+bool anyFieldTitled(const ZPRFormArray& formSet, const QString& name)
+{
+    for (const ZPRForm* page : formSet) {
+        if (!page)
+            continue;
+        for (const auto& field : page->returnFormFields())
+            if (NameCompare::sameName(field->title, name))
                 return true;
     }
     return false;
@@ -148,32 +163,50 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
     const char* const futaFields[] = {"1st Quarter FUTA Withheld", "2nd Quarter FUTA Withheld",
                                       "3rd Quarter FUTA Withheld", "4th Quarter FUTA Withheld"};
 
-    // The same values go on every page: worked out once.
+    // The same values go on every page: worked out once, and only those a field of the set takes,
+    // in their order (a value no field takes writes nothing).
     QList<std::pair<QString, QString>> values;
+    const auto add = [&](const QString& name, const auto& text) {
+        if (anyFieldTitled(formSet, name))
+            values.append({name, text()});
+    };
     const char* const counts[] = {"EmpCount0112", "EmpCount0212", "EmpCount0312"};
     const char* const femaleCounts[] = {"FemaleEmpCount0112", "FemaleEmpCount0212", "FemaleEmpCount0312"};
     for (qint32 month = 0; month < 3; ++month) {
-        values.append({QString::fromLatin1(counts[month]), count(returnEmployeeCount(2, month + 2))});
-        values.append({QString::fromLatin1(femaleCounts[month]), count(returnEmployeeCount(3, month + 2))});
+        add(QString::fromLatin1(counts[month]), [&] { return count(returnEmployeeCount(2, month + 2)); });
+        add(QString::fromLatin1(femaleCounts[month]), [&] { return count(returnEmployeeCount(3, month + 2)); });
     }
-    const QString numEmps = count(returnEmployeeCount(2, 1));
-    values.append({QStringLiteral("NumEmps"), numEmps});
-    values.append({QStringLiteral("NumAppEmps"), numEmps});
-    values.append({QStringLiteral("NumOTEmps"), count(returnOTEmployeeCount(0))});
-    const DatedChecks inPeriod(m_employees, date);
+    std::optional<QString> numEmps;
+    const auto employees = [&] {
+        if (!numEmps)
+            numEmps = count(returnEmployeeCount(2, 1));
+        return *numEmps;
+    };
+    add(QStringLiteral("NumEmps"), employees);
+    add(QStringLiteral("NumAppEmps"), employees);
+    add(QStringLiteral("NumOTEmps"), [&] { return count(returnOTEmployeeCount(0)); });
+    std::optional<DatedChecks> inPeriod;
+    const auto periodTotal = [&](qint32 code) {
+        if (!inPeriod)
+            inPeriod.emplace(m_employees, date);
+        return inPeriod->total(code);
+    };
     for (const auto& [name, code] : totals)
-        values.append({QString::fromLatin1(name), amount(inPeriod.total(code))});
-    values.append({QStringLiteral("SS Wages_Tips"),
-                   amount(wqd::addRounded(inPeriod.total(SSWages), inPeriod.total(SSTips)))});
-    values.append({QStringLiteral("Total UI Wages"), amount(findUIWages(first.returnDCNTotalUIWages(), date, pageState))});
-    values.append({QStringLiteral("YTD Total UI Wages"),
-                   amount(findUIWages(first.returnDCNTotalUIWages(), date.makeYTD(), pageState))});
+        add(QString::fromLatin1(name), [&, code = code] { return amount(periodTotal(code)); });
+    add(QStringLiteral("SS Wages_Tips"),
+        [&] { return amount(wqd::addRounded(periodTotal(SSWages), periodTotal(SSTips))); });
+    add(QStringLiteral("Total UI Wages"),
+        [&] { return amount(findUIWages(first.returnDCNTotalUIWages(), date, pageState)); });
+    add(QStringLiteral("YTD Total UI Wages"),
+        [&] { return amount(findUIWages(first.returnDCNTotalUIWages(), date.makeYTD(), pageState)); });
     for (qint64 quarter = 1; quarter <= 4; ++quarter) {
-        ZPRDateObject period = date.copy();
-        period.setQuarter(quarter);
-        values.append({QString::fromLatin1(futaFields[quarter - 1]), amount(returnGENTotal(FutaWithheld, period))});
+        add(QString::fromLatin1(futaFields[quarter - 1]), [&] {
+            ZPRDateObject period = date.copy();
+            period.setQuarter(quarter);
+            return amount(returnGENTotal(FutaWithheld, period));
+        });
     }
-    const Decimal outOfStateWages = appendStateTotals(values, date, pageState);
+    const Decimal outOfStateWages = appendStateTotals(values, date, pageState, formSet);
     // The 941 liability of each month: of the report quarter, or of the year when the period has
     // neither quarter nor month; none for a monthly period.
     QList<std::pair<qint64, qint64>> months;   // field number, month of the year
@@ -220,24 +253,41 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
 }
 
 Decimal ZPRWQDEmployeeManager::appendStateTotals(QList<std::pair<QString, QString>>& values, const ZPRDateObject& date,
-                                              const QString& pageState) const
+                                                 const QString& pageState, const ZPRFormArray& formSet) const
 {
     const QString item = m_wqdManager ? m_wqdManager->returnPIMIDForTaxType(2, pageState) : QString();
     const std::pair<const char*, qint32> fields[] = {{"State Withheld", 4}, {"W2 State Withheld", 4},
                                                      {"State Wages", 2},    {"State Tips", 3},
                                                      {"Hours", 5},          {"Days", 6},
                                                      {"Weeks", 7},          {"Exempt OT Wages", 12}};
+    // Summed only for a field of the set that takes the sum; the out-of-state wages also decide
+    // the out-of-state check boxes.
+    bool taken[std::size(fields)];
+    bool anyTaken = false;
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        taken[i] = anyFieldTitled(formSet, QString::fromLatin1(fields[i].first));
+        anyTaken = anyTaken || taken[i];
+    }
+    const bool outOfStateTaken = anyFieldTitled(formSet, QStringLiteral("Out of State Abbreviation"))
+                                 || anyFieldTitled(formSet, QStringLiteral("Out of State Wages"))
+                                 || anyFieldTitled(formSet, QStringLiteral("CB_Out of State"))
+                                 || anyFieldTitled(formSet, QStringLiteral("CB_No Out of State"));
     Decimal sums[std::size(fields)];
     Decimal outOfState;
     QString abbreviation = QString("");
-    for (const auto& employee : m_employees) {
-        for (size_t i = 0; i < std::size(fields); ++i)
-            sums[i] = wqd::addRounded(sums[i], employee->esiManager.returnESIValue(fields[i].second, item, date));
-        outOfState = wqd::addRounded(outOfState,
-                                     employee->esiManager.returnOutOfStateUIWages(2, pageState, abbreviation, date));
+    if (anyTaken || outOfStateTaken) {
+        for (const auto& employee : m_employees) {
+            for (size_t i = 0; i < std::size(fields); ++i)
+                if (taken[i])
+                    sums[i] = wqd::addRounded(sums[i], employee->esiManager.returnESIValue(fields[i].second, item, date));
+            if (outOfStateTaken)
+                outOfState = wqd::addRounded(
+                    outOfState, employee->esiManager.returnOutOfStateUIWages(2, pageState, abbreviation, date));
+        }
     }
     for (size_t i = 0; i < std::size(fields); ++i)
-        values.append({QString::fromLatin1(fields[i].first), wqd::fieldText(sums[i])});
+        if (taken[i])
+            values.append({QString::fromLatin1(fields[i].first), wqd::fieldText(sums[i])});
     values.append({QStringLiteral("Out of State Abbreviation"), abbreviation});
     values.append({QStringLiteral("Out of State Wages"), wqd::fieldText(outOfState)});
     return outOfState;
