@@ -8,6 +8,7 @@
 #include "import/ZPRWQDSupport.h"
 #include "import/ZPRWQDValues.h"
 
+#include <iterator>
 #include <optional>
 
 using platform::Decimal;
@@ -47,16 +48,23 @@ public:
             sum.add(m_checks[i]->amount(code));
         return sum.value();
     }
-    // The employees' sums of the code in their order, rounded at every addition.
+    // The employees' sums of the code in their order, rounded at every addition (kept: several
+    // names take the same code).
     Decimal total(qint32 code) const
     {
+        std::optional<Decimal>* kept = code >= 1 && code <= qint32(std::size(m_totals)) ? &m_totals[code - 1] : nullptr;
+        if (kept && *kept)
+            return **kept;
         Decimal total;
         for (size_t employee = 0; employee + 1 < m_starts.size(); ++employee)
             total = wqd::addRounded(total, of(employee, code));
+        if (kept)
+            *kept = total;
         return total;
     }
 
 private:
+    mutable std::optional<Decimal> m_totals[19];
     std::vector<const ZPRWQDGEN*> m_checks;
     std::vector<size_t> m_starts;   // each employee's first check in m_checks, then the end
 };

@@ -70,7 +70,7 @@ void ZPRFormField::fillFromWQD(qint32 contentType, const ContentObject& contentO
         const qint64 whole = FieldText::truncatedWhole(value);
         if (dropCents())
             text = precision() != 0 ? QStringLiteral("%1.00").arg(whole) : QString::number(whole);
-        else
+        else if (!FieldText::isPlainAmount(text, 2))   // a plain amount "%.2f" writes as it is
             text = QString::asprintf("%.2f", value);
         setContents(text, false);
         return;

@@ -32,43 +32,15 @@ std::optional<Decimal> leadingDecimal(const QString& text)
     return number.isEmpty() ? std::nullopt : Decimal::parse(number);
 }
 
-// Whether the formatter writes the number of the text as the text itself: a plain amount with
-// the formatter's places, at most 15 digits (a double brings those back as its shortest text),
-// no leading zero and no negative zero. Most amounts a fill brings come so.
+// Whether the formatter writes the number of the text as the text itself. Most amounts a fill
+// brings come so.
 bool writtenAsItIs(const FieldNumberFormatter& formatter, const QString& text)
 {
     if (formatter.minimumFractionDigits != formatter.maximumFractionDigits
-        || (formatter.roundingOption >= 1 && formatter.roundingOption <= 3))
+        || (formatter.roundingOption >= 1 && formatter.roundingOption <= 3)
+        || (formatter.negativeInParentheses && text.startsWith(QLatin1Char('-'))))
         return false;
-    const QChar* c = text.constData();
-    const qsizetype n = text.size();
-    const auto digit = [&](qsizetype at) { return c[at] >= u'0' && c[at] <= u'9'; };
-    qsizetype i = 0;
-    const bool negative = n > 0 && c[0] == u'-';
-    if (negative) {
-        if (formatter.negativeInParentheses)
-            return false;
-        i = 1;
-    }
-    const qsizetype wholeStart = i;
-    bool nonZero = false;
-    for (; i < n && digit(i); ++i)
-        nonZero = nonZero || c[i] != u'0';
-    const qsizetype wholeDigits = i - wholeStart;
-    if (wholeDigits == 0 || (wholeDigits > 1 && c[wholeStart] == u'0'))
-        return false;
-    qsizetype places = 0;
-    if (formatter.maximumFractionDigits > 0) {
-        if (i >= n || c[i] != u'.')
-            return false;
-        const qsizetype fractionStart = ++i;
-        for (; i < n && digit(i); ++i)
-            nonZero = nonZero || c[i] != u'0';
-        places = i - fractionStart;
-        if (places != formatter.maximumFractionDigits)
-            return false;
-    }
-    return i == n && wholeDigits + places <= 15 && (!negative || nonZero);
+    return FieldText::isPlainAmount(text, formatter.maximumFractionDigits);
 }
 
 } // namespace
