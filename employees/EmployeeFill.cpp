@@ -84,14 +84,16 @@ bool anyFieldBeginsWith(const ZPRFormArray& formSet, const QString& name)
     return false;
 }
 
-// Whether a field of the set is titled the name, as a fill that measures the whole title finds it.
+// Whether a field of the set takes a page's fill of the name that measures the whole title: a
+// field so titled outside a matrix that is not a static text.
 bool anyFieldTitled(const ZPRFormArray& formSet, const QString& name)
 {
     for (const ZPRForm* page : formSet) {
         if (!page)
             continue;
         for (const auto& field : page->returnFormFields())
-            if (NameCompare::sameName(field->title, name))
+            if (NameCompare::sameName(field->title, name) && !field->isMatrix()
+                && field->returnFieldType() != c_FieldType_StaticText)
                 return true;
     }
     return false;

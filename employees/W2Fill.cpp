@@ -10,6 +10,7 @@
 #include "platform/Presenter.h"
 
 #include <algorithm>
+#include <vector>
 
 using platform::Decimal;
 
@@ -24,14 +25,23 @@ const char* const kBox14Amounts[] = {"14a2", "14b2", "14c2"};
 const char* const kBox14Codes[] = {"14a1", "14b1", "14c1"};
 
 template <size_t N>
-qint32 firstFreeSlot(const ZPRForm& page, qint64 row, const char* const (&codes)[N])
+std::vector<ZPRForm::FoldedName> foldedNames(const char* const (&names)[N])
 {
-    for (size_t i = 0; i < N; ++i) {
-        const std::optional<QString> contents = page.returnNamedFieldContents(QString::fromLatin1(codes[i]), row);
-        if (contents && contents->isEmpty())
+    std::vector<ZPRForm::FoldedName> folded;
+    for (const char* name : names)
+        folded.emplace_back(QString::fromLatin1(name));
+    return folded;
+}
+
+// The first code field of the row that is there and empty; the count of slots when none is.
+qint32 firstFreeSlot(const ZPRForm& page, qint64 row, const std::vector<ZPRForm::FoldedName>& codes)
+{
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const ZPRFormField* field = page.rowField(codes[i], row);
+        if (field && field->returnContents().isEmpty())
             return qint32(i);
     }
-    return qint32(N);
+    return qint32(codes.size());
 }
 
 constexpr qint64 kPIMWithAddedItem = 2019;
@@ -256,12 +266,14 @@ bool ZPRWQDESIManager::fillLocalities(ZPRW2Statement& statement, const QList<ZPR
 
 qint32 ZPRWQDELIManager::countBox14Items(const ZPRForm& page, qint64 matrixIndex)
 {
-    return firstFreeSlot(page, matrixIndex, kBox14Codes);
+    static const std::vector<ZPRForm::FoldedName> codes = foldedNames(kBox14Codes);   // folded once
+    return firstFreeSlot(page, matrixIndex, codes);
 }
 
 qint32 ZPRWQDELIManager::countBox12Items(const ZPRForm& page, qint64 matrixIndex)
 {
-    return firstFreeSlot(page, matrixIndex, kBox12Codes);
+    static const std::vector<ZPRForm::FoldedName> codes = foldedNames(kBox12Codes);   // folded once
+    return firstFreeSlot(page, matrixIndex, codes);
 }
 
 ZPRForm* ZPRWQDELIManager::fillW2(ZPRForm* page, const ZPRWQDPIMItems*, qint64& matrixIndex) const
