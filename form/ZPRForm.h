@@ -368,7 +368,7 @@ public:
     bool formIsA1099() const final { return dcnData.formType == c_FormType_1099; }
     bool federalForm() const final { return dcnData.formType == c_FormType_Federal || dcnData.formType == c_FormType_FUTA; }
     bool newHireForm() const final { return dcnData.formType == c_FormType_NewHire; }
-    QString pageStateName() const final { return stateName; }
+    const QString& pageStateName() const final { return stateName; }
 
     // ---- Lookups, form types and checks (ZPRForm_lookups.cpp) ----
     // Names are plain titles compared without regard to case, unless a line says "stored name"
