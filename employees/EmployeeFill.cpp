@@ -8,8 +8,10 @@
 #include "import/ZPRWQDSupport.h"
 #include "import/ZPRWQDValues.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 using platform::Decimal;
 
@@ -61,6 +63,34 @@ public:
         if (kept)
             *kept = total;
         return total;
+    }
+
+    // The totals of the codes at once, each as total() sums it: one walk over the checks in
+    // place of one a code.
+    void sumTotals(const std::vector<qint32>& codes) const
+    {
+        std::vector<qint32> missing;
+        for (const qint32 code : codes)
+            if (code >= 1 && code <= qint32(std::size(m_totals)) && !m_totals[code - 1]
+                && std::find(missing.begin(), missing.end(), code) == missing.end())
+                missing.push_back(code);
+        if (missing.empty())
+            return;
+        std::vector<Decimal> totals(missing.size());
+        std::vector<platform::RoundedSum> sums;
+        sums.reserve(missing.size());
+        for (size_t employee = 0; employee + 1 < m_starts.size(); ++employee) {
+            sums.clear();
+            for (size_t k = 0; k < missing.size(); ++k)
+                sums.emplace_back();
+            for (size_t i = m_starts[employee]; i < m_starts[employee + 1]; ++i)
+                for (size_t k = 0; k < missing.size(); ++k)
+                    sums[k].add(m_checks[i]->amount(missing[k]));
+            for (size_t k = 0; k < missing.size(); ++k)
+                totals[k] = wqd::addRounded(totals[k], sums[k].value());
+        }
+        for (size_t k = 0; k < missing.size(); ++k)
+            m_totals[missing[k] - 1] = totals[k];
     }
 
 private:
@@ -195,10 +225,19 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
     add(QStringLiteral("NumEmps"), employees);
     add(QStringLiteral("NumAppEmps"), employees);
     add(QStringLiteral("NumOTEmps"), [&] { return count(returnOTEmployeeCount(0)); });
+    // The period's totals the fields take, summed together at the first one asked for.
+    std::vector<qint32> periodCodes;
+    for (const auto& [name, code] : totals)
+        if (anyFieldTitled(formSet, QString::fromLatin1(name)))
+            periodCodes.push_back(code);
+    if (anyFieldTitled(formSet, QStringLiteral("SS Wages_Tips")))
+        periodCodes.insert(periodCodes.end(), {SSWages, SSTips});
     std::optional<DatedChecks> inPeriod;
     const auto periodTotal = [&](qint32 code) {
-        if (!inPeriod)
+        if (!inPeriod) {
             inPeriod.emplace(m_employees, date);
+            inPeriod->sumTotals(periodCodes);
+        }
         return inPeriod->total(code);
     };
     for (const auto& [name, code] : totals)
