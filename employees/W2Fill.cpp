@@ -4,6 +4,7 @@
 #include "employees/ZPRW2Statement.h"
 #include "employees/ZPRWQDEmployee.h"
 #include "field/FieldKinds.h"
+#include "form/NameCompare.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDFormSetHost.h"
 #include "import/ZPRWQDSupport.h"
@@ -24,24 +25,20 @@ const char* const kBox12Codes[] = {"12a1", "12b1", "12c1", "12d1"};
 const char* const kBox14Amounts[] = {"14a2", "14b2", "14c2"};
 const char* const kBox14Codes[] = {"14a1", "14b1", "14c1"};
 
+// The first slot whose code field (the row's first field of the code's title) is there and
+// empty; the count of slots when none is. The row's own fields are looked through.
 template <size_t N>
-std::vector<ZPRForm::FoldedName> foldedNames(const char* const (&names)[N])
+qint32 firstFreeSlot(const ZPRForm& page, qint64 row, const char* const (&codes)[N])
 {
-    std::vector<ZPRForm::FoldedName> folded;
-    for (const char* name : names)
-        folded.emplace_back(QString::fromLatin1(name));
-    return folded;
-}
-
-// The first code field of the row that is there and empty; the count of slots when none is.
-qint32 firstFreeSlot(const ZPRForm& page, qint64 row, const std::vector<ZPRForm::FoldedName>& codes)
-{
-    for (size_t i = 0; i < codes.size(); ++i) {
-        const ZPRFormField* field = page.rowField(codes[i], row);
-        if (field && field->returnContents().isEmpty())
+    const std::vector<ZPRFormField*>& fields = page.matrixRowFields(row);
+    for (size_t i = 0; i < N; ++i) {
+        const QLatin1String code(codes[i]);
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const ZPRFormField* f) { return NameCompare::sameName(f->title, code); });
+        if (field != fields.end() && (*field)->returnContents().isEmpty())
             return qint32(i);
     }
-    return qint32(codes.size());
+    return qint32(N);
 }
 
 constexpr qint64 kPIMWithAddedItem = 2019;
@@ -266,14 +263,12 @@ bool ZPRWQDESIManager::fillLocalities(ZPRW2Statement& statement, const QList<ZPR
 
 qint32 ZPRWQDELIManager::countBox14Items(const ZPRForm& page, qint64 matrixIndex)
 {
-    static const std::vector<ZPRForm::FoldedName> codes = foldedNames(kBox14Codes);   // folded once
-    return firstFreeSlot(page, matrixIndex, codes);
+    return firstFreeSlot(page, matrixIndex, kBox14Codes);
 }
 
 qint32 ZPRWQDELIManager::countBox12Items(const ZPRForm& page, qint64 matrixIndex)
 {
-    static const std::vector<ZPRForm::FoldedName> codes = foldedNames(kBox12Codes);   // folded once
-    return firstFreeSlot(page, matrixIndex, codes);
+    return firstFreeSlot(page, matrixIndex, kBox12Codes);
 }
 
 ZPRForm* ZPRWQDELIManager::fillW2(ZPRForm* page, const ZPRWQDPIMItems*, qint64& matrixIndex) const
