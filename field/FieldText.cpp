@@ -61,6 +61,20 @@ bool isPlainAmount(QStringView text, qsizetype places)
     return i == n && wholeDigits + places <= 15 && (!negative || nonZero);
 }
 
+qsizetype zeroPaddedAmountLength(QStringView text, qsizetype places)
+{
+    if (places <= 0)
+        return -1;
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0 || text.size() - point - 1 < places)
+        return -1;
+    const qsizetype length = point + 1 + places;
+    for (qsizetype i = length; i < text.size(); ++i)
+        if (text[i] != u'0')
+            return -1;
+    return isPlainAmount(text.left(length), places) ? length : -1;
+}
+
 QString withPlaces(double value, qint64 places)
 {
     return QString::asprintf("%.*f", places >= 1 && places <= 8 ? int(places) : 0, value);

@@ -21,5 +21,8 @@ QString withPlaces(double value, qint64 places);
 // the text itself: an optional "-", digits without a leading zero, the places after a "." (no
 // "." for none), at most 15 digits in all (a double brings those back), and no negative zero.
 bool isPlainAmount(QStringView text, qsizetype places);
+// The length of the plain amount with this many places (as isPlainAmount) that the text is with
+// further zero decimals after it ("12.500000" for two places: 5); -1 when the text is none.
+qsizetype zeroPaddedAmountLength(QStringView text, qsizetype places);
 
 } // namespace FieldText
