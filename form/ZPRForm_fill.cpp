@@ -286,6 +286,39 @@ void ZPRForm::clone(ZPRForm& target) const
     }
 }
 
+std::vector<ZPRFormField*> ZPRForm::fieldsTitledFrom(const QString& prefix) const
+{
+    nameIndex();
+    const std::shared_ptr<const NameIndex> index = m_nameIndex.index;
+    // The places of the last few prefixes asked for, each for the layout it was looked for in.
+    struct Places {
+        std::shared_ptr<const NameIndex> index;
+        QString prefix;
+        std::vector<qint32> positions;
+    };
+    thread_local std::vector<Places> kept;
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [&](const Places& p) { return p.index == index && p.prefix == prefix; });
+    if (found == kept.end()) {
+        Places made{index, prefix, {}};
+        for (qsizetype i = 0; i < index->titles.size(); ++i) {
+            const QString& title = index->titles[i];
+            if (title.size() >= prefix.size()
+                && QStringView(title).left(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0)
+                made.positions.push_back(qint32(i));
+        }
+        if (kept.size() == 8)
+            kept.erase(kept.begin());
+        kept.push_back(std::move(made));
+        found = kept.end() - 1;
+    }
+    std::vector<ZPRFormField*> fields;
+    fields.reserve(found->positions.size());
+    for (const qint32 position : found->positions)
+        fields.push_back(formFields[size_t(position)].get());
+    return fields;
+}
+
 ZPRFieldValues ZPRForm::cloneForW2(qint64 row) const
 {
     ZPRFieldValues statement;
