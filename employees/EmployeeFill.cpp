@@ -3,9 +3,15 @@
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "company/ZPRTaxTableSupport.h"
 #include "field/FieldKinds.h"
+#include "form/NameCompare.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDSupport.h"
 #include "import/ZPRWQDValues.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 using platform::Decimal;
 
@@ -44,19 +50,84 @@ public:
             sum.add(m_checks[i]->amount(code));
         return sum.value();
     }
-    // The employees' sums of the code in their order, rounded at every addition.
+    // The employees' sums of the code in their order, rounded at every addition (kept: several
+    // names take the same code).
     Decimal total(qint32 code) const
     {
+        std::optional<Decimal>* kept = code >= 1 && code <= qint32(std::size(m_totals)) ? &m_totals[code - 1] : nullptr;
+        if (kept && *kept)
+            return **kept;
         Decimal total;
         for (size_t employee = 0; employee + 1 < m_starts.size(); ++employee)
             total = wqd::addRounded(total, of(employee, code));
+        if (kept)
+            *kept = total;
         return total;
     }
 
+    // The totals of the codes at once, each as total() sums it: one walk over the checks in
+    // place of one a code.
+    void sumTotals(const std::vector<qint32>& codes) const
+    {
+        std::vector<qint32> missing;
+        for (const qint32 code : codes)
+            if (code >= 1 && code <= qint32(std::size(m_totals)) && !m_totals[code - 1]
+                && std::find(missing.begin(), missing.end(), code) == missing.end())
+                missing.push_back(code);
+        if (missing.empty())
+            return;
+        std::vector<Decimal> totals(missing.size());
+        std::vector<platform::RoundedSum> sums;
+        sums.reserve(missing.size());
+        for (size_t employee = 0; employee + 1 < m_starts.size(); ++employee) {
+            sums.clear();
+            for (size_t k = 0; k < missing.size(); ++k)
+                sums.emplace_back();
+            for (size_t i = m_starts[employee]; i < m_starts[employee + 1]; ++i)
+                for (size_t k = 0; k < missing.size(); ++k)
+                    sums[k].add(m_checks[i]->amount(missing[k]));
+            for (size_t k = 0; k < missing.size(); ++k)
+                totals[k] = wqd::addRounded(totals[k], sums[k].value());
+        }
+        for (size_t k = 0; k < missing.size(); ++k)
+            m_totals[missing[k] - 1] = totals[k];
+    }
+
 private:
+    mutable std::optional<Decimal> m_totals[19];
     std::vector<const ZPRWQDGEN*> m_checks;
     std::vector<size_t> m_starts;   // each employee's first check in m_checks, then the end
 };
+
+// Whether a field of the set could take a fill of the name that measures the name's length:
+// one whose stored name begins with it. A sum no page can take is not worked out.
+bool anyFieldBeginsWith(const ZPRFormArray& formSet, const QString& name)
+{
+    for (const ZPRForm* page : formSet) {
+        if (!page)
+            continue;
+        for (const auto& field : page->returnFormFields())
+            if (field->originalTitle.size() >= name.size()
+                && NameCompare::sameName(QStringView(field->originalTitle).left(name.size()), name))
+                return true;
+    }
+    return false;
+}
+
+// Whether a field of the set takes a page's fill of the name that measures the whole title: a
+// field so titled outside a matrix that is not a static text.
+bool anyFieldTitled(const ZPRFormArray& formSet, const QString& name)
+{
+    for (const ZPRForm* page : formSet) {
+        if (!page)
+            continue;
+        for (const auto& field : page->returnFormFields())
+            if (NameCompare::sameName(field->title, name) && !field->isMatrix()
+                && field->returnFieldType() != c_FieldType_StaticText)
+                return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -132,32 +203,59 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
     const char* const futaFields[] = {"1st Quarter FUTA Withheld", "2nd Quarter FUTA Withheld",
                                       "3rd Quarter FUTA Withheld", "4th Quarter FUTA Withheld"};
 
-    // The same values go on every page: worked out once.
+    // The same values go on every page: worked out once, and only those a field of the set takes,
+    // in their order (a value no field takes writes nothing).
     QList<std::pair<QString, QString>> values;
+    const auto add = [&](const QString& name, const auto& text) {
+        if (anyFieldTitled(formSet, name))
+            values.append({name, text()});
+    };
     const char* const counts[] = {"EmpCount0112", "EmpCount0212", "EmpCount0312"};
     const char* const femaleCounts[] = {"FemaleEmpCount0112", "FemaleEmpCount0212", "FemaleEmpCount0312"};
     for (qint32 month = 0; month < 3; ++month) {
-        values.append({QString::fromLatin1(counts[month]), count(returnEmployeeCount(2, month + 2))});
-        values.append({QString::fromLatin1(femaleCounts[month]), count(returnEmployeeCount(3, month + 2))});
+        add(QString::fromLatin1(counts[month]), [&] { return count(returnEmployeeCount(2, month + 2)); });
+        add(QString::fromLatin1(femaleCounts[month]), [&] { return count(returnEmployeeCount(3, month + 2)); });
     }
-    const QString numEmps = count(returnEmployeeCount(2, 1));
-    values.append({QStringLiteral("NumEmps"), numEmps});
-    values.append({QStringLiteral("NumAppEmps"), numEmps});
-    values.append({QStringLiteral("NumOTEmps"), count(returnOTEmployeeCount(0))});
-    const DatedChecks inPeriod(m_employees, date);
+    std::optional<QString> numEmps;
+    const auto employees = [&] {
+        if (!numEmps)
+            numEmps = count(returnEmployeeCount(2, 1));
+        return *numEmps;
+    };
+    add(QStringLiteral("NumEmps"), employees);
+    add(QStringLiteral("NumAppEmps"), employees);
+    add(QStringLiteral("NumOTEmps"), [&] { return count(returnOTEmployeeCount(0)); });
+    // The period's totals the fields take, summed together at the first one asked for.
+    std::vector<qint32> periodCodes;
     for (const auto& [name, code] : totals)
-        values.append({QString::fromLatin1(name), amount(inPeriod.total(code))});
-    values.append({QStringLiteral("SS Wages_Tips"),
-                   amount(wqd::addRounded(inPeriod.total(SSWages), inPeriod.total(SSTips)))});
-    values.append({QStringLiteral("Total UI Wages"), amount(findUIWages(first.returnDCNTotalUIWages(), date, pageState))});
-    values.append({QStringLiteral("YTD Total UI Wages"),
-                   amount(findUIWages(first.returnDCNTotalUIWages(), date.makeYTD(), pageState))});
+        if (anyFieldTitled(formSet, QString::fromLatin1(name)))
+            periodCodes.push_back(code);
+    if (anyFieldTitled(formSet, QStringLiteral("SS Wages_Tips")))
+        periodCodes.insert(periodCodes.end(), {SSWages, SSTips});
+    std::optional<DatedChecks> inPeriod;
+    const auto periodTotal = [&](qint32 code) {
+        if (!inPeriod) {
+            inPeriod.emplace(m_employees, date);
+            inPeriod->sumTotals(periodCodes);
+        }
+        return inPeriod->total(code);
+    };
+    for (const auto& [name, code] : totals)
+        add(QString::fromLatin1(name), [&, code = code] { return amount(periodTotal(code)); });
+    add(QStringLiteral("SS Wages_Tips"),
+        [&] { return amount(wqd::addRounded(periodTotal(SSWages), periodTotal(SSTips))); });
+    add(QStringLiteral("Total UI Wages"),
+        [&] { return amount(findUIWages(first.returnDCNTotalUIWages(), date, pageState)); });
+    add(QStringLiteral("YTD Total UI Wages"),
+        [&] { return amount(findUIWages(first.returnDCNTotalUIWages(), date.makeYTD(), pageState)); });
     for (qint64 quarter = 1; quarter <= 4; ++quarter) {
-        ZPRDateObject period = date.copy();
-        period.setQuarter(quarter);
-        values.append({QString::fromLatin1(futaFields[quarter - 1]), amount(returnGENTotal(FutaWithheld, period))});
+        add(QString::fromLatin1(futaFields[quarter - 1]), [&] {
+            ZPRDateObject period = date.copy();
+            period.setQuarter(quarter);
+            return amount(returnGENTotal(FutaWithheld, period));
+        });
     }
-    const Decimal outOfStateWages = appendStateTotals(values, date, pageState);
+    const Decimal outOfStateWages = appendStateTotals(values, date, pageState, formSet);
     // The 941 liability of each month: of the report quarter, or of the year when the period has
     // neither quarter nor month; none for a monthly period.
     QList<std::pair<qint64, qint64>> months;   // field number, month of the year
@@ -170,6 +268,9 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
     }
     QList<std::pair<QString, QString>> liabilities;
     for (const auto& [number, month] : months) {
+        const QString name = QStringLiteral("941M%1Total").arg(number);
+        if (!anyFieldBeginsWith(formSet, name))
+            continue;
         ZPRDateObject period = date.copy();
         period.setQuarter(0);
         period.setMonth(month);
@@ -180,7 +281,7 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
                 liability = wqd::addRounded(liability, inMonth.of(employee, code));
             liability = wqd::addRounded(liability, -inMonth.of(employee, Eic));
         }
-        liabilities.append({QStringLiteral("941M%1Total").arg(number), amount(liability)});
+        liabilities.append({name, amount(liability)});
     }
     // Exactly one of the pair is checked: whether any employee has wages of other states.
     const bool outOfState = !outOfStateWages.isZero();
@@ -201,24 +302,41 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
 }
 
 Decimal ZPRWQDEmployeeManager::appendStateTotals(QList<std::pair<QString, QString>>& values, const ZPRDateObject& date,
-                                              const QString& pageState) const
+                                                 const QString& pageState, const ZPRFormArray& formSet) const
 {
     const QString item = m_wqdManager ? m_wqdManager->returnPIMIDForTaxType(2, pageState) : QString();
     const std::pair<const char*, qint32> fields[] = {{"State Withheld", 4}, {"W2 State Withheld", 4},
                                                      {"State Wages", 2},    {"State Tips", 3},
                                                      {"Hours", 5},          {"Days", 6},
                                                      {"Weeks", 7},          {"Exempt OT Wages", 12}};
+    // Summed only for a field of the set that takes the sum; the out-of-state wages also decide
+    // the out-of-state check boxes.
+    bool taken[std::size(fields)];
+    bool anyTaken = false;
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        taken[i] = anyFieldTitled(formSet, QString::fromLatin1(fields[i].first));
+        anyTaken = anyTaken || taken[i];
+    }
+    const bool outOfStateTaken = anyFieldTitled(formSet, QStringLiteral("Out of State Abbreviation"))
+                                 || anyFieldTitled(formSet, QStringLiteral("Out of State Wages"))
+                                 || anyFieldTitled(formSet, QStringLiteral("CB_Out of State"))
+                                 || anyFieldTitled(formSet, QStringLiteral("CB_No Out of State"));
     Decimal sums[std::size(fields)];
     Decimal outOfState;
     QString abbreviation = QString("");
-    for (const auto& employee : m_employees) {
-        for (size_t i = 0; i < std::size(fields); ++i)
-            sums[i] = wqd::addRounded(sums[i], employee->esiManager.returnESIValue(fields[i].second, item, date));
-        outOfState = wqd::addRounded(outOfState,
-                                     employee->esiManager.returnOutOfStateUIWages(2, pageState, abbreviation, date));
+    if (anyTaken || outOfStateTaken) {
+        for (const auto& employee : m_employees) {
+            for (size_t i = 0; i < std::size(fields); ++i)
+                if (taken[i])
+                    sums[i] = wqd::addRounded(sums[i], employee->esiManager.returnESIValue(fields[i].second, item, date));
+            if (outOfStateTaken)
+                outOfState = wqd::addRounded(
+                    outOfState, employee->esiManager.returnOutOfStateUIWages(2, pageState, abbreviation, date));
+        }
     }
     for (size_t i = 0; i < std::size(fields); ++i)
-        values.append({QString::fromLatin1(fields[i].first), wqd::fieldText(sums[i])});
+        if (taken[i])
+            values.append({QString::fromLatin1(fields[i].first), wqd::fieldText(sums[i])});
     values.append({QStringLiteral("Out of State Abbreviation"), abbreviation});
     values.append({QStringLiteral("Out of State Wages"), wqd::fieldText(outOfState)});
     return outOfState;

@@ -63,9 +63,13 @@ void ZPRWQDEmployeeManager::fillFromWQDLate(const ZPRDateObject*, const ZPRFormA
     for (ZPRForm* page : formSet) {
         if (!page)
             continue;
-        page->fillFromWQD(QStringLiteral("NumEmpsPage"), 0, 1, ContentObject::text(QString::number(page->numEmpsPage())));
-        for (const auto& field : page->returnFormFields()) {
-            if (!field->nameMatchesPartial(QStringLiteral("Payperiod DPM"), 13))
+        // A page without the field has its employees not counted.
+        static const QString numEmpsPage = QStringLiteral("NumEmpsPage");
+        if (!page->fieldsTitled(numEmpsPage).isEmpty())
+            page->fillFromWQD(numEmpsPage, 0, 1, ContentObject::text(QString::number(page->numEmpsPage())));
+        static const QString prefix = QStringLiteral("Payperiod DPM");
+        for (ZPRFormField* field : page->fieldsTitledFrom(prefix)) {
+            if (!field->nameMatchesPartial(prefix, 13))
                 continue;
             const qint16 quarter = figureQuarterFromCheckboxes(*page);
             const bool dateField = field->nameMatchesPartial(datePrefix, 19);

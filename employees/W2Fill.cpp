@@ -4,12 +4,14 @@
 #include "employees/ZPRW2Statement.h"
 #include "employees/ZPRWQDEmployee.h"
 #include "field/FieldKinds.h"
+#include "form/NameCompare.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDFormSetHost.h"
 #include "import/ZPRWQDSupport.h"
 #include "platform/Presenter.h"
 
 #include <algorithm>
+#include <vector>
 
 using platform::Decimal;
 
@@ -23,12 +25,17 @@ const char* const kBox12Codes[] = {"12a1", "12b1", "12c1", "12d1"};
 const char* const kBox14Amounts[] = {"14a2", "14b2", "14c2"};
 const char* const kBox14Codes[] = {"14a1", "14b1", "14c1"};
 
+// The first slot whose code field (the row's first field of the code's title) is there and
+// empty; the count of slots when none is. The row's own fields are looked through.
 template <size_t N>
 qint32 firstFreeSlot(const ZPRForm& page, qint64 row, const char* const (&codes)[N])
 {
+    const std::vector<ZPRFormField*>& fields = page.matrixRowFields(row);
     for (size_t i = 0; i < N; ++i) {
-        const std::optional<QString> contents = page.returnNamedFieldContents(QString::fromLatin1(codes[i]), row);
-        if (contents && contents->isEmpty())
+        const QLatin1String code(codes[i]);
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const ZPRFormField* f) { return NameCompare::sameName(f->title, code); });
+        if (field != fields.end() && (*field)->returnContents().isEmpty())
             return qint32(i);
     }
     return qint32(N);

@@ -219,9 +219,10 @@ public:
     static qint16 figureQuarterFromCheckboxes(const ZPRForm& page);
 
 private:
-    // The state totals of the page state; answers the out-of-state UI wages.
+    // The state totals of the page state that a field of the set takes; answers the out-of-state
+    // UI wages (zero when no field takes them or the check boxes they decide).
     platform::Decimal appendStateTotals(QList<std::pair<QString, QString>>& values, const ZPRDateObject& date,
-                                        const QString& pageState) const;
+                                        const QString& pageState, const ZPRFormArray& formSet) const;
     void fillMatrixRows(const RowFill& fill, ZPRForm* page, ZPRForm* firstPage);
     void fillEmployeePages(const RowFill& fill, ZPRForm* start);
     QStringList applicableNames(const RowFill& fill, size_t from) const;

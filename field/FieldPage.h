@@ -36,7 +36,8 @@ public:
     virtual bool formIsA1099() const = 0;
     virtual bool federalForm() const = 0;
     virtual bool newHireForm() const = 0;
-    virtual QString pageStateName() const = 0;
+    // Held by the page: every field of a page asks as it loads.
+    virtual const QString& pageStateName() const = 0;
 
 protected:
     FieldPage() = default;

@@ -35,6 +35,46 @@ qint64 truncatedWhole(double value)
     return qint64(std::trunc(value));
 }
 
+bool isPlainAmount(QStringView text, qsizetype places)
+{
+    const QChar* c = text.constData();
+    const qsizetype n = text.size();
+    const auto digit = [&](qsizetype at) { return c[at] >= u'0' && c[at] <= u'9'; };
+    const bool negative = n > 0 && c[0] == u'-';
+    qsizetype i = negative ? 1 : 0;
+    const qsizetype wholeStart = i;
+    bool nonZero = false;
+    for (; i < n && digit(i); ++i)
+        nonZero = nonZero || c[i] != u'0';
+    const qsizetype wholeDigits = i - wholeStart;
+    if (wholeDigits == 0 || (wholeDigits > 1 && c[wholeStart] == u'0'))
+        return false;
+    if (places > 0) {
+        if (i >= n || c[i] != u'.')
+            return false;
+        const qsizetype fractionStart = ++i;
+        for (; i < n && digit(i); ++i)
+            nonZero = nonZero || c[i] != u'0';
+        if (i - fractionStart != places)
+            return false;
+    }
+    return i == n && wholeDigits + places <= 15 && (!negative || nonZero);
+}
+
+qsizetype zeroPaddedAmountLength(QStringView text, qsizetype places)
+{
+    if (places <= 0)
+        return -1;
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0 || text.size() - point - 1 < places)
+        return -1;
+    const qsizetype length = point + 1 + places;
+    for (qsizetype i = length; i < text.size(); ++i)
+        if (text[i] != u'0')
+            return -1;
+    return isPlainAmount(text.left(length), places) ? length : -1;
+}
+
 QString withPlaces(double value, qint64 places)
 {
     return QString::asprintf("%.*f", places >= 1 && places <= 8 ? int(places) : 0, value);

@@ -17,5 +17,12 @@ qint32 leadingInt(const QString& text);
 qint64 truncatedWhole(double value);
 // "%.Nf" for 1 to 8 places, "%.0f" for any other count.
 QString withPlaces(double value, qint64 places);
+// Whether the text is an amount that every writer of its number with this many places writes as
+// the text itself: an optional "-", digits without a leading zero, the places after a "." (no
+// "." for none), at most 15 digits in all (a double brings those back), and no negative zero.
+bool isPlainAmount(QStringView text, qsizetype places);
+// The length of the plain amount with this many places (as isPlainAmount) that the text is with
+// further zero decimals after it ("12.500000" for two places: 5); -1 when the text is none.
+qsizetype zeroPaddedAmountLength(QStringView text, qsizetype places);
 
 } // namespace FieldText

@@ -68,7 +68,8 @@ bool ZPRFormField::nameMatchesPartial(const QString& name, qint64 length) const
 {
     if (length < 0 || title.size() < length)
         return false;
-    return title.left(length).compare(name, Qt::CaseInsensitive) == 0;
+    // Read in place: the late fills ask every field of the set.
+    return QStringView(title).left(length).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 bool ZPRFormField::fieldIsEmpty() const { return shownText().isEmpty(); }

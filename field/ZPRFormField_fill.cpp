@@ -70,6 +70,8 @@ void ZPRFormField::fillFromWQD(qint32 contentType, const ContentObject& contentO
         const qint64 whole = FieldText::truncatedWhole(value);
         if (dropCents())
             text = precision() != 0 ? QStringLiteral("%1.00").arg(whole) : QString::number(whole);
+        else if (const qsizetype plain = FieldText::zeroPaddedAmountLength(text, 2); plain >= 0)
+            text.truncate(plain);   // "%.2f" writes a plain amount as it is, without the zeros after
         else
             text = QString::asprintf("%.2f", value);
         setContents(text, false);

@@ -32,6 +32,17 @@ std::optional<Decimal> leadingDecimal(const QString& text)
     return number.isEmpty() ? std::nullopt : Decimal::parse(number);
 }
 
+// Whether the formatter writes the number of the text as the text itself. Most amounts a fill
+// brings come so.
+bool writtenAsItIs(const FieldNumberFormatter& formatter, const QString& text)
+{
+    if (formatter.minimumFractionDigits != formatter.maximumFractionDigits
+        || (formatter.roundingOption >= 1 && formatter.roundingOption <= 3)
+        || (formatter.negativeInParentheses && text.startsWith(QLatin1Char('-'))))
+        return false;
+    return FieldText::isPlainAmount(text, formatter.maximumFractionDigits);
+}
+
 } // namespace
 
 // ---- Setting ----
@@ -253,7 +264,7 @@ QString ZPRFormField::checkNumbers(const QString& text) const
 QString ZPRFormField::formatContents(const QString& text) const
 {
     QString value = text;
-    if (numberFormatter())
+    if (numberFormatter() && !writtenAsItIs(*numberFormatter(), value))
         value = numberFormatter()->stringFromNumber(FieldText::leadingDouble(value));
     return FieldMask::apply(value, formatting());
 }

@@ -368,7 +368,7 @@ public:
     bool formIsA1099() const final { return dcnData.formType == c_FormType_1099; }
     bool federalForm() const final { return dcnData.formType == c_FormType_Federal || dcnData.formType == c_FormType_FUTA; }
     bool newHireForm() const final { return dcnData.formType == c_FormType_NewHire; }
-    QString pageStateName() const final { return stateName; }
+    const QString& pageStateName() const final { return stateName; }
 
     // ---- Lookups, form types and checks (ZPRForm_lookups.cpp) ----
     // Names are plain titles compared without regard to case, unless a line says "stored name"
@@ -433,6 +433,9 @@ public:
     };
     FieldsAt fieldsNamed(const FoldedName& storedName) const;
     const ZPRFormField* rowField(const FoldedName& title, qint64 row) const;
+    // The fields whose titles begin with the prefix, without regard to case, in page order (those
+    // nameMatchesPartial(prefix, prefix.size()) finds); looked for once for the pages of a layout.
+    std::vector<ZPRFormField*> fieldsTitledFrom(const QString& prefix) const;
     // The text returnContents() answers, read in place where the field holds it; a value made on
     // asking (a check box's, an option picker's) is kept in `made`, which the view then reads.
     static QStringView contentsView(const ZPRFormField& field, QString& made);

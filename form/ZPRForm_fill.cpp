@@ -230,36 +230,93 @@ void ZPRForm::updatePageNumbers(qint64 pageNumber, qint64 maxPages)
 
 // ---- Clones ----
 
+namespace {
+
+// Where each field of one layout copies to on a page of another (mostly the same) layout: the
+// target's plain fields of its stored name, in page order, as fillFromWQDClone finds them. A fill
+// clones thousands of pages of one page file, whose layouts share their name indexes: the copies
+// are found once per pair of layouts.
+struct CloneCopies {
+    std::shared_ptr<const ZPRForm::NameIndex> from, to;
+    std::vector<qint32> sources;                 // the source positions that copy somewhere
+    std::vector<std::vector<qint32>> targets;    // and, for each, the target's positions
+};
+
+const CloneCopies& cloneCopies(const std::shared_ptr<const ZPRForm::NameIndex>& from,
+                               const std::shared_ptr<const ZPRForm::NameIndex>& to)
+{
+    thread_local CloneCopies kept;
+    if (kept.from == from && kept.to == to)
+        return kept;
+    CloneCopies made{from, to, {}, {}};
+    for (qsizetype i = 0; i < from->originalTitles.size(); ++i) {
+        const auto found = to->byName.constFind(NameCompare::foldedKey(from->originalTitles[i]));
+        if (found == to->byName.cend())
+            continue;
+        std::vector<qint32> plain;
+        for (const qint32 position : *found)
+            if (to->rows[position] < 0)
+                plain.push_back(position);
+        if (plain.empty())
+            continue;
+        made.sources.push_back(qint32(i));
+        made.targets.push_back(std::move(plain));
+    }
+    kept = std::move(made);
+    return kept;
+}
+
+} // namespace
+
 void ZPRForm::clone(ZPRForm& target) const
 {
-    // The target's plain fields by stored name, gathered once: each of this page's fields fills
-    // the fields of its name there, in page order, as fillFromWQDClone does.
-    // ASCII names of two lengths never match: such a name of a length none of them has is not
-    // looked up (any other name is).
-    QHash<QString, QList<ZPRFormField*>> targetFields;
-    std::uint64_t lengths = 0;   // bit n: a name of n characters, bit 63 for longer ones as well
-    const auto ascii = [](const QString& name) {
-        return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    };
-    const auto lengthBit = [](const QString& name) { return std::uint64_t(1) << std::min<qsizetype>(name.size(), 63); };
-    for (const auto& field : target.formFields)
-        if (!field->isMatrix()) {
-            targetFields[NameCompare::foldedKey(field->originalTitle)].append(field.get());
-            lengths |= ascii(field->originalTitle) ? lengthBit(field->originalTitle) : ~std::uint64_t(0);
-        }
-    for (const auto& field : formFields) {
-        if (!(lengths & lengthBit(field->originalTitle)) && ascii(field->originalTitle))
-            continue;
-        const QString contents = field->returnContents();
+    // Each of this page's fields fills the target's plain fields of its stored name, in page
+    // order, as fillFromWQDClone does; the places come from the two pages' name indexes.
+    nameIndex();
+    target.nameIndex();
+    const std::shared_ptr<const NameIndex> from = m_nameIndex.index, to = target.m_nameIndex.index;
+    const CloneCopies& copies = cloneCopies(from, to);
+    for (size_t k = 0; k < copies.sources.size(); ++k) {
+        const QString contents = formFields[size_t(copies.sources[k])]->returnContents();
         if (contents.isEmpty())
             continue;
-        const auto found = targetFields.constFind(NameCompare::foldedKey(field->originalTitle));
-        if (found == targetFields.cend())
-            continue;
         const ContentObject content = ContentObject::text(contents);
-        for (ZPRFormField* copy : *found)
-            copy->fillFromWQDClone(c_ContentType_String, content, 0);
+        for (const qint32 position : copies.targets[k])
+            target.formFields[size_t(position)]->fillFromWQDClone(c_ContentType_String, content, 0);
     }
+}
+
+std::vector<ZPRFormField*> ZPRForm::fieldsTitledFrom(const QString& prefix) const
+{
+    nameIndex();
+    const std::shared_ptr<const NameIndex> index = m_nameIndex.index;
+    // The places of the last few prefixes asked for, each for the layout it was looked for in.
+    struct Places {
+        std::shared_ptr<const NameIndex> index;
+        QString prefix;
+        std::vector<qint32> positions;
+    };
+    thread_local std::vector<Places> kept;
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [&](const Places& p) { return p.index == index && p.prefix == prefix; });
+    if (found == kept.end()) {
+        Places made{index, prefix, {}};
+        for (qsizetype i = 0; i < index->titles.size(); ++i) {
+            const QString& title = index->titles[i];
+            if (title.size() >= prefix.size()
+                && QStringView(title).left(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0)
+                made.positions.push_back(qint32(i));
+        }
+        if (kept.size() == 8)
+            kept.erase(kept.begin());
+        kept.push_back(std::move(made));
+        found = kept.end() - 1;
+    }
+    std::vector<ZPRFormField*> fields;
+    fields.reserve(found->positions.size());
+    for (const qint32 position : found->positions)
+        fields.push_back(formFields[size_t(position)].get());
+    return fields;
 }
 
 ZPRFieldValues ZPRForm::cloneForW2(qint64 row) const

@@ -198,8 +198,10 @@ void ZPRWQDSupport::fillSWFields(const QList<SemiWeeklyPeriod>& periods) const
 {
     if (!m_formSet)
         return;
-    wqd::forEachField(*m_formSet, [&](ZPRFormField& field) {
-        if (!field.nameMatchesPartial(QStringLiteral("Payperiod SW"), 12))
+    // Only the fields the prefix begins are visited, in set order.
+    static const QString prefix = QStringLiteral("Payperiod SW");
+    const auto visit = [&](ZPRFormField& field) {
+        if (!field.nameMatchesPartial(prefix, 12))
             return;
         const bool dateField = field.nameMatchesPartial(QStringLiteral("Payperiod SW Date "), 18);
         // The number is what is left of the title without the exact prefix.
@@ -209,7 +211,10 @@ void ZPRWQDSupport::fillSWFields(const QList<SemiWeeklyPeriod>& periods) const
             return;
         const SemiWeeklyPeriod& period = periods[n - 1];
         field.setContents(dateField ? period.label : period.value, false);
-    });
+    };
+    for (const ZPRForm* page : *m_formSet)
+        for (ZPRFormField* field : page->fieldsTitledFrom(prefix))
+            visit(*field);
 }
 
 void ZPRWQDSupport::getWQDDates(qint64& year, qint64& quarter, qint64& month) const
