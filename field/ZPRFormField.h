@@ -163,6 +163,16 @@ public:
     QString checkMaximumLength(const QString& text) const;
     void validateContents();
     void validateFieldSize();
+    // While one is alive, validateFieldSize keeps the widths it measured: a pass over the fields of
+    // thousands of pages lays out the same few texts in the same font again and again. Kept only
+    // for the pass, so no change of the fonts installed can outlive it.
+    class MeasuredWidths {
+    public:
+        MeasuredWidths();
+        ~MeasuredWidths();
+        MeasuredWidths(const MeasuredWidths&) = delete;
+        MeasuredWidths& operator=(const MeasuredWidths&) = delete;
+    };
 
     // ---- Editing (ZPRFormField_editing.cpp) ----
     void controlTextDidBeginEditing();

@@ -11,6 +11,7 @@
 #include "platform/SystemLog.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 
@@ -314,11 +315,69 @@ void ZPRFormField::validateContents()
     }
 }
 
+namespace {
+
+// A text's width in a field font, by the font's name and size as fieldFont() finds it. The keys
+// share the fields' texts; two generations of a bounded size keep the texts met again and again
+// (a set's company and state lines, its common amounts) at a small cost in memory.
+struct WidthKey {
+    QString family;
+    double size = 0;
+    QString text;
+    bool operator==(const WidthKey&) const = default;
+};
+
+size_t qHash(const WidthKey& key, size_t seed = 0) { return qHashMulti(seed, key.family, key.size, key.text); }
+
+class WidthMemo {
+public:
+    template <class Measure>
+    double widthOf(WidthKey key, Measure measure)
+    {
+        if (const auto known = m_current.constFind(key); known != m_current.cend())
+            return *known;
+        double width;
+        if (const auto older = m_previous.constFind(key); older != m_previous.cend())
+            width = *older;
+        else
+            width = measure();
+        if (m_current.size() >= kGeneration)
+            m_previous = std::exchange(m_current, {});
+        m_current.insert(std::move(key), width);
+        return width;
+    }
+
+private:
+    static constexpr qsizetype kGeneration = 4096;
+    QHash<WidthKey, double> m_current, m_previous;
+};
+
+thread_local WidthMemo* activeWidths = nullptr;
+thread_local int widthScopes = 0;
+
+} // namespace
+
+ZPRFormField::MeasuredWidths::MeasuredWidths()
+{
+    if (widthScopes++ == 0)
+        activeWidths = new WidthMemo;
+}
+
+ZPRFormField::MeasuredWidths::~MeasuredWidths()
+{
+    if (--widthScopes == 0) {
+        delete activeWidths;
+        activeWidths = nullptr;
+    }
+}
+
 void ZPRFormField::validateFieldSize()
 {
     if (!textField || textField->text.isEmpty())
         return;
-    const double width = QFontMetricsF(fieldFont(fontName(), double(fontSize()))).horizontalAdvance(textField->text);
+    const double size = double(fontSize());
+    const auto measure = [&] { return QFontMetricsF(fieldFont(fontName(), size)).horizontalAdvance(textField->text); };
+    const double width = activeWidths ? activeWidths->widthOf({fontName(), size, textField->text}, measure) : measure();
     if (width <= textField->frame.width() - 25)
         return;
     // Sized to fit its text (with the control's inner margins), never narrower than before.

@@ -115,6 +115,10 @@ void ZPRForm::validateFieldSizes()
 
 void ZPRForm::checkOptionalForms()
 {
+    // A field's triggers are its own page's (ZPROptionalForm::postLoad): a page with none has no
+    // field to ask.
+    if (optionalForms.empty())
+        return;
     for (const auto& field : formFields)
         field->checkOptionalForms();
 }

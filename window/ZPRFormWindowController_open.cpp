@@ -227,9 +227,12 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     updatePageNumbers();
 
     // The first calculation pass ends the loading; the rules and checks run on the loaded set.
-    for (ZPRForm* page : m_formSet) {
-        page->calculateForm(true);
-        page->validateFieldSizes();
+    {
+        const ZPRFormField::MeasuredWidths widths;
+        for (ZPRForm* page : m_formSet) {
+            page->calculateForm(true);
+            page->validateFieldSizes();
+        }
     }
     clearFormSetIsLoading();
     for (ZPRForm* page : m_formSet)
