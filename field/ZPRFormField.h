@@ -173,6 +173,12 @@ public:
         MeasuredWidths(const MeasuredWidths&) = delete;
         MeasuredWidths& operator=(const MeasuredWidths&) = delete;
     };
+    // The size pass over the fields of thousands of pages waits on memory for each field in turn;
+    // the page asks a few fields ahead for what validateFieldSize reads: first the field's text
+    // state and definition, then, once those are at hand, the text and the font's name and size.
+    // Nothing is answered and nothing changes.
+    void readAheadForSize() const;
+    void readAheadTextForSize() const;
 
     // ---- Editing (ZPRFormField_editing.cpp) ----
     void controlTextDidBeginEditing();

@@ -317,23 +317,24 @@ void ZPRFormField::validateContents()
 
 namespace {
 
-// A text's width in a field font, by the font's name and size as fieldFont() finds it. The keys
-// share the fields' texts; two generations of a bounded size keep the texts met again and again
-// (a set's company and state lines, its common amounts) at a small cost in memory.
+// A text's width in a field font, the font by its name and size as fieldFont() finds it. The
+// memo keeps copies of the texts, close together, not the fields' own spread over the set; two
+// generations of a bounded size keep the texts met again and again (a set's company and state
+// lines, its common amounts) at a small cost in memory.
 struct WidthKey {
-    QString family;
-    double size = 0;
+    qsizetype font = 0;
     QString text;
     bool operator==(const WidthKey&) const = default;
 };
 
-size_t qHash(const WidthKey& key, size_t seed = 0) { return qHashMulti(seed, key.family, key.size, key.text); }
+size_t qHash(const WidthKey& key, size_t seed = 0) { return qHashMulti(seed, key.font, key.text); }
 
 class WidthMemo {
 public:
     template <class Measure>
-    double widthOf(WidthKey key, Measure measure)
+    double widthOf(const QString& family, double size, const QString& text, Measure measure)
     {
+        WidthKey key{fontIndex(family, size), text};
         if (const auto known = m_current.constFind(key); known != m_current.cend())
             return *known;
         double width;
@@ -343,12 +344,27 @@ public:
             width = measure();
         if (m_current.size() >= kGeneration)
             m_previous = std::exchange(m_current, {});
+        key.text = QString(text.constData(), text.size());
         m_current.insert(std::move(key), width);
         return width;
     }
 
 private:
-    static constexpr qsizetype kGeneration = 4096;
+    // The fields of a set use a few fonts, mostly the one asked last.
+    qsizetype fontIndex(const QString& family, double size)
+    {
+        if (m_last < m_fonts.size() && m_fonts[m_last].second == size && m_fonts[m_last].first == family)
+            return m_last;
+        for (m_last = 0; m_last < m_fonts.size(); ++m_last)
+            if (m_fonts[m_last].second == size && m_fonts[m_last].first == family)
+                return m_last;
+        m_fonts.append({family, size});
+        return m_last;
+    }
+
+    static constexpr qsizetype kGeneration = 8192;
+    QList<std::pair<QString, double>> m_fonts;
+    qsizetype m_last = 0;
     QHash<WidthKey, double> m_current, m_previous;
 };
 
@@ -371,13 +387,33 @@ ZPRFormField::MeasuredWidths::~MeasuredWidths()
     }
 }
 
+void ZPRFormField::readAheadForSize() const
+{
+    // The text control's whole state: its frame leads it, its text ends it.
+    const char* const state = reinterpret_cast<const char*>(&textField);
+    for (size_t at = 0; at < sizeof textField; at += 64)
+        __builtin_prefetch(state + at);
+    __builtin_prefetch(state + sizeof textField - 1);
+    __builtin_prefetch(&m_def);
+}
+
+void ZPRFormField::readAheadTextForSize() const
+{
+    if (textField && !textField->text.isEmpty())
+        __builtin_prefetch(textField->text.constData());
+    if (m_def) {
+        __builtin_prefetch(&m_def->fontName);
+        __builtin_prefetch(&m_def->fontSize);
+    }
+}
+
 void ZPRFormField::validateFieldSize()
 {
     if (!textField || textField->text.isEmpty())
         return;
     const double size = double(fontSize());
     const auto measure = [&] { return QFontMetricsF(fieldFont(fontName(), size)).horizontalAdvance(textField->text); };
-    const double width = activeWidths ? activeWidths->widthOf({fontName(), size, textField->text}, measure) : measure();
+    const double width = activeWidths ? activeWidths->widthOf(fontName(), size, textField->text, measure) : measure();
     if (width <= textField->frame.width() - 25)
         return;
     // Sized to fit its text (with the control's inner margins), never narrower than before.

@@ -21,6 +21,8 @@
 #include <QMainWindow>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDefaultVendorCode = QStringLiteral("ZEL318");
@@ -237,12 +239,24 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     clearFormSetIsLoading();
     for (ZPRForm* page : m_formSet)
         page->runFormRules();
-    for (ZPRForm* page : m_formSet)
-        page->dropCalculations();
-    for (ZPRForm* page : m_formSet)
-        page->checkOptionalForms();
-    for (ZPRForm* page : m_formSet)
-        page->checkRequired();
+    // Dropping a page's calculations and marking its required fields touch that page alone, so
+    // they go page by page, the second walk over fields the first brought to hand; unless a page
+    // has optional-form triggers, which run between the two and may add or remove pages.
+    const bool anyTriggers
+        = std::any_of(m_formSet.cbegin(), m_formSet.cend(), [](const ZPRForm* page) { return !page->optionalForms.empty(); });
+    if (anyTriggers) {
+        for (ZPRForm* page : m_formSet)
+            page->dropCalculations();
+        for (ZPRForm* page : m_formSet)
+            page->checkOptionalForms();
+        for (ZPRForm* page : m_formSet)
+            page->checkRequired();
+    } else {
+        for (ZPRForm* page : m_formSet) {
+            page->dropCalculations();
+            page->checkRequired();
+        }
+    }
     if (m_is1099)
         unlockFieldsFromMenu();
     return true;
