@@ -362,7 +362,7 @@ private:
         return m_last;
     }
 
-    static constexpr qsizetype kGeneration = 8192;
+    static constexpr qsizetype kGeneration = 4096;
     QList<std::pair<QString, double>> m_fonts;
     qsizetype m_last = 0;
     QHash<WidthKey, double> m_current, m_previous;
