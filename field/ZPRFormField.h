@@ -163,6 +163,22 @@ public:
     QString checkMaximumLength(const QString& text) const;
     void validateContents();
     void validateFieldSize();
+    // While one is alive, validateFieldSize keeps the widths it measured: a pass over the fields of
+    // thousands of pages lays out the same few texts in the same font again and again. Kept only
+    // for the pass, so no change of the fonts installed can outlive it.
+    class MeasuredWidths {
+    public:
+        MeasuredWidths();
+        ~MeasuredWidths();
+        MeasuredWidths(const MeasuredWidths&) = delete;
+        MeasuredWidths& operator=(const MeasuredWidths&) = delete;
+    };
+    // The size pass over the fields of thousands of pages waits on memory for each field in turn;
+    // the page asks a few fields ahead for what validateFieldSize reads: first the field's text
+    // state and definition, then, once those are at hand, the text and the font's name and size.
+    // Nothing is answered and nothing changes.
+    void readAheadForSize() const;
+    void readAheadTextForSize() const;
 
     // ---- Editing (ZPRFormField_editing.cpp) ----
     void controlTextDidBeginEditing();

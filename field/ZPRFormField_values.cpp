@@ -11,6 +11,7 @@
 #include "platform/SystemLog.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 
@@ -325,11 +326,105 @@ void ZPRFormField::validateContents()
     }
 }
 
+namespace {
+
+// A text's width in a field font, the font by its name and size as fieldFont() finds it. The
+// memo keeps copies of the texts, close together, not the fields' own spread over the set; two
+// generations of a bounded size keep the texts met again and again (a set's company and state
+// lines, its common amounts) at a small cost in memory.
+struct WidthKey {
+    qsizetype font = 0;
+    QString text;
+    bool operator==(const WidthKey&) const = default;
+};
+
+size_t qHash(const WidthKey& key, size_t seed = 0) { return qHashMulti(seed, key.font, key.text); }
+
+class WidthMemo {
+public:
+    template <class Measure>
+    double widthOf(const QString& family, double size, const QString& text, Measure measure)
+    {
+        WidthKey key{fontIndex(family, size), text};
+        if (const auto known = m_current.constFind(key); known != m_current.cend())
+            return *known;
+        double width;
+        if (const auto older = m_previous.constFind(key); older != m_previous.cend())
+            width = *older;
+        else
+            width = measure();
+        if (m_current.size() >= kGeneration)
+            m_previous = std::exchange(m_current, {});
+        key.text = QString(text.constData(), text.size());
+        m_current.insert(std::move(key), width);
+        return width;
+    }
+
+private:
+    // The fields of a set use a few fonts, mostly the one asked last.
+    qsizetype fontIndex(const QString& family, double size)
+    {
+        if (m_last < m_fonts.size() && m_fonts[m_last].second == size && m_fonts[m_last].first == family)
+            return m_last;
+        for (m_last = 0; m_last < m_fonts.size(); ++m_last)
+            if (m_fonts[m_last].second == size && m_fonts[m_last].first == family)
+                return m_last;
+        m_fonts.append({family, size});
+        return m_last;
+    }
+
+    static constexpr qsizetype kGeneration = 4096;
+    QList<std::pair<QString, double>> m_fonts;
+    qsizetype m_last = 0;
+    QHash<WidthKey, double> m_current, m_previous;
+};
+
+thread_local WidthMemo* activeWidths = nullptr;
+thread_local int widthScopes = 0;
+
+} // namespace
+
+ZPRFormField::MeasuredWidths::MeasuredWidths()
+{
+    if (widthScopes++ == 0)
+        activeWidths = new WidthMemo;
+}
+
+ZPRFormField::MeasuredWidths::~MeasuredWidths()
+{
+    if (--widthScopes == 0) {
+        delete activeWidths;
+        activeWidths = nullptr;
+    }
+}
+
+void ZPRFormField::readAheadForSize() const
+{
+    // The text control's whole state: its frame leads it, its text ends it.
+    const char* const state = reinterpret_cast<const char*>(&textField);
+    for (size_t at = 0; at < sizeof textField; at += 64)
+        __builtin_prefetch(state + at);
+    __builtin_prefetch(state + sizeof textField - 1);
+    __builtin_prefetch(&m_def);
+}
+
+void ZPRFormField::readAheadTextForSize() const
+{
+    if (textField && !textField->text.isEmpty())
+        __builtin_prefetch(textField->text.constData());
+    if (m_def) {
+        __builtin_prefetch(&m_def->fontName);
+        __builtin_prefetch(&m_def->fontSize);
+    }
+}
+
 void ZPRFormField::validateFieldSize()
 {
     if (!textField || textField->text.isEmpty())
         return;
-    const double width = QFontMetricsF(fieldFont(fontName(), double(fontSize()))).horizontalAdvance(textField->text);
+    const double size = double(fontSize());
+    const auto measure = [&] { return QFontMetricsF(fieldFont(fontName(), size)).horizontalAdvance(textField->text); };
+    const double width = activeWidths ? activeWidths->widthOf(fontName(), size, textField->text, measure) : measure();
     if (width <= textField->frame.width() - 25)
         return;
     // Sized to fit its text (with the control's inner margins), never narrower than before.

@@ -75,6 +75,8 @@ bool ZPRForm::emptyMatrix(qint64 row) const
 
 namespace {
 bool holdsRowText(const ZPRFormField& field) { return field.isTextField() && field.fieldIsTextOnly(); }
+// The text such a field holds, read in place (the review and the required marks ask per field).
+const QString& rowText(const ZPRFormField& field) { return *field.heldContents(); }
 } // namespace
 
 const std::vector<ZPRFormField*>* ZPRForm::settledRowFields(qint64 row) const
@@ -92,12 +94,12 @@ qint64 ZPRForm::returnMatrixRowCharCount(qint64 row) const
     if (const std::vector<ZPRFormField*>* rowFields = settledRowFields(row)) {
         for (const ZPRFormField* field : *rowFields)
             if (holdsRowText(*field))
-                count += field->returnContents().size();
+                count += rowText(*field).size();
         return count;
     }
     for (const auto& field : formFields)
         if (field->isMatrix() && field->matrixIndex == row && holdsRowText(*field))
-            count += field->returnContents().size();
+            count += rowText(*field).size();
     return count;
 }
 
@@ -105,7 +107,7 @@ bool ZPRForm::matrixRowHasText(qint64 row) const
 {
     if (const std::vector<ZPRFormField*>* rowFields = settledRowFields(row))
         return std::any_of(rowFields->begin(), rowFields->end(), [](const ZPRFormField* field) {
-            return holdsRowText(*field) && !field->returnContents().isEmpty();
+            return holdsRowText(*field) && !rowText(*field).isEmpty();
         });
     return returnMatrixRowCharCount(row) != 0;
 }

@@ -109,12 +109,28 @@ void ZPRForm::resetCompares(bool flag)
 
 void ZPRForm::validateFieldSizes()
 {
-    for (const auto& field : formFields)
-        field->validateFieldSize();
+    // Asked fields ahead: the fields' lines the check reads, and later their texts.
+    constexpr size_t kFar = 8, kNear = 4;
+    const size_t count = formFields.size();
+    for (size_t i = 0; i < std::min(count, kFar); ++i)
+        formFields[i]->readAheadForSize();
+    for (size_t i = 0; i < std::min(count, kNear); ++i)
+        formFields[i]->readAheadTextForSize();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kFar < count)
+            formFields[i + kFar]->readAheadForSize();
+        if (i + kNear < count)
+            formFields[i + kNear]->readAheadTextForSize();
+        formFields[i]->validateFieldSize();
+    }
 }
 
 void ZPRForm::checkOptionalForms()
 {
+    // A field's triggers are its own page's (ZPROptionalForm::postLoad): a page with none has no
+    // field to ask.
+    if (optionalForms.empty())
+        return;
     for (const auto& field : formFields)
         field->checkOptionalForms();
 }

@@ -21,6 +21,8 @@
 #include <QMainWindow>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDefaultVendorCode = QStringLiteral("ZEL318");
@@ -227,19 +229,34 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     updatePageNumbers();
 
     // The first calculation pass ends the loading; the rules and checks run on the loaded set.
-    for (ZPRForm* page : m_formSet) {
-        page->calculateForm(true);
-        page->validateFieldSizes();
+    {
+        const ZPRFormField::MeasuredWidths widths;
+        for (ZPRForm* page : m_formSet) {
+            page->calculateForm(true);
+            page->validateFieldSizes();
+        }
     }
     clearFormSetIsLoading();
     for (ZPRForm* page : m_formSet)
         page->runFormRules();
-    for (ZPRForm* page : m_formSet)
-        page->dropCalculations();
-    for (ZPRForm* page : m_formSet)
-        page->checkOptionalForms();
-    for (ZPRForm* page : m_formSet)
-        page->checkRequired();
+    // Dropping a page's calculations and marking its required fields touch that page alone, so
+    // they go page by page, the second walk over fields the first brought to hand; unless a page
+    // has optional-form triggers, which run between the two and may add or remove pages.
+    const bool anyTriggers
+        = std::any_of(m_formSet.cbegin(), m_formSet.cend(), [](const ZPRForm* page) { return !page->optionalForms.empty(); });
+    if (anyTriggers) {
+        for (ZPRForm* page : m_formSet)
+            page->dropCalculations();
+        for (ZPRForm* page : m_formSet)
+            page->checkOptionalForms();
+        for (ZPRForm* page : m_formSet)
+            page->checkRequired();
+    } else {
+        for (ZPRForm* page : m_formSet) {
+            page->dropCalculations();
+            page->checkRequired();
+        }
+    }
     if (m_is1099)
         unlockFieldsFromMenu();
     return true;

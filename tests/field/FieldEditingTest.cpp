@@ -311,3 +311,26 @@ TEST(FieldEditing, HidingShowingAndLocking)
     code.setContents(QStringLiteral("AB12"), false);
     EXPECT_EQ(code.barcodeView->contents, "AB12");
 }
+
+TEST(FieldSize, ATooNarrowFieldTakesItsTextsWidthAlsoWhenTheWidthWasMeasuredBefore)
+{
+    const QString text = QStringLiteral("Harrow & Pine Woodworks LLC");
+    const auto widthAfterCheck = [&](double frameWidth) {
+        auto p = pageWithField({{1, "F"}, {2, "1"}});
+        ZPRFormField& f = p->field(0);
+        f.setContents(text, false);
+        f.textField->frame.setWidth(frameWidth);
+        f.validateFieldSize();
+        return f.textField->frame.width();
+    };
+    const double widened = widthAfterCheck(10);
+    ASSERT_GT(widened, 10);
+    EXPECT_EQ(widthAfterCheck(1000), 1000);
+
+    // Within a pass the width is measured once: the field that fits keeps its frame, the narrow
+    // one after it is widened exactly as when measured on its own.
+    const ZPRFormField::MeasuredWidths widths;
+    EXPECT_EQ(widthAfterCheck(1000), 1000);
+    EXPECT_EQ(widthAfterCheck(10), widened);
+    EXPECT_EQ(widthAfterCheck(widened - 4 + 25), widened - 4 + 25);
+}
