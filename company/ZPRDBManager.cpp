@@ -1,12 +1,19 @@
 #include "company/ZPRDBManager.h"
 
+#include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
+#include <optional>
+
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +46,68 @@ bool bindAll(sqlite3_stmt* statement, const QVariantList& bindings)
     }
     return true;
 }
+
+// Deriving the cipher key from the passphrase is most of what a statement costs (tens of
+// milliseconds), and a hand-off runs several. So the keyed connection of the last statement
+// that ran without a failure is kept for the next one, as long as it is the same file (device,
+// inode, size and change times, the file settled), the same key and the same process; anything
+// else, and any failure, closes it, and the next statement opens and keys the file anew. The key itself is
+// not kept, only its digest.
+class KeptConnection {
+public:
+    ~KeptConnection() { close(); }
+
+    sqlite3* take(const QString& path, const QByteArray& keyDigest, const std::optional<platform::FileStamp>& stamp)
+    {
+        if (m_db && m_owner != getpid())
+            m_db = nullptr;   // a forked child's copy is its parent's to close
+        if (m_db && (!stamp || *stamp != m_stamp || path != m_path || keyDigest != m_keyDigest))
+            close();
+        sqlite3* const db = m_db;
+        m_db = nullptr;
+        return db;
+    }
+
+    void keep(sqlite3* db, const QString& path, const QByteArray& keyDigest, const platform::FileStamp& stamp)
+    {
+        close();
+        // File times move in clock ticks of a few milliseconds: a file changed within the last
+        // second could change again under the same stamp, so its connection is not kept.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000000;
+        if (now - std::max(stamp.modifiedNs, stamp.changedNs) < kSettledNs) {
+            sqlite3_close(db);
+            return;
+        }
+        m_db = db;
+        m_path = path;
+        m_keyDigest = keyDigest;
+        m_stamp = stamp;
+        m_owner = getpid();
+    }
+
+    void close()
+    {
+        if (m_db && m_owner == getpid())
+            sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    static constexpr qint64 kSettledNs = 1000000000;
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QByteArray m_keyDigest;
+    platform::FileStamp m_stamp;
+    pid_t m_owner = 0;
+};
+
+KeptConnection& keptConnection()
+{
+    static KeptConnection connection;
+    return connection;
+}
+
+QByteArray digestOf(const QByteArray& key) { return QCryptographicHash::hash(key, QCryptographicHash::Sha256); }
 
 } // namespace
 
@@ -91,16 +160,20 @@ void ZPRDBManager::runQuery(const char* statement, bool isQueryExecutable, const
     m_arrResults.clear();
     m_arrColumnNames.clear();
 
-    // Read-only: a missing file stays missing instead of turning into an empty database.
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(databasePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK) {
-        fail(OpenFailed, db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        return;
+    const QString path = databasePath();
+    const QByteArray keyDigest = digestOf(databaseKey());
+    const std::optional<platform::FileStamp> stamp = platform::fileStamp(path);
+    sqlite3* db = keptConnection().take(path, keyDigest, stamp);
+    if (!db) {
+        // Read-only: a missing file stays missing instead of turning into an empty database.
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            fail(OpenFailed, db ? sqlite3_errmsg(db) : "out of memory");
+            sqlite3_close(db);
+            return;
+        }
+        const QByteArray key = databaseKey();
+        sqlite3_key(db, key.constData(), int(key.size()));
     }
-    const QByteArray key = databaseKey();
-    sqlite3_key(db, key.constData(), int(key.size()));
 
     sqlite3_stmt* query = nullptr;
     if (sqlite3_prepare_v2(db, statement, -1, &query, nullptr) != SQLITE_OK || !bindAll(query, bindings)) {
@@ -133,7 +206,10 @@ void ZPRDBManager::runQuery(const char* statement, bool isQueryExecutable, const
             fail(StepFailed, sqlite3_errmsg(db));
     }
     sqlite3_finalize(query);
-    sqlite3_close(db);
+    if (m_lastError == NoError && stamp)
+        keptConnection().keep(db, path, keyDigest, *stamp);
+    else
+        sqlite3_close(db);
 }
 
 QList<QStringList> ZPRDBManager::loadDataFromDB(const QString& statement, const QVariantList& bindings)

@@ -1,7 +1,8 @@
 #pragma once
 // The statement runner of the reference database "KestrinData.vqd" (SQLCipher, read-only).
-// The database is not held open: every run opens it read-only, gives the key, runs one
-// statement and closes it again. Values go into statements as bound parameters only.
+// A run opens it read-only, gives the key and runs one statement; the keyed connection is kept
+// for the next run only while the file, the key and the process stay the same, and is closed
+// after any failure. Values go into statements as bound parameters only.
 #include <QByteArray>
 #include <QList>
 #include <QString>

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,59 @@ TEST(DBManager, ExecutableStatementsFinishOrFailOnTheReadOnlyDatabase)
     EXPECT_EQ(rowsOf("select * from Sample").size(), 2);
     rowsOf("select * from NoSuchTable");
     EXPECT_EQ(runner.lastError(), ZPRDBManager::PrepareFailed);
+}
+
+// Statements in a row: each reads the file as it is then, whether it was replaced, written over
+// in place, moved away and back or asked with another key since the one before. The waits let
+// the file settle, so that the statement before a change ran on a connection that could be kept.
+TEST(DBManager, EachStatementReadsTheFileAsItIsThenAndWithTheKeyOfThen)
+{
+    const auto settle = [] { QThread::msleep(1100); };
+    const QString first = buildDatabaseFolder({kSmallTable}, false);
+    const QString second = buildDatabaseFolder({"CREATE TABLE Sample (a INTEGER, b TEXT, c TEXT);"
+                                                "INSERT INTO Sample VALUES (9, 'n', 'm');"},
+                                               false);
+    useDatabaseFolder(first);
+    const QString path = ZPRDBManager::databasePath();
+    QFile source(path);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray firstBytes = source.readAll();
+    source.close();
+    ZPRDBManager& runner = ZPRDBManager::sharedInstance();
+    EXPECT_EQ(rowsOf("select a from Sample").size(), 2);
+
+    // Replaced under the same name.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(second + "/KestrinData.vqd", path));
+    settle();
+    EXPECT_EQ(rowsOf("select a from Sample"), (QList<QStringList>{{"9"}}));
+    EXPECT_EQ(rowsOf("select a from Sample where a = ?", {qint64(9)}), (QList<QStringList>{{"9"}}));
+
+    // Written over in place with the first file's bytes.
+    QFile target(path);
+    ASSERT_TRUE(target.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    ASSERT_EQ(target.write(firstBytes), firstBytes.size());
+    target.close();
+    EXPECT_EQ(rowsOf("select a from Sample").size(), 2);
+    EXPECT_EQ(runner.lastError(), ZPRDBManager::NoError);
+    settle();
+    EXPECT_EQ(rowsOf("select a from Sample where a = ?", {qint64(1)}), (QList<QStringList>{{"1"}}));
+
+    // Another key, then the right one again.
+    platform::UserDefaults::standard().setString(ZPRDBManager::kDatabaseKeySetting, "notthekey");
+    EXPECT_TRUE(rowsOf("select a from Sample").isEmpty());
+    EXPECT_EQ(runner.lastError(), ZPRDBManager::PrepareFailed);
+    platform::UserDefaults::standard().remove(ZPRDBManager::kDatabaseKeySetting);
+    EXPECT_EQ(rowsOf("select a from Sample").size(), 2);
+
+    // Gone, then back.
+    const QString aside = path + ".aside";
+    ASSERT_TRUE(QFile::rename(path, aside));
+    EXPECT_TRUE(rowsOf("select a from Sample").isEmpty());
+    EXPECT_EQ(runner.lastError(), ZPRDBManager::OpenFailed);
+    ASSERT_TRUE(QFile::rename(aside, path));
+    EXPECT_EQ(rowsOf("select a from Sample").size(), 2);
+    EXPECT_EQ(runner.lastError(), ZPRDBManager::NoError);
 }
 
 TEST(DBManager, AFailureWhileSteppingIsReportedAndKeepsTheRowsReadSoFar)
