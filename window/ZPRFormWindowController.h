@@ -332,6 +332,10 @@ private:
     void setUpWindow(ZPRForm& page, ReadCall& call, const QString& path);
     static void clearFormSetIsLoading();
     bool finishSet(ReadCall& call);
+    // The passes over a filled set: the first calculation and the fields fitted to their texts,
+    // then (after the loading ends, when it does) the rules, the dropped calculations, the
+    // optional forms and the required fields.
+    void runFilledSetPasses(bool endsLoading);
 
     // ---- Opening (ZPRFormWindowController_open.cpp) ----
     void readPayrollData(bool quarterAsked);

@@ -229,6 +229,14 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     updatePageNumbers();
 
     // The first calculation pass ends the loading; the rules and checks run on the loaded set.
+    runFilledSetPasses(true);
+    if (m_is1099)
+        unlockFieldsFromMenu();
+    return true;
+}
+
+void ZPRFormWindowController::runFilledSetPasses(bool endsLoading)
+{
     {
         const ZPRFormField::MeasuredWidths widths;
         for (ZPRForm* page : m_formSet) {
@@ -236,7 +244,8 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
             page->validateFieldSizes();
         }
     }
-    clearFormSetIsLoading();
+    if (endsLoading)
+        clearFormSetIsLoading();
     for (ZPRForm* page : m_formSet)
         page->runFormRules();
     // Dropping a page's calculations and marking its required fields touch that page alone, so
@@ -257,9 +266,6 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
             page->checkRequired();
         }
     }
-    if (m_is1099)
-        unlockFieldsFromMenu();
-    return true;
 }
 
 void ZPRFormWindowController::readPayrollData(bool quarterAsked)

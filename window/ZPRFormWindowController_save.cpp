@@ -156,18 +156,7 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
                 page->fillIDs(m_wqdSupport->payrollDataLink());
     }
     updatePageNumbers();
-    for (ZPRForm* page : m_formSet) {
-        page->calculateForm(true);
-        page->validateFieldSizes();
-    }
-    for (ZPRForm* page : m_formSet)
-        page->runFormRules();
-    for (ZPRForm* page : m_formSet)
-        page->dropCalculations();
-    for (ZPRForm* page : m_formSet)
-        page->checkOptionalForms();
-    for (ZPRForm* page : m_formSet)
-        page->checkRequired();
+    runFilledSetPasses(false);
     // The page shown keeps its place among the pages left, or, when it was dropped, the window
     // shows the page at its number within them.
     const qsizetype place = shownDropped ? -1 : m_formSet.indexOf(m_formView->currentForm());
