@@ -212,8 +212,9 @@ void ZPRWQDSupport::fillSWFields(const QList<SemiWeeklyPeriod>& periods) const
         const SemiWeeklyPeriod& period = periods[n - 1];
         field.setContents(dateField ? period.label : period.value, false);
     };
-    for (const ZPRForm* page : *m_formSet)
-        for (ZPRFormField* field : page->fieldsTitledFrom(prefix))
+    // By place: a filled field's optional-form trigger may move pages within the set.
+    for (qsizetype i = 0; i < m_formSet->size(); ++i)
+        for (ZPRFormField* field : m_formSet->at(i)->fieldsTitledFrom(prefix))
             visit(*field);
 }
 
