@@ -50,9 +50,9 @@ bool bindAll(sqlite3_stmt* statement, const QVariantList& bindings)
 // Deriving the cipher key from the passphrase is most of what a statement costs (tens of
 // milliseconds), and a hand-off runs several. So the keyed connection of the last statement
 // that ran without a failure is kept for the next one, as long as it is the same file (device,
-// inode, size and change times, the file settled), the same key and the same process; anything
-// else, and any failure, closes it, and the next statement opens and keys the file anew. The key itself is
-// not kept, only its digest.
+// inode, size and change times; settled, and not on a network file system), the same key and
+// the same process. Anything else, and any failure, closes it, and the next statement opens and
+// keys the file anew. The key itself is not kept, only its digest.
 class KeptConnection {
 public:
     ~KeptConnection() { close(); }
@@ -74,7 +74,9 @@ public:
         // File times move in clock ticks of a few milliseconds: a file changed within the last
         // second could change again under the same stamp, so its connection is not kept.
         const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000000;
-        if (now - std::max(stamp.modifiedNs, stamp.changedNs) < kSettledNs) {
+        // On a file system shared over a network the stamp may come from a cache while another
+        // machine changes the file: there every statement opens the file anew.
+        if (now - std::max(stamp.modifiedNs, stamp.changedNs) < kSettledNs || platform::isOnSharedFileSystem(path)) {
             sqlite3_close(db);
             return;
         }

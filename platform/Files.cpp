@@ -5,13 +5,16 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -195,6 +198,31 @@ std::optional<FileStamp> fileStamp(const QString& path)
         return std::nullopt;
     const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
     return FileStamp{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), ns(info.st_mtim), ns(info.st_ctim)};
+}
+
+bool isOnSharedFileSystem(const QString& path)
+{
+    struct statfs info {};
+    if (::statfs(QFile::encodeName(path).constData(), &info) != 0)
+        return true;
+    // The magic numbers of the kernel's network and cluster file systems, and of FUSE.
+    constexpr unsigned long kShared[] = {
+        0x6969,       // NFS
+        0x517B,       // SMB
+        0xFF534D42,   // CIFS
+        0xFE534D42,   // SMB2
+        0x73757245,   // Coda
+        0x5346414F,   // AFS
+        0x6B414653,   // kAFS
+        0x00C36400,   // Ceph
+        0x01021997,   // 9P
+        0x01161970,   // GFS2
+        0x7461636F,   // OCFS2
+        0x0BD00BD0,   // Lustre
+        0x65735546,   // FUSE (sshfs and the like)
+    };
+    const auto type = static_cast<unsigned long>(info.f_type) & 0xFFFFFFFFUL;
+    return std::find(std::begin(kShared), std::end(kShared), type) != std::end(kShared);
 }
 
 } // namespace platform

@@ -29,5 +29,9 @@ struct FileStamp {
 };
 // Nothing when the path names no file that can be stat-ed.
 std::optional<FileStamp> fileStamp(const QString& path);
+// Whether the file lies on a file system shared over a network (NFS, SMB, AFS, FUSE mounts and
+// the like), where another machine may change it and a stamp can be read from a cache: what was
+// read of it is only good for as long as the file stays open. Unknown counts as shared.
+bool isOnSharedFileSystem(const QString& path);
 
 } // namespace platform

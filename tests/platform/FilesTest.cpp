@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -146,4 +147,14 @@ TEST(FilesTest, ReadingWhatIsNoFileFails)
     EXPECT_FALSE(error.isEmpty());
     touch(folder + "/empty", {});
     EXPECT_EQ(readWholeFile(folder + "/empty"), QByteArray());
+}
+
+TEST(FilesTest, AFileOfThisMachineIsNotOnASharedFileSystemAndAMissingOneCountsAsShared)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("here");
+    touch(path);
+    EXPECT_FALSE(isOnSharedFileSystem(path));
+    EXPECT_TRUE(isOnSharedFileSystem(dir.filePath("missing/here")));
 }
