@@ -13,6 +13,9 @@
 #include <cmath>
 #include <mutex>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace platform {
 
 namespace {
@@ -37,6 +40,22 @@ bool textIsTrue(const QString& text)
         return false;
     const QChar c = text[i];
     return QStringLiteral("YyTt123456789").contains(c);
+}
+
+// Qt's settings take a file that has the size and the modification time (to the millisecond)
+// they read it at as the file they read, and answer from what they read then. A new file of the
+// same size written within the same millisecond as the one before would not be read at all: the
+// values just written would read as the ones before, and the next write would carry those on.
+// So a file written whole gets a modification time after the one it replaced.
+void modifiedAfter(const QString& path, const std::optional<FileStamp>& before)
+{
+    constexpr qint64 kMillisecond = 1000000;
+    const std::optional<FileStamp> after = fileStamp(path);
+    if (!before || !after || after->modifiedNs / kMillisecond > before->modifiedNs / kMillisecond)
+        return;
+    const qint64 next = (before->modifiedNs / kMillisecond + 1) * kMillisecond;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(next / 1000000000), long(next % 1000000000)}};
+    utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
 }
 
 } // namespace
@@ -124,8 +143,8 @@ void UserDefaults::write(const std::function<void(QSettings&)>& change)
                 && QSettings(scratch, QSettings::IniFormat).allKeys().size() == keys;
             if (!whole)
                 failure = QStringLiteral("the write was cut short; the disk may be full");
-            else
-                writeFileAtomically(path, *text, &failure);
+            else if (const std::optional<FileStamp> before = fileStamp(path); writeFileAtomically(path, *text, &failure))
+                modifiedAfter(path, before);
         }
         QFile::remove(scratch);
     }

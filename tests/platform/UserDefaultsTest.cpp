@@ -84,6 +84,21 @@ TEST_F(UserDefaultsTest, StoredTextsReadAsFlagsAndNumbers)
     }
 }
 
+// Files of one size written in a quick row, often within one millisecond: each value reads back
+// as written, and a write keeps what the write before it changed.
+TEST_F(UserDefaultsTest, QuickWritesOfTheSameSizeAreEachReadBackAndKept)
+{
+    UserDefaults& d = UserDefaults::standard();
+    for (int i = 0; i < 200; ++i) {
+        const QString mine = QString::number(100 + i % 2), other = QString::number(300 + i % 2);
+        d.setString("a", mine);
+        d.setString("b", other);
+        ASSERT_EQ(d.string("a"), mine) << i;
+        ASSERT_EQ(d.string("b"), other) << i;
+        ASSERT_EQ(onDisk("a").toString(), mine) << i;
+    }
+}
+
 TEST_F(UserDefaultsTest, ADamagedFileIsKeptBeforeItIsWrittenAgain)
 {
     const QByteArray damaged("[General]\nkeep=1\n[broken\n\x01garbage\nother=2\n");
