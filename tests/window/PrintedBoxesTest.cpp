@@ -92,6 +92,10 @@ TEST_P(PrintedBoxes, EveryValueStandsInItsFieldClearOfCaptionsAndLines)
     print(c);
     if (HasFatalFailure())
         return;
+    // TALLISK_KEEP_PRINTS names a folder that keeps the printed PDFs, to be looked at.
+    if (const QString keep = qEnvironmentVariable("TALLISK_KEEP_PRINTS"); !keep.isEmpty())
+        for (size_t n = 0; n < m_recorder->jobs.size(); ++n)
+            QFile::copy(m_recorder->jobs[n].path, QStringLiteral("%1/%2-%3.pdf").arg(keep, c.name).arg(n + 1));
     const Report report = printed_boxes::check(m_recorder->jobs);
     SCOPED_TRACE(std::string(c.name) + ": " + report.summary().toStdString());
     if (c.values)
