@@ -126,9 +126,19 @@ const PrintCase kCases[] = {
     {"Form1096", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 5, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(SampleSets, PrintedBoxes, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<PrintCase>& info) {
-                             return std::string(info.param.laidOut ? "" : "DISABLED_") + info.param.name;
-                         });
+std::vector<PrintCase> cases(bool laidOut)
+{
+    std::vector<PrintCase> chosen;
+    for (const PrintCase& c : kCases)
+        if (c.laidOut == laidOut)
+            chosen.push_back(c);
+    return chosen;
+}
+
+std::string caseName(const ::testing::TestParamInfo<PrintCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(SampleSets, PrintedBoxes, ::testing::ValuesIn(cases(true)), caseName);
+// The cases whose layout is still being mended: run with --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_SampleSets, PrintedBoxes, ::testing::ValuesIn(cases(false)), caseName);
 
 } // namespace
