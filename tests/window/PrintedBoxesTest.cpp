@@ -31,6 +31,9 @@ struct PrintCase {
     bool values = true;        // false: a page of plain text, with no values
 };
 
+// Test names and messages show the case by its name.
+void PrintTo(const PrintCase& c, std::ostream* out) { *out << c.name; }
+
 class PrintedBoxes : public ::testing::TestWithParam<PrintCase> {
 protected:
     void SetUp() override
