@@ -3,6 +3,8 @@
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "efile/ZPREFiling.h"
+#include "field/ZPRFormField.h"
+#include "field/ZPRRect.h"
 #include "form/ZPRForm.h"
 #include "platform/Clock.h"
 #include "platform/Decimal.h"
@@ -131,7 +133,10 @@ QList<QList<Word>> wordsOf(const QString& pdf)
         QList<Word>& words = pages.emplaceBack();
         for (auto w = word.globalMatch(p.next().captured(1)); w.hasNext();) {
             const QRegularExpressionMatch m = w.next();
-            words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+            QString text = m.captured(5);
+            for (const auto& [entity, character] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+                text.replace(QLatin1String(entity), QLatin1String(character));
+            words.append({text, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
                                                 QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
         }
     }
@@ -564,6 +569,33 @@ TEST_F(SampleSets, TheOregonPagesPrintTheirHeaderAndForm132CountsItsOwnPages)
             EXPECT_GE(words[first + k].box.left(), 306.0) << header[k].toStdString();
             EXPECT_LE(words[first + k].box.right(), 582.0) << header[k].toStdString();
         }
+        // Every value printed inside its field's box and clear of every other printed word (the
+        // copy's watermark words aside). The page stands where the printer's margins put it: the
+        // "Business name" caption, 3 points inside its box at (37, 66), gives the shift.
+        const auto business = std::find_if(words.begin(), words.end(), [](const Word& word) { return word.text == "Business"; });
+        ASSERT_NE(business, words.end());
+        const QPointF shift = business->box.topLeft() - QPointF(40, 66);
+        const QStringList watermark = {"RECORDS", "COPY", "DO", "NOT", "FILE"};
+        qsizetype values = 0;
+        for (const auto& field : window.formSet()[at]->formFields) {
+            if (!field->textField || field->textField->text.isEmpty() || field->neverPrint() || field->hideOnClientPrintout())
+                continue;
+            const ZPRRect r = field->returnFieldRect();
+            const QRectF box = QRectF(QPointF(r.left - 2, r.top - 4), QPointF(r.right + 2, r.bottom + 2)).translated(shift);
+            for (const QString& piece : field->textField->text.split(u' ', Qt::SkipEmptyParts)) {
+                const auto printed = std::find_if(words.begin(), words.end(), [&](const Word& word) {
+                    return word.text == piece && box.contains(word.box.center());
+                });
+                ASSERT_NE(printed, words.end()) << field->title.toStdString() << " " << piece.toStdString();
+                EXPECT_TRUE(box.contains(printed->box.adjusted(0.5, 0.5, -0.5, -0.5))) << field->title.toStdString();
+                for (const Word& other : words)
+                    if (&other != &*printed && !watermark.contains(other.text))
+                        EXPECT_FALSE(other.box.adjusted(0.3, 0.3, -0.3, -0.3).intersects(printed->box))
+                            << field->title.toStdString() << " " << piece.toStdString() << " over " << other.text.toStdString();
+                ++values;
+            }
+        }
+        EXPECT_GT(values, 10);
         if (at == 0)
             continue;
         // "Page n of N" of Form 132: the numbers on the line of its "of", before it and after it.
