@@ -123,24 +123,31 @@ Decimal ZPRFormField::returnOptionPickerAsNSDecimal() const
 
 void ZPRFormField::calculateMultiply()
 {
-    // The constant and percent inputs enter at single precision; the product is a double.
-    double first = 0;
-    double second = double(float(mathematicalConstant()));
+    // On decimals, so that an amount times a rate is the exact product before it is rounded: a
+    // rate at single precision put the product of a large amount a cent off.
+    Decimal first;
+    Decimal second = Decimal::fromDouble(mathematicalConstant());
     for (qsizetype i = 0; i < associatedFields.size(); ++i) {
         const ZPRFormField& input = *associatedFields[i];
-        double value;
+        Decimal value;
         if (input.fieldType == c_FieldType_OptionPicker)
-            value = input.returnOptionPickerAsNSDecimal().toDouble();
+            value = input.returnOptionPickerAsNSDecimal();
         else if (input.allow() == c_Allow_Percent)
-            value = double(float(input.doubleValue() / 100.0));
+            value = input.decimalValue() / Decimal::fromInt(100);
         else
-            value = input.decimalValue().toDouble();
+            value = input.decimalValue();
         (i == 0 ? first : second) = value;
     }
-    double product = first * second;
+    Decimal product = first * second;
     if (allow() == c_Allow_Percent)
-        product *= 100;
-    setContents(withFormat("%f", product), false);
+        product *= Decimal::fromInt(100);
+    // A money product is rounded to its cents as a form's "line times rate" is: halves up.
+    if (product.isNaN())
+        product = Decimal::zero();
+    const QString text = allow() == c_Allow_Dollar && precision() >= 0 && precision() <= 6
+                             ? product.rounded(int(precision())).toFixed(int(precision()))
+                             : product.toFixed(6);
+    setContents(text, false);
 }
 
 void ZPRFormField::calculateDivide()

@@ -164,8 +164,10 @@ void ZPRWQDCSIManager::fillFromWQD(const ZPRDateObject& date, const QString& sta
     wqd::fillText(formSet, QStringLiteral("UI Tax"), 0, wqd::fieldText(ui.tax));
     wqd::fillText(formSet, QStringLiteral("SDI Tax"), 0, wqd::fieldText(wqd::addRounded(groups[0].tax, groups[1].tax)));
 
-    fillPayrollItemFields(date, state, formSet);
+    // An item's own fields come last: a set-wide field of the same name (the paid-leave wages)
+    // must not take another state's item over the page state's.
     fillPeriodFields(date, leadingWholeNumber(taxTypeFor(2, state)), leadingWholeNumber(ui.taxType), formSet);
+    fillPayrollItemFields(date, state, formSet);
 }
 
 void ZPRWQDCSIManager::fillPayrollItemFields(const ZPRDateObject& date, const QString& state, const ZPRFormArray& formSet)

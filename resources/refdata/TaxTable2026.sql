@@ -52,6 +52,8 @@ INSERT INTO TaxTable2026 VALUES
  ('1095','1','0','0','1','1','state','DisabilityEmployee','','US','CA','CA SDI','','CSI','0','DE 9','DE 9 Annual','CA','Your 8-digit EDD employer payroll tax account number.','###\-####\-#','########','','','',''),
  ('1102','1','0','0','1','1','state','DisabilityEmployee','','US','NY','NY SDI','','CSI','0','DB-450','DB-450 Annual','NY','The policy number of your disability benefits carrier.','&&&&&&&&&&','','','','',''),
  ('1150','1','0','0','1','1','state','other','','US','OR','OR Statewide Transit','','CSI','0','OQ','OQ Annual','OR','Your 8-digit business identification number.','#######\-#','','','','',''),
+ ('1163','1','0','0','1','1','state','other','','US','OR','OR Paid Leave Oregon','','CSI','0','OQ','OQ Annual','OR','Your 8-digit business identification number.','#######\-#','','','','',''),
+ ('1164','1','0','0','1','1','state','other','','US','OR','OR Paid Leave Oregon Employer','','CSI','0','OQ','OQ Annual','OR','Your 8-digit business identification number.','#######\-#','','','','',''),
  ('2003','1','0','0','1','1','state','other','','US','CA','CA ETT','','CSI','0','DE 9','DE 9 Annual','CA','Your 8-digit EDD employer payroll tax account number.','###\-####\-#','########','','','',''),
  ('2054','1','0','0','1','0','state','other','','US','NY','NY PFL','','CSI','0','DB-450','DB-450 Annual','NY','','','','','','',''),
  ('2101','1','0','1','1','1','local','city','PHL','US','PA','Philadelphia Wage Tax','PHILA','ELI','0','','','PA Local','Your 7-digit Philadelphia tax account number.','#######','','','','',''),

@@ -129,6 +129,7 @@ TEST(Calc, ResultTextsOfEachKind)
         {"multiply first by last", 2, 7, 2, "62", {{2, "3"}, {2, "1000"}, {2, "5"}}, "15.00"},
         {"multiply by the constant", 2, 7, 2, "62", {{2, "1000"}}, "62.00"},
         {"multiply by a percent", 2, 7, 2, "", {{3, "25"}, {2, "200"}}, "50.00"},
+        {"multiply rounds half a cent up", 2, 7, 2, "124", {{2, "3.75"}}, "0.47"},   // 0.465
         {"percent field multiplies by 100", 3, 7, 2, "", {{2, "0.5"}, {2, "0.5"}}, "25.0"},
         {"divide first by last", 2, 8, 2, "", {{2, "10"}, {2, "4"}}, "2.50"},
         {"divide by the constant", 2, 8, 2, "500", {{2, "10"}}, "20.00"},
@@ -152,18 +153,24 @@ TEST(Calc, ResultTextsOfEachKind)
     }
 }
 
-// Constants and percent values enter as single-precision numbers: the product of a large amount
-// carries the error into the cents. Kept on purpose; this pins it.
-TEST(Calc, SinglePrecisionConstantAndPercentArePinned)
+// Constants and percent values enter as the decimals they are written as: the product of a large
+// amount is the exact one, rounded to the cent (at single precision 7654320.79 and 12000.03).
+TEST(Calc, ConstantAndPercentMultiplyExactly)
 {
     auto page = readyPage(field("ByConstant", 2, 7, 100, 50, {{16, "62"}}) + "\n" + afs({"Amount"}) + "\n"
                           + field("ByPercent", 2, 7, 130, 50) + "\n" + afs({"Rate", "Amount"}) + "\n"
                           + field("Rate", 3, 1, 160, 50) + "\n" + field("Amount", 2, 1, 190, 50));
-    named(*page, "Amount").setContents("123456789", false);
-    named(*page, "Rate").setContents("6.2", false);
-    page->calculateForm(false);
-    EXPECT_EQ(text(*page, "ByConstant"), "7654320.79");   // exactly: 7654320.918
-    EXPECT_EQ(text(*page, "ByPercent"), "7654320.79");
+    const std::pair<const char*, const char*> cases[][2] = {
+        {{"123456789", "6.2"}, {"7654320.92", "7654320.92"}},   // exactly 7654320.918
+        {{"500001.04", "2.4"}, {"31000.06", "12000.02"}},       // 31000.06448 and 12000.02496
+    };
+    for (const auto& [in, out] : cases) {
+        named(*page, "Amount").setContents(QString::fromLatin1(in.first), false);
+        named(*page, "Rate").setContents(QString::fromLatin1(in.second), false);
+        page->calculateForm(false);
+        EXPECT_EQ(text(*page, "ByConstant"), out.first) << in.first;
+        EXPECT_EQ(text(*page, "ByPercent"), out.second) << in.first;
+    }
 }
 
 TEST(Calc, DivideByZeroOrEmptyKeepsTheValue)

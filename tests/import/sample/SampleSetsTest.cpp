@@ -3,6 +3,8 @@
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "efile/ZPREFiling.h"
+#include "field/ZPRFormField.h"
+#include "field/ZPRRect.h"
 #include "form/ZPRForm.h"
 #include "platform/Clock.h"
 #include "platform/Decimal.h"
@@ -16,6 +18,7 @@
 #include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -109,6 +112,37 @@ qint64 paidForTheDay(const QString& file, const QDate& day)
     return employees;
 }
 
+// The words of a PDF, page by page, each with its box in points from the page's top left, as
+// pdftotext reads them.
+struct Word {
+    QString text;
+    QRectF box;
+};
+QList<QList<Word>> wordsOf(const QString& pdf)
+{
+    QProcess reading;
+    reading.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!reading.waitForFinished(60000))
+        return {};
+    const QString html = QString::fromUtf8(reading.readAllStandardOutput());
+    static const QRegularExpression page(QStringLiteral("<page [^>]*>(.*?)</page>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    QList<QList<Word>> pages;
+    for (auto p = page.globalMatch(html); p.hasNext();) {
+        QList<Word>& words = pages.emplaceBack();
+        for (auto w = word.globalMatch(p.next().captured(1)); w.hasNext();) {
+            const QRegularExpressionMatch m = w.next();
+            QString text = m.captured(5);
+            for (const auto& [entity, character] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+                text.replace(QLatin1String(entity), QLatin1String(character));
+            words.append({text, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+        }
+    }
+    return pages;
+}
+
 class SampleSets : public ::testing::Test {
 protected:
     // Opens the set's page 1 with a copy of the sample data.
@@ -117,6 +151,15 @@ protected:
         const QString copy = testing_support::makeTempFolder(QStringLiteral("data")) + "/" + data;
         ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/") + data, copy));
         ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS "/") + form + ".ydl", copy, false, 0));
+    }
+    // Opens the set's page 1 with a payroll-data file of these contents.
+    void openWith(const QString& form, const QString& name, const QByteArray& contents)
+    {
+        const QString path = testing_support::makeTempFolder(QStringLiteral("data")) + "/" + name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        file.close();
+        ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS "/") + form + ".ydl", path, false, 0));
     }
     // The first field of that stored name on the first page whose internal title begins with page.
     ZPRFormField* fieldOf(const QString& name, const QString& page = QString()) const
@@ -292,16 +335,20 @@ TEST_F(SampleSets, TheOregonQuarterlyFromTheSampleData)
     open("OR_OQ_Form", "Sample_OR_OQ.wqd");
     // The tax type of each payroll item, then the Oregon withholding and unemployment records.
     std::map<QString, QString> taxTypes = taxTypesOf("Sample_OR_OQ.wqd");
-    Decimal withheld[3], withholding, uiSubjectWages, uiWages, uiTax, uiRate, transitWages, transitTax;
+    Decimal withheld[3], withholding, uiSubjectWages, uiWages, uiRate, transitWages, transitTax;
+    Decimal leaveWages, leaveEmployee;
     for (const QStringList& record : recordsOf("Sample_OR_OQ.wqd", "CSI")) {
         const QString taxType = taxTypes[record.value(3)];
+        if (taxType == "1163") {
+            leaveWages = leaveWages + column(record, 6);
+            leaveEmployee = leaveEmployee + column(record, 8);
+        }
         if (taxType == "1037") {
             withheld[dateOf(record[2]).month() - 7] = withheld[dateOf(record[2]).month() - 7] + column(record, 8);
             withholding = withholding + column(record, 8);
         } else if (taxType == "1050") {
             uiSubjectWages = uiSubjectWages + column(record, 5);
             uiWages = uiWages + column(record, 6);
-            uiTax = uiTax + column(record, 8);
             uiRate = column(record, 9);
         } else if (taxType == "1150") {
             transitWages = transitWages + column(record, 6);
@@ -314,17 +361,23 @@ TEST_F(SampleSets, TheOregonQuarterlyFromTheSampleData)
     EXPECT_EQ(amountAt("3rd Month Withheld"), withheld[2]);
     EXPECT_EQ(amountAt("OR Withholding Tax"), withholding);
     EXPECT_EQ(amountAt("OR UI Taxable Wages"), uiWages);
-    EXPECT_EQ(amountAt("OR UI Tax"), uiTax);
-    EXPECT_EQ(amountAt("Total Taxable PFML Wages"), Decimal::zero());
+    // Line 5 is line 4 times the rate, as the form says; the checks' own UI amounts may differ.
+    const Decimal line5 = (uiWages * uiRate / Decimal::fromInt(100)).rounded(2);
+    EXPECT_EQ(amountAt("OR UI Tax"), line5);
     EXPECT_EQ(amountAt("OR UI Rate"), uiRate);
+    // Paid Leave Oregon: the employees' contributions; a company of fewer than 25 owes none of its own.
+    ASSERT_FALSE(leaveEmployee.isZero());
+    EXPECT_EQ(amountAt("Total Taxable PFML Wages"), leaveWages);
+    EXPECT_EQ(amountAt("PFML Employee Contributions"), leaveEmployee);
+    EXPECT_EQ(amountAt("PFML Employer Contributions"), Decimal::zero());
     // Subject wages are Form 132's, so lines 2 to 4 agree with the detail pages; the statewide
     // transit tax is a line of its own and counts in the tax due.
     EXPECT_EQ(amountAt("Total UI Wages"), uiSubjectWages);
     EXPECT_EQ(amountAt("Excess UI Wages"), uiSubjectWages - uiWages);
     EXPECT_EQ(amountAt("OR Transit Wages"), transitWages);
     EXPECT_EQ(amountAt("OR Transit Tax"), transitTax);
-    EXPECT_EQ(amountAt("Total Tax Due"), uiTax + withholding + transitTax);
-    EXPECT_EQ(amountAt("Check_Amount"), uiTax + withholding + transitTax);
+    EXPECT_EQ(amountAt("Total Tax Due"), line5 + leaveEmployee + withholding + transitTax);
+    EXPECT_EQ(amountAt("Check_Amount"), line5 + leaveEmployee + withholding + transitTax);
 
     // The Oregon employees of each month: those with an Oregon unemployment record whose pay
     // period takes in the month's 12th; each one's Form 132 row (UI subject wages and hours of
@@ -382,6 +435,185 @@ TEST_F(SampleSets, TheOregonQuarterlyFromTheSampleData)
     EXPECT_EQ(textAt("Calendar Year"), "2026");
     EXPECT_EQ(textAt("Quarter Number"), "3");   // on the employee detail pages
     EXPECT_EQ(fieldOf("today")->returnContentsAsDate().value_or(QDateTime()).date(), platform::today());
+}
+
+// The Oregon quarter as another payroll writes it: each check's UI tax is the sum of the
+// employees' shares rounded one by one (here a few cents off line 4 times the rate), Marisol A Vega
+// has 150.00 a check for a section 125 plan, which her Medicare wages leave out and Oregon does not
+// count as subject wages, and the company owes the employer's Paid Leave Oregon contribution too.
+TEST_F(SampleSets, TheOregonQuarterlyOfAnotherPayroll)
+{
+    const Decimal plan = Decimal::fromString(u"150.00");
+    QStringList lines = QString::fromUtf8(platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_OR_OQ.wqd"))
+                                              .value_or(QByteArray()))
+                            .split(QStringLiteral("\r\n"));
+    const std::map<QString, QString> taxTypes = taxTypesOf("Sample_OR_OQ.wqd");
+    const auto less = [](QStringList& record, int index, const Decimal& amount) {
+        record[index] = (column(record, index) - amount).toFixed(2);
+    };
+    QStringList changed;
+    bool inPlan = false, roundedUp = false;
+    for (const QString& line : lines) {
+        QStringList record = line.split(QLatin1Char('\t'));
+        const QString taxType = record.size() > 3 && taxTypes.count(record[3]) ? taxTypes.at(record[3]) : QString();
+        if (record[0] == "EMP")
+            inPlan = record.value(5) == "541220187";
+        if (record[0] == "GEN" && inPlan)
+            for (const int wages : {5, 7, 9})   // social security, Medicare and federal wages
+                less(record, wages, plan);
+        if (record[0] == "ESI" && inPlan && (taxType == "1050" || taxType == "1163"))
+            for (const int wages : {4, 5})
+                less(record, wages, plan);
+        if (record[0] == "CSI" && (taxType == "1050" || taxType == "1163"))
+            for (const int wages : {5, 6})
+                less(record, wages, plan);
+        if (record[0] == "CSI" && taxType == "1050" && !std::exchange(roundedUp, true))
+            record[8] = (column(record, 8) + Decimal::fromString(u"0.03")).toFixed(2);
+        changed.append(record.join(QLatin1Char('\t')));
+        if (record[0] == "PIM" && record.value(4) == "1163")
+            changed.append(QStringLiteral("PIM\tOR Paid Leave Oregon Employer\t28\tOR PLO ER\t1164\tOR\t\t4827150-3"));
+        if (record[0] == "CSI" && taxType == "1163") {
+            record[3] = "28";
+            record[8] = taxOf(column(record, 6), "0.004").toFixed(2);
+            record[9] = "0.4";
+            changed.append(record.join(QLatin1Char('\t')));
+        }
+    }
+    openWith("OR_OQ_Form", "Other_OR_OQ.wqd", changed.join(QStringLiteral("\r\n")).toUtf8());
+
+    // The amounts from the changed records: the Oregon employees' gross pay less the plan, and
+    // the company's records of each item.
+    Decimal uiWages, uiRate, checksUITax, withholding, transitTax, leaveWages, leaveEmployee, leaveEmployer;
+    for (const QString& line : changed) {
+        const QStringList record = line.split(QLatin1Char('\t'));
+        if (record[0] != "CSI")
+            continue;
+        const QString taxType = taxTypes.count(record[3]) ? taxTypes.at(record[3]) : QString();
+        if (taxType == "1050") {
+            uiWages = uiWages + column(record, 6);
+            uiRate = column(record, 9);
+            checksUITax = checksUITax + column(record, 8);
+        } else if (taxType == "1037") {
+            withholding = withholding + column(record, 8);
+        } else if (taxType == "1150") {
+            transitTax = transitTax + column(record, 8);
+        } else if (taxType == "1163") {
+            leaveWages = leaveWages + column(record, 6);
+            leaveEmployee = leaveEmployee + column(record, 8);
+        } else if (record[3] == "28") {
+            leaveEmployer = leaveEmployer + column(record, 8);
+        }
+    }
+    Decimal gross, planGross;
+    qint64 planChecks = 0;
+    for (const QList<QStringList>& employee : groupsOf("Sample_OR_OQ.wqd", "EMP")) {
+        const bool inOregon = std::any_of(employee.begin(), employee.end(), [&](const QStringList& record) {
+            return record[0] == "ESI" && taxTypes.at(record[3]) == "1050";
+        });
+        const bool inPlan = employee[0][5] == "541220187";
+        for (const QStringList& record : employee) {
+            if (!inOregon || record[0] != "GEN")
+                continue;
+            gross = gross + column(record, 2);
+            if (inPlan) {
+                planGross = planGross + column(record, 2);
+                ++planChecks;
+            }
+        }
+    }
+    ASSERT_EQ(planChecks, 3);
+    const Decimal subjectWages = gross - plan * Decimal::fromInt(planChecks);
+    const Decimal line5 = (uiWages * uiRate / Decimal::fromInt(100)).rounded(2);
+    ASSERT_NE(line5, checksUITax);
+    ASSERT_FALSE(leaveEmployer.isZero());
+
+    EXPECT_EQ(amountAt("Total UI Wages"), subjectWages);
+    EXPECT_EQ(amountAt("OR UI Taxable Wages"), uiWages);
+    EXPECT_EQ(amountAt("OR UI Tax"), line5);
+    EXPECT_EQ(amountAt("Total Taxable PFML Wages"), leaveWages);
+    EXPECT_EQ(amountAt("PFML Employee Contributions"), leaveEmployee);
+    EXPECT_EQ(amountAt("PFML Employer Contributions"), leaveEmployer);
+    const Decimal due = line5 + leaveEmployee + leaveEmployer + withholding + transitTax;
+    EXPECT_EQ(amountAt("Total Tax Due"), due);
+    EXPECT_EQ(amountAt("Check_Amount"), due);
+    // Marisol A Vega's Form 132 row leaves the plan out as well.
+    EXPECT_EQ(amountOf(rowOf("SSN*", "541220187").at("Total UI Wages*")), planGross - plan * Decimal::fromInt(planChecks));
+}
+
+// On paper every Oregon page carries its whole header, and Form 132 counts its own pages: the OQ
+// page ahead of them is not one of them.
+TEST_F(SampleSets, TheOregonPagesPrintTheirHeaderAndForm132CountsItsOwnPages)
+{
+    open("OR_OQ_Form", "Sample_OR_OQ.wqd");
+    ZPRPdfPrintService service(testing_support::makeTempFolder(QStringLiteral("print")));
+    window.toolbarItem(ZPRFormWindowController::Item::Print)->trigger();
+    ASSERT_EQ(service.jobs().size(), 1u);
+    const QList<QList<Word>> pages = wordsOf(service.jobs().front().path);
+    ASSERT_EQ(pages.size(), window.formSet().size());
+    ASSERT_GE(pages.size(), 3);   // the OQ and two pages of Form 132
+    const QStringList header = QStringLiteral("Oregon Department of Revenue / Oregon Employment Department").split(u' ');
+    for (qsizetype at = 0; at < pages.size(); ++at) {
+        SCOPED_TRACE(at);
+        const QList<Word>& words = pages[at];
+        // The header's words in a row, inside the page's right half where the form puts them.
+        qsizetype first = -1;
+        for (qsizetype i = 0; first < 0 && i + header.size() <= words.size(); ++i) {
+            bool same = true;
+            for (qsizetype k = 0; same && k < header.size(); ++k)
+                same = words[i + k].text == header[k];
+            if (same)
+                first = i;
+        }
+        ASSERT_GE(first, 0);
+        for (qsizetype k = 0; k < header.size(); ++k) {
+            EXPECT_GE(words[first + k].box.left(), 306.0) << header[k].toStdString();
+            EXPECT_LE(words[first + k].box.right(), 582.0) << header[k].toStdString();
+        }
+        // Every value printed inside its field's box and clear of every other printed word (the
+        // copy's watermark words aside). The page stands where the printer's margins put it: the
+        // "Business name" caption, 3 points inside its box at (37, 66), gives the shift.
+        const auto business = std::find_if(words.begin(), words.end(), [](const Word& word) { return word.text == "Business"; });
+        ASSERT_NE(business, words.end());
+        const QPointF shift = business->box.topLeft() - QPointF(40, 66);
+        const QStringList watermark = {"RECORDS", "COPY", "DO", "NOT", "FILE"};
+        qsizetype values = 0;
+        for (const auto& field : window.formSet()[at]->formFields) {
+            if (!field->textField || field->textField->text.isEmpty() || field->neverPrint() || field->hideOnClientPrintout())
+                continue;
+            const ZPRRect r = field->returnFieldRect();
+            const QRectF box = QRectF(QPointF(r.left - 2, r.top - 4), QPointF(r.right + 2, r.bottom + 2)).translated(shift);
+            for (const QString& piece : field->textField->text.split(u' ', Qt::SkipEmptyParts)) {
+                const auto printed = std::find_if(words.begin(), words.end(), [&](const Word& word) {
+                    return word.text == piece && box.contains(word.box.center());
+                });
+                ASSERT_NE(printed, words.end()) << field->title.toStdString() << " " << piece.toStdString();
+                EXPECT_TRUE(box.contains(printed->box.adjusted(0.5, 0.5, -0.5, -0.5))) << field->title.toStdString();
+                for (const Word& other : words)
+                    if (&other != &*printed && !watermark.contains(other.text))
+                        EXPECT_FALSE(other.box.adjusted(0.3, 0.3, -0.3, -0.3).intersects(printed->box))
+                            << field->title.toStdString() << " " << piece.toStdString() << " over " << other.text.toStdString();
+                ++values;
+            }
+        }
+        EXPECT_GT(values, 10);
+        if (at == 0)
+            continue;
+        // "Page n of N" of Form 132: the numbers on the line of its "of", before it and after it.
+        const auto caption = std::find_if(words.begin(), words.end(), [](const Word& word) { return word.text == "Page"; });
+        const auto of = std::find_if(caption, words.end(), [](const Word& word) { return word.text == "of"; });
+        ASSERT_NE(of, words.end());
+        const auto numberIn = [&](double left, double right) {
+            QStringList found;
+            for (const Word& word : words)
+                if (std::abs(word.box.center().y() - of->box.center().y()) < 8 && word.box.center().x() > left
+                    && word.box.center().x() < right && !word.text.isEmpty()
+                    && std::all_of(word.text.begin(), word.text.end(), [](QChar c) { return c.isDigit(); }))
+                    found.append(word.text);
+            return found.join(u' ');
+        };
+        EXPECT_EQ(numberIn(of->box.left() - 48, of->box.left()), QString::number(at));
+        EXPECT_EQ(numberIn(of->box.right(), of->box.right() + 56), QString::number(pages.size() - 1));
+    }
 }
 
 // Each employee's statement: boxes 1 to 6 from the pay checks (box 6 with the additional Medicare
