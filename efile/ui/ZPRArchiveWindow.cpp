@@ -253,10 +253,17 @@ std::optional<ZPRArchiveWindow::PortableChoice> ZPRArchiveWindow::selectPortable
     return PortableChoice{chosen.first(), *password};
 }
 
+// One alert says why the file did not open; the unpacking's own description joins it unless it
+// only says again that the password is wrong.
 void ZPRArchiveWindow::openPortableFile(const QString& path, const QString& password)
 {
-    if (const auto restored = manager().unpackPortableFile(path, password))
+    QString failure;
+    if (const auto restored = manager().unpackPortableFile(path, password, &failure)) {
         open(*restored, false, QString());
-    else
-        cannotRestore(QStringLiteral("The selected archive cannot be restored. You may have used the wrong password."));
+        return;
+    }
+    QString text = QStringLiteral("The selected archive cannot be restored. You may have used the wrong password.");
+    if (!failure.isEmpty() && !failure.contains(QLatin1String("password"), Qt::CaseInsensitive))
+        text += QStringLiteral("\n\n") + failure;
+    cannotRestore(text);
 }
