@@ -1,0 +1,46 @@
+#include "uploader/WindowPlacement.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace sendwick {
+
+QRect windowPlacement(const QRect& available, const QSize& wanted, const QMargins& frame)
+{
+    const QSize room(std::max(1, available.width() - frame.left() - frame.right()),
+                     std::max(1, available.height() - frame.top() - frame.bottom()));
+    const QSize size = wanted.boundedTo(room);
+    const int outerWidth = size.width() + frame.left() + frame.right();
+    const int outerHeight = size.height() + frame.top() + frame.bottom();
+    const QPoint outer(available.x() + std::max(0, (available.width() - outerWidth) / 2),
+                       available.y() + std::max(0, (available.height() - outerHeight) / 2));
+    return QRect(outer + QPoint(frame.left(), frame.top()), size);
+}
+
+void placeWindow(QWidget& window, const QSize& wanted)
+{
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        window.resize(wanted);
+        return;
+    }
+    // Before the window is first shown its frame is not known: the title bar stands for it.
+    QMargins frame(0, 0, 0, 0);
+    if (window.isVisible())
+        frame = QMargins(window.geometry().left() - window.frameGeometry().left(),
+                         window.geometry().top() - window.frameGeometry().top(),
+                         window.frameGeometry().right() - window.geometry().right(),
+                         window.frameGeometry().bottom() - window.geometry().bottom());
+    else
+        frame.setTop(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+    window.setGeometry(windowPlacement(screen->availableGeometry(), wanted, frame));
+}
+
+} // namespace sendwick
