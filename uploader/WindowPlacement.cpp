@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -31,14 +32,11 @@ void placeWindow(QWidget& window, const QSize& wanted)
         window.resize(wanted);
         return;
     }
-    // Before the window is first shown its frame is not known: the title bar stands for it.
-    QMargins frame(0, 0, 0, 0);
-    if (window.isVisible())
-        frame = QMargins(window.geometry().left() - window.frameGeometry().left(),
-                         window.geometry().top() - window.frameGeometry().top(),
-                         window.frameGeometry().right() - window.geometry().right(),
-                         window.frameGeometry().bottom() - window.geometry().bottom());
-    else
+    // The platform's window is made first: some platforms know its frame before it is shown; where
+    // none is known yet (a window manager draws it once the window is up), a title bar stands for it.
+    window.winId();
+    QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
         frame.setTop(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
     window.setGeometry(windowPlacement(screen->availableGeometry(), wanted, frame));
 }
