@@ -455,13 +455,15 @@ std::optional<RestoredFiling> ZPRArchiveManager::unpack(const QString& zipPath, 
     return RestoredFiling{*path, restore.path()};
 }
 
-std::optional<RestoredFiling> ZPRArchiveManager::unpackArchive(const HistoryEntry& entry)
+std::optional<RestoredFiling> ZPRArchiveManager::unpackArchive(const HistoryEntry& entry, QString* failure)
 {
     if (!isArchiveFileName(entry.zipfile)) {
-        fileAlert(QStringLiteral("\"%1\" is not the name of an archive.").arg(entry.zipfile));
+        const QString description = QStringLiteral("\"%1\" is not the name of an archive.").arg(entry.zipfile);
+        failure ? (void)(*failure = description) : fileAlert(description);
         return std::nullopt;
     }
-    return unpack(pathToHistoryDir() + QLatin1Char('/') + entry.zipfile, archiveNameOf(entry.zipfile), archivePassword());
+    return unpack(pathToHistoryDir() + QLatin1Char('/') + entry.zipfile, archiveNameOf(entry.zipfile), archivePassword(),
+                  failure);
 }
 
 std::optional<RestoredFiling> ZPRArchiveManager::unpackPortableFile(const QString& path, const QString& password,

@@ -72,9 +72,9 @@ public:
 
     // Unpacks an archive of the history or a portable file into a new restore folder; nothing
     // after the file alert, or when the roadmap names no form of the archive.
-    std::optional<RestoredFiling> unpackArchive(const HistoryEntry& entry);
     // With `failure` given, a failure is described there in place of the file alert, so that the
     // caller says it once.
+    std::optional<RestoredFiling> unpackArchive(const HistoryEntry& entry, QString* failure = nullptr);
     std::optional<RestoredFiling> unpackPortableFile(const QString& path, const QString& password,
                                                      QString* failure = nullptr);
     // The name of a restored filing: the zip name without its last "."-part, the other parts
