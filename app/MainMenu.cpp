@@ -1,6 +1,7 @@
 #include "app/MainMenu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -15,6 +16,9 @@ MainMenu* g_mainMenu = nullptr;
 MainMenu::MainMenu()
 {
     g_mainMenu = this;
+    // Items that act on the key window follow it: their shortcuts work only while enabled.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 MainMenu::~MainMenu()
@@ -52,10 +56,18 @@ QAction* MainMenu::addCommand(QMenu* menu, const QString& title, const QString& 
 }
 
 // Holding Alt in an open menu retitles the update item; the style would close the menu on it.
+// Every window's activation comes here too: the enabling follows the key window.
 bool MainMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt)
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::WindowActivate || type == QEvent::WindowDeactivate) && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isWindow()) {
+        refreshEnabling();
+        return false;
+    }
+    const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+    if (key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt
+        && std::find(m_menus.begin(), m_menus.end(), watched) != m_menus.end())
         return true;
     return QObject::eventFilter(watched, event);
 }

@@ -40,6 +40,12 @@ void ZPRAppDelegate::buildMainMenu()
     const auto hook = [&m](QAction* action, auto member) {
         m.setEnabler(action, [member] { return bool(ShellServices::shared().*member); });
     };
+    // A command for the key form window has nothing to act on while none is key.
+    const auto formKey = [] { return ZPRMainLoops::sharedInstance().hasKeyFormWindow(); };
+    const auto forForm = [&m, formKey](QAction* action) { m.setEnabler(action, formKey); };
+    const auto hookForForm = [&m, formKey](QAction* action, auto member) {
+        m.setEnabler(action, [member, formKey] { return bool(ShellServices::shared().*member) && formKey(); });
+    };
 
     QMenu* app = m.addMenu(QStringLiteral("Tallisk"));
     hook(m.addCommand(app, QStringLiteral("About Tallisk"), "handleAboutMenuItem",
@@ -65,24 +71,24 @@ void ZPRAppDelegate::buildMainMenu()
             window->close();
     }, QKeySequence::Close);
     file->addSeparator();
-    hook(m.addCommand(file, QStringLiteral("Save Copy"), "saveForm", [d] { d->saveForm(); }, QKeySequence::Save),
-         &ShellServices::saveCopy);
+    hookForForm(m.addCommand(file, QStringLiteral("Save Copy"), "saveForm", [d] { d->saveForm(); }, QKeySequence::Save),
+                &ShellServices::saveCopy);
     // A filing viewed read-only is not stored again: that would rewrite an entry printed or filed.
     m.setEnabler(m.addCommand(file, QStringLiteral("Save to Archive"), "handleSaveToArchiveMenuItem",
                               [d] { d->handleSaveToArchiveMenuItem(); }),
-                 [] { return bool(ShellServices::shared().saveToArchive) && !keyFormWindowIsReadOnly(); });
-    hook(m.addCommand(file, QStringLiteral("Save to Portable File..."), "handleSaveToPortableMenuItem",
-                      [d] { d->handleSaveToPortableMenuItem(); }), &ShellServices::saveToPortable);
+                 [formKey] { return bool(ShellServices::shared().saveToArchive) && formKey() && !keyFormWindowIsReadOnly(); });
+    hookForForm(m.addCommand(file, QStringLiteral("Save to Portable File..."), "handleSaveToPortableMenuItem",
+                             [d] { d->handleSaveToPortableMenuItem(); }), &ShellServices::saveToPortable);
     file->addSeparator();
-    hook(m.addCommand(file, QStringLiteral("Merge Data File..."), "handleMergeDatafile",
-                      [d] { d->handleMergeDatafile(); }, QKeySequence(QStringLiteral("Ctrl+M"))),
-         &ShellServices::mergeDataFile);
-    m.addCommand(file, QStringLiteral("Reload Form"), "reloadForm", [d] { d->reloadForm(); });
-    m.addCommand(file, QStringLiteral("Show in File Manager"), "revealInFinder", [d] { d->revealInFinder(); });
+    hookForForm(m.addCommand(file, QStringLiteral("Merge Data File..."), "handleMergeDatafile",
+                             [d] { d->handleMergeDatafile(); }, QKeySequence(QStringLiteral("Ctrl+M"))),
+                &ShellServices::mergeDataFile);
+    forForm(m.addCommand(file, QStringLiteral("Reload Form"), "reloadForm", [d] { d->reloadForm(); }));
+    forForm(m.addCommand(file, QStringLiteral("Show in File Manager"), "revealInFinder", [d] { d->revealInFinder(); }));
     file->addSeparator();
     hook(m.addCommand(file, QStringLiteral("Print Offsets..."), "handlePrintOverrides",
                       [d] { d->handlePrintOverrides(); }), &ShellServices::displayPrintOverrides);
-    m.addCommand(file, QStringLiteral("Print..."), "handlePrint", [d] { d->handlePrint(); }, QKeySequence::Print);
+    forForm(m.addCommand(file, QStringLiteral("Print..."), "handlePrint", [d] { d->handlePrint(); }, QKeySequence::Print));
 
     QMenu* edit = m.addMenu(QStringLiteral("Edit"));
     m.addCommand(edit, QStringLiteral("Undo"), "undo", [] { sendToFocus("undo"); }, QKeySequence::Undo);
@@ -98,31 +104,31 @@ void ZPRAppDelegate::buildMainMenu()
     m.addMenu(QStringLiteral("Format"));
 
     QMenu* form = m.addMenu(QStringLiteral("Form"));
-    m.addCommand(form, QStringLiteral("Recalculate"), "handleRecalculate", [d] { d->handleRecalculate(); },
-                 QKeySequence(QStringLiteral("Ctrl+R")));
-    m.addCommand(form, QStringLiteral("Redraw"), "handleForceRedraw", [d] { d->handleForceRedraw(); },
-                 QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+    forForm(m.addCommand(form, QStringLiteral("Recalculate"), "handleRecalculate", [d] { d->handleRecalculate(); },
+                         QKeySequence(QStringLiteral("Ctrl+R"))));
+    forForm(m.addCommand(form, QStringLiteral("Redraw"), "handleForceRedraw", [d] { d->handleForceRedraw(); },
+                         QKeySequence(QStringLiteral("Ctrl+Shift+R"))));
     form->addSeparator();
-    m.addCommand(form, QStringLiteral("Jump to Page..."), "handleJumpToPage", [d] { d->handleJumpToPage(); },
-                 QKeySequence(QStringLiteral("Ctrl+J")));
-    m.addCommand(form, QStringLiteral("Zoom In"), "handleZoomInMenuItem", [d] { d->handleZoomInMenuItem(); },
-                 QKeySequence::ZoomIn);
-    m.addCommand(form, QStringLiteral("Zoom Out"), "handleZoomOutMenuItem", [d] { d->handleZoomOutMenuItem(); },
-                 QKeySequence::ZoomOut);
+    forForm(m.addCommand(form, QStringLiteral("Jump to Page..."), "handleJumpToPage", [d] { d->handleJumpToPage(); },
+                         QKeySequence(QStringLiteral("Ctrl+J"))));
+    forForm(m.addCommand(form, QStringLiteral("Zoom In"), "handleZoomInMenuItem", [d] { d->handleZoomInMenuItem(); },
+                         QKeySequence::ZoomIn));
+    forForm(m.addCommand(form, QStringLiteral("Zoom Out"), "handleZoomOutMenuItem", [d] { d->handleZoomOutMenuItem(); },
+                         QKeySequence::ZoomOut));
     form->addSeparator();
-    m.addCommand(form, QStringLiteral("Run Optional Forms Check"), "handleRunOptionalFormsCheck",
-                 [d] { d->handleRunOptionalFormsCheck(); });
-    m.addCommand(form, QStringLiteral("Unlock Fields"), "handleUnlockFields", [d] { d->handleUnlockFields(); });
-    m.addCommand(form, QStringLiteral("Turn Off Rules"), "handleTurnOffRules", [d] { d->handleTurnOffRules(); });
-    m.addCommand(form, QStringLiteral("Turn Off Calculations"), "handleTurnOffCalculations",
-                 [d] { d->handleTurnOffCalculations(); });
+    forForm(m.addCommand(form, QStringLiteral("Run Optional Forms Check"), "handleRunOptionalFormsCheck",
+                         [d] { d->handleRunOptionalFormsCheck(); }));
+    forForm(m.addCommand(form, QStringLiteral("Unlock Fields"), "handleUnlockFields", [d] { d->handleUnlockFields(); }));
+    forForm(m.addCommand(form, QStringLiteral("Turn Off Rules"), "handleTurnOffRules", [d] { d->handleTurnOffRules(); }));
+    forForm(m.addCommand(form, QStringLiteral("Turn Off Calculations"), "handleTurnOffCalculations",
+                         [d] { d->handleTurnOffCalculations(); }));
     // Inserting a page is not offered; the item stays for the menu's shape.
     m.setEnabler(m.addCommand(form, QStringLiteral("Insert Page"), "handleInsertPage",
                               [d] { d->handleInsertPage(); }), [] { return false; });
     form->addSeparator();
-    m.addCommand(form, QStringLiteral("Edit Mode"), "changeEditMode", [d] { d->changeEditMode(); });
-    hook(m.addCommand(form, QStringLiteral("Document Information..."), "editDocumentInformation",
-                      [d] { d->editDocumentInformation(); }), &ShellServices::editDocumentInformation);
+    forForm(m.addCommand(form, QStringLiteral("Edit Mode"), "changeEditMode", [d] { d->changeEditMode(); }));
+    hookForForm(m.addCommand(form, QStringLiteral("Document Information..."), "editDocumentInformation",
+                             [d] { d->editDocumentInformation(); }), &ShellServices::editDocumentInformation);
 
     // Filled by the form design mode; in the bar only while the key form window is in edit mode.
     m_fieldTypeMenu = m.addMenu(QStringLiteral("Field Types"));

@@ -2,6 +2,7 @@
 
 #include "app/MainMenu.h"
 #include "app/ShellServices.h"
+#include "app/base/DirectoryLocations.h"
 #include "app/base/ZPRUtilities.h"
 #include "platform/Presenter.h"
 #include "window/ZPRFormWindowController.h"
@@ -92,6 +93,9 @@ ZPRFormWindowController* ZPRMainLoops::openForm(const QString& path)
     panel.prompt = QStringLiteral("Select");
     panel.message = QStringLiteral("Select the form to open.");
     panel.fileTypes = {QStringLiteral("ydl"), QStringLiteral("YDL")};
+    // The installed forms lie in a hidden folder of the user's; the panel starts there.
+    if (const auto support = DirectoryLocations::applicationSupportDirectory())
+        panel.directory = *support + QStringLiteral("/Forms");
     const QStringList chosen = platform::Presenter::shared().runOpenPanel(panel);
     if (chosen.isEmpty())
         return nullptr;

@@ -55,6 +55,8 @@ public:
     void windowDidBecomeKey();
     bool frontWindowInEditMode() const;
 
+    // A form window is key: the menu's form commands have something to act on.
+    bool hasKeyFormWindow() const { return !keyControllers().empty(); }
     // Commands for the controller of the key form window; nothing happens when none is key.
     void printForm();
     void revealInFinder();

@@ -1,5 +1,5 @@
 # The installed layout: the programs (install rules beside their targets), the bundle resources in
-# share/tallisk, and the desktop's entry, form file type and icon.
+# share/tallisk, and the desktop's entry (naming the installed program), form file type and icon.
 #
 # share/tallisk is the build's resources folder as real files: the generated files and the linked
 # source entries alike, walked when installing so that whatever the build adds there follows.
@@ -29,20 +29,51 @@ if(DEFINED TALLISK_INSTALL_RESOURCES)
     file(INSTALL "${source}" DESTINATION "${CMAKE_INSTALL_PREFIX}/${TALLISK_INSTALL_SHARE}/${folder}"
       RENAME "${name}" USE_SOURCE_PERMISSIONS)
   endforeach()
+
+  # The desktop entry starts the installed program by its absolute path: a file manager finds it
+  # whatever the session's PATH holds (a user prefix's bin often joins it only at the next login).
+  # A path with characters the entry's command line reserves is quoted, and written with the
+  # escapes of the entry's string values.
+  set(program "${CMAKE_INSTALL_PREFIX}/${TALLISK_INSTALL_BINDIR}/tallisk")
+  if(IS_ABSOLUTE "${TALLISK_INSTALL_BINDIR}")
+    set(program "${TALLISK_INSTALL_BINDIR}/tallisk")
+  endif()
+  if(program MATCHES "[] \t\n\"'\\><~|&;$*?#()`[]")
+    string(REPLACE "\\" "\\\\" program "${program}")
+    string(REPLACE "\"" "\\\"" program "${program}")
+    string(REPLACE "`" "\\`" program "${program}")
+    string(REPLACE "$" "\\$" program "${program}")
+    set(program "\"${program}\"")
+  endif()
+  string(REPLACE "%" "%%" program "${program}")
+  string(REPLACE "\\" "\\\\" program "${program}")
+  file(READ "${TALLISK_DESKTOP_ENTRY}" entry)
+  string(REGEX MATCH "\nExec=[^\n]*" exec_line "${entry}")
+  if(NOT exec_line)
+    message(FATAL_ERROR "${TALLISK_DESKTOP_ENTRY} has no Exec line")
+  endif()
+  string(REPLACE "${exec_line}" "\nExec=${program} %F" entry "${entry}")
+  get_filename_component(entry_name "${TALLISK_DESKTOP_ENTRY}" NAME)
+  file(WRITE "${TALLISK_DESKTOP_ENTRY_BUILT}/${entry_name}" "${entry}")
+  file(INSTALL "${TALLISK_DESKTOP_ENTRY_BUILT}/${entry_name}"
+    DESTINATION "${CMAKE_INSTALL_PREFIX}/${TALLISK_INSTALL_DATADIR}/applications")
   return()
 endif()
 
 include(GNUInstallDirs)
 
+set(TALLISK_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/desktop)
 install(CODE "
   set(TALLISK_INSTALL_RESOURCES \"${CMAKE_BINARY_DIR}/resources\")
   set(TALLISK_INSTALL_SHARE \"${CMAKE_INSTALL_DATADIR}/tallisk\")
   set(TALLISK_RESOURCE_INPUTS forms/src refdata help/help.html)
+  set(TALLISK_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(TALLISK_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(TALLISK_DESKTOP_ENTRY \"${TALLISK_DESKTOP_DIR}/tallisk.desktop\")
+  set(TALLISK_DESKTOP_ENTRY_BUILT \"${CMAKE_BINARY_DIR}\")
 ")
 install(SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
-set(TALLISK_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/desktop)
-install(FILES ${TALLISK_DESKTOP_DIR}/tallisk.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TALLISK_DESKTOP_DIR}/tallisk-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
   RENAME tallisk.xml)
 install(FILES ${TALLISK_DESKTOP_DIR}/tallisk.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

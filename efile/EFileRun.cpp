@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -292,7 +293,10 @@ bool ZPREFiling::launchEFileClient()
     std::signal(SIGPIPE, SIG_IGN);
     platform::ChildOptions options;
     options.collectOutput = false;
-    // The program waits here, handling no events, until the client has ended.
+    // The program waits here, handling no events, until the client has ended: the sheets just
+    // closed leave the screen, and the window under them is drawn again, before it does.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::sync();
     const platform::ChildResult child = platform::runChildProcess(
         m_pathToEFileClient, {logging ? QStringLiteral("1") : QStringLiteral("0")}, options);
     const QString notFiled = QStringLiteral("The filing was not e-filed.");

@@ -419,20 +419,26 @@ QString ZPRArchiveManager::archiveNameOf(const QString& zipFileName)
 }
 
 std::optional<RestoredFiling> ZPRArchiveManager::unpack(const QString& zipPath, const QString& archiveName,
-                                                        const QString& password)
+                                                        const QString& password, QString* failure)
 {
+    const auto fail = [failure](const QString& description) {
+        if (failure)
+            *failure = description;
+        else
+            fileAlert(description);
+    };
     // A fresh folder for every restore: two archives of one name never meet in one folder.
     QString prefix = archiveName;
     if (!platform::isSafeFileName(prefix))
         prefix = QStringLiteral("filing");
     QTemporaryDir restore(restoreRoot() + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"));
     if (!restore.isValid()) {
-        fileAlert(QStringLiteral("The restore folder could not be created: %1").arg(restore.errorString()));
+        fail(QStringLiteral("The restore folder could not be created: %1").arg(restore.errorString()));
         return std::nullopt;
     }
     QString error;
     if (!platform::unzipArchive(zipPath, restore.path(), password, &error, archiveLimits())) {
-        fileAlert(error);
+        fail(error);
         return std::nullopt;
     }
     const auto bytes = platform::readWholeFile(restore.path() + QLatin1Char('/') + returnRoadmapFileName());
@@ -440,24 +446,30 @@ std::optional<RestoredFiling> ZPRArchiveManager::unpack(const QString& zipPath, 
     const QVariantList forms = roadmap ? roadmap->toMap().value(QStringLiteral("formArray")).toList() : QVariantList();
     const QString first = forms.isEmpty() ? QString() : forms.first().toString();
     const std::optional<QString> path = platform::findFileIgnoringCase(restore.path(), first);
-    if (!path)
+    if (!path) {
+        if (failure)
+            *failure = QString();
         return std::nullopt;
+    }
     restore.setAutoRemove(false);
     return RestoredFiling{*path, restore.path()};
 }
 
-std::optional<RestoredFiling> ZPRArchiveManager::unpackArchive(const HistoryEntry& entry)
+std::optional<RestoredFiling> ZPRArchiveManager::unpackArchive(const HistoryEntry& entry, QString* failure)
 {
     if (!isArchiveFileName(entry.zipfile)) {
-        fileAlert(QStringLiteral("\"%1\" is not the name of an archive.").arg(entry.zipfile));
+        const QString description = QStringLiteral("\"%1\" is not the name of an archive.").arg(entry.zipfile);
+        failure ? (void)(*failure = description) : fileAlert(description);
         return std::nullopt;
     }
-    return unpack(pathToHistoryDir() + QLatin1Char('/') + entry.zipfile, archiveNameOf(entry.zipfile), archivePassword());
+    return unpack(pathToHistoryDir() + QLatin1Char('/') + entry.zipfile, archiveNameOf(entry.zipfile), archivePassword(),
+                  failure);
 }
 
-std::optional<RestoredFiling> ZPRArchiveManager::unpackPortableFile(const QString& path, const QString& password)
+std::optional<RestoredFiling> ZPRArchiveManager::unpackPortableFile(const QString& path, const QString& password,
+                                                                    QString* failure)
 {
-    return unpack(path, archiveNameOf(QFileInfo(path).fileName()), password);
+    return unpack(path, archiveNameOf(QFileInfo(path).fileName()), password, failure);
 }
 
 void ZPRArchiveManager::removeTemporaryArchive(const QString& restoreFolder)

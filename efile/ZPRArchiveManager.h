@@ -72,8 +72,11 @@ public:
 
     // Unpacks an archive of the history or a portable file into a new restore folder; nothing
     // after the file alert, or when the roadmap names no form of the archive.
-    std::optional<RestoredFiling> unpackArchive(const HistoryEntry& entry);
-    std::optional<RestoredFiling> unpackPortableFile(const QString& path, const QString& password);
+    // With `failure` given, a failure is described there in place of the file alert, so that the
+    // caller says it once.
+    std::optional<RestoredFiling> unpackArchive(const HistoryEntry& entry, QString* failure = nullptr);
+    std::optional<RestoredFiling> unpackPortableFile(const QString& path, const QString& password,
+                                                     QString* failure = nullptr);
     // The name of a restored filing: the zip name without its last "."-part, the other parts
     // joined, or "Kestrin Tallisk Temporary Folder" without a ".".
     static QString archiveNameOf(const QString& zipFileName);
@@ -109,7 +112,8 @@ private:
     bool writeHistory();
     void changed(int row);
     bool addEntry(const QString& company, const QString& status, const ArchiveFiling& filing, const QString& id);
-    std::optional<RestoredFiling> unpack(const QString& zipPath, const QString& archiveName, const QString& password);
+    std::optional<RestoredFiling> unpack(const QString& zipPath, const QString& archiveName, const QString& password,
+                                         QString* failure = nullptr);
 
     QList<HistoryEntry> m_history;
     std::function<void(int)> m_historyChanged;

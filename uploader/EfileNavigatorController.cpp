@@ -8,6 +8,7 @@
 #include "uploader/SendwickConfig.h"
 #include "uploader/SendwickLog.h"
 #include "uploader/SendwickSettings.h"
+#include "uploader/WindowPlacement.h"
 #include "uploader/webview/ServerWebPage.h"
 
 #include <QCloseEvent>
@@ -119,7 +120,6 @@ QMainWindow* EfileNavigatorController::window() const { return m_window.get(); }
 void EfileNavigatorController::makeWindow()
 {
     m_window = std::make_unique<SendwickWindow>(*this);
-    m_window->resize(1024, 768);
     auto* central = new QWidget(m_window.get());
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -176,6 +176,7 @@ void EfileNavigatorController::awakeFromNib(const QStringList& arguments)
     m_clientKey = defaults.stringOr(sendwick::clientKeyKey, sendwick::defaultClientKey);
     m_urlOptions = platform::UrlLoader::Options::fromDefaults();
     m_progressBar->setRange(0, 0);   // indeterminate: animates by itself
+    sendwick::placeWindow(*m_window, QSize(1024, 768));
     m_window->show();
     startUIWaitingForEinEnrollmentCheck();
     startEinEnrollmentCheckThread();

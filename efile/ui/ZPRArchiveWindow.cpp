@@ -24,8 +24,12 @@ ZPRArchiveWindow::OpenHandler& openHandler()
     return handler;
 }
 
-void cannotRestore(const QString& text)
+// One alert says why a filing did not open: the text, and the unpacking's own description unless
+// there is none or it only says again what the text says.
+void cannotRestore(QString text, const QString& failure = {}, const QString& alreadySaid = {})
 {
+    if (!failure.isEmpty() && (alreadySaid.isEmpty() || !failure.contains(alreadySaid, Qt::CaseInsensitive)))
+        text += QStringLiteral("\n\n") + failure;
     platform::Presenter::shared().alert(QStringLiteral("Error accessing archive."), text, {QStringLiteral("OK")});
 }
 
@@ -189,10 +193,11 @@ void ZPRArchiveWindow::handleViewHistoryButton(int row)
     if (row < 0 || row >= manager().history().size())
         return;
     const HistoryEntry entry = manager().history()[row];
-    if (const auto restored = manager().unpackArchive(entry))
+    QString failure;
+    if (const auto restored = manager().unpackArchive(entry, &failure))
         open(*restored, true, ZPRArchiveManager::archiveNameOf(entry.zipfile));
     else
-        cannotRestore(QStringLiteral("The selected archive cannot be restored."));
+        cannotRestore(QStringLiteral("The selected archive cannot be restored."), failure);
 }
 
 void ZPRArchiveWindow::handleEditHistoryButton(int row)
@@ -213,10 +218,11 @@ void ZPRArchiveWindow::handleEditHistoryButton(int row)
         row = *copy;
     }
     const HistoryEntry entry = manager().history()[row];
-    if (const auto restored = manager().unpackArchive(entry))
+    QString failure;
+    if (const auto restored = manager().unpackArchive(entry, &failure))
         open(*restored, false, ZPRArchiveManager::archiveNameOf(entry.zipfile));
     else
-        cannotRestore(QStringLiteral("The selected archive cannot be restored."));
+        cannotRestore(QStringLiteral("The selected archive cannot be restored."), failure);
 }
 
 void ZPRArchiveWindow::handleDeleteHistoryButton(int row)
@@ -255,8 +261,10 @@ std::optional<ZPRArchiveWindow::PortableChoice> ZPRArchiveWindow::selectPortable
 
 void ZPRArchiveWindow::openPortableFile(const QString& path, const QString& password)
 {
-    if (const auto restored = manager().unpackPortableFile(path, password))
+    QString failure;
+    if (const auto restored = manager().unpackPortableFile(path, password, &failure))
         open(*restored, false, QString());
     else
-        cannotRestore(QStringLiteral("The selected archive cannot be restored. You may have used the wrong password."));
+        cannotRestore(QStringLiteral("The selected archive cannot be restored. You may have used the wrong password."),
+                      failure, QStringLiteral("password"));
 }

@@ -1,5 +1,7 @@
 #include "platform/widgets/QtPresenter.h"
 
+#include "platform/widgets/WindowKeyboard.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -76,6 +78,7 @@ AlertAnswer QtPresenter::runAlert(const Alert& alert)
         box.setCheckBox(suppression);
     }
     setModality(box, alert.window);
+    prepareWindowKeyboard(box);
     box.exec();
     // Closed without a button (the window's close box): the last button, the one that does least.
     const qsizetype clicked = buttons.indexOf(static_cast<QPushButton*>(box.clickedButton()));
@@ -126,6 +129,7 @@ std::optional<QString> QtPresenter::runTextPrompt(const TextPrompt& prompt)
     dialog.setOkButtonText(buttons[0]);
     dialog.setCancelButtonText(buttons[1]);
     setModality(dialog, prompt.window);
+    prepareWindowKeyboard(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -134,11 +138,13 @@ std::optional<QString> QtPresenter::runTextPrompt(const TextPrompt& prompt)
 int QtPresenter::runDialog(QDialog& dialog)
 {
     setModality(dialog, dialog.parentWidget());
+    prepareWindowKeyboard(dialog);
     return dialog.exec();
 }
 
 void QtPresenter::showWindow(QWidget& window)
 {
+    prepareWindowKeyboard(window);
     window.show();
     window.raise();
     window.activateWindow();

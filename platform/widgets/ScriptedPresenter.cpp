@@ -1,5 +1,7 @@
 #include "platform/widgets/ScriptedPresenter.h"
 
+#include "platform/widgets/WindowKeyboard.h"
+
 #include <QDialog>
 #include <QWidget>
 
@@ -132,7 +134,9 @@ int ScriptedPresenter::runDialog(QDialog& dialog)
 {
     m_records.push_back(makeRecord(Record::DialogKind, dialog.windowTitle(), {}, {}, dialog.parentWidget()));
     const std::function<int(QDialog&)> handler = takeFront(m_dialogAnswers);
-    // Shown as exec() would show it, so what the dialog sets up when shown is there for the handler.
+    // Shown as exec() would show it, so what the dialog sets up when shown is there for the handler,
+    // and with the keyboard the program's presenter gives it.
+    prepareWindowKeyboard(dialog);
     dialog.show();
     const int result = handler ? handler(dialog) : int(QDialog::Rejected);
     // A handler that pressed a button of the dialog has closed it already.
@@ -143,6 +147,7 @@ int ScriptedPresenter::runDialog(QDialog& dialog)
 
 void ScriptedPresenter::showWindow(QWidget& window)
 {
+    prepareWindowKeyboard(window);
     m_records.push_back(makeRecord(Record::WindowKind, window.windowTitle(), {}, {}, nullptr));
 }
 

@@ -270,6 +270,41 @@ TEST_F(ShellDelegate, TheFieldTypeMenuJoinsTheBarOnlyWhileTheKeyFormWindowIsInEd
     EXPECT_EQ(barTitles(), (QStringList{"Tallisk", "File", "Edit", "Form", "Company", "Help"}));
 }
 
+// The commands for a form window are disabled while none is key, their shortcuts with them, and
+// follow the key window as it changes; the others stay as they are.
+TEST_F(ShellDelegate, FormCommandsAreEnabledOnlyWhileAFormWindowIsKey)
+{
+    routeUnbuiltCommandsToTheController();
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    const QStringList formCommands{"saveForm", "handleSaveToArchiveMenuItem", "handleSaveToPortableMenuItem",
+                                   "handleMergeDatafile", "reloadForm", "revealInFinder", "handlePrint"};
+    QStringList formMenu;
+    for (QAction* item : delegate->mainMenu().menuTitled("Form")->actions())
+        if (!item->isSeparator() && item->objectName() != "handleInsertPage")
+            formMenu << item->objectName();
+    EXPECT_EQ(formMenu.size(), 11);
+    const QStringList always{"openForm", "closeWindow", "quit", "handleCompanyInfoMenuItem"};
+    const auto enabled = [this](const QStringList& names) {
+        QStringList on;
+        for (const QString& name : names)
+            if (action(qPrintable(name))->isEnabled())
+                on << name;
+        return on;
+    };
+    ASSERT_TRUE(makeKey(delegate->window()));   // the window shown while no form is open
+    EXPECT_EQ(enabled(formCommands + formMenu), QStringList{});
+    EXPECT_EQ(enabled(always), always);
+
+    auto* controller = ZPRMainLoops::sharedInstance().openForm(form("one.ydl"));
+    ASSERT_TRUE(makeKey(controller->returnFormWindow()));
+    EXPECT_EQ(enabled(formCommands + formMenu), formCommands + formMenu);
+    EXPECT_EQ(enabled(always), always);
+    QWidget other;   // a window of the program that is no form window
+    ASSERT_TRUE(makeKey(&other));
+    EXPECT_EQ(enabled(formCommands + formMenu), QStringList{});
+    EXPECT_EQ(enabled(always), always);
+}
+
 TEST_F(ShellDelegate, ItemsOfSubsystemsNotPluggedInAreDisabledAndOthersReachTheirService)
 {
     // The filing history stands for a subsystem not plugged in until its hooks are set below.
@@ -282,7 +317,7 @@ TEST_F(ShellDelegate, ItemsOfSubsystemsNotPluggedInAreDisabledAndOthersReachThei
                              "handleSaveToArchiveMenuItem", "handleSaveToPortableMenuItem", "handleMergeDatafile",
                              "editDocumentInformation", "handleOpenPortableFileMenuItem"})
         EXPECT_FALSE(action(name)->isEnabled()) << name;
-    for (const char* name : {"openForm", "revealInFinder", "handleCompanyInfoMenuItem", "openTestingWindow"})
+    for (const char* name : {"openForm", "handleCompanyInfoMenuItem", "openTestingWindow"})
         EXPECT_TRUE(action(name)->isEnabled()) << name;
 
     int shown = 0;

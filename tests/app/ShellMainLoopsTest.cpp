@@ -3,6 +3,7 @@
 #include "tests/app/ShellFakes.h"
 
 #include "app/ShellServices.h"
+#include "app/base/DirectoryLocations.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
 #include "tests/common/TestSupport.h"
@@ -104,6 +105,8 @@ TEST_F(ShellMainLoops, TheOpenPanelOffersFormFilesAndOpensTheOneChosen)
     EXPECT_EQ(panel.title, "Select the form to open");
     EXPECT_EQ(panel.text, "Select the form to open.");
     EXPECT_EQ(panel.fileTypes, (QStringList{"ydl", "YDL"}));
+    // It starts in the installed forms' folder, which the user would not find by itself.
+    EXPECT_EQ(panel.directory, *DirectoryLocations::applicationSupportDirectory() + "/Forms");
     EXPECT_EQ(openPaths(), QStringList{path});
 }
 

@@ -468,6 +468,15 @@ TEST_F(WindowLifetimes, AWindowTheHistoryOrAPortableFileOpenedTakesItsEditorWith
         ASSERT_EQ(history().size(), 1);
         EXPECT_EQ(history()[0].status, "Not processed");
     }
+
+    // A wrong password is said once, in one alert, and opens nothing.
+    presenter.clear();
+    ZPRArchiveWindow::openPortableFile(portable, "pine-4822");
+    EXPECT_TRUE(ZPRMainLoops::sharedInstance().formWindows().empty());
+    const auto alerts = presenter.alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Error accessing archive.");
+    EXPECT_EQ(alerts[0].text, "The selected archive cannot be restored. You may have used the wrong password.");
 }
 
 // ---- Wizards, sheets and dialogs over their form window ----

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and starts the installed program the way the desktop
-# entry does: under a fresh HOME, offscreen, with a sample form of the prefix; a second start hands
-# itself to the first, and the end of the session stores the open form.
+# entry does (its Exec, which names the installed program by its path): under a fresh HOME,
+# offscreen, with a sample form of the prefix; a second start hands itself to the first, and the
+# end of the session stores the open form.
 # Usage: install_test.sh <build folder> [cmake]
 set -euo pipefail
 BUILD="$1"
@@ -51,14 +52,50 @@ update-mime-database "$prefix/share/mime" > "$work/mime.log" 2>&1 || { cat "$wor
 grep -qx '[0-9]*:application/x-tallisk-form:\*\.ydl' "$prefix/share/mime/globs2" \
   || fail "the mime database does not map *.ydl to the form type"
 
-# The program, started by the entry's command line with the installed program first on the path.
+# The entry's command line as a desktop reads it: the value's escapes, then its quoting (inside
+# double quotes a backslash escapes the next character), its field codes dropped.
+exec_arguments() {
+  local value="$1" plain="" arg="" c i quoted=0 have=0
+  for ((i = 0; i < ${#value}; i++)); do
+    c="${value:i:1}"
+    if [ "$c" = "\\" ]; then
+      i=$((i + 1))
+      c="${value:i:1}"
+      case "$c" in s) c=" " ;; n) c=$'\n' ;; t) c=$'\t' ;; r) c=$'\r' ;; esac
+    fi
+    plain+="$c"
+  done
+  arguments=()
+  for ((i = 0; i <= ${#plain}; i++)); do
+    c="${plain:i:1}"
+    if [ $quoted -eq 1 ]; then
+      if [ "$c" = '"' ]; then quoted=0
+      elif [ "$c" = "\\" ]; then i=$((i + 1)); arg+="${plain:i:1}"
+      else arg+="$c"; fi
+    elif [ "$c" = '"' ]; then quoted=1; have=1
+    elif [ -z "$c" ] || [ "$c" = " " ]; then
+      if [ $have -eq 1 ]; then
+        case "$arg" in %[fFuUdDnNickvm]) ;; *) arguments+=("${arg//"%%"/%}") ;; esac
+      fi
+      arg=""
+      have=0
+    else arg+="$c"; have=1; fi
+  done
+  [ $quoted -eq 0 ] || fail "the entry's Exec leaves a quote open: $value"
+}
+
+# The program, started by the entry's command line as a file manager would, whatever the PATH.
 home="$work/home"
 mkdir -p "$home/.config/Tallisk" "$work/run"
 chmod 700 "$work/run"
 printf '[General]\neulaAccepted=1\n' > "$home/.config/Tallisk/defaults.ini"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_DATA_DIRS XDG_CONFIG_DIRS
-export HOME="$home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen PATH="$prefix/bin:$PATH"
-read -r -a command <<< "$(sed -n 's/^Exec=//p' "$entry" | sed 's/ *%F//')"
+export HOME="$home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen
+exec_arguments "$(sed -n 's/^Exec=//p' "$entry")"
+command=("${arguments[@]}")
+[ "${#command[@]}" -eq 1 ] && [ "${command[0]}" = "$prefix/bin/tallisk" ] \
+  || fail "the entry's Exec starts ${command[*]}, not the installed $prefix/bin/tallisk"
+grep -qx 'Exec=.* %F' "$entry" || fail "the entry's Exec takes no files: $(grep '^Exec=' "$entry")"
 form="$(ls "$share"/SampleForms/*.ydl | head -n 1)"
 
 "${command[@]}" "$form" > "$work/first.log" 2>&1 &

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QRandomGenerator>
 #include <QUuid>
 
@@ -37,6 +40,17 @@ void resetUserFolders()
 }
 
 QString sourceDir() { return QStringLiteral(TALLISK_SOURCE_DIR_STR); }
+
+void typeKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
+                         : key == Qt::Key_Escape                       ? QStringLiteral("\x1b")
+                                                                       : QString();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
 
 QString installSampleForms(const QString& sampleFormsFolder)
 {

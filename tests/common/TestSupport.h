@@ -2,8 +2,11 @@
 // Shared helpers of every test program.
 #include <QByteArray>
 #include <QString>
+#include <qnamespace.h>
 
 #include <functional>
+
+class QWidget;
 
 namespace testing_support {
 
@@ -21,6 +24,10 @@ QString sourceDir();
 // into the Forms folder of the program's support folder, where an installed release keeps its
 // forms and where copy layouts and state forms are looked up; answers that Forms folder.
 QString installSampleForms(const QString& sampleFormsFolder);
+
+// A key typed while `widget` has the keyboard: pressed and released there, going up to its
+// window as far as no control takes it, as a key of the user's goes.
+void typeKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // `size` bytes that do not compress, the same for the same seed.
 QByteArray randomBytes(qsizetype size, quint32 seed);

@@ -4,6 +4,7 @@
 #include "company/ui/ZPRTestWindowWindowController.h"
 #include "platform/Clock.h"
 #include "platform/widgets/ScriptedPresenter.h"
+#include "tests/common/TestSupport.h"
 #include "tests/company/RefDataFixture.h"
 
 #include <QLineEdit>
@@ -86,4 +87,25 @@ TEST_F(AccountIDDialogs, PromptAnswersNothingWhenItIsNotConfirmed)
     // Closing the prompt (no scripted answer: rejected) also answers nothing.
     EXPECT_EQ(prompt.openAccountIDEditor("", "1010", "1234567-AB"), "");
     EXPECT_TRUE(presenter.alerts().empty());
+}
+
+// Enter in the field is OK, checked as OK checks; Esc is Cancel.
+TEST_F(AccountIDDialogs, PromptTakesEnterAsOKAndEscAsCancel)
+{
+    ZPRAccountIDWindowController prompt;
+    presenter.answerDialog([&](QDialog&) {
+        testing_support::typeKey(prompt.accountIDField(), Qt::Key_Return);   // "12" fails its check
+        EXPECT_TRUE(prompt.isVisible());
+        prompt.accountIDField()->setText("1234567-AB");
+        testing_support::typeKey(prompt.accountIDField(), Qt::Key_Return);
+        return prompt.result();
+    });
+    EXPECT_EQ(prompt.openAccountIDEditor("", "1010", "12"), "1234567-AB");
+    EXPECT_EQ(presenter.alertTitles(), QStringList{"The entered Account ID has failed the check."});
+    presenter.answerDialog([&](QDialog&) {
+        testing_support::typeKey(prompt.accountIDField(), Qt::Key_Escape);
+        EXPECT_FALSE(prompt.isVisible());
+        return prompt.result();
+    });
+    EXPECT_EQ(prompt.openAccountIDEditor("", "1010", "1234567-AB"), "");
 }

@@ -606,3 +606,52 @@ TEST_F(CompanyWizard, ALocalStateWithoutPredefinedTaxesOffersOnlyANameOfOnesOwn)
     wizard.localIDs().editButton->click();
     EXPECT_EQ(store().getLocalIDs(), QStringList{"CA, CA Local -- 77"});   // cancelled: unchanged
 }
+
+// Enter typed in a sheet's field does what OK does, the invalid entry included; Esc is Cancel.
+TEST_F(CompanyWizard, EnterInAnAccountIDSheetIsOKAndEscIsCancel)
+{
+    current();
+    Wizard wizard;
+    open(wizard);
+    toStateAndLocalItems(wizard);
+    const Wizard::StateIDPanel& state = wizard.stateIDPanel();
+    const Wizard::LocalIDPanel& local = wizard.localIDPanel();
+
+    onSheet([&] {
+        choose(state.stateMenu, "IL");
+        choose(state.taxNameMenu, "IL Withholding");
+        state.accountNumberField->setText("12345");
+        testing_support::typeKey(state.accountNumberField, Qt::Key_Return);
+        EXPECT_TRUE(state.panel->isVisible());   // not valid: the alert, and the sheet stays
+        state.accountNumberField->setText("12-3456789");
+        testing_support::typeKey(state.accountNumberField, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_FALSE(state.panel->isVisible());
+    });
+    wizard.stateIDs().addButton->click();
+    EXPECT_EQ(presenter.alertTitles(), QStringList{"Account ID failure!"});
+    EXPECT_EQ(store().getStateIDs(), QStringList{"IL, IL Withholding -- 12-3456789"});
+
+    onSheet([&] {
+        state.accountNumberField->setText("999999999");
+        testing_support::typeKey(state.accountNumberField, Qt::Key_Escape);
+        EXPECT_FALSE(state.panel->isVisible());
+    });
+    selectRow(wizard.stateIDs(), 0);
+    wizard.stateIDs().editButton->click();
+    EXPECT_EQ(store().getStateIDs(), QStringList{"IL, IL Withholding -- 12-3456789"});
+
+    onSheet([&] {
+        choose(local.stateMenu, "PA");
+        local.accountNumberField->setText("1234567");
+        testing_support::typeKey(local.accountNumberField, Qt::Key_Return);
+        EXPECT_FALSE(local.panel->isVisible());
+    });
+    wizard.localIDs().addButton->click();
+    EXPECT_EQ(store().getLocalIDs(), QStringList{"PA, Philadelphia Wage Tax -- 1234567"});
+    onSheet([&] {
+        local.accountNumberField->setText("7");
+        testing_support::typeKey(local.accountNumberField, Qt::Key_Escape);
+    });
+    wizard.localIDs().addButton->click();
+    EXPECT_EQ(store().getLocalIDs(), QStringList{"PA, Philadelphia Wage Tax -- 1234567"});
+}

@@ -319,6 +319,18 @@ TEST_F(ArchiveHistory, TheHistoryWindowDuplicatesProcessedFilingsAndDeletes)
     ASSERT_EQ(manager.history().size(), 2);
     EXPECT_EQ(manager.history()[1].zipfile, copy.zipfile);
     EXPECT_TRUE(QFileInfo::exists(historyZip(copy)));
+
+    // An archive damaged on disk opens nothing and is told in one alert, with what the unpacking found.
+    presenter.clear();
+    QFile damaged(historyZip(filed));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a zip");
+    damaged.close();
+    window.archiveDoubleClick(0);
+    EXPECT_EQ(opened.size(), 2u);
+    ASSERT_EQ(presenter.alertTitles(), QStringList{"Error accessing archive."});
+    EXPECT_TRUE(presenter.alerts()[0].text.startsWith("The selected archive cannot be restored.\n\nThe archive \""))
+        << presenter.alerts()[0].text.toStdString();
     ZPRArchiveWindow::setOpenHandler({});
 }
 

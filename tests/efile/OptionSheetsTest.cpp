@@ -255,3 +255,26 @@ TEST_F(OptionSheets, The1096SheetNeedsContactEmailAndPhoneAndOneOfEinAndSsn)
 }
 
 } // namespace
+
+// Enter typed in a sheet is Continue, and Esc is Cancel.
+TEST_F(OptionSheets, EnterInASheetIsContinueAndEscIsCancel)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
+        const bool enter = key == Qt::Key_Return;
+        onSheet([&](QDialog& dialog) {
+            check(dialog, "efileFederalOption");
+            testing_support::typeKey(dialog.findChild<QRadioButton*>("efileFederalOption"), key);
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        EXPECT_EQ(ZPREFileOptionsWindowController::sharedInstance().openWindow(nullptr), enter ? 1 : -1);
+        onSheet([&](QDialog& dialog) {
+            check(dialog, "payer941");
+            testing_support::typeKey(dialog.findChild<QLineEdit*>("phone"), key);
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        EXPECT_EQ(ZPRW3OptionsWindowController::sharedInstance().showW3Options(nullptr, "93-4827150"), enter);
+        onSheet([&](QDialog& dialog) { testing_support::typeKey(dialog.findChild<QLineEdit*>("emailField"), key); });
+        EXPECT_EQ(ZPR1096OptionsWindowController::sharedInstance().show1096Options(nullptr, "93-4827150"), enter);
+    }
+}

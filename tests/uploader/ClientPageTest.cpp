@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -77,6 +78,9 @@ TEST(ClientPage, ATitleAFailedLoadAndANewWindowAreLogged)
     std::vector<int> exits;
     controller.setExitSink([&](int code) { exits.push_back(code); });
     controller.awakeFromNib({QStringLiteral("sendwick")});
+    // The window, larger than the test's screen, is made to fit it.
+    const QRect screen = controller.window()->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(controller.window()->frameGeometry()));
     ASSERT_TRUE(spinUntil([&] { return server.paths().contains(TestEfileServer::notEnrolledPath) && controller.viewMode() == 1; }));
     QWebEnginePage& page = *controller.webView()->page();
     ASSERT_TRUE(spinUntil([&] { return !page.isLoading(); }));

@@ -3,6 +3,7 @@
 #include "platform/TextEncoding.h"
 #include "uploader/PageRules.h"
 #include "uploader/SendwickConfig.h"
+#include "uploader/WindowPlacement.h"
 #include "uploader/webview/Multipart.h"
 
 #include <gtest/gtest.h>
@@ -203,4 +204,28 @@ TEST(SendwickRules, LoggedKeysAndQueriesAreRedacted)
     EXPECT_EQ(redactedKey("abc"), QStringLiteral("…"));
     EXPECT_EQ(redactedUrl("https://h//public/server/login.aspx?SESSIONKEY-0042"), QStringLiteral("https://h//public/server/login.aspx?…"));
     EXPECT_EQ(redactedUrl("https://h/closeme&kfid=1"), "https://h/closeme&kfid=1");
+}
+
+// The client's window, frame and all, lies inside the free area of the screen it goes on, in its
+// middle, wherever that screen stands among the others: at its own size where that fits, else as
+// large as fits.
+TEST(SendwickRules, TheWindowLiesWholeInTheMiddleOfItsScreen)
+{
+    const QMargins frame(4, 30, 4, 4);
+    const struct { QRect available; QSize size; } cases[] = {
+        {{0, 0, 1600, 1160}, {1024, 768}},        // a 1600x1200 screen less its panel
+        {{1600, 0, 1920, 1080}, {1024, 768}},     // the screen right of it
+        {{-1280, 200, 1280, 1024}, {1024, 768}},  // one left of the primary, lower
+        {{0, 24, 1024, 744}, {1016, 710}},        // too small for the window and its frame
+        {{0, 0, 800, 600}, {792, 566}},
+    };
+    for (const auto& c : cases) {
+        const QRect placed = sendwick::windowPlacement(c.available, QSize(1024, 768), frame);
+        const QRect outer = placed.marginsAdded(frame);
+        EXPECT_EQ(placed.size(), c.size) << c.available.x() << "," << c.available.y();
+        EXPECT_TRUE(c.available.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+                                                 << outer.height();
+        EXPECT_LE(std::abs(outer.center().x() - c.available.center().x()), 1);
+        EXPECT_LE(std::abs(outer.center().y() - c.available.center().y()), 1);
+    }
 }

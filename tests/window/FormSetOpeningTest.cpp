@@ -5,6 +5,7 @@
 #include "form/ZPRAliasManager.h"
 #include "form/ZPRForm.h"
 #include "platform/Folders.h"
+#include "platform/widgets/QtPresenter.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
 #include "window/FormWindowServices.h"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -246,6 +249,36 @@ TEST_F(FormSetOpening, TheStartupSheetComesWithTheWindowUntilItsBoxIsTicked)
     ASSERT_TRUE(readOnly.openFromArchive(form, true, 0, "A2"));
     EXPECT_NE(archive.startupPanel(), nullptr);
     EXPECT_EQ(readOnly.startupPanel(), nullptr);
+}
+
+// The sheet shown at opening has the keyboard, also after the window manager has activated the
+// window beneath it (which the sheet blocks): Enter there is the sheet's OK.
+TEST_F(FormSetOpening, TheStartupSheetTakesTheKeyboardFromTheWindowItBlocks)
+{
+    platform::QtPresenter shown;   // the program's own, which shows windows
+    platform::Presenter::setShared(&shown);
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    };
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(window_test::writeForm(folder, "Form.ydl", pageText()), QString(), true, 0));
+    QPointer<QDialog> sheet = window.startupPanel();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == sheet; }));
+
+    window.returnFormWindow()->activateWindow();
+    waitUntil([&] { return QApplication::activeWindow() == window.returnFormWindow(); });
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == sheet; }));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->window(), sheet.data());
+    testing_support::typeKey(focus, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());   // OK ends it (the sheet goes when closed)
+    EXPECT_EQ(platform::UserDefaults::standard().integer(ZPRStatusWindow::kStartupDontShowAgainKey), 0);
+    platform::Presenter::setShared(&presenter);
 }
 
 TEST_F(FormSetOpening, AWindowHeldBackWhileFormsAreHeldShowsWhenTheyNoLongerAre)

@@ -117,6 +117,19 @@ TEST_F(PageNavigation, NextPreviousAndTheJumpSheetWithTheToolbarTheyLeave)
     });
     window.showJumpToPage();
     expect({2, true, true});
+    // Typed into the field, Esc is Cancel and Enter is Jump.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        presenter.answerDialog([key](QDialog& dialog) {
+            auto& sheet = dynamic_cast<JumpToPageDialog&>(dialog);
+            sheet.jumpToPageTextField()->setText("3");
+            testing_support::typeKey(sheet.jumpToPageTextField(), key);
+            EXPECT_FALSE(sheet.isVisible());
+            return sheet.result();
+        });
+        window.showJumpToPage();
+    }
+    expect({3, true, false});
+    window.jumpToPage(2);
 
     window.handlePreviousPage(nullptr);
     expect({1, false, true});
