@@ -257,6 +257,7 @@ TEST_F(LaunchConfig, AHandOffFolderThatIsALinkOrAnotherUsersIsRefusedAndNothingI
     // Read from a real folder, which is then replaced by a link before the window closes.
     restart();
     ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
     writeConfig("Form=941\nDataFile=payroll.wqd");
     put("payroll.wqd");
     ASSERT_TRUE(launch());

@@ -327,6 +327,10 @@ TEST_F(StoreFailures, UnreadableDataFilesDamagedFormsAndRefusedConfigurationsAre
     ASSERT_TRUE(platform::writeFileAtomically(shut, "VER\t3.02\r\n"));
     QFile::setPermissions(shut, QFile::WriteOwner);
     testing_support::openToUnprivileged(folder);
+    // The user's settings are that user's own, as they always are.
+    testing_support::openToUnprivileged(platform::configFolder());
+    if (QFileInfo::exists(platform::UserDefaults::standard().filePath()))
+        testing_support::openToUnprivileged(platform::UserDefaults::standard().filePath());
     presenter.clear();
     const ChildOutcome unreadable = testing_support::runUnprivileged([&] {
         return openWithData(shut) && presenter.alerts().size() == 1
