@@ -338,6 +338,8 @@ bool ZPRFormUpdater::checkForUpdates(bool force, bool reset)
     }
     updateForms(installed);
     m_openHeldForms = !reset;
+    // The preferences' forms reset tells its own failure, with the forms it put back.
+    m_tellFailure = !reset;
     return true;
 }
 
@@ -361,6 +363,7 @@ bool ZPRFormUpdater::updateForms(qint64 installedRelease)
     m_abort = false;
     m_updating = true;
     m_openHeldForms = false;
+    m_tellFailure = true;
     m_latestRelease = 0;
     m_panel = std::make_unique<ProgressPanel>(*this);
     platform::Presenter::shared().showWindow(*m_panel);
@@ -472,7 +475,7 @@ void ZPRFormUpdater::finishUpdate(Outcome outcome, qint64 lastRelease, const QSt
     }
     m_updating = false;
     m_panel.reset();
-    if (outcome == Outcome::Failed && !failure.isEmpty())
+    if (outcome == Outcome::Failed && !failure.isEmpty() && m_tellFailure)
         platform::Presenter::shared().alert(QStringLiteral("Forms not updated!"),
                                             failure + QStringLiteral(" The installed forms are as they were."),
                                             {QStringLiteral("OK")});

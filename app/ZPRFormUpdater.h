@@ -86,6 +86,7 @@ private:
     std::atomic<bool> m_abort{false};   // the updater goes away: even a running download stops
     bool m_updating = false;
     bool m_openHeldForms = false;
+    bool m_tellFailure = true;
     bool m_autoUpdate = false;
     bool m_fontWarningGiven = false;
     qint64 m_latestRelease = 0;
