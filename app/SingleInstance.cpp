@@ -5,13 +5,21 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +44,52 @@ QString SingleInstance::defaultName()
 SingleInstance::SingleInstance(QString name, QObject* parent)
     : QObject(parent), m_name(std::move(name))
 {
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
+
+bool SingleInstance::claim()
+{
+    if (m_lockFd >= 0)
+        return true;
+    const QByteArray path = QFile::encodeName(m_name + QStringLiteral(".lock"));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        platform::systemLog(QStringLiteral("The lock %1 could not be opened: %2")
+                                .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lockFd = fd;
+    return true;
+}
+
+SingleInstance::Start SingleInstance::start(const QStringList& paths, int waitMs)
+{
+    const QDeadlineTimer giveUp(waitMs);
+    for (;;) {
+        if (handOff(paths))
+            return Start::HandedOff;
+        // The lock decides: a socket that cannot be made leaves this run the only one all the same.
+        if (claim()) {
+            listen();
+            return Start::Running;
+        }
+        // Another start holds the lock and does not listen yet: it is inside its own start.
+        if (giveUp.hasExpired()) {
+            platform::systemLog(QStringLiteral("Another start of Tallisk for this data folder holds %1.lock but does not "
+                                               "answer; this start ends.").arg(m_name));
+            return Start::Failed;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 bool SingleInstance::handOff(const QStringList& paths, int timeoutMs) const
@@ -66,10 +120,14 @@ bool SingleInstance::handOff(const QStringList& paths, int timeoutMs) const
 
 bool SingleInstance::listen()
 {
+    if (!claim()) {
+        platform::systemLog(QStringLiteral("Another run of Tallisk holds %1.lock; this one does not listen.").arg(m_name));
+        return false;
+    }
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_name)) {
-        // Nobody answered handOff, so a socket left there belongs to an ended run.
+        // The lock is ours, so a socket left there belongs to an ended run.
         QLocalServer::removeServer(m_name);
         if (!m_server->listen(m_name)) {
             platform::systemLog(QStringLiteral("Cannot listen at %1: %2").arg(m_name, m_server->errorString()));

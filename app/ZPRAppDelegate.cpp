@@ -1,4 +1,5 @@
 #include "app/ZPRAppDelegate.h"
+#include "app/ZPRFormUpdater.h"
 
 #include "app/FontInstaller.h"
 #include "app/MainMenu.h"
@@ -177,6 +178,8 @@ bool ZPRAppDelegate::checkFirstTimeRun()
         return false;
     if (const auto support = DirectoryLocations::applicationSupportDirectory()) {
         const QString forms = *support + QStringLiteral("/Forms/");
+        // Before anything reads the forms or an update starts.
+        ZPRFormUpdater::finishUnfinishedInstall(*support + QStringLiteral("/Forms"));
         if (!QFileInfo::exists(forms))
             QDir().mkpath(forms);
     }

@@ -80,6 +80,16 @@ void ZPRConfigFile::resetSharedInstance() { sharedSlot().reset(); }
 
 QString ZPRConfigFile::pathToConfig() { return platform::cleanupAtStartupFolder(); }
 
+bool ZPRConfigFile::handOffFolderIsOwn()
+{
+    const QString folder = pathToConfig();
+    const std::optional<QString> refusal = platform::refusalOfOwnFolder(folder);
+    if (refusal)
+        platform::systemLog(QStringLiteral("The hand-off folder %1 is refused, because %2; nothing in it is read or "
+                                           "removed.").arg(folder, *refusal));
+    return !refusal;
+}
+
 QString ZPRConfigFile::configFilePath() { return folderPath(kConfigName); }
 
 std::optional<QString> ZPRConfigFile::plainDataPath(const QString& path)
@@ -95,6 +105,9 @@ bool ZPRConfigFile::readConfigFile()
 {
     const QString path = configFilePath();
     if (!QFileInfo::exists(path))
+        return false;
+    // What is handed over is removed once read: never through a link or in a folder of another user.
+    if (!handOffFolderIsOwn())
         return false;
     // A file that is not UTF-8 counts as read, with no keys.
     readConfigText(platform::readWholeFile(path).value_or(QByteArray()));
@@ -268,6 +281,8 @@ void ZPRConfigFile::finishHandOff(int read)
 // Only plain files of the configuration folder are removed; failures are ignored.
 void ZPRConfigFile::cleanupDataFiles(const QStringList& names) const
 {
+    if (!handOffFolderIsOwn())
+        return;
     for (const QString& name : names) {
         const std::optional<QString> path = platform::findFileIgnoringCase(pathToConfig(), name);
         if (path && QFileInfo(*path).isFile())

@@ -29,6 +29,9 @@ public:
     // The folder the calling program writes into, and its configuration file there.
     static QString pathToConfig();
     static QString configFilePath();
+    // Whether the hand-off folder is a real folder of the user's (no link), where handed-over
+    // files may be read and removed; logged when it is not.
+    static bool handOffFolderIsOwn();
     // The one derivation of the plain file the decryption tool writes: a final ".wqx" (any case)
     // becomes ".wqd". Nothing for a path that does not end in ".wqx".
     static std::optional<QString> plainDataPath(const QString& path);

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/Presenter.h"
+#include "platform/StoreFiles.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 #include "platform/Zip.h"
@@ -19,13 +20,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -112,7 +117,12 @@ std::optional<UpdateError> installFile(const Server& server, const ZPRRelease& r
     if (!readsAsFormDefinition(*text))
         return UpdateError{QStringLiteral("The download of \"%1\" of release %2 is not a form-definition file.").arg(fileName).arg(release.number),
                            QStringLiteral("The form was not installed. Please try the update again later.")};
-    if (!platform::writeFileAtomically(target, ZPRFormUpdater::convertTXTtoYDL(*text, server.key), &error))
+    // The form window's own rule: a file it would refuse as damaged is never installed.
+    const QByteArray installed = ZPRFormUpdater::convertTXTtoYDL(*text, server.key);
+    if (const std::optional<QString> damage = FormFileCodec::damageOf(installed, server.key))
+        return UpdateError{QStringLiteral("The form file \"%1\" of release %2 is damaged: %3.").arg(fileName).arg(release.number).arg(*damage),
+                           QStringLiteral("The release was not installed. Please contact technical support.")};
+    if (!platform::writeFileAtomically(target, installed, &error))
         return UpdateError{QStringLiteral("The form file \"%1\" could not be written.").arg(fileName), error};
     return std::nullopt;
 }
@@ -129,6 +139,58 @@ void downloadFormsDotTxt(const Server& server, const ZPRRelease& release, const 
             platform::writeFileAtomically(downloadDir + "/" + name, *text);
     }
     QFile::remove(zipPath);
+}
+
+// ---- The install beside the Forms folder ----
+// A release goes in whole or not at all. It is built in "Forms.staging" beside the Forms folder
+// (a copy of the installed forms with the release's files written over them), renamed
+// "Forms.ready" once whole, and then put in place: the Forms folder becomes "Forms.previous", the
+// ready one becomes the Forms folder, and the previous one goes. A start that finds one of these
+// names finishes what they say (finishUnfinishedInstall).
+
+QString besideForms(const QString& formsDir, const char* state) { return formsDir + QLatin1Char('.') + QLatin1String(state); }
+
+bool renameFolder(const QString& from, const QString& to, QString* error)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *error = QStringLiteral("\"%1\" could not be renamed \"%2\": %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+// Copies every file of the installed forms into the staging folder.
+std::optional<UpdateError> copyInstalledForms(const QString& formsDir, const QString& staging)
+{
+    QDirIterator files(formsDir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = QDir(formsDir).relativeFilePath(path);
+        const QString copy = staging + QLatin1Char('/') + relative;
+        QFile source(path);
+        if (!QDir().mkpath(QFileInfo(copy).path()) || !source.copy(copy))
+            return UpdateError{QStringLiteral("The installed form \"%1\" could not be copied for the update: %2").arg(relative, source.errorString()),
+                               QStringLiteral("Check that the disk has free space. The installed forms were kept.")};
+    }
+    return std::nullopt;
+}
+
+// The ready folder in place of the Forms folder.
+std::optional<QString> putReadyInPlace(const QString& formsDir)
+{
+    const QString ready = besideForms(formsDir, "ready"), previous = besideForms(formsDir, "previous");
+    QString error;
+    if (QFileInfo::exists(previous) && !QDir(previous).removeRecursively())
+        return QStringLiteral("\"%1\" could not be removed").arg(previous);
+    if (QFileInfo::exists(formsDir) && !renameFolder(formsDir, previous, &error))
+        return error;
+    if (!renameFolder(ready, formsDir, &error)) {
+        // The installed forms stay in use; the ready ones wait for the next start.
+        QString unused;
+        renameFolder(previous, formsDir, &unused);
+        return error;
+    }
+    QDir(previous).removeRecursively();
+    return std::nullopt;
 }
 
 // ---- Panels ----
@@ -276,6 +338,8 @@ bool ZPRFormUpdater::checkForUpdates(bool force, bool reset)
     }
     updateForms(installed);
     m_openHeldForms = !reset;
+    // The preferences' forms reset tells its own failure, with the forms it put back.
+    m_tellFailure = !reset;
     return true;
 }
 
@@ -299,6 +363,7 @@ bool ZPRFormUpdater::updateForms(qint64 installedRelease)
     m_abort = false;
     m_updating = true;
     m_openHeldForms = false;
+    m_tellFailure = true;
     m_latestRelease = 0;
     m_panel = std::make_unique<ProgressPanel>(*this);
     platform::Presenter::shared().showWindow(*m_panel);
@@ -311,20 +376,28 @@ void ZPRFormUpdater::post(std::function<void()> call)
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
-// On the worker. The new forms are written into a folder of their own first and moved into the
-// Forms folder only when every file has arrived, so a failed or cancelled update leaves the
-// installed forms as they were.
+// On the worker. The new forms are written into a folder beside the Forms folder and put in
+// place in one step only when every file has arrived and reads as a form, so a failed, cancelled
+// or killed update leaves the installed forms as they were.
 void ZPRFormUpdater::runUpdate(const Job& job)
 {
-    const QString staging = job.downloadDir + "/Staged Forms";
-    QDir(staging).removeRecursively();
+    const QString staging = besideForms(job.formsDir, "staging");
+    std::optional<UpdateError> failure;
     const auto outcome = [&]() -> std::pair<Outcome, qint64> {
         qint64 lastRelease = 0;
-        if (job.formsDir.isEmpty() || !QDir().mkpath(staging)) {
-            logUpdateError({QStringLiteral("The folder for the new forms could not be created."),
-                            QStringLiteral("Check that the disk is writable and has free space.")});
+        if (job.formsDir.isEmpty()) {
+            failure = UpdateError{QStringLiteral("There is no folder for the forms."),
+                                  QStringLiteral("Check that the disk is writable and has free space.")};
             return {Outcome::Failed, 0};
         }
+        finishUnfinishedInstall(job.formsDir);
+        if (!QDir().mkpath(staging)) {
+            failure = UpdateError{QStringLiteral("The folder for the new forms could not be created."),
+                                  QStringLiteral("Check that the disk is writable and has free space.")};
+            return {Outcome::Failed, 0};
+        }
+        if ((failure = copyInstalledForms(job.formsDir, staging)))
+            return {Outcome::Failed, 0};
         for (const ZPRRelease& release : job.releases) {
             if (release.number <= job.installedRelease)
                 continue;
@@ -339,29 +412,56 @@ void ZPRFormUpdater::runUpdate(const Job& job)
                     continue;
                 post([this, name = file.fileName] { if (m_panel) m_panel->startFile(name); });
                 const QString target = platform::isSafeFileName(file.fileName) ? pathInFolder(staging, file.fileName) : QString();
-                if (const auto error = installFile(job.server, release, file.fileName, job.downloadDir, target)) {
-                    logUpdateError(*error);
+                if ((failure = installFile(job.server, release, file.fileName, job.downloadDir, target)))
                     return {Outcome::Failed, 0};
-                }
             }
         }
-        QDirIterator staged(staging, QDir::Files);
-        while (staged.hasNext()) {
-            const QString path = staged.next();
-            QString error;
-            const auto bytes = platform::readWholeFile(path, &error);
-            if (!bytes || !platform::writeFileAtomically(pathInFolder(job.formsDir, staged.fileName()), *bytes, &error)) {
-                logUpdateError({QStringLiteral("The form file \"%1\" could not be installed.").arg(staged.fileName()), error});
-                return {Outcome::Failed, 0};
-            }
+        if (m_updateCancelled)
+            return {Outcome::Cancelled, 0};
+        QString error;
+        if (!renameFolder(staging, besideForms(job.formsDir, "ready"), &error)) {
+            failure = UpdateError{QStringLiteral("The new forms could not be made ready."), error};
+            return {Outcome::Failed, 0};
+        }
+        if (const std::optional<QString> notInPlace = putReadyInPlace(job.formsDir)) {
+            // Finished at the next start.
+            failure = UpdateError{QStringLiteral("The new forms could not be put in place."), *notInPlace};
+            return {Outcome::Failed, 0};
         }
         return {Outcome::Completed, lastRelease};
     }();
     QDir(staging).removeRecursively();
-    post([this, outcome] { finishUpdate(outcome.first, outcome.second); });
+    if (failure)
+        logUpdateError(*failure);
+    post([this, outcome, failure] { finishUpdate(outcome.first, outcome.second, failure ? failure->description + QLatin1Char(' ') + failure->suggestion : QString()); });
 }
 
-void ZPRFormUpdater::finishUpdate(Outcome outcome, qint64 lastRelease)
+void ZPRFormUpdater::finishUnfinishedInstall(const QString& formsDir)
+{
+    const QString staging = besideForms(formsDir, "staging"), ready = besideForms(formsDir, "ready"),
+                  previous = besideForms(formsDir, "previous");
+    if (QFileInfo::exists(staging)) {
+        QDir(staging).removeRecursively();
+        platform::systemLog(QStringLiteral("A forms update that did not end was rolled back; the installed forms in %1 are kept.").arg(formsDir));
+    }
+    if (QFileInfo(ready).isDir()) {
+        if (const std::optional<QString> error = putReadyInPlace(formsDir))
+            platform::systemLog(QStringLiteral("A forms update that did not end could not be finished: %1.").arg(*error));
+        else
+            platform::systemLog(QStringLiteral("A forms update that did not end was finished; its forms are in %1.").arg(formsDir));
+    } else if (QFileInfo(previous).isDir()) {
+        QString error;
+        if (QFileInfo::exists(formsDir))
+            QDir(previous).removeRecursively();
+        else if (!renameFolder(previous, formsDir, &error))
+            platform::systemLog(QStringLiteral("The forms could not be put back in place: %1.").arg(error));
+    }
+    // A form file written through the missing-file road and killed before its rename.
+    if (QFileInfo(formsDir).isDir())
+        platform::removeUnfinishedWrites(formsDir, {QStringLiteral("*")});
+}
+
+void ZPRFormUpdater::finishUpdate(Outcome outcome, qint64 lastRelease, const QString& failure)
 {
     if (m_worker.joinable())
         m_worker.join();
@@ -375,6 +475,10 @@ void ZPRFormUpdater::finishUpdate(Outcome outcome, qint64 lastRelease)
     }
     m_updating = false;
     m_panel.reset();
+    if (outcome == Outcome::Failed && !failure.isEmpty() && m_tellFailure)
+        platform::Presenter::shared().alert(QStringLiteral("Forms not updated!"),
+                                            failure + QStringLiteral(" The installed forms are as they were."),
+                                            {QStringLiteral("OK")});
     // The forms the launch held back open now, once; a forms reset of the preferences and the
     // history mode open none.
     const bool openHeldForms = std::exchange(m_openHeldForms, false);

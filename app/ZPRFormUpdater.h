@@ -42,6 +42,11 @@ public:
     // Asks once per run whether missing fonts should be installed.
     void installFonts();
 
+    // At a start, before the forms are read or an update begins: an install killed while it was
+    // built is rolled back, one killed while it was put in place is finished, and what killed
+    // writes left in the Forms folder is removed.
+    static void finishUnfinishedInstall(const QString& formsDir);
+
     QString lastReleaseInstalled() const;
     QString lastUpdatesInstalled() const;
     static QString pathToDownloadDir();
@@ -72,7 +77,7 @@ private:
     ZPRFormUpdater();
     void runUpdate(const Job& job);
     void post(std::function<void()> call);
-    void finishUpdate(Outcome outcome, qint64 lastRelease);
+    void finishUpdate(Outcome outcome, qint64 lastRelease, const QString& failure);
     void abortUpdate();
 
     ZPRReleaseData m_releaseData;
@@ -81,6 +86,7 @@ private:
     std::atomic<bool> m_abort{false};   // the updater goes away: even a running download stops
     bool m_updating = false;
     bool m_openHeldForms = false;
+    bool m_tellFailure = true;
     bool m_autoUpdate = false;
     bool m_fontWarningGiven = false;
     qint64 m_latestRelease = 0;

@@ -3,6 +3,7 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/ZPRAppDelegate.h"
+#include "platform/ProcessGuard.h"
 #include "platform/widgets/QtPresenter.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before any secret is in memory.
+    platform::makeProcessNonDumpable();
     QApplication app(argc, argv);
     platform::installQtPresenter();
     QCoreApplication::setApplicationName(QStringLiteral("Tallisk"));
@@ -29,9 +32,14 @@ int main(int argc, char** argv)
         files << QDir::current().absoluteFilePath(argument);
 
     SingleInstance instance;
-    if (instance.handOff(files))
+    switch (instance.start(files)) {
+    case SingleInstance::Start::HandedOff:
         return 0;
-    instance.listen();
+    case SingleInstance::Start::Failed:
+        return 1;
+    case SingleInstance::Start::Running:
+        break;
+    }
 
     ZPRAppDelegate delegate;
     QObject::connect(&instance, &SingleInstance::filesReceived, &delegate, [&delegate](const QStringList& paths) {

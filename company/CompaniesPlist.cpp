@@ -76,22 +76,12 @@ QByteArray companiesToPlistXml(const std::vector<std::unique_ptr<CompanyRecord>>
 std::optional<std::vector<std::unique_ptr<CompanyRecord>>> companiesFromPlistXml(const QByteArray& xml,
                                                                                   QString* error)
 {
-    const auto failure = [error](const char* reason) {
-        if (error)
-            *error = QString::fromLatin1(reason);
+    // Anything but a list of companies would be lost by the next write: the file is not ours to read.
+    const auto dictionaries = platform::plistDictionaries(xml, QStringLiteral("companies"), QStringLiteral("a company"), error);
+    if (!dictionaries)
         return std::nullopt;
-    };
-    const std::optional<QVariant> root = platform::plistFromXml(xml, error);
-    if (!root)
-        return std::nullopt;
-    if (root->typeId() != QMetaType::QVariantList)
-        return failure("the property list is not a list of companies");
     std::vector<std::unique_ptr<CompanyRecord>> companies;
-    for (const QVariant& item : root->toList()) {
-        // Anything but a company would be lost by the next write: the file is not ours to read.
-        if (item.typeId() != QMetaType::QVariantMap)
-            return failure("an element of the list is not a company");
-        companies.push_back(std::make_unique<CompanyRecord>(recordOf(item.toMap())));
-    }
+    for (const QVariantMap& dict : *dictionaries)
+        companies.push_back(std::make_unique<CompanyRecord>(recordOf(dict)));
     return companies;
 }

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/StoreFiles.h"
 #include "platform/Folders.h"
+#include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 
 #include <QFile>
@@ -71,26 +72,21 @@ void ZPRCompanyData::initialize()
         platform::systemLog(QStringLiteral("Unable to find or create the support folder for Companies.plist"));
         return;
     }
-    if (!QFileInfo::exists(path))
-        return;
-    QString reason;
-    const std::optional<QByteArray> bytes = platform::readWholeFile(path, &reason);
-    if (!bytes) {
-        platform::systemLog(QStringLiteral("Companies.plist could not be read (%1); it is left as it is and will "
-                                           "not be overwritten.").arg(reason));
-        m_keepFileOnDisk = true;
-        return;
-    }
-    if (auto companies = companiesFromPlistXml(*bytes, &reason))
-        m_companies = std::move(*companies);
-    else
-        setAside(path, reason);
-}
-
-void ZPRCompanyData::setAside(const QString& path, const QString& reason)
-{
-    if (!platform::setAsideUnreadableFile(path, reason, QStringLiteral("the company list")))
-        m_keepFileOnDisk = true;
+    static const platform::StoreDescription store{
+        QStringLiteral("Company list not read!"),
+        QStringLiteral("The company list"),
+        QStringLiteral("the company list"),
+        QStringLiteral("the list starts empty, so the companies have to be entered again or the kept file restored"),
+        QStringLiteral("no company can be stored until it can be read"),
+        {},
+    };
+    const auto state = platform::readStoreFile(path, store, [this](const QByteArray& bytes, QString* reason) {
+        auto companies = companiesFromPlistXml(bytes, reason);
+        if (companies)
+            m_companies = std::move(*companies);
+        return companies.has_value();
+    });
+    m_keepFileOnDisk = state == platform::StoreFileState::Kept;
 }
 
 bool ZPRCompanyData::writeCompanies(QString* error)
@@ -109,6 +105,20 @@ bool ZPRCompanyData::writeCompanies(QString* error)
     platform::systemLog(message);
     if (error)
         *error = message;
+    return false;
+}
+
+bool ZPRCompanyData::writeCompaniesTellingUser()
+{
+    QString error;
+    if (writeCompanies(&error))
+        return true;
+    platform::Presenter::shared().alert(
+        QStringLiteral("Company not saved!"),
+        QStringLiteral("The company information taken from the data file could not be saved (%1). The company list on "
+                       "disk is as it was before; check that the disk has free space.")
+            .arg(error.mid(error.indexOf(QStringLiteral(": ")) + 2)),
+        {QStringLiteral("OK")});
     return false;
 }
 

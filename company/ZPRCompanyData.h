@@ -21,6 +21,9 @@ public:
     // Writes the whole list at once, atomically. False, with a log line and the reason in
     // `error`, when it failed; the earlier file is then still in place.
     bool writeCompanies(QString* error = nullptr);
+    // The same, for a write no window of the user's asked for (a company's data taken from a
+    // handed-over data file): a failure is told by an alert as well.
+    bool writeCompaniesTellingUser();
 
     const std::vector<std::unique_ptr<CompanyRecord>>& companies() const { return m_companies; }
     // The current record: a record of the list (changes through it change the store), or none.
@@ -56,7 +59,6 @@ private:
     ZPRCompanyData() = default;
     friend std::default_delete<ZPRCompanyData>;
     ~ZPRCompanyData() = default;
-    void setAside(const QString& path, const QString& reason);
 
     std::vector<std::unique_ptr<CompanyRecord>> m_companies;
     CompanyRecord* m_currentCompany = nullptr;

@@ -3,6 +3,7 @@
 #include "app/base/DirectoryLocations.h"
 #include "platform/Files.h"
 #include "platform/Plist.h"
+#include "platform/StoreFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -42,18 +43,43 @@ QString pathToSignatures()
     return DirectoryLocations::applicationSupportDirectory().value_or(QString()) + QStringLiteral("/TalliskSignatures.plist");
 }
 
-QList<StoredSignature> loadSignatures(const QString& path)
+namespace {
+
+// The entries of a signatures file; nothing, with the reason, when it is not a list of entries
+// (the next write would lose anything else).
+std::optional<QList<StoredSignature>> signaturesFromXml(const QByteArray& xml, QString* reason)
 {
+    const auto dictionaries = platform::plistDictionaries(xml, QStringLiteral("signatures"), QStringLiteral("a signature"), reason);
+    if (!dictionaries)
+        return std::nullopt;
     QList<StoredSignature> signatures;
-    const std::optional<QByteArray> bytes = platform::readWholeFile(path);
-    const std::optional<QVariant> root = bytes ? platform::plistFromXml(*bytes) : std::nullopt;
-    if (!root || root->typeId() != QMetaType::QVariantList)
-        return signatures;
-    for (const QVariant& item : root->toList()) {
-        const QVariantMap dict = item.toMap();
+    for (const QVariantMap& dict : *dictionaries) {
         const auto text = [&dict](const char* key) { return platform::plistText(dict.value(QLatin1String(key))).value_or(QString()); };
         signatures.append({text("name"), text("title"), text("pinSalt"), text("pinHash"), text("signature")});
     }
+    return signatures;
+}
+
+const platform::StoreDescription kStore{
+    QStringLiteral("Stored signatures not read!"),
+    QStringLiteral("The stored signatures"),
+    QStringLiteral("the list of stored signatures"),
+    QStringLiteral("the list of signatures starts empty"),
+    QStringLiteral("no signature can be stored until it can be read"),
+    {},
+};
+
+} // namespace
+
+QList<StoredSignature> loadSignatures(const QString& path)
+{
+    QList<StoredSignature> signatures;
+    platform::readStoreFile(path, kStore, [&signatures](const QByteArray& bytes, QString* reason) {
+        auto read = signaturesFromXml(bytes, reason);
+        if (read)
+            signatures = std::move(*read);
+        return read.has_value();
+    });
     return signatures;
 }
 
@@ -68,6 +94,16 @@ bool saveSignatures(const QString& path, const QList<StoredSignature>& signature
                                 {QStringLiteral("pinSalt"), entry.pinSalt},
                                 {QStringLiteral("pinHash"), entry.pinHash},
                                 {QStringLiteral("signature"), entry.signature}});
+    // A file in its place that does not read as signatures is the user's until it is set aside.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        QString reason;
+        const std::optional<QByteArray> bytes = platform::readWholeFile(path, &reason);
+        if (!bytes || !signaturesFromXml(*bytes, &reason)) {
+            *error = QStringLiteral("The stored signatures \u201C%1\u201D could not be read (%2); they are not written over.")
+                         .arg(path, reason);
+            return false;
+        }
+    }
     if (!QDir().mkpath(QFileInfo(path).path())) {
         *error = QStringLiteral("The folder of \u201C%1\u201D could not be created.").arg(path);
         return false;

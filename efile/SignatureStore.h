@@ -24,10 +24,13 @@ namespace SignatureStore {
 inline constexpr qsizetype kPinLength = 4;
 
 QString pathToSignatures();
-// The entries of the file; an empty list when it is missing, unreadable or not an array.
+// The entries of the file; an empty list when it is missing. A file that does not read as a list
+// of signatures is kept aside (or, when it cannot be read at all, left in place), logged and told
+// by one alert; the list is then empty.
 QList<StoredSignature> loadSignatures(const QString& path);
 // Writes the whole list (owner-only, replaced whole) after making the folder; an empty list is
-// never written. False with the reason otherwise.
+// never written, nor one over a file that does not read as signatures. False with the reason
+// otherwise.
 bool saveSignatures(const QString& path, const QList<StoredSignature>& signatures, QString* error);
 
 // Sets a new salt and the hash of the PIN.

@@ -23,7 +23,12 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -156,25 +161,25 @@ std::optional<QDateTime> parsedDate(const QString& text)
 // (anything else would be lost by the next write).
 std::optional<QList<HistoryEntry>> historyFromPlistXml(const QByteArray& xml, QString* error)
 {
-    const std::optional<QVariant> root = platform::plistFromXml(xml, error);
-    if (!root)
+    const auto dictionaries = platform::plistDictionaries(xml, QStringLiteral("filings"), QStringLiteral("a filing"), error);
+    if (!dictionaries)
         return std::nullopt;
-    if (root->typeId() != QMetaType::QVariantList) {
-        *error = QStringLiteral("the property list is not a list of filings");
-        return std::nullopt;
-    }
     QList<HistoryEntry> history;
-    for (const QVariant& item : root->toList()) {
-        if (item.typeId() != QMetaType::QVariantMap) {
-            *error = QStringLiteral("an element of the list is not a filing");
-            return std::nullopt;
-        }
-        const QVariantMap dict = item.toMap();
+    for (const QVariantMap& dict : *dictionaries) {
         const auto text = [&dict](const char* key) { return platform::plistText(dict.value(QLatin1String(key))).value_or(QString()); };
         history.append({text("date"), text("company"), text("formname"), text("status"), text("zipfile")});
     }
     return history;
 }
+
+const platform::StoreDescription kHistoryStore{
+    QStringLiteral("Filing history not read!"),
+    QStringLiteral("The filing history"),
+    QStringLiteral("the filing history"),
+    QStringLiteral("the history starts empty"),
+    QStringLiteral("no filing is added to the history until it can be read"),
+    QStringLiteral("The archives of its filings stay in the history folder."),
+};
 
 // The names an archive of ours gets: a UUID text in capitals plus ".zip".
 bool isOwnArchiveName(const QString& name)
@@ -265,59 +270,84 @@ void ZPRArchiveManager::readHistory()
         return;
     moveHistoryFromOldPlace(folder);
     const QString path = folder + QLatin1Char('/') + kHistoryFile;
-    if (!QFileInfo::exists(path))
-        return;
-    QString reason;
-    const std::optional<QByteArray> bytes = platform::readWholeFile(path, &reason);
-    std::optional<QList<HistoryEntry>> entries = bytes ? historyFromPlistXml(*bytes, &reason) : std::nullopt;
-    if (entries) {
-        m_history = std::move(*entries);
-        return;
-    }
-    // What cannot be read is never written over; the archives it lists stay where they are.
-    QString aside;
-    if (!bytes) {
-        platform::systemLog(QStringLiteral("%1 could not be read (%2); it is left as it is and will not be "
-                                           "overwritten.").arg(kHistoryFile, reason));
-        m_keepFileOnDisk = true;
-    } else if (!platform::setAsideUnreadableFile(path, reason, QStringLiteral("the filing history"), &aside)) {
-        m_keepFileOnDisk = true;
-    }
-    const QString kept = m_keepFileOnDisk
-        ? QStringLiteral("It is left as it is, and no filing is added to the history until it can be read.")
-        : QStringLiteral("It was kept as \"%1\", and the history starts empty.").arg(QFileInfo(aside).fileName());
-    if (reason.endsWith(QLatin1Char('.')))
-        reason.chop(1);
-    platform::Presenter::shared().alert(
-        QStringLiteral("Filing history not read!"),
-        QStringLiteral("The filing history \"%1\" could not be read (%2). %3 The archives of its filings stay in "
-                       "the history folder.").arg(path, reason, kept),
-        {QStringLiteral("OK")});
+    const auto state = platform::readStoreFile(path, kHistoryStore, [this](const QByteArray& bytes, QString* reason) {
+        auto entries = historyFromPlistXml(bytes, reason);
+        if (entries)
+            m_history = std::move(*entries);
+        return entries.has_value();
+    });
+    // The archives a list that could not be read names stay where they are.
+    m_keepFileOnDisk = state == platform::StoreFileState::Kept;
 }
 
-bool ZPRArchiveManager::writeHistory()
-{
-    QVariantList root;
-    for (const HistoryEntry& entry : m_history)
-        root.append(QVariantMap{{QStringLiteral("date"), entry.date},
-                                {QStringLiteral("company"), entry.company},
-                                {QStringLiteral("formname"), entry.formname},
-                                {QStringLiteral("status"), entry.status},
-                                {QStringLiteral("zipfile"), entry.zipfile}});
-    const QString folder = pathToHistoryDir();
-    QString error;
-    if (m_keepFileOnDisk)
-        error = QStringLiteral("the unreadable file in its place is kept");
-    else if (folder.isEmpty())
-        error = QStringLiteral("there is no history folder");
-    // Owner-only from its creation on, not changed after the bytes are there.
-    if (!error.isEmpty()
-        || !platform::writeFileAtomically(folder + QLatin1Char('/') + kHistoryFile, platform::plistToXml(root), &error,
-                                          platform::FileAccess::OwnerOnly)) {
-        fileAlert(QStringLiteral("The filing history could not be saved: %1").arg(error));
-        return false;
+// Every change of the list is made to the list as the file holds it now, under the history's
+// lock, so that what another run wrote since this one read it is kept.
+class ZPRArchiveManager::HistoryLock {
+public:
+    explicit HistoryLock(ZPRArchiveManager& manager) : m_manager(manager)
+    {
+        if (m_manager.m_lockDepth++ > 0)
+            return;
+        const QString folder = pathToHistoryDir();
+        if (folder.isEmpty())
+            return;
+        m_fd = ::open(QFile::encodeName(folder + QStringLiteral("/.history.lock")).constData(),
+                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {}
     }
-    return true;
+    ~HistoryLock()
+    {
+        --m_manager.m_lockDepth;
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HistoryLock(const HistoryLock&) = delete;
+    HistoryLock& operator=(const HistoryLock&) = delete;
+
+private:
+    ZPRArchiveManager& m_manager;
+    int m_fd = -1;
+};
+
+bool ZPRArchiveManager::updateHistory(const std::function<void(QList<HistoryEntry>&)>& change)
+{
+    HistoryLock lock(*this);
+    const QString folder = pathToHistoryDir();
+    const QString path = folder + QLatin1Char('/') + kHistoryFile;
+    QString error;
+    QList<HistoryEntry> current = m_history;
+    if (m_keepFileOnDisk) {
+        error = QStringLiteral("the unreadable file in its place is kept");
+    } else if (folder.isEmpty()) {
+        error = QStringLiteral("there is no history folder");
+    } else if (QFileInfo::exists(path)) {
+        const std::optional<QByteArray> bytes = platform::readWholeFile(path, &error);
+        std::optional<QList<HistoryEntry>> onDisk = bytes ? historyFromPlistXml(*bytes, &error) : std::nullopt;
+        if (onDisk)
+            current = std::move(*onDisk);
+        else
+            error = QStringLiteral("the list on disk no longer reads (%1) and is not written over").arg(error);
+    } else {
+        current.clear();
+    }
+    change(current);
+    // This run shows the change even when it could not be stored.
+    m_history = current;
+    if (error.isEmpty()) {
+        QVariantList root;
+        for (const HistoryEntry& entry : current)
+            root.append(QVariantMap{{QStringLiteral("date"), entry.date},
+                                    {QStringLiteral("company"), entry.company},
+                                    {QStringLiteral("formname"), entry.formname},
+                                    {QStringLiteral("status"), entry.status},
+                                    {QStringLiteral("zipfile"), entry.zipfile}});
+        // Owner-only from its creation on, not changed after the bytes are there.
+        if (platform::writeFileAtomically(path, platform::plistToXml(root), &error, platform::FileAccess::OwnerOnly))
+            return true;
+    }
+    fileAlert(QStringLiteral("The filing history could not be saved: %1").arg(error));
+    return false;
 }
 
 void ZPRArchiveManager::changed(int row)
@@ -356,15 +386,18 @@ bool ZPRArchiveManager::addEntry(const QString& company, const QString& status, 
                                  const QString& id)
 {
     const QString formname = filing.formSet.isEmpty() ? QString() : filing.formSet.first()->internalTitle;
-    m_history.append({QLocale::c().toString(platform::now(), kDateFormat), company, formname, status,
-                      id + QStringLiteral(".zip")});
-    const bool written = writeHistory();
+    const HistoryEntry entry{QLocale::c().toString(platform::now(), kDateFormat), company, formname, status,
+                             id + QStringLiteral(".zip")};
+    const bool written = updateHistory([&entry](QList<HistoryEntry>& history) { history.append(entry); });
     changed(int(m_history.size()) - 1);
     return written;
 }
 
 bool ZPRArchiveManager::createArchive(const QString& company, const QString& status, const ArchiveFiling& filing)
 {
+    // The archive and its entry under one hold of the lock: no start's clean-up sees the one
+    // without the other.
+    HistoryLock lock(*this);
     const QString id = newArchiveID();
     if (!writeOutTempFiles(id, filing))
         return false;
@@ -374,19 +407,23 @@ bool ZPRArchiveManager::createArchive(const QString& company, const QString& sta
 bool ZPRArchiveManager::saveToArchive(const QString& company, const QString& archiveID, const QString& status,
                                       const ArchiveFiling& filing)
 {
+    HistoryLock lock(*this);
     if (!writeOutTempFiles(archiveID, filing))
         return false;
     bool updated = false;
-    for (HistoryEntry& entry : m_history) {
-        if (idOf(entry.zipfile).compare(archiveID, Qt::CaseInsensitive) == 0) {
-            entry.date = QLocale::c().toString(platform::now(), kDateFormat);
-            entry.status = status;
-            updated = true;
+    const QString date = QLocale::c().toString(platform::now(), kDateFormat);
+    bool written = updateHistory([&](QList<HistoryEntry>& history) {
+        for (HistoryEntry& entry : history) {
+            if (idOf(entry.zipfile).compare(archiveID, Qt::CaseInsensitive) == 0) {
+                entry.date = date;
+                entry.status = status;
+                updated = true;
+            }
         }
-    }
+        if (updated)
+            sortHistory(history);
+    });
     if (updated) {
-        sortHistory(m_history);
-        const bool written = writeHistory();
         changed(int(m_history.size()) - 1);
         return written;
     }
@@ -493,12 +530,24 @@ void ZPRArchiveManager::removeUnfinishedWrites()
     const QString folder = pathToHistoryDir();
     if (folder.isEmpty())
         return;
+    // Under the lock, and by the list as the file holds it now: an archive another run has just
+    // written has its entry by the time the lock is free.
+    HistoryLock lock(*this);
     platform::removeUnfinishedWrites(folder, {kHistoryFile, QStringLiteral("*.zip")});
     const QDir dir(folder);
     if (m_keepFileOnDisk || !dir.entryList({QStringLiteral("history-unreadable-*")}, QDir::Files).isEmpty())
         return;
+    QList<HistoryEntry> current = m_history;
+    if (QFileInfo::exists(dir.filePath(kHistoryFile))) {
+        QString reason;
+        const std::optional<QByteArray> bytes = platform::readWholeFile(dir.filePath(kHistoryFile), &reason);
+        const std::optional<QList<HistoryEntry>> onDisk = bytes ? historyFromPlistXml(*bytes, &reason) : std::nullopt;
+        if (!onDisk)
+            return;   // a list that no longer reads may name any of them
+        current = *onDisk;
+    }
     QStringList listed;
-    for (const HistoryEntry& entry : m_history)
+    for (const HistoryEntry& entry : current)
         listed << entry.zipfile.toCaseFolded();
     for (const QString& name : dir.entryList(QDir::Files)) {
         if (isOwnArchiveName(name) && !listed.contains(name.toCaseFolded()) && QFile::remove(dir.filePath(name)))
@@ -511,6 +560,7 @@ std::optional<int> ZPRArchiveManager::duplicateEntry(int row)
 {
     if (row < 0 || row >= m_history.size())
         return std::nullopt;
+    HistoryLock lock(*this);
     HistoryEntry copy = m_history[row];
     if (!isArchiveFileName(copy.zipfile)) {
         fileAlert(QStringLiteral("\"%1\" is not the name of an archive.").arg(copy.zipfile));
@@ -525,9 +575,10 @@ std::optional<int> ZPRArchiveManager::duplicateEntry(int row)
         return std::nullopt;
     }
     QFile::setPermissions(folder + copy.zipfile, kPrivateFile);
-    m_history.append(copy);
-    sortHistory(m_history);
-    writeHistory();
+    updateHistory([&copy](QList<HistoryEntry>& history) {
+        history.append(copy);
+        sortHistory(history);
+    });
     const int newRow = int(std::find(m_history.cbegin(), m_history.cend(), copy) - m_history.cbegin());
     changed(newRow);
     return newRow;
@@ -537,7 +588,8 @@ bool ZPRArchiveManager::deleteEntry(int row)
 {
     if (row < 0 || row >= m_history.size())
         return false;
-    const HistoryEntry& entry = m_history[row];
+    HistoryLock lock(*this);
+    const HistoryEntry entry = m_history[row];
     if (isArchiveFileName(entry.zipfile)) {
         QFile zip(pathToHistoryDir() + QLatin1Char('/') + entry.zipfile);
         // An archive already gone leaves nothing to lose.
@@ -546,8 +598,11 @@ bool ZPRArchiveManager::deleteEntry(int row)
             return false;
         }
     }
-    m_history.removeAt(row);
-    writeHistory();
+    updateHistory([&entry](QList<HistoryEntry>& history) {
+        const auto at = std::find(history.begin(), history.end(), entry);
+        if (at != history.end())
+            history.erase(at);
+    });
     changed(-1);
     return true;
 }

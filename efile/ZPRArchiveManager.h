@@ -4,7 +4,9 @@
 // as a list is kept aside under a new name, never written over; each archive holds the set's form files, the filing header and
 // contents and a roadmap. Portable files are the same archive at a path and with a password of
 // the user's choice. Archives are built in a private work folder and unpacked into private
-// restore folders under the caches folder. Main thread only.
+// restore folders under the caches folder. Each change is made to the list as the file holds it
+// at that moment, under a lock of the history folder (".history.lock"), so two runs on one folder
+// never drop each other's filings. Main thread only.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -108,8 +110,11 @@ public:
 
 private:
     ZPRArchiveManager();
+    class HistoryLock;
     void readHistory();
-    bool writeHistory();
+    // Makes the change to the list as the file holds it now and writes it, under the lock; false
+    // after the file alert (the change is still shown).
+    bool updateHistory(const std::function<void(QList<HistoryEntry>&)>& change);
     void changed(int row);
     bool addEntry(const QString& company, const QString& status, const ArchiveFiling& filing, const QString& id);
     std::optional<RestoredFiling> unpack(const QString& zipPath, const QString& archiveName, const QString& password,
@@ -119,4 +124,5 @@ private:
     std::function<void(int)> m_historyChanged;
     // Set when the history file could be neither read nor moved aside: it must not be replaced.
     bool m_keepFileOnDisk = false;
+    int m_lockDepth = 0;
 };

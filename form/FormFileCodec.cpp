@@ -175,4 +175,26 @@ std::optional<QByteArray> encode(const QString& plainText, const QByteArray& key
     return bytes;
 }
 
+std::optional<QString> damageOf(const QByteArray& fileBytes, const QByteArray& key, const FormRecords& records)
+{
+    // A line feed is no part of the text; the last other character ends the last record.
+    for (qsizetype i = fileBytes.size() - 1; i >= 0; --i) {
+        const char c = key.isEmpty() ? fileBytes[i] : char(fileBytes[i] ^ key[i % key.size()]);
+        if (c == '\n')
+            continue;
+        if (c != '\r')
+            return QStringLiteral("its last record has no end");
+        break;
+    }
+    for (const FormRecord record : records)
+        if (record[0].compare(u"PGP", Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+    return QStringLiteral("it holds no page record");
+}
+
+std::optional<QString> damageOf(const QByteArray& fileBytes, const QByteArray& key)
+{
+    return damageOf(fileBytes, key, readRecords(fileBytes, key));
+}
+
 } // namespace FormFileCodec

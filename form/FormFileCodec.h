@@ -35,6 +35,13 @@ FormRecords splitRecords(QString text);
 // decode and splitRecords in one.
 FormRecords readRecords(const QByteArray& fileBytes, const QByteArray& key);
 
+// Why a form file cannot give a page, or nothing when it can: its last record must end (a CR),
+// and it must hold the page record (PGP) that gives the page its size. A file cut short or of
+// other bytes would otherwise open as an empty or half page. The form window refuses such a file,
+// and the installer refuses to install one.
+std::optional<QString> damageOf(const QByteArray& fileBytes, const QByteArray& key, const FormRecords& records);
+std::optional<QString> damageOf(const QByteArray& fileBytes, const QByteArray& key);
+
 // A plain form text (any line ends, which become CR) as the bytes of an installed form file.
 // Nothing when a character has no Mac Roman code; `error` then names it and its line.
 std::optional<QByteArray> encode(const QString& plainText, const QByteArray& key, QString* error = nullptr);

@@ -28,7 +28,7 @@ bool storeValue(CompanyRecord& record, const QString& data, const QString& key)
 void saveChangedCompany(bool known)
 {
     if (known)
-        ZPRCompanyData::sharedInstance().writeCompanies();
+        ZPRCompanyData::sharedInstance().writeCompaniesTellingUser();
     else
         CompanyWizard::openForNewCompany();
 }

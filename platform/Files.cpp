@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -136,6 +137,9 @@ bool writeWhole(const QString& target, const QByteArray& data, QString* error, F
         fd = createScratch(native, access == FileAccess::OwnerOnly ? 0600 : 0666, &temporary);
     if (fd < 0)
         return failWith(error, QString::fromLocal8Bit(std::strerror(errno)));
+    // Held until the copy has its name, so that the start of another run never takes a write
+    // still going on for a killed one's leftover (StoreFiles).
+    ::flock(fd, LOCK_EX | LOCK_NB);
     const auto fail = [&](bool stillOpen) {
         const int code = errno;
         if (stillOpen)
@@ -159,8 +163,10 @@ bool writeWhole(const QString& target, const QByteArray& data, QString* error, F
     }
     if (::fsync(fd) != 0 || (unnamed && !linkUnnamed(fd, native, &temporary)))
         return fail(true);
-    if (::close(fd) != 0 || ::rename(temporary.constData(), native.constData()) != 0)
-        return fail(false);
+    if (::rename(temporary.constData(), native.constData()) != 0)
+        return fail(true);
+    // The data are on disk already (fsync); the close ends the lock.
+    ::close(fd);
     return true;
 }
 

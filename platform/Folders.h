@@ -3,6 +3,8 @@
 // QStandardPaths, so a test (or the sample run) redirects all of them by HOME / XDG_*_HOME.
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 // The user's "Application Support" root (XDG data home).
@@ -13,6 +15,10 @@ QString applicationSupportFolder(const QString& name);
 QString cachesFolder();
 // cachesFolder() + "/Cleanup At Startup", created when missing.
 QString cleanupAtStartupFolder();
+// Why the program must not read or delete through `path` as its own folder: it is a symbolic
+// link (whatever it points to), not a folder, or not owned by the user; nothing when it may.
+std::optional<QString> refusalOfOwnFolder(const QString& path);
+
 // The folder of the user-defaults file (XDG config home + "/Tallisk").
 QString configFolder();
 // Bundle resources: <exe>/../share/tallisk when installed, else resources/ of the source tree.

@@ -161,4 +161,26 @@ std::optional<QString> plistText(const QVariant& value)
     }
 }
 
+std::optional<QList<QVariantMap>> plistDictionaries(const QByteArray& xml, const QString& plural, const QString& one,
+                                                    QString* error)
+{
+    const std::optional<QVariant> root = plistFromXml(xml, error);
+    if (!root)
+        return std::nullopt;
+    const auto failure = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    if (root->typeId() != QMetaType::QVariantList)
+        return failure(QStringLiteral("the property list is not a list of %1").arg(plural));
+    QList<QVariantMap> dictionaries;
+    for (const QVariant& item : root->toList()) {
+        if (item.typeId() != QMetaType::QVariantMap)
+            return failure(QStringLiteral("an element of the list is not %1").arg(one));
+        dictionaries.append(item.toMap());
+    }
+    return dictionaries;
+}
+
 } // namespace platform

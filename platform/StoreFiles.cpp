@@ -1,12 +1,20 @@
 #include "platform/StoreFiles.h"
 
 #include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -31,6 +39,52 @@ bool setAsideUnreadableFile(const QString& path, const QString& reason, const QS
     return true;
 }
 
+StoreFileState readStoreFile(const QString& path, const StoreDescription& store,
+                             const std::function<bool(const QByteArray& bytes, QString* reason)>& take)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return StoreFileState::Missing;
+    QString reason;
+    const std::optional<QByteArray> bytes = readWholeFile(path, &reason);
+    if (bytes && take(*bytes, &reason))
+        return StoreFileState::Read;
+    // What cannot be read is never written over.
+    QString aside;
+    StoreFileState state = StoreFileState::SetAside;
+    if (!bytes) {
+        systemLog(QStringLiteral("%1 could not be read (%2); it is left as it is and will not be overwritten.")
+                      .arg(QFileInfo(path).fileName(), reason));
+        state = StoreFileState::Kept;
+    } else if (!setAsideUnreadableFile(path, reason, store.contents, &aside)) {
+        state = StoreFileState::Kept;
+    }
+    const QString kept = state == StoreFileState::Kept
+        ? QStringLiteral("It is left as it is, and %1.").arg(store.whileKept)
+        : QStringLiteral("It was kept as \"%1\", and %2.").arg(QFileInfo(aside).fileName(), store.startsEmpty);
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    QString text = QStringLiteral("%1 \"%2\" could not be read (%3). %4").arg(store.name, path, reason, kept);
+    if (!store.note.isEmpty())
+        text += QLatin1Char(' ') + store.note;
+    Presenter::shared().alert(store.title, text, {QStringLiteral("OK")});
+    return state;
+}
+
+namespace {
+
+// A scratch copy whose writer still runs is held locked by it (writeFileAtomically).
+bool isBeingWritten(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+} // namespace
+
 void removeUnfinishedWrites(const QString& folder, const QStringList& names)
 {
     // Only names our writers make: a marker, the six characters that replace "XXXXXX", and at most
@@ -44,7 +98,7 @@ void removeUnfinishedWrites(const QString& folder, const QStringList& names)
                                             .arg(patterns.join(QLatin1Char('|'))));
     const QDir dir(folder);
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
-        if (!entry.isSymLink() && unfinished.match(entry.fileName()).hasMatch()) {
+        if (!entry.isSymLink() && unfinished.match(entry.fileName()).hasMatch() && !isBeingWritten(entry.filePath())) {
             if (QFile::remove(entry.filePath()))
                 systemLog(QStringLiteral("%1 was left by a write that did not end; it is removed.").arg(entry.filePath()));
         }

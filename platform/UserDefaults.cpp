@@ -2,9 +2,12 @@
 
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryFile>
@@ -12,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +28,34 @@ namespace {
 std::recursive_mutex g_defaultsMutex;
 std::unique_ptr<UserDefaults> g_standard;
 std::atomic<quint64> g_changes{0};
+// The failure of the last write, not told yet; and whether the user heard of the failures since
+// the last write that succeeded (one alert for a full disk, not one per setting).
+QString g_untoldFailure;
+bool g_failureTold = false;
+
+// Called with no lock held: the alert runs an event loop.
+void tellFailedWrite()
+{
+    QString failure;
+    {
+        std::lock_guard lock(g_defaultsMutex);
+        failure = std::exchange(g_untoldFailure, QString());
+    }
+    if (failure.isEmpty())
+        return;
+    const auto tell = [failure] {
+        Presenter::shared().alert(QStringLiteral("Settings not saved!"),
+                                  QStringLiteral("The program's settings could not be saved (%1). The settings saved "
+                                                 "before are kept; a change made now is lost when the program ends. "
+                                                 "Check that the disk has free space.").arg(failure),
+                                  {QStringLiteral("OK")});
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        tell();
+    else
+        QMetaObject::invokeMethod(app, tell, Qt::QueuedConnection);
+}
 
 // The reading of a stored text as a flag that the program's settings have always had:
 // "Y"/"y"/"T"/"t" or a digit 1-9 after blanks, a sign and leading zeros.
@@ -148,24 +180,35 @@ void UserDefaults::write(const std::function<void(QSettings&)>& change)
         }
         QFile::remove(scratch);
     }
-    if (!failure.isEmpty())
+    if (!failure.isEmpty()) {
         systemLog(QStringLiteral("The user defaults could not be written to %1 (%2); the file is kept as it was.")
                       .arg(path, failure));
+        if (!std::exchange(g_failureTold, true))
+            g_untoldFailure = failure;
+    } else {
+        g_failureTold = false;
+    }
     m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     ++g_changes;
 }
 
 void UserDefaults::setValue(const QString& key, const QVariant& value)
 {
-    std::lock_guard lock(g_defaultsMutex);
-    // Written at once, so a crash later loses no setting.
-    write([&](QSettings& next) { next.setValue(key, value); });
+    {
+        std::lock_guard lock(g_defaultsMutex);
+        // Written at once, so a crash later loses no setting.
+        write([&](QSettings& next) { next.setValue(key, value); });
+    }
+    tellFailedWrite();
 }
 
 void UserDefaults::remove(const QString& key)
 {
-    std::lock_guard lock(g_defaultsMutex);
-    write([&](QSettings& next) { next.remove(key); });
+    {
+        std::lock_guard lock(g_defaultsMutex);
+        write([&](QSettings& next) { next.remove(key); });
+    }
+    tellFailedWrite();
 }
 
 std::optional<QString> UserDefaults::string(const QString& key) const

@@ -1,4 +1,5 @@
 // sendwick: uploads one e-file package that the program has prepared, then exits.
+#include "platform/ProcessGuard.h"
 #include "platform/SystemLog.h"
 #include "platform/UrlLoader.h"
 #include "platform/UserDefaults.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
 {
     // The client's log is its own (standard error, or Efilelog.txt), never the program's log.
     platform::setSystemLogWritesFile(false);
+    // Before any secret is in memory.
+    platform::makeProcessNonDumpable();
     auto& defaults = platform::UserDefaults::standard();
     // The web engine reads its flags when it starts, so they are settled before anything else.
     // Its own messages stay out of the client's log, which is the client's account of the upload:

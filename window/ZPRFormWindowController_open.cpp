@@ -49,7 +49,11 @@ void noteRecentDocument(const QString& path)
 // file the user keeps beside a form stays.
 bool liesInHandOffFolder(const QString& path)
 {
-    const QString folder = QFileInfo(platform::cleanupAtStartupFolder()).canonicalFilePath();
+    // Never through a link, nor in a folder of another user.
+    const QString handOff = platform::cleanupAtStartupFolder();
+    if (platform::refusalOfOwnFolder(handOff))
+        return false;
+    const QString folder = QFileInfo(handOff).canonicalFilePath();
     const QString file = QFileInfo(path).canonicalFilePath();
     return !folder.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
 }

@@ -65,26 +65,6 @@ std::optional<QString> resolveFormPath(const QString& path)
 }
 
 
-// Why a form file cannot give a page, or nothing when it can: its last record must end, and it
-// must hold the page record (PGP) that gives the page its size. A file cut short or of other
-// bytes would otherwise open as an empty or half page.
-std::optional<QString> damageOf(const QByteArray& bytes, const QByteArray& key, const FormRecords& records)
-{
-    // A line feed is no part of the text; the last other character ends the last record.
-    for (qsizetype i = bytes.size() - 1; i >= 0; --i) {
-        const char c = key.isEmpty() ? bytes[i] : char(bytes[i] ^ key[i % key.size()]);
-        if (c == '\n')
-            continue;
-        if (c != '\r')
-            return QStringLiteral("its last record has no end");
-        break;
-    }
-    for (const FormRecord record : records)
-        if (record[0].compare(u"PGP", Qt::CaseInsensitive) == 0)
-            return std::nullopt;
-    return QStringLiteral("it holds no page record");
-}
-
 void alertDamaged(const QString& path, const QString& damage)
 {
     platform::systemLog(QStringLiteral("File Error (B):  %1 is damaged: %2").arg(path, damage));
@@ -159,7 +139,7 @@ bool ZPRFormWindowController::readFormFile(bool readFormFile, ZPRForm** returnFo
             const std::shared_ptr<const FormRecords> records = recordsOf(*file, call.key);
             // A file of a version the program cannot read stops silently; a damaged one is told.
             const bool read = FormDefinitionText::readRecords(*page, *records, readFormFile);
-            const std::optional<QString> damage = read ? damageOf(file->bytes, call.key, *records) : std::nullopt;
+            const std::optional<QString> damage = read ? FormFileCodec::damageOf(file->bytes, call.key, *records) : std::nullopt;
             if (!read || damage) {
                 // A page its file refuses is no page of the set.
                 if (returnForm && *returnForm == page)

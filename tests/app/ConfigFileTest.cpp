@@ -4,6 +4,8 @@
 
 #include "platform/SystemLog.h"
 
+#include <unistd.h>
+
 using namespace config_test;
 
 namespace {
@@ -228,3 +230,56 @@ TEST_F(LaunchConfig, TheVendorCodeReachesTheFormWindow)
 }
 
 } // namespace
+
+// A hand-off folder that is a symbolic link, or a folder of another user, is refused with a log
+// line: nothing in it is read, and nothing is removed through it, also when the folder is
+// replaced by a link while a window opened from it is still open.
+TEST_F(LaunchConfig, AHandOffFolderThatIsALinkOrAnotherUsersIsRefusedAndNothingIsRemovedThroughIt)
+{
+    const QString target = testing_support::makeTempFolder(QStringLiteral("elsewhere"));
+    const auto fillTarget = [&] {
+        shell_test::writeFile(target + "/KestrinConfig.ini", "Form=941\nDataFile=payroll.wqd");
+        shell_test::writeFile(target + "/payroll.wqd", "data");
+    };
+    const QStringList kept{"KestrinConfig.ini", "payroll.wqd"};
+    const auto logText = [] { return QString::fromUtf8(platform::readWholeFile(platform::systemLogPath()).value_or("")); };
+
+    // Linked before the start.
+    fillTarget();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(target, folder));
+    EXPECT_TRUE(launch());
+    EXPECT_TRUE(windows().empty());
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), kept);
+    EXPECT_TRUE(logText().contains(QStringLiteral("The hand-off folder %1 is refused, because it is a symbolic link; "
+                                                  "nothing in it is read or removed.").arg(folder)));
+
+    // Read from a real folder, which is then replaced by a link before the window closes.
+    restart();
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeConfig("Form=941\nDataFile=payroll.wqd");
+    put("payroll.wqd");
+    ASSERT_TRUE(launch());
+    ASSERT_EQ(windows().size(), 1u);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    fillTarget();
+    ASSERT_TRUE(QFile::link(target, folder));
+    closeWindow(windows()[0].get());
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), kept);
+
+    // A real folder of another user.
+    if (geteuid() == 0) {
+        restart();
+        ASSERT_TRUE(QFile::remove(folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeConfig("Form=941\nDataFile=payroll.wqd");
+        put("payroll.wqd");
+        ASSERT_EQ(chown(QFile::encodeName(folder).constData(), testing_support::kUnprivilegedId, testing_support::kUnprivilegedId), 0);
+        EXPECT_TRUE(launch());
+        EXPECT_TRUE(windows().empty());
+        EXPECT_EQ(folderEntries(), kept);
+        EXPECT_TRUE(logText().contains("because it is not owned by the user"));
+        ASSERT_EQ(chown(QFile::encodeName(folder).constData(), 0, 0), 0);
+    }
+}

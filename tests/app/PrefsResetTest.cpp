@@ -28,8 +28,8 @@ namespace {
 const QString kBase = QStringLiteral("/KestrinReleases/ZEL318.0/");
 const QString kQuestion = QStringLiteral("Are you sure that you want to delete your forms and redownload them? This "
                                          "should generally only be done under advice of Technical Support.");
-const QByteArray kOldForm = "VER\t10\rDCN\tOld 941\r";
-const QByteArray kNewForm = "VER\t10\rDCN\tNew 941 caf\xe9\r";
+const QByteArray kOldForm = "VER\t10\rPGP\t8.50\t11.00\t72\t72\t1\rDCN\tOld 941\r";
+const QByteArray kNewForm = "VER\t10\rPGP\t8.50\t11.00\t72\t72\t1\rDCN\tNew 941 caf\xe9\r";
 
 platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
 

@@ -22,6 +22,8 @@
 
 #include <csignal>
 
+#include <sys/resource.h>
+
 namespace {
 
 // A form file the program opens (a damaged one it refuses).
@@ -145,3 +147,68 @@ TEST(ShellProgram, ASignalWhileALaunchAlertIsUpEndsTheProgram)
 }
 
 } // namespace
+
+namespace {
+
+// The soft core-file limit of a running process, as its /proc entry shows it.
+QString coreLimitOf(qint64 pid)
+{
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : limits.readAll().split('\n'))
+        if (line.startsWith("Max core file size"))
+            return QString::fromLatin1(line.mid(26).simplified().split(' ').value(0));
+    return {};
+}
+
+} // namespace
+
+// A first start that holds the data folder's lock but has not begun to listen yet (as one whose
+// socket comes late): the built program started then neither runs beside it nor takes over; it
+// hands its file over once the first listens. The program also runs with core dumps off.
+TEST(ShellProgram, ASecondStartNeverRunsBesideAFirstThatHoldsTheLock)
+{
+    const QString program = QStringLiteral(TALLISK_BINARY_DIR "/app/tallisk");
+    ASSERT_TRUE(QFileInfo(program).isExecutable());
+    testing_support::resetUserFolders();
+    platform::UserDefaults::standard().setString(QStringLiteral("eulaAccepted"), QStringLiteral("1"));
+    const QString form = makeFile(testing_support::makeTempFolder(QStringLiteral("late")) + "/941.ydl");
+
+    SingleInstance first;
+    ASSERT_TRUE(first.claim());
+    QStringList received;
+    QObject::connect(&first, &SingleInstance::filesReceived, [&](const QStringList& p) { received += p; });
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(program, {form});
+    ASSERT_TRUE(second.waitForStarted());
+    EXPECT_FALSE(second.waitForFinished(3000)) << "the second start ended without handing over";
+    EXPECT_FALSE(QFileInfo::exists(SingleInstance::defaultName())) << "the second start listens beside the first";
+    ASSERT_TRUE(first.listen());
+    ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(received, QStringList{form});
+}
+
+TEST(ShellProgram, BothProgramsRunWithCoreDumpsOff)
+{
+    // Core files allowed to what the test starts, so that only the program's own step turns them off.
+    rlimit core{};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &core), 0);
+    if (core.rlim_max == 0)
+        GTEST_SKIP() << "core files are turned off for this test already";
+    core.rlim_cur = core.rlim_max;
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &core), 0);
+    testing_support::resetUserFolders();
+    platform::UserDefaults::standard().setString(QStringLiteral("eulaAccepted"), QStringLiteral("1"));
+    QProcess tallisk;
+    tallisk.setProcessChannelMode(QProcess::ForwardedChannels);
+    tallisk.start(QStringLiteral(TALLISK_BINARY_DIR "/app/tallisk"), {});
+    ASSERT_TRUE(tallisk.waitForStarted());
+    ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(SingleInstance::defaultName()); }));
+    EXPECT_EQ(coreLimitOf(tallisk.processId()), "0");
+    tallisk.terminate();
+    ASSERT_TRUE(tallisk.waitForFinished(15000));
+}

@@ -16,6 +16,8 @@
 #include "efile/ui/ZPRArchiveWindow.h"
 #include "form/FormFileCodec.h"
 #include "form/ZPRForm.h"
+#include "import/ZPRWQDStoredCompany.h"
+#include "company/CompanyRecord.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -325,6 +327,10 @@ TEST_F(StoreFailures, UnreadableDataFilesDamagedFormsAndRefusedConfigurationsAre
     ASSERT_TRUE(platform::writeFileAtomically(shut, "VER\t3.02\r\n"));
     QFile::setPermissions(shut, QFile::WriteOwner);
     testing_support::openToUnprivileged(folder);
+    // The user's settings are that user's own, as they always are.
+    testing_support::openToUnprivileged(platform::configFolder());
+    if (QFileInfo::exists(platform::UserDefaults::standard().filePath()))
+        testing_support::openToUnprivileged(platform::UserDefaults::standard().filePath());
     presenter.clear();
     const ChildOutcome unreadable = testing_support::runUnprivileged([&] {
         return openWithData(shut) && presenter.alerts().size() == 1
@@ -342,4 +348,83 @@ TEST_F(StoreFailures, UnreadableDataFilesDamagedFormsAndRefusedConfigurationsAre
         window.returnFormWindow()->close();
     }
     EXPECT_TRUE(presenter.alerts().empty());
+}
+
+// A company list that does not read is kept aside as the history is, and the user hears why the
+// company wizard comes up empty: one alert, whatever the damage.
+TEST_F(StoreFailures, ADamagedCompanyListIsKeptAsideAndToldOnce)
+{
+    ZPRCompanyData& companies = ZPRCompanyData::sharedInstance();
+    companies.initialize();
+    companies.addCompany(ZPRCompanyData::newCompany("12-3456789"), true);
+    ASSERT_TRUE(companies.writeCompanies());
+    const QString path = ZPRCompanyData::companiesPath();
+    const QByteArray whole = onDisk(path);
+    const QString aside = QFileInfo(path).absolutePath() + "/Companies-unreadable-20250304-050607.plist";
+    const struct {
+        const char* label;
+        QByteArray bytes;
+    } cases[] = {{"cut", whole.left(whole.size() / 2)}, {"random", testing_support::randomBytes(1024, 3)}, {"empty", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(aside);
+        presenter.clear();
+        ASSERT_TRUE(platform::writeFileAtomically(path, c.bytes));
+        ZPRCompanyData::resetSharedInstance();
+        ShellServices::shared().loadCompanyStore();
+        EXPECT_TRUE(ZPRCompanyData::sharedInstance().companies().empty());
+        ASSERT_EQ(presenter.alertTitles(), QStringList{"Company list not read!"});
+        EXPECT_TRUE(presenter.alerts()[0].text.startsWith(QStringLiteral("The company list \"%1\" could not be read (").arg(path)));
+        EXPECT_TRUE(presenter.alerts()[0].text.contains("It was kept as \"Companies-unreadable-20250304-050607.plist\""));
+        EXPECT_EQ(onDisk(aside), c.bytes);
+    }
+}
+
+// A full disk at each write the user did not start from a window of its own is told, and what
+// was stored before stays: the company taken from a handed-over data file, and the settings
+// (told once, not once for each setting).
+TEST_F(StoreFailures, AFullDiskIsToldForTheHandedOverCompanyAndTheSettings)
+{
+    ZPRCompanyData& companies = ZPRCompanyData::sharedInstance();
+    companies.initialize();
+    bool known = false;
+    wqd::storedCompany("12-3456789", known);
+    ASSERT_TRUE(companies.writeCompanies());
+    const QByteArray companiesBefore = onDisk(ZPRCompanyData::companiesPath());
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    defaults.setString("kept", "before");
+    const QByteArray defaultsBefore = onDisk(defaults.filePath());
+
+    struct Case {
+        const char* label;
+        std::function<void()> write;
+        QString title;
+        QString textStart;
+    };
+    const std::vector<Case> cases{
+        {"company of a hand-off",
+         [&] {
+             CompanyRecord& company = wqd::storedCompany("12-3456789", known);
+             wqd::storeValue(company, QString(8 << 10, QLatin1Char('A')), "name");
+             wqd::saveChangedCompany(known);
+         },
+         "Company not saved!", "The company information taken from the data file could not be saved (File too large)."},
+        {"settings",
+         [&] {
+             defaults.setString("large", QString(16 << 10, QLatin1Char('x')));
+             defaults.setString("larger", QString(32 << 10, QLatin1Char('y')));
+         },
+         "Settings not saved!", "The program's settings could not be saved ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        presenter.clear();
+        EXPECT_EQ(testing_support::runOnFullDisk(4096, [&] {
+                      c.write();
+                      return presenter.alertTitles() == QStringList{c.title} && presenter.alerts()[0].text.startsWith(c.textStart);
+                  }),
+                  ChildOutcome::Succeeded);
+    }
+    EXPECT_EQ(onDisk(ZPRCompanyData::companiesPath()), companiesBefore);
+    EXPECT_EQ(onDisk(defaults.filePath()), defaultsBefore);
 }

@@ -33,6 +33,7 @@
 
 using platform::ZipEncryption;
 using Outcome = ZPRFormUpdater::Outcome;
+using testing_support::ChildOutcome;
 
 namespace {
 
@@ -517,3 +518,153 @@ TEST_F(Updater, AMissingFontAsksOnceAndOnlyYesRunsTheInstaller)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray withLineFeeds(QByteArray text) { return text.replace('\r', '\n'); }
+// A page whose note makes its file `size` bytes or more; it zips small.
+QByteArray largePage(const QString& title, qsizetype size)
+{
+    return pageText(title, "None", "large").chopped(1) + QByteArray(size, 'x') + '\r';
+}
+
+} // namespace
+
+// A release whose form texts end their lines with line feeds opens as "Damaged form!" in the
+// form window: the installer applies the window's own rule to each file before anything is
+// replaced, keeps the installed forms, does not record the release, and says why.
+TEST_F(Updater, AReleaseTheFormWindowWouldRefuseIsNotInstalledAndNotRecorded)
+{
+    defaults().setString("formsRelease", "4");
+    install("A.YDL", pageText("A", "None", "old"));
+    install("B.YDL", pageText("B", "None", "old"));
+    const auto before = installed();
+    publish(5, "03-15-2024", {{"A.YDL", pageText("A", "None", "new")}, {"B.YDL", withLineFeeds(pageText("B", "None", "new"))}});
+
+    ZPRFormUpdater& u = updater();
+    ASSERT_TRUE(u.checkForUpdates(true, false));
+    EXPECT_EQ(waitForEnd(u), Outcome::Failed);
+    EXPECT_EQ(installed(), before);
+    EXPECT_EQ(defaults().string("formsRelease"), "4");
+    ASSERT_EQ(presenter.alertTitles(), QStringList{"Forms not updated!"});
+    EXPECT_EQ(presenter.alerts()[0].text, "The form file \"B.YDL\" of release 5 is damaged: its last record has no end. The "
+                                          "release was not installed. Please contact technical support. The installed forms "
+                                          "are as they were.");
+    for (const char* state : {".staging", ".ready", ".previous"})
+        EXPECT_FALSE(QFileInfo::exists(formsDir + state)) << state;
+    // The same file on the missing-form road is refused as well.
+    EXPECT_FALSE(u.updateForm("B.YDL", formsDir));
+    EXPECT_EQ(installed(), before);
+}
+
+// A full disk while a release is installed is told; the installed forms stay whole.
+TEST_F(Updater, AFullDiskDuringAnInstallIsToldAndTheFormsStay)
+{
+    install("A.YDL", pageText("A", "None", "old"));
+    const auto before = installed();
+    publish(5, "03-15-2024", {{"A.YDL", pageText("A", "None", "new")}, {"B.YDL", largePage("B", 64 << 10)}});
+    ZPRFormUpdater& u = updater();
+    EXPECT_EQ(testing_support::runOnFullDisk(16 << 10, [&] {
+                  if (!u.checkForUpdates(true, false) || waitForEnd(u) != Outcome::Failed)
+                      return false;
+                  return presenter.alertTitles() == QStringList{"Forms not updated!"}
+                         && presenter.alerts()[0].text.startsWith("The form file \"B.YDL\" could not be written. File too large");
+              }),
+              ChildOutcome::Succeeded);
+    EXPECT_EQ(installed(), before);
+    EXPECT_FALSE(defaults().contains("formsRelease"));
+}
+
+// A program killed at any file of an install (the copy of the installed forms, then each file of
+// the release) leaves the installed release whole once the next start has looked; an install that
+// runs to its end puts the whole new release in place.
+TEST_F(Updater, AnInstallKilledAtAnyFileLeavesTheInstalledReleaseWhole)
+{
+    constexpr qint64 kLimit = 16 << 10;
+    const QList<Form> release{{"A.YDL", pageText("A", "None", "new")}, {"B.YDL", pageText("B", "None", "new")},
+                              {"C.YDL", pageText("C", "None", "new")}};
+    struct Case {
+        QString label;
+        int largeFile;       // the file of the release that passes the limit, or -1
+        bool largeInstalled; // an installed form that passes it
+    };
+    const Case cases[] = {{"copying the installed forms", -1, true}, {"file A", 0, false}, {"file B", 1, false}, {"file C", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        QDir(formsDir).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(formsDir));
+        ZPRFormUpdater::resetSharedInstance();
+        install("A.YDL", pageText("A", "None", "old"));
+        install("OLD.YDL", c.largeInstalled ? largePage("Old", kLimit * 2) : pageText("Old", "None", "old"));
+        const auto before = installed();
+        QList<Form> forms = release;
+        if (c.largeFile >= 0)
+            forms[c.largeFile].text = largePage(forms[c.largeFile].name, kLimit * 2);
+        index.clear();
+        publish(5, "03-15-2024", forms);
+        ZPRFormUpdater& u = updater();
+        EXPECT_EQ(testing_support::runKilledDuringWrite(kLimit, [&] {
+                      return u.checkForUpdates(true, false) && waitForEnd(u) == Outcome::Completed;
+                  }),
+                  ChildOutcome::Killed);
+        EXPECT_TRUE(QFileInfo(formsDir + ".staging").isDir());
+        ZPRFormUpdater::finishUnfinishedInstall(formsDir);
+        EXPECT_EQ(installed(), before);
+        EXPECT_FALSE(QFileInfo::exists(formsDir + ".staging"));
+
+        // Run to its end, the release goes in whole.
+        ASSERT_TRUE(u.checkForUpdates(true, false));
+        ASSERT_EQ(waitForEnd(u), Outcome::Completed);
+        auto expected = before;
+        for (const Form& form : forms)
+            expected[form.name] = form.text;
+        EXPECT_EQ(installed(), expected);
+        EXPECT_EQ(defaults().string("formsRelease"), "5");
+        defaults().remove("formsRelease");
+    }
+}
+
+// An install cut short between its steps: the next start rolls back one still being built,
+// finishes one that was whole, and removes what killed writes left in the Forms folder.
+TEST_F(Updater, AStartFinishesOrRollsBackAnInstallCutShort)
+{
+    using Files = QMap<QString, QByteArray>;
+    const Files oldForms{{"A.YDL", pageText("A", "None", "old")}, {"B.YDL", pageText("B", "None", "old")}};
+    const Files newForms{{"A.YDL", pageText("A", "None", "new")}, {"B.YDL", pageText("B", "None", "old")},
+                         {"C.YDL", pageText("C", "None", "new")}};
+    const auto fill = [&](const QString& folder, const Files& files) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (auto it = files.begin(); it != files.end(); ++it)
+            ASSERT_TRUE(platform::writeFileAtomically(folder + "/" + it.key(), ZPRFormUpdater::convertTXTtoYDL(it.value(), key)));
+    };
+    struct Case {
+        const char* label;
+        std::vector<std::pair<const char*, Files>> folders;   // beside-Forms suffix ("" for Forms) and files
+        Files expected;
+    };
+    const Files half{{"A.YDL", pageText("A", "None", "new")}};
+    const Case cases[] = {
+        {"killed while it was built", {{"", oldForms}, {".staging", half}}, oldForms},
+        {"killed once it was whole", {{"", oldForms}, {".ready", newForms}}, newForms},
+        {"killed between the renames", {{".previous", oldForms}, {".ready", newForms}}, newForms},
+        {"killed while the old forms went", {{"", newForms}, {".previous", oldForms}}, newForms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char* state : {"", ".staging", ".ready", ".previous"})
+            QDir(formsDir + state).removeRecursively();
+        for (const auto& [state, files] : c.folders)
+            fill(formsDir + state, files);
+        ZPRFormUpdater::finishUnfinishedInstall(formsDir);
+        EXPECT_EQ(installed(), c.expected);
+        for (const char* state : {".staging", ".ready", ".previous"})
+            EXPECT_FALSE(QFileInfo::exists(formsDir + state)) << state;
+    }
+
+    // A form file killed between its link and its rename; the user's copy beside it stays.
+    ASSERT_TRUE(platform::writeFileAtomically(formsDir + "/A.YDL.writing-Ab3dE9", "cut"));
+    ASSERT_TRUE(platform::writeFileAtomically(formsDir + "/A.YDL.backup", "mine"));
+    ZPRFormUpdater::finishUnfinishedInstall(formsDir);
+    EXPECT_FALSE(QFileInfo::exists(formsDir + "/A.YDL.writing-Ab3dE9"));
+    EXPECT_TRUE(QFileInfo::exists(formsDir + "/A.YDL.backup"));
+}

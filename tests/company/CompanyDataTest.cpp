@@ -1,6 +1,7 @@
 // The company store: Companies.plist round trip, EIN lookup, the current company, account-ID
 // lists, and a file that does not read kept aside.
 #include "company/ZPRCompanyData.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "tests/company/RefDataFixture.h"
 
@@ -37,6 +38,8 @@ protected:
         return QDir(QFileInfo(ZPRCompanyData::companiesPath()).absolutePath())
             .entryList({"Companies-unreadable-*.plist"}, QDir::Files);
     }
+
+    platform::ScriptedPresenter presenter;
 };
 
 CompanyRecord company(const QString& ein, const QString& name)
@@ -196,6 +199,8 @@ TEST_F(CompanyStore, AFileThatDoesNotReadIsKeptAsideBeforeANewOneIsWritten)
         EXPECT_TRUE(log.added().contains("Companies.plist could not be read (")) << qPrintable(log.added());
         EXPECT_TRUE(log.added().contains("it was kept as ")) << c.label;
         EXPECT_TRUE(log.added().contains(aside.first())) << c.label;
+        EXPECT_EQ(presenter.alertTitles(), QStringList{"Company list not read!"}) << c.label;
+        presenter.clear();
 
         store().addCompany(company("12-3456789", "New"), true);
         EXPECT_TRUE(store().writeCompanies()) << c.label;
@@ -241,6 +246,7 @@ TEST_F(CompanyStore, AnUnreadableFileIsNeverOverwritten)
     refdata_fixture::LogWatch log;
     store().initialize();
     EXPECT_TRUE(log.added().contains("Companies.plist could not be read")) << qPrintable(log.added());
+    EXPECT_EQ(presenter.alertTitles(), QStringList{"Company list not read!"});
     store().addCompany(company("12-3456789", "New"), true);
     EXPECT_FALSE(store().writeCompanies());
     EXPECT_TRUE(QFileInfo(ZPRCompanyData::companiesPath()).isDir());

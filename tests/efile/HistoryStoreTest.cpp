@@ -24,6 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace filing_fixture;
 using testing_support::ChildOutcome;
 
@@ -264,4 +269,104 @@ TEST_F(HistoryStore, TheStoredSignaturesKeepTheFileBeforeOnAFullDiskOrAKilledWri
         EXPECT_GT(size, c.limit);
         EXPECT_EQ(size < (16 << 10), c.fitsWriteBuffer) << size;
     }
+}
+
+// Two runs on one data folder, each with the list it read at its start, store filings at the
+// same time: every filing of both is in the list, and the start's clean-up keeps every archive.
+TEST_F(HistoryStore, TwoRunsStoringAtOnceDropNoFiling)
+{
+    ZPRArchiveManager& manager = ZPRArchiveManager::sharedInstance();
+    ASSERT_TRUE(manager.createArchive("Smith & Sons", "EFiled", filing()));
+    constexpr int kRuns = 2, kEach = 6;
+    std::vector<pid_t> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool stored = true;
+            for (int i = 0; i < kEach; ++i)
+                stored = manager.createArchive(QStringLiteral("Run %1").arg(run), "Not processed", filing()) && stored;
+            _exit(stored ? 0 : 1);
+        }
+        runs.push_back(child);
+    }
+    for (const pid_t child : runs) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // This run, too, still holds the list of its start: its next filing keeps theirs.
+    ASSERT_TRUE(manager.createArchive("Smith & Sons", "Processed", filing()));
+    EXPECT_EQ(manager.history().size(), 1 + kRuns * kEach + 1);
+
+    ZPRArchiveManager& again = reread();
+    ASSERT_EQ(again.history().size(), 1 + kRuns * kEach + 1);
+    for (int run = 0; run < kRuns; ++run)
+        EXPECT_EQ(std::count_if(again.history().begin(), again.history().end(),
+                                [run](const HistoryEntry& e) { return e.company == QStringLiteral("Run %1").arg(run); }),
+                  kEach);
+    again.removeUnfinishedWrites();
+    for (const HistoryEntry& entry : again.history())
+        EXPECT_TRUE(again.unpackArchive(entry)) << entry.zipfile.toStdString();
+    EXPECT_EQ(filesIn(historyFolder()).size(), 1 + kRuns * kEach + 1 + 1);
+}
+
+// A stored-signatures file that does not read is kept aside as the history is, told by one
+// alert and a log line, and the next saved signature leaves it as it was; one that cannot be
+// read at all stays in place and is never written over.
+TEST_F(HistoryStore, DamagedStoredSignaturesAreKeptAsideToldAndNeverWrittenOver)
+{
+    const QString path = SignatureStore::pathToSignatures();
+    StoredSignature entry{"Ann Lee", "Owner", {}, {}, "c2lnbmF0dXJl"};
+    SignatureStore::setPin(entry, QStringLiteral("4321"));
+    QString error;
+    ASSERT_TRUE(SignatureStore::saveSignatures(path, {entry, entry}, &error));
+    const QByteArray whole = onDisk(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString aside = folder + "/TalliskSignatures-unreadable-20250304-050607.plist";
+    const struct {
+        const char* label;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut", whole.left(whole.size() / 2)},
+        {"random", testing_support::randomBytes(2048, 7)},
+        {"empty", ""},
+        {"not a list of signatures", platform::plistToXml(QVariantMap{{"name", "Ann Lee"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(aside);
+        presenter.clear();
+        ASSERT_TRUE(platform::writeFileAtomically(path, c.bytes));
+        EXPECT_TRUE(SignatureStore::loadSignatures(path).isEmpty());
+        ASSERT_EQ(presenter.alertTitles(), QStringList{"Stored signatures not read!"});
+        EXPECT_TRUE(presenter.alerts()[0].text.startsWith(QStringLiteral("The stored signatures \"%1\" could not be read (").arg(path)));
+        EXPECT_TRUE(presenter.alerts()[0].text.endsWith(
+            "). It was kept as \"TalliskSignatures-unreadable-20250304-050607.plist\", and the list of signatures starts empty."));
+        EXPECT_TRUE(logText().contains(QStringLiteral("it was kept as %1 and the list of stored signatures starts empty.").arg(aside)));
+        EXPECT_EQ(onDisk(aside), c.bytes);
+        // The next signature goes into a new file; the kept one stays as it was.
+        ASSERT_TRUE(SignatureStore::saveSignatures(path, {entry}, &error)) << error.toStdString();
+        EXPECT_EQ(SignatureStore::loadSignatures(path), QList<StoredSignature>{entry});
+        EXPECT_EQ(onDisk(aside), c.bytes);
+        EXPECT_EQ(presenter.alerts().size(), 1u);
+    }
+
+    // A file the user may not read: left in place, told, and not written over.
+    QFile::remove(aside);
+    ASSERT_TRUE(SignatureStore::saveSignatures(path, {entry, entry}, &error));
+    QFile::setPermissions(path, QFile::WriteOwner);
+    testing_support::openToUnprivileged(folder);
+    testing_support::openToUnprivileged(path);
+    presenter.clear();
+    const ChildOutcome shut = testing_support::runUnprivileged([&] {
+        QString reason;
+        return SignatureStore::loadSignatures(path).isEmpty() && presenter.alertTitles() == QStringList{"Stored signatures not read!"}
+               && presenter.alerts()[0].text.endsWith("It is left as it is, and no signature can be stored until it can be read.")
+               && !SignatureStore::saveSignatures(path, {entry}, &reason) && reason.contains("they are not written over");
+    });
+    EXPECT_EQ(shut, ChildOutcome::Succeeded);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(onDisk(path), whole);
+    EXPECT_FALSE(QFileInfo::exists(aside));
 }

@@ -103,9 +103,13 @@ TEST(SignatureStore, TheFileIsMadeWithItsFolderOwnerOnlyAndReadBack)
     EXPECT_FALSE(SignatureStore::decodeSignature(QStringLiteral("bm90IGEgcG5n")));
     EXPECT_FALSE(SignatureStore::decodeSignature(QString()));
 
+    // A file that is no list of signatures is kept aside and told (see the history store's tests).
+    platform::ScriptedPresenter presenter;
     for (const QByteArray& bytes : {QByteArray("not a list"), platform::plistToXml(QVariantMap{{"name", "x"}})}) {
+        presenter.clear();
         ASSERT_TRUE(platform::writeFileAtomically(path, bytes));
         EXPECT_TRUE(SignatureStore::loadSignatures(path).isEmpty());
+        EXPECT_EQ(presenter.alertTitles(), QStringList{"Stored signatures not read!"});
     }
     EXPECT_TRUE(SignatureStore::loadSignatures(path + ".missing").isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
 #include "platform/Zip.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,10 +106,14 @@ TEST(WritersUnderFaults, UserDefaultsWrittenOnAFullDiskKeepTheFileBefore)
     defaults.sync();
     const QString path = defaults.filePath();
     const QByteArray before = *platform::readWholeFile(path);
-    testing_support::runOnFullDisk(8 << 10, [&] {
-        defaults.setString("large", QString::fromLatin1(noise(64 << 10, 5).toHex()));
-        return true;
-    });
+    // The user hears of it, once for the writes that fail one after the other.
+    platform::ScriptedPresenter presenter;
+    EXPECT_EQ(testing_support::runOnFullDisk(8 << 10, [&] {
+                  defaults.setString("large", QString::fromLatin1(noise(64 << 10, 5).toHex()));
+                  defaults.setString("larger", QString::fromLatin1(noise(64 << 10, 6).toHex()));
+                  return presenter.alertTitles() == QStringList{"Settings not saved!"};
+              }),
+              ChildOutcome::Succeeded);
     EXPECT_EQ(*platform::readWholeFile(path), before);
     // Nothing of the failed write is left beside the file.
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"defaults.ini"});

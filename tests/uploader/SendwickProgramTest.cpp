@@ -22,6 +22,8 @@ using namespace uploader_tests;
 using test_servers::TestCertificate;
 using test_servers::TestEfileServer;
 
+#include <sys/resource.h>
+
 namespace {
 
 class SendwickProgram : public ::testing::Test {
@@ -207,6 +209,11 @@ TEST_F(SendwickProgram, TheShippedClientTakesNoPresenterFromItsDefaults)
     const QString noted = folder + "/alerts.txt";
     platform::UserDefaults::standard().setString(QStringLiteral("sendwickPresenterFile"), noted);
     server->setSessionReply("abc");   // the header page then ends the upload with an alert
+    // Core files allowed to what the test starts: the client turns them off itself.
+    rlimit core{};
+    getrlimit(RLIMIT_CORE, &core);
+    core.rlim_cur = core.rlim_max;
+    setrlimit(RLIMIT_CORE, &core);
     QProcess client;
     client.setProcessChannelMode(QProcess::MergedChannels);
     client.start(QStringLiteral(SENDWICK_PATH), {"1"});
@@ -215,6 +222,11 @@ TEST_F(SendwickProgram, TheShippedClientTakesNoPresenterFromItsDefaults)
     // The alert waits for a user: nothing answers it, nothing notes it, no status is written.
     EXPECT_FALSE(client.waitForFinished(3000)) << client.readAll().toStdString();
     EXPECT_EQ(client.state(), QProcess::Running);
+    if (core.rlim_max != 0) {
+        QFile limits(QStringLiteral("/proc/%1/limits").arg(client.processId()));
+        ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(limits.readAll().simplified().contains("Max core file size 0 0 bytes"));
+    }
     EXPECT_FALSE(QFileInfo::exists(noted));
     EXPECT_FALSE(QFileInfo::exists(alertsPath));
     EXPECT_EQ(readText(statusPath), "");
