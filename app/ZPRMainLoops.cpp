@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QWindow>
 
 namespace {
@@ -146,6 +147,17 @@ bool ZPRMainLoops::applicationShouldTerminate()
     if (const auto& save = ShellServices::shared().saveFormsForRestore)
         save(paths);
     return true;
+}
+
+void ZPRMainLoops::closeFormWindows()
+{
+    // Each close takes its controller off the list, so the windows are gathered first.
+    std::vector<QPointer<QMainWindow>> windows;
+    for (const auto& controller : m_formWindows)
+        windows.emplace_back(controller->returnFormWindow());
+    for (const QPointer<QMainWindow>& window : windows)
+        if (window)
+            window->close();
 }
 
 void ZPRMainLoops::setFieldTypeMenu(QMenu* menu)
