@@ -116,9 +116,10 @@ TEST_F(ReviewTrust, EachFailingW2CheckAlertsAgainAtEveryNextStageAndOnlyItsFindi
         int stage;
         std::function<void(ReviewTrust&)> change;   // null: the sample as it is
         const char* title;                          // null: the stage passes
+        qsizetype page = 0;                         // of the changed statement
     };
-    const auto set = [](const char* name, const char* value) {
-        return [=](ReviewTrust& t) { t.field(0, name)->setContents(value, true); };
+    const auto set = [](const char* name, const char* value, qsizetype page = 0) {
+        return [=](ReviewTrust& t) { t.field(page, name)->setContents(value, true); };
     };
     // Medicare wages above social security wages below the 2026 base, withheld at the rate.
     const auto medicareAboveBelowTheBase = [](ReviewTrust& t) {
@@ -133,6 +134,8 @@ TEST_F(ReviewTrust, EachFailingW2CheckAlertsAgainAtEveryNextStageAndOnlyItsFindi
         {"SS wages above the 2026 base", 4, set("SS Wages*", "190000.00"), "Possible Social Security wages error detected!"},
         {"SS withheld of 1.00", 5, set("SS Withheld*", "1.00"), "Possible Social Security rate error detected!"},
         {"Medicare withheld of 1.00", 6, set("Medi Withheld*", "1.00"), "Possible Medicare rate error detected!"},
+        // On another page: Yes shows that page, and the next Next Stage alerts on it.
+        {"Medicare withheld of 1.00 on page 2", 6, set("Medi Withheld*", "1.00", 1), "Possible Medicare rate error detected!", 1},
         {"Medicare wages above SS wages below the base", 6, medicareAboveBelowTheBase,
          "Possible Medicare wages error detected!"},
         // Ingrid Halvorsen's Medicare wages pass her SS wages, which stopped at the 2026 base.
@@ -141,13 +144,14 @@ TEST_F(ReviewTrust, EachFailingW2CheckAlertsAgainAtEveryNextStageAndOnlyItsFindi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         open("W-2.ydl", "Sample_W-2.wqd");
-        const QString first = field(0, "ENameL*")->returnContents();
+        const QString first = field(c.page, "ENameL*")->returnContents();
         if (c.change)
             c.change(*this);
         ASSERT_TRUE(nextUntil(c.stage)) << qPrintable(presenter.alertTitles().join(", "));
         for (int press = 0; press < (c.title ? 3 : 1); ++press) {
             presenter.clear();
-            presenter.answerAlertWith("OK");
+            const bool shown = window->pageOn() == c.page + 1;
+            presenter.answerAlertWith(shown ? "OK" : "Yes");
             status().handleAccept();
             if (!c.title) {
                 EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
@@ -155,7 +159,10 @@ TEST_F(ReviewTrust, EachFailingW2CheckAlertsAgainAtEveryNextStageAndOnlyItsFindi
                 break;
             }
             ASSERT_EQ(presenter.alertTitles(), QStringList{c.title}) << "press " << press;
-            // The finding is the changed statement's, on the page shown.
+            if (c.stage >= 4)   // the wage and rate checks offer Ignore
+                EXPECT_EQ(presenter.alerts()[0].buttons,
+                          shown ? QStringList({"OK", "Ignore"}) : QStringList({"Yes", "No", "Ignore"}));
+            // The finding is the changed statement's.
             EXPECT_TRUE(presenter.alerts()[0].text.contains(first)) << qPrintable(presenter.alerts()[0].text);
             EXPECT_FALSE(presenter.alerts()[0].text.contains("Halvorsen"));
             EXPECT_EQ(status().stage(), c.stage);
@@ -253,7 +260,7 @@ TEST_F(ReviewTrust, ALetterInARecipientsTINOrADayThatDoesNotExistStopsTheReview)
         if (QString(c.field) != "RIN")
             EXPECT_EQ(typedInto->textField->background == QColor::fromRgbF(1, 0, 0, 0.5), c.first != nullptr);
         presenter.clear();
-        presenter.answerAlertWith("No");
+        presenter.answerAlertWith(c.page == 0 ? "OK" : "No");
         status().handleAccept();
         if (!c.first) {
             EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
