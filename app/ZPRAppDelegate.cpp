@@ -265,6 +265,9 @@ void ZPRAppDelegate::requestQuit()
     if (!applicationShouldTerminate())
         return;
     m_quitting = true;
+    // The windows close as their close boxes would close them, so that what each cleans up when
+    // it closes (the handed-over payroll data among it) is not left behind.
+    ZPRMainLoops::sharedInstance().closeFormWindows();
     call(ShellServices::shared().removeTemporaryFilings);
     platform::UserDefaults::standard().sync();
     QCoreApplication::exit(0);

@@ -1,6 +1,5 @@
 #include "app/ZPRConfigFile.h"
 
-#include "app/ZPRAppDelegate.h"
 #include "app/base/DirectoryLocations.h"
 #include "platform/ChildProcess.h"
 #include "platform/Files.h"
@@ -59,6 +58,15 @@ QStringList splitLines(const QString& text)
             return lines;
     }
     return text.split(QLatin1Char('\r'));
+}
+
+// The handed-over files hold every employee's SSN and wages, and the key: while the program
+// keeps them they are the user's alone. A link is left as it is, so that no file elsewhere changes.
+void makeOwnerOnly(const QString& name)
+{
+    const std::optional<QString> path = platform::findFileIgnoringCase(ZPRConfigFile::pathToConfig(), name);
+    if (path && QFileInfo(*path).isFile() && !QFileInfo(*path).isSymLink())
+        QFile::setPermissions(*path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 bool keepDataFiles()
@@ -173,13 +181,26 @@ std::optional<ShellServices::FormToOpen> ZPRConfigFile::configuredForm()
         form += QLatin1String(".ydl");
     ShellServices::FormToOpen open{*support + QStringLiteral("/Forms/") + form, QString()};
     if (!data.isEmpty()) {
+        // A configuration left behind by an earlier run may name a data file that is gone: the
+        // form would open as an empty set. The user is told, and nothing opens from it.
+        if (!QFileInfo::exists(pathInFolder(data))) {
+            platform::systemLog(QStringLiteral("The launch configuration's data file is not there; nothing is opened."));
+            platform::Presenter::shared().alert(
+                QStringLiteral("Data file not read!"),
+                QStringLiteral("The data file \"%1\" could not be read: there is no such file. The form is not "
+                               "opened.").arg(data),
+                {QStringLiteral("OK")});
+            finishHandOff(m_reads);
+            return ShellServices::FormToOpen{};
+        }
         // A failed decryption still opens the window, with a plain file that does not exist.
         const std::optional<QString> plain = plainDataPath(data);
         if (plain) {
             // A plain file of an earlier hand-off must not pass for what this run decrypts.
             if (QFileInfo(folderPath(*plain)).isFile())
                 QFile::remove(folderPath(*plain));
-            launchCyphrelHelper(pathInFolder(data), folderPath(*plain), key());
+            if (launchCyphrelHelper(pathInFolder(data), folderPath(*plain), key()))
+                makeOwnerOnly(*plain);
         }
         open.wqdPath = plain ? folderPath(*plain) : pathInFolder(data);
     }
@@ -222,6 +243,8 @@ QStringList ZPRConfigFile::handOffNames() const
 void ZPRConfigFile::startHandOff()
 {
     m_handOffs.push_back({++m_reads, handOffNames(), {}});
+    for (const QString& name : m_handOffs.back().names)
+        makeOwnerOnly(name);
     // A configuration read earlier that no window holds ends here at the latest.
     std::vector<int> ended;
     for (const HandOff& handOff : m_handOffs) {
@@ -250,9 +273,6 @@ void ZPRConfigFile::formOpened(ZPRFormWindowController* controller)
 
 void ZPRConfigFile::windowClosed(ZPRFormWindowController* controller)
 {
-    // Quitting closes the windows as well, but what was handed over is not removed at quit.
-    if (const ZPRAppDelegate* delegate = ZPRAppDelegate::shared(); delegate && delegate->isQuitting())
-        return;
     std::vector<int> ended;
     for (HandOff& handOff : m_handOffs) {
         if (std::erase_if(handOff.windows, [&](const auto& window) { return window == controller; }) > 0

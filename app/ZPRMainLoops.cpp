@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QWindow>
 
 namespace {
@@ -150,6 +151,17 @@ bool ZPRMainLoops::applicationShouldTerminate()
     if (const auto& save = ShellServices::shared().saveFormsForRestore)
         save(paths);
     return true;
+}
+
+void ZPRMainLoops::closeFormWindows()
+{
+    // Each close takes its controller off the list, so the windows are gathered first.
+    std::vector<QPointer<QMainWindow>> windows;
+    for (const auto& controller : m_formWindows)
+        windows.emplace_back(controller->returnFormWindow());
+    for (const QPointer<QMainWindow>& window : windows)
+        if (window)
+            window->close();
 }
 
 void ZPRMainLoops::setFieldTypeMenu(QMenu* menu)

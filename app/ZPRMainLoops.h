@@ -49,6 +49,8 @@ public:
     void lookForConfig();
     // Stores the paths of the open forms for the next launch; always true.
     bool applicationShouldTerminate();
+    // Closes every form window as its close box would, with the clean-up that closing does.
+    void closeFormWindows();
 
     void setFieldTypeMenu(QMenu* menu);
     void setFieldTypeMenuItem(QAction* item);

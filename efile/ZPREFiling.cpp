@@ -52,12 +52,9 @@ void ZPREFiling::setCounts(qint64 employeeCount, qint64 pageCount, qint64 statem
     m_employeesCount = employeeCount;
     m_pagesCount = pageCount;
     m_statementsCount = statementCount;
-    if (!first)
-        return;
-    bool form94x = false;
-    for (const char* number : {"940", "941", "943", "944", "945"})
-        form94x = form94x || m_internalTitle.contains(QLatin1String(number));
-    if ((first->returnFormType() == 0 && form94x) || first->formIsAPaymentCoupon())
+    // A federal 94x return carries its employees as any other form does (its NumEmps); only a
+    // payment coupon has none.
+    if (first && first->formIsAPaymentCoupon())
         m_employeesCount = 0;
 }
 

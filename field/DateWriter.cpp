@@ -4,6 +4,7 @@
 #include "app/base/ZPRDateObject.h"
 #include "form/NameCompare.h"
 
+#include <algorithm>
 #include <array>
 
 namespace DateWriter {
@@ -129,6 +130,46 @@ std::optional<QDateTime> readWithMask(const QString& text, const QString& mask)
         pattern.replace(longNames ? QLatin1String("MONTH") : QLatin1String("MON"), QLatin1String("MM"));
     }
     return parseDatePattern(numbered, formatterPattern(pattern));
+}
+
+bool isImpossibleDate(const QString& text, const QString& mask)
+{
+    if (isWeirdFormatting(mask))
+        return false;
+    // The parts of the mask in their order.
+    const QString pattern = withoutPercent(mask.isEmpty() ? kDefaultPattern : mask).toUpper();
+    QString order;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if ((c == QLatin1Char('M') || c == QLatin1Char('D') || c == QLatin1Char('Y')) && (i == 0 || pattern[i - 1] != c))
+            order += c;
+    }
+    QString numbered = text;
+    for (const auto* names : {&kLongMonths, &kShortMonths})
+        for (size_t month = 0; month < names->size(); ++month)
+            numbered.replace((*names)[month], twoDigits(qint64(month) + 1), Qt::CaseInsensitive);
+    QList<qint64> numbers;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= numbered.size(); ++i) {
+        const bool digit = i < numbered.size() && numbered[i].isDigit() && numbered[i].unicode() < 0x80;
+        if (digit && start < 0)
+            start = i;
+        else if (!digit && start >= 0) {
+            numbers.append(numbered.mid(start, std::min<qsizetype>(i - start, 9)).toLongLong());
+            start = -1;
+        }
+    }
+    if (order.isEmpty() || numbers.size() != order.size())
+        return false;
+    const qint64 month = order.contains(QLatin1Char('M')) ? numbers[order.indexOf(QLatin1Char('M'))] : 1;
+    const qint64 day = order.contains(QLatin1Char('D')) ? numbers[order.indexOf(QLatin1Char('D'))] : 1;
+    // A two-digit year is of this century; any year serves when the mask has none (29 February too).
+    qint64 year = order.contains(QLatin1Char('Y')) ? numbers[order.indexOf(QLatin1Char('Y'))] : 2000;
+    if (year < 100)
+        year += 2000;
+    if (month < 1 || month > 12)
+        return true;
+    return day < 1 || day > QDate(int(std::clamp<qint64>(year, 1, 9999)), int(month), 1).daysInMonth();
 }
 
 } // namespace DateWriter

@@ -27,5 +27,10 @@ QString manuallyFormatDate(const QDateTime& date, const QString& mask);
 // A text read back by the mask: month names become numbers, then the mask reads as a pattern.
 // An empty mask reads "MM/dd/yy". Nothing when the text does not fit.
 std::optional<QDateTime> readWithMask(const QString& text, const QString& mask);
+// Whether the text names a day no calendar has ("13/45/2026", "02/30/26"): its numbers, taken in
+// the order of the mask's month, day and year (an empty mask: month, day, year; a month name
+// counts as its number), give a month outside 1 to 12 or a day its month lacks. A text whose
+// numbers do not match the mask's parts one to one is not judged, and neither is a special mask.
+bool isImpossibleDate(const QString& text, const QString& mask);
 
 } // namespace DateWriter

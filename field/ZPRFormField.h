@@ -193,6 +193,9 @@ public:
     void checkRequired();
     // YES when the field passes the required check of the review stages; else the name to report.
     bool checkRedField(QString& name) const;
+    // A date field whose text names a day that does not exist: a formatting error, shown in the
+    // required colour and stopping the review.
+    bool holdsImpossibleDate() const;
     bool matrixBeyondScope() const;
 
     // Global variables, field side.

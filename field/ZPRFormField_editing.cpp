@@ -3,6 +3,7 @@
 // side of global variables.
 #include "field/ZPRFormField.h"
 
+#include "field/DateWriter.h"
 #include "field/FieldPage.h"
 #include "platform/SystemLog.h"
 
@@ -184,7 +185,9 @@ void ZPRFormField::checkRequired()
     if (optionPicker) {
         optionPicker->checkRequired();
     } else if (textField) {
-        if (!textField->text.isEmpty() || userCantChange || matrixBeyondScope())
+        if (holdsImpossibleDate())
+            textField->background = kRequiredColour;
+        else if (!textField->text.isEmpty() || userCantChange || matrixBeyondScope())
             textField->background = returnClearOrWhite();
         else
             textField->background = notRequired ? kOptionalColour : kRequiredColour;
@@ -198,6 +201,14 @@ void ZPRFormField::checkRequired()
             }
     }
     controlsChanged();
+}
+
+bool ZPRFormField::holdsImpossibleDate() const
+{
+    if (!isDateAllow(allow()) || manuallyFormatDateFlag())
+        return false;
+    const QString text = shownText();
+    return !text.trimmed().isEmpty() && DateWriter::isImpossibleDate(text, formatting());
 }
 
 bool ZPRFormField::isCheckboxGroup() const

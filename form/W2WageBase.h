@@ -1,6 +1,7 @@
 #pragma once
-// The W-2 social security wage check against a given year's wage base; ZPRForm::checkW2FICA is
-// the same check against the fixed base that stands for a year the reference data lacks.
+// The W-2 wage checks against a given year's social security wage base; ZPRForm::checkW2FICA and
+// ZPRForm::checkW2MedicareWages are the same checks against the fixed base that stands for a year
+// the reference data lacks.
 #include <QStringList>
 
 class ZPRForm;
@@ -10,4 +11,7 @@ extern const double kFixed;
 // Appends the person of each row whose social security wages and tips exceed `wageBase`; true
 // when neither row does.
 bool checkSocialSecurityWages(const ZPRForm& page, QStringList& names, double wageBase);
+// Appends the person of each row whose social security wages and tips are below `wageBase` and
+// whose Medicare wages exceed them; true when neither row does.
+bool checkMedicareWages(const ZPRForm& page, QStringList& names, double wageBase);
 } // namespace W2WageBase

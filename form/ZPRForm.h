@@ -499,6 +499,12 @@ public:
     // The first field failing its required check puts its name into `name`. A second, empty
     // company-name field ends the check with YES (the page holds no further payer).
     bool checkRedFields(QString& name) const;
+    // Every recipient's TIN ("RIN" of a row that holds a recipient) is nine digits, with dashes
+    // anywhere and nothing else; the first that is not puts its field's name into `name`.
+    bool checkRecipientTINs(QString& name) const;
+    // No shown date field names a day that does not exist; the first that does puts its name
+    // into `name`.
+    bool checkDates(QString& name) const;
     void checkRequired();
     // W-2 rows: an invalid or missing SSN appends the row's person to `names` and the SSN field
     // to `fields` (once per finding).

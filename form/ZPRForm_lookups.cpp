@@ -449,6 +449,35 @@ bool ZPRForm::checkRedFields(QString& name) const
     return true;
 }
 
+bool ZPRForm::checkRecipientTINs(QString& name) const
+{
+    for (const auto& field : formFields) {
+        if (!field->isMatrix() || field->originalTitle.compare(QLatin1String("RIN"), Qt::CaseInsensitive) != 0
+            || field->matrixBeyondScope())
+            continue;
+        const QString tin = field->returnContents();
+        // An empty TIN of a recipient is the required check's to report.
+        const bool digitsAndDashes = std::all_of(tin.begin(), tin.end(), [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
+        });
+        if (!tin.isEmpty() && (!digitsAndDashes || !hasNineDigits(tin))) {
+            name = field->originalTitle;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ZPRForm::checkDates(QString& name) const
+{
+    for (const auto& field : formFields)
+        if (!field->isHidden() && field->holdsImpossibleDate()) {
+            name = field->originalTitle;
+            return false;
+        }
+    return true;
+}
+
 void ZPRForm::checkRequired()
 {
     for (const auto& field : formFields)
@@ -582,10 +611,21 @@ bool ZPRForm::checkW2MedicareRates(QStringList& names) const
     });
 }
 
+bool W2WageBase::checkMedicareWages(const ZPRForm& page, QStringList& names, double wageBase)
+{
+    const RowAmounts wages = rowAmounts(page, kSSWages);
+    const RowAmounts tips = rowAmounts(page, kSSTips);
+    const RowAmounts medicareWages = rowAmounts(page, kMedicareWages);
+    // Social security wages stop at the year's base while Medicare wages go on, so only a
+    // statement below the base must have no more Medicare wages than wages and tips.
+    const Decimal base = Decimal::fromDouble(wageBase);
+    return eachW2Row(page, names, [&](size_t row) {
+        const Decimal taxed = wages[row] + tips[row];
+        return taxed < base && medicareWages[row] > taxed;
+    });
+}
+
 bool ZPRForm::checkW2MedicareWages(QStringList& names) const
 {
-    const RowAmounts wages = rowAmounts(*this, kSSWages);
-    const RowAmounts tips = rowAmounts(*this, kSSTips);
-    const RowAmounts medicareWages = rowAmounts(*this, kMedicareWages);
-    return eachW2Row(*this, names, [&](size_t row) { return medicareWages[row] > wages[row] + tips[row]; });
+    return W2WageBase::checkMedicareWages(*this, names, W2WageBase::kFixed);
 }

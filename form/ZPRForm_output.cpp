@@ -15,8 +15,9 @@ using NameCompare::sameName;
 
 namespace {
 
-// The text the user sees in the field's text control; nothing for other controls.
-QString shownText(const ZPRFormField& field) { return field.textField ? field.textField->text : QString(); }
+// The field's value as the counts read it: the text of its text control, or what it holds when
+// it has none (a field the page draws itself), so that a count shown nowhere still counts.
+QString shownText(const ZPRFormField& field) { return field.textField ? field.textField->text : field.contents; }
 
 QString nameWithoutAsterisks(const ZPRFormField& field) { return QString(field.title).remove(QLatin1Char('*')); }
 

@@ -218,9 +218,18 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
         m_unreadableReason = QStringLiteral("it is empty");
         return FileRead::Unreadable;
     }
+    m_recordsRead = 0;
     if (!(checked ? readRecordsInPieces(readPath, checked->start, checked->size, checked->lineEnd, ein)
                   : readRecords(*text, ein)))
         return FileRead::Refused;
+    // Text without a single record is no payroll data, however well it reads: the set would
+    // open empty and be offered for review.
+    if (m_recordsRead == 0) {
+        platform::systemLog(QStringLiteral("WQD file '%1' holds no records").arg(readPath));
+        m_unreadablePath = readPath;
+        m_unreadableReason = QStringLiteral("it holds no payroll records");
+        return FileRead::Unreadable;
+    }
     m_managers.dataFiles.append(readPath);
     return FileRead::Read;
 }

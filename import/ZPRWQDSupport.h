@@ -49,8 +49,8 @@ public:
     ZPRWQDSupport& operator=(const ZPRWQDSupport&) = delete;
 
     // Reads the file into the managers and fills formSet, the same list the caller gave with
-    // setFormSet. True when the file was read to its end; false when it was unreadable, empty or
-    // refused by its VER record. ein becomes the identification number of the last CMP or PYR
+    // setFormSet. True when the file was read to its end; false when it was unreadable, empty,
+    // held no record at all or was refused by its VER record. ein becomes the identification number of the last CMP or PYR
     // record and is left alone when there is neither. Matrix pages are found in the window's set,
     // so matrixSet is not read.
     //
@@ -344,6 +344,7 @@ private:
 
     QWidget* m_formWindow = nullptr;
     QString m_unreadablePath, m_unreadableReason;
+    qint64 m_recordsRead = 0;   // the records of the file under way
     bool m_debuggingOn = false;
     QString m_vendorCode;
     QString m_versionString;

@@ -244,6 +244,7 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
     // it left.
     wqd::forEachLine(text, lineEnd, [&](QByteArrayView line) {
         if (const RecordKind* kind = kindOfLine(line)) {
+            ++m_recordsRead;
             // Only the other records change the payroll items or what they are looked up in.
             const bool employeeRecord = kind->tag >= ZPRWQDTag::EMP && kind->tag <= ZPRWQDTag::ELI;
             if (!employeeRecord)

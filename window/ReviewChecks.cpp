@@ -37,6 +37,8 @@ const Texts kRedFields = {"Missing required data!",
                           "%1 At least one missing field is on page %2. Do you want to change to that page?"};
 const Texts kFormatting = {"Formatting error!", "", "%1 At least one error is on the page currently being displayed.",
                            "%1 At least one error is on page %2. Do you want to change to that page?"};
+const char* const kRecipientTIN = "This form has one or more recipient TINs that are not nine digits.";
+const char* const kImpossibleDate = "This form has one or more dates that do not exist.";
 const Texts kInvalidSSN = {"Invalid SSN detected!", "This form has one or more Social Security Numbers that are invalid.",
                            kW2Current, kW2Other};
 const Texts kDuplicateSSN = {"Duplicate SSN detected!",
@@ -196,19 +198,23 @@ bool ReviewChecks::checkViewed() const
     return true;
 }
 
-bool ReviewChecks::checkRedFields() const
+bool ReviewChecks::fieldCheck(bool (ZPRForm::*check)(QString&) const, const Texts& texts, const char* first) const
 {
     for (qint64 p = 1; p <= m_set.maxPages && p <= m_set.pages.size(); ++p) {
         QString name;
-        if (m_set.pages[p - 1]->checkRedFields(name))
+        if ((m_set.pages[p - 1]->*check)(name))
             continue;
         // The field's name joins the text once the page has been put together.
         const QString line = name.isEmpty() ? QString() : QStringLiteral("\r\r** Field name = %1 **").arg(name);
-        pageAlert(p, kRedFields, text(kRedFields.first), {}, false, line);
+        pageAlert(p, texts, text(first), {}, false, line);
         return false;
     }
     return true;
 }
+
+bool ReviewChecks::checkRedFields() const { return fieldCheck(&ZPRForm::checkRedFields, kRedFields, kRedFields.first); }
+
+bool ReviewChecks::checkDates() const { return fieldCheck(&ZPRForm::checkDates, kFormatting, kImpossibleDate); }
 
 QString ReviewChecks::identificationHint(int tinType)
 {
@@ -235,7 +241,8 @@ bool ReviewChecks::checkEIN() const
         pageAlert(1, kFormatting, composed, {});
         return false;
     }
-    return true;
+    // A recipient's TIN is one of either shape; it is told on the page that holds it.
+    return fieldCheck(&ZPRForm::checkRecipientTINs, kFormatting, kRecipientTIN);
 }
 
 bool ReviewChecks::checkDuplicateSSNs() const
@@ -499,7 +506,11 @@ bool ReviewChecks::checkW2MedicareRates() const
 }
 bool ReviewChecks::checkW2MedicareWages() const
 {
-    return wageCheck(&ZPRForm::checkW2MedicareWages, kMedicareWages, {&kSSWages, &kSSTips, &kMediWages});
+    const double wageBase = socialSecurityWageBase(m_set.pages);
+    const auto check = [wageBase](const ZPRForm& page, QStringList& names) {
+        return W2WageBase::checkMedicareWages(page, names, wageBase);
+    };
+    return wageCheck(check, kMedicareWages, {&kSSWages, &kSSTips, &kMediWages});
 }
 
 // ---- Locking ----

@@ -23,7 +23,10 @@ public:
 
     bool checkViewed() const;
     bool checkRedFields() const;
-    bool checkEIN() const;                   // 1099 sets, by the current company's TIN type
+    // 1099 sets: the payer's number by the current company's TIN type, then the recipients' TINs.
+    bool checkEIN() const;
+    // No date field of the visible pages names a day that does not exist.
+    bool checkDates() const;
     bool checkDuplicateSSNs() const;
 
     // W-2 sets: two statements per page, rows 0 and 1 of the matrix fields.
@@ -55,6 +58,8 @@ private:
     Answer pageAlert(qint64 page, const Texts& texts, const QString& first, const QStringList& names,
                      bool ignore = false, const QString& suffix = QString()) const;
     bool flag(qint64 page, const Texts& texts, const QStringList& names) const;
+    // The first page of 1 to maxPages whose check names a field gets the alert with that name.
+    bool fieldCheck(bool (ZPRForm::*check)(QString&) const, const Texts& texts, const char* first) const;
     using PageCheck = std::function<bool(const ZPRForm&, QStringList&)>;
     // `amounts`: the stored names the page's check reads, read ahead of it.
     bool wageCheck(PageCheck check, const Texts& texts, std::initializer_list<const ZPRForm::FoldedName*> amounts) const;

@@ -30,6 +30,8 @@ const char* const kOtherLabels[] = {
     "Finished! Print more copies or quit this program to exit.",
 };
 
+const char* const kDataChanged = "The data of this form changed. Review it again from the first step.";
+
 using Check = ReviewStages::Check;
 
 // Runs the checks in order; the first NO is kept in `failed`.
@@ -49,6 +51,7 @@ void ReviewStages::reset(Kind kind)
 {
     m_kind = kind;
     m_stage = 0;
+    m_dataChanged = false;
 }
 
 ReviewStages::Step ReviewStages::returnToAgreement()
@@ -56,8 +59,22 @@ ReviewStages::Step ReviewStages::returnToAgreement()
     Step step;
     step.progress = 8 - m_stage;
     m_stage = 8;
+    m_dataChanged = false;
     step.nextStage = true;
     step.efile = false;
+    return step;
+}
+
+ReviewStages::Step ReviewStages::returnToFirstStage()
+{
+    Step step;
+    step.progress = -m_stage;
+    m_stage = 0;
+    m_dataChanged = true;
+    step.previousStage = false;
+    step.nextStage = true;
+    step.efile = false;
+    step.lock = Lock::Unlock;
     return step;
 }
 
@@ -66,7 +83,8 @@ QString ReviewStages::label() const
     const char* const* table = m_kind == Kind::W2 ? kW2Labels : m_kind == Kind::Form1099 ? k1099Labels : kOtherLabels;
     if (m_stage < 0 || m_stage >= progressMaximum())
         return QString();
-    return QString::fromUtf8(table[m_stage]);
+    const QString label = QString::fromUtf8(table[m_stage]);
+    return m_dataChanged ? QString::fromUtf8(kDataChanged) + QLatin1Char('\n') + label : label;
 }
 
 bool ReviewStages::w2Checks(const RunCheck& run, std::optional<Check>& failed) const
@@ -93,7 +111,7 @@ ReviewStages::Step ReviewStages::next(const RunCheck& run)
     const int checkingStage = w2 ? 7 : 0;
     const int agreementStage = w2 ? 8 : 1;
     if (m_stage == checkingStage) {
-        std::initializer_list<Check> checks = {Check::Viewed, Check::RedFields};
+        std::initializer_list<Check> checks = {Check::Viewed, Check::RedFields, Check::Dates};
         if (!runAll(checks, run, step.failed)
             || (m_kind == Kind::Form1099 && !runAll({Check::EIN}, run, step.failed))
             || (checkDuplicateSSNs && !runAll({Check::DuplicateSSNs}, run, step.failed)))
@@ -106,6 +124,7 @@ ReviewStages::Step ReviewStages::next(const RunCheck& run)
         return step;
     }
     ++m_stage;
+    m_dataChanged = false;
     step.progress = 1;
     step.previousStage = true;
     if (m_stage >= lockStage())
@@ -122,6 +141,7 @@ ReviewStages::Step ReviewStages::previous()
     if (m_stage <= 0)
         return step;
     --m_stage;
+    m_dataChanged = false;
     step.progress = -1;
     if (m_stage < lockStage())
         step.lock = Lock::Unlock;
@@ -136,6 +156,7 @@ ReviewStages::Step ReviewStages::agree()
 {
     Step step;
     ++m_stage;
+    m_dataChanged = false;
     step.progress = 1;
     step.nextStage = false;
     step.efile = true;

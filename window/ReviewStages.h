@@ -13,7 +13,7 @@ public:
     // The checks a Next Stage may run, in the order it runs them.
     enum class Check {
         W2SSNs, W2Addresses, W2StateIDs, W2FICA, W2SSRates, W2MedicareRates, W2MedicareWages,
-        Viewed, RedFields, EIN, DuplicateSSNs,
+        Viewed, RedFields, Dates, EIN, DuplicateSSNs,
     };
     enum class Lock { None, Lock, Unlock, UnlockFromMenu };
     // What one event asks of the window; an empty toolbar state leaves the item as it is.
@@ -35,6 +35,9 @@ public:
     void reset(Kind kind);
     // The e-file road added state forms: the W-2 set is reviewed and agreed to again.
     Step returnToAgreement();
+    // The set's data changed under the review (a merge): it is reviewed again from stage 0, as
+    // Previous Stage down to 0 leaves it, and the label says why until the stage changes.
+    Step returnToFirstStage();
 
     // The wage and rate checks pass without running (set by nothing in the program).
     bool skipChecks = false;
@@ -56,4 +59,5 @@ private:
 
     Kind m_kind;
     int m_stage = 0;
+    bool m_dataChanged = false;
 };

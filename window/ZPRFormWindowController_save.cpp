@@ -9,6 +9,7 @@
 #include "window/FormWindowServices.h"
 #include "window/ZPRFormView.h"
 #include "window/ZPRPageControls.h"
+#include "window/ZPRStatusWindow.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
@@ -102,6 +103,16 @@ void ZPRFormWindowController::handleMergeDatafile()
 
 void ZPRFormWindowController::mergeDataFile(const QString& chosen)
 {
+    // An encrypted file is decrypted before anything of the set changes: when that fails, the
+    // set stays as it was.
+    QString path = chosen;
+    if (QFileInfo(path).suffix().compare(QStringLiteral("wqx"), Qt::CaseInsensitive) == 0) {
+        const auto& convert = FormWindowServices::shared().convertWQXFromMerge;
+        const std::optional<QString> plain = convert ? convert(path) : std::nullopt;
+        if (!plain || m_windowIsClosed)
+            return;
+        path = *plain;
+    }
     // A signing run still open was started on the pages and counts the merge replaces: it ends
     // as Cancel, and a new E-File files the merged set.
     if (m_efiler)
@@ -118,14 +129,6 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
         ZPRForm* page = m_formSet[i];
         if (page->addedAfterTheFact)
             dropPage(page, i < m_maxPages);
-    }
-    QString path = chosen;
-    if (QFileInfo(path).suffix().compare(QStringLiteral("wqx"), Qt::CaseInsensitive) == 0) {
-        const auto& convert = FormWindowServices::shared().convertWQXFromMerge;
-        const std::optional<QString> plain = convert ? convert(path) : std::nullopt;
-        if (!plain)
-            return;
-        path = *plain;
     }
     for (ZPRForm* page : m_formSet)
         page->restoreCalculations();
@@ -165,4 +168,7 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
     else if (m_maxPages > 0)
         showPage(std::clamp<qint64>(m_pageOn, 1, m_maxPages));
     setPageCounterLabel();
+    // What the review agreed to is not what the set now holds.
+    if (m_statusWindow)
+        m_statusWindow->returnToFirstStage();
 }

@@ -1,5 +1,6 @@
 #include "window/ZPRPrintOverridesWindowController.h"
 
+#include "app/base/LeadingNumber.h"
 #include "form/FormFonts.h"
 #include "form/RecordColumns.h"
 #include "platform/Presenter.h"
@@ -76,6 +77,10 @@ std::optional<float> ZPRPrintOverridesWindowController::offsetFromText(const QSt
     if (rest.startsWith(QLatin1Char('+')) || rest.startsWith(QLatin1Char('-')))
         rest = rest.mid(1);
     if (rest.startsWith(QLatin1String("nan"), Qt::CaseInsensitive) || rest.startsWith(QLatin1String("inf"), Qt::CaseInsensitive))
+        return std::nullopt;
+    // An empty box is no offset; a text that does not begin with a number is a typing error,
+    // not an offset of 0.
+    if (!QStringView(text).trimmed().isEmpty() && LeadingNumber::decimalText(text).isEmpty())
         return std::nullopt;
     const float value = RecordColumns::toFloat(text);
     return std::isfinite(value) ? std::optional<float>(value) : std::nullopt;

@@ -27,8 +27,9 @@ public:
     // it); it ends with OK (values in range, stored) or Cancel (nothing changes).
     void displayPrintOverrides(QWidget* window = nullptr);
 
-    // An offset as typed or stored: its leading number, 0 when it has none. Nothing for a value
-    // that is not finite ("nan", "inf", or too large for a float), which is never a usable offset.
+    // An offset as typed or stored: its leading number, 0 for an empty text. Nothing for a text
+    // that does not begin with a number ("abc") and for a value that is not finite ("nan", "inf",
+    // or too large for a float), neither of which is a usable offset.
     static std::optional<float> offsetFromText(const QString& text);
     static bool offsetInRange(float inches) { return inches >= -3.0f && inches <= 3.0f; }
     static QString textFromOffset(float inches) { return QString::asprintf("%2f", double(inches)); }

@@ -109,6 +109,7 @@ bool ZPRStatusWindow::run(ReviewStages::Check check) const
     case Check::W2MedicareWages: return set.checkW2MedicareWages();
     case Check::Viewed: return set.checkViewed();
     case Check::RedFields: return set.checkRedFields();
+    case Check::Dates: return set.checkDates();
     case Check::EIN: return set.checkEIN();
     case Check::DuplicateSSNs: return set.checkDuplicateSSNs();
     }
@@ -171,6 +172,14 @@ void ZPRStatusWindow::handlePreviousStage()
 }
 
 void ZPRStatusWindow::returnToAgreementStage() { apply(m_stages.returnToAgreement()); }
+
+void ZPRStatusWindow::returnToFirstStage()
+{
+    apply(m_stages.returnToFirstStage());
+    setStatusLabel();   // the same stage gets the note too
+    if (isVisible())
+        adjustSize();
+}
 
 void ZPRStatusWindow::runAgreementSheet()
 {

@@ -31,6 +31,8 @@ public:
     void handlePreviousStage();
     // The e-file road added state forms that must be reviewed and agreed to again.
     void returnToAgreementStage();
+    // The set's data changed (a merge): back to the first stage, saying so.
+    void returnToFirstStage();
 
     void lockFields();
     void unlockFields();

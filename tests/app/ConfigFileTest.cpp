@@ -95,6 +95,8 @@ TEST_F(LaunchConfig, TheLaunchOpensTheNamedFormWithItsDataFile)
         SCOPED_TRACE(c.config.toStdString());
         restart();
         writeConfig(c.config);
+        if (!c.wqd.isEmpty())
+            put(c.wqd);
         ASSERT_TRUE(launch());
         ASSERT_EQ(windows().size(), 1u);
         EXPECT_EQ(windows()[0]->returnPathToForm(), forms + c.form);
@@ -154,43 +156,66 @@ TEST_F(LaunchConfig, NamesThatLeaveTheirFolderAreRefusedAndNothingOpens)
     EXPECT_TRUE(log->contains("The launch configuration's DataFile is not a file name inside its folder; nothing is opened."));
 }
 
+// Closed by its close box or by quitting, which closes every window as its close box would.
 TEST_F(LaunchConfig, TheFilesGoWhenTheWindowOpenedFromThemClosesUnlessTheyAreKept)
 {
-    for (const bool keep : {false, true}) {
-        SCOPED_TRACE(keep ? "dontDeleteWQD" : "removed");
-        restart();
-        platform::UserDefaults::standard().setString("dontDeleteWQD", keep ? "1" : "0");
-        writeConfig("Form=W-2\nDataFile=payroll.wqd");
-        put("payroll.wqd");
-        put("unrelated.wqd");
-        ASSERT_TRUE(launch());
-        ASSERT_EQ(windows().size(), 1u);
-        ZPRFormWindowController* configured = windows()[0].get();
-        ZPRFormWindowController* other = ZPRMainLoops::sharedInstance().openForm(forms + "941.ydl");
-        ASSERT_TRUE(other);
+    for (const bool quit : {false, true})
+        for (const bool keep : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (quit ? "quit" : "close box") << (keep ? ", dontDeleteWQD" : ", removed"));
+            restart();
+            platform::UserDefaults::standard().setString("dontDeleteWQD", keep ? "1" : "0");
+            writeConfig("Form=W-2\nDataFile=payroll.wqd");
+            put("payroll.wqd");
+            put("unrelated.wqd");
+            ASSERT_TRUE(launch());
+            ASSERT_EQ(windows().size(), 1u);
+            ZPRFormWindowController* configured = windows()[0].get();
+            ZPRFormWindowController* other = ZPRMainLoops::sharedInstance().openForm(forms + "941.ydl");
+            ASSERT_TRUE(other);
+            // What the program keeps of the hand-off is its user's alone.
+            for (const QString& name : {QStringLiteral("KestrinConfig.ini"), QStringLiteral("payroll.wqd")})
+                EXPECT_EQ(QFile::permissions(inFolder(name)) & ~(QFile::ReadUser | QFile::WriteUser),
+                          QFile::ReadOwner | QFile::WriteOwner) << qPrintable(name);
 
-        // Another window's close leaves the data file that the W-2 set reads again when it is filed.
-        closeWindow(other);
-        EXPECT_EQ(windows().size(), 1u);
-        EXPECT_EQ(folderEntries(), (QStringList{"KestrinConfig.ini", "payroll.wqd", "unrelated.wqd"}));
-        closeWindow(configured);
-        EXPECT_TRUE(windows().empty());
-        const QStringList left = keep ? QStringList{"KestrinConfig.ini", "payroll.wqd", "unrelated.wqd"}
-                                      : QStringList{"unrelated.wqd"};
-        EXPECT_EQ(folderEntries(), left);
-    }
+            if (quit) {
+                int closed = 0;
+                for (const auto& window : windows())
+                    QObject::connect(window.get(), &ZPRFormWindowController::windowClosed, [&closed] { ++closed; });
+                delegate->requestQuit();
+                ASSERT_TRUE(delegate->isQuitting());
+                shell_test::deliverDeferredDeletes();
+                EXPECT_EQ(closed, 2);
+            } else {
+                // Another window's close leaves the data file that the W-2 set reads again when it is filed.
+                closeWindow(other);
+                EXPECT_EQ(windows().size(), 1u);
+                EXPECT_EQ(folderEntries(), (QStringList{"KestrinConfig.ini", "payroll.wqd", "unrelated.wqd"}));
+                closeWindow(configured);
+            }
+            EXPECT_TRUE(windows().empty());
+            const QStringList left = keep ? QStringList{"KestrinConfig.ini", "payroll.wqd", "unrelated.wqd"}
+                                          : QStringList{"unrelated.wqd"};
+            EXPECT_EQ(folderEntries(), left);
+        }
 }
 
-TEST_F(LaunchConfig, QuittingClosesTheWindowsButLeavesTheFiles)
+// A configuration an earlier run left behind names a data file that is gone: the user is told,
+// no empty set opens, and the configuration goes.
+TEST_F(LaunchConfig, AConfigurationWhoseDataFileIsMissingIsToldAndOpensNothing)
 {
-    writeConfig("Form=941\nDataFile=payroll.wqd");
-    put("payroll.wqd");
-    ASSERT_TRUE(launch());
-    ASSERT_EQ(windows().size(), 1u);
-    delegate->requestQuit();
-    ASSERT_TRUE(delegate->isQuitting());
-    closeWindow(windows()[0].get());
-    EXPECT_EQ(folderEntries(), (QStringList{"KestrinConfig.ini", "payroll.wqd"}));
+    for (const char* data : {"payroll.wqd", "payroll.wqx"}) {
+        SCOPED_TRACE(data);
+        restart();
+        presenter.clear();
+        writeConfig(QByteArray("Form=941\nDataFile=") + data);
+        ASSERT_TRUE(launch());
+        EXPECT_TRUE(windows().empty());
+        ASSERT_EQ(presenter.alerts().size(), 1u);
+        EXPECT_EQ(presenter.alerts()[0].title, "Data file not read!");
+        EXPECT_EQ(presenter.alerts()[0].text,
+                  QString("The data file \"%1\" could not be read: there is no such file. The form is not opened.").arg(data));
+        EXPECT_TRUE(folderEntries().isEmpty());
+    }
 }
 
 TEST_F(LaunchConfig, FilesThatNoWindowHoldsGoWhenThatIsKnownOrAtTheNextRead)

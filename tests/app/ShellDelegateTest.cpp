@@ -419,7 +419,7 @@ TEST_F(ShellDelegate, AQuitDuringALaunchStepEndsTheLaunchThere)
     EXPECT_EQ(calls.filter("readConfigFile").size(), 0);
 }
 
-TEST_F(ShellDelegate, QuittingStoresTheOpenFormsInOpeningOrder)
+TEST_F(ShellDelegate, QuittingStoresTheOpenFormsInOpeningOrderAndClosesTheirWindows)
 {
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
     const QString a = form("a.ydl");
@@ -429,7 +429,9 @@ TEST_F(ShellDelegate, QuittingStoresTheOpenFormsInOpeningOrder)
     delegate->requestQuit();
     EXPECT_TRUE(delegate->isQuitting());
     EXPECT_EQ(platform::UserDefaults::standard().stringList("listOfForms"), (QStringList{a, b}));
-    EXPECT_EQ(journal().filter("closeCleanup"), QStringList{});   // quitting is no close
+    // Stored first, then every window closes as its close box would close it.
+    EXPECT_EQ(journal().filter("closeCleanup"), (QStringList{"a.ydl:closeCleanup", "b.ydl:closeCleanup"}));
+    EXPECT_TRUE(ZPRMainLoops::sharedInstance().formWindows().empty());
 }
 
 TEST_F(ShellDelegate, TheShippedFontsStandForTheFormsFontNames)

@@ -283,8 +283,10 @@ TEST_F(StoreFailures, UnreadableDataFilesDamagedFormsAndRefusedConfigurationsAre
     };
 
     const QString notUtf8 = folder + "/latin.wqd", empty = folder + "/empty.wqd", aFolder = folder + "/folder.wqd";
+    const QString noRecords = folder + "/blank.wqd";
     ASSERT_TRUE(platform::writeFileAtomically(notUtf8, "EMP\tM\xFCller\r\n"));
     ASSERT_TRUE(platform::writeFileAtomically(empty, ""));
+    ASSERT_TRUE(platform::writeFileAtomically(noRecords, "\r\n  \r\nPayroll export\tQ3\r\n"));
     ASSERT_TRUE(QDir().mkpath(aFolder));
     const QString noise = folder + "/Noise.ydl", cut = folder + "/Cut.ydl", pageless = folder + "/Pageless.ydl";
     ASSERT_TRUE(platform::writeFileAtomically(noise, testing_support::randomBytes(4096, 9)));
@@ -305,6 +307,8 @@ TEST_F(StoreFailures, UnreadableDataFilesDamagedFormsAndRefusedConfigurationsAre
         {"data not UTF-8", [&] { return openWithData(notUtf8); }, "Data file not read!", dataText.arg("latin.wqd", "it is not UTF-8 text")},
         {"data empty", [&] { return openWithData(empty); }, "Data file not read!", dataText.arg("empty.wqd", "it is empty")},
         {"data a folder", [&] { return openWithData(aFolder); }, "Data file not read!", dataText.arg("folder.wqd", "it is a folder")},
+        {"data text without a record", [&] { return openWithData(noRecords); }, "Data file not read!",
+         dataText.arg("blank.wqd", "it holds no payroll records")},
         {"form of random bytes", [&] { return openForm(noise); }, "Damaged form!", formAlert.arg("Noise.ydl", "its last record has no end")},
         {"form cut short", [&] { return openForm(cut); }, "Damaged form!", formAlert.arg("Cut.ydl", "its last record has no end")},
         {"form without a page record", [&] { return openForm(pageless); }, "Damaged form!", formAlert.arg("Pageless.ydl", "it holds no page record")},

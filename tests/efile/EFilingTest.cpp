@@ -104,7 +104,7 @@ TEST_F(EFiling, HeaderOfAQuarterlyForm)
     efiler.setLastDate(QDateTime(QDate(2000, 6, 30), QTime(0, 0)));   // the year 2000 stands for none
     efiler.setSignatureResult(2);
     efiler.setCounts(7, 3, 0);
-    EXPECT_EQ(efiler.employeesCount(), 0);   // a 941 of form type 0 counts no employees
+    EXPECT_EQ(efiler.employeesCount(), 7);   // a 941 carries its employees too
     EXPECT_EQ(efiler.internalTitle(), "941 & Schedule B");
 
     EXPECT_TRUE(efiler.writeHeader(folder + "/header.xml"));

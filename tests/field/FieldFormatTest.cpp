@@ -127,6 +127,36 @@ TEST(FieldFormat, DatesReadBackByTheMask)
     EXPECT_EQ(p->field(0).returnContentsAsDate()->date(), QDate(2023, 11, 30));
 }
 
+// A day no calendar has is a formatting error of its date field, marked in the required colour;
+// a text the mask's parts do not read one to one is not judged.
+TEST(FieldFormat, DatesThatDoNotExistAreMarked)
+{
+    struct Case { const char* mask; const char* text; bool impossible; };
+    const Case cases[] = {
+        {"MM/DD/YYYY", "02/30/2026", true},  {"MM/DD/YYYY", "13/45/2026", true},  {"MM/DD/YYYY", "00/10/2026", true},
+        {"MM/DD/YYYY", "02/28/2026", false}, {"MM/DD/YYYY", "02/29/2028", false}, {"MM/DD/YYYY", "02/29/2026", true},
+        {"", "02/30/26", true},              {"", "12/31/26", false},             {"", "4/31/26", true},
+        {"DD-MM-YYYY", "31-04-2026", true},  {"DD-MM-YYYY", "30-04-2026", false}, {"YYYY-MM-DD", "2026-13-01", true},
+        {"MON DD YYYY", "FEB 30 2026", true}, {"MON DD YYYY", "FEB 28 2026", false},
+        {"MM/YYYY", "13/2026", true},        {"MM/YYYY", "12/2026", false},
+        {"MM/DD/YYYY", "1", false},          {"MM/DD/YYYY", "", false},           {"%QQ/%YY", "05/26", false},
+    };
+    for (const Case& c : cases) {
+        const QString name = *c.mask ? QStringLiteral("Date[%1]").arg(QString::fromUtf8(c.mask)) : QStringLiteral("Date");
+        auto p = fieldOf({5, 0, {}, name});
+        ZPRFormField& f = p->field(0);
+        f.setContents(QString::fromUtf8(c.text), true);
+        f.checkRequired();
+        EXPECT_EQ(f.holdsImpossibleDate(), c.impossible) << c.mask << " " << c.text;
+        if (*c.text)
+            EXPECT_EQ(f.textField->background == QColor::fromRgbF(1, 0, 0, 0.5), c.impossible) << c.text;
+    }
+    // Only a date field is judged.
+    auto p = fieldOf({1, 0, {}, QStringLiteral("Note")});
+    p->field(0).setContents(QStringLiteral("13/45/2026"), true);
+    EXPECT_FALSE(p->field(0).holdsImpossibleDate());
+}
+
 // A negative amount shown in parentheses still counts as negative in every sum.
 TEST(FieldFormat, NumbersReadBackFromTheText)
 {

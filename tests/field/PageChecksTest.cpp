@@ -111,10 +111,16 @@ TEST(PageChecks, MedicareRateAndTheAdditionalRate)
 
 TEST(PageChecks, MedicareWagesAgainstSocialSecurityWages)
 {
-    struct Case { const char* medicare; bool passes; };
-    const Case cases[] = {{"50000.00", false}, {"45000.00", true}, {"45000.01", false}, {"", true}};
+    // Wages and tips at the fixed base of 160200 have stopped there: any Medicare wages pass.
+    struct Case { const char* wages; const char* tips; const char* medicare; bool passes; };
+    const Case cases[] = {
+        {"40000.00", "5000.00", "50000.00", false},   {"40000.00", "5000.00", "45000.00", true},
+        {"40000.00", "5000.00", "45000.01", false},   {"40000.00", "5000.00", "", true},
+        {"160200.00", "", "300000.00", true},         {"150200.00", "10000.00", "300000.00", true},
+        {"160199.99", "", "300000.00", false},        {"160199.99", "", "160199.99", true},
+    };
     for (const Case& c : cases) {
-        const W2Row row = {{"SS Wages*", "40000.00"}, {"SS Tips*", "5000.00"}, {"Medi Wages*", c.medicare}};
+        const W2Row row = {{"SS Wages*", c.wages}, {"SS Tips*", c.tips}, {"Medi Wages*", c.medicare}};
         expectRowZero(&ZPRForm::checkW2MedicareWages, row, c.passes, c.medicare);
     }
 }

@@ -243,8 +243,10 @@ TEST_F(Reader, UnreadableInput)
 
 TEST_F(Reader, OddButReadableInput)
 {
-    // Bytes that are UTF-8 but no records, a byte-order mark, and a file cut off inside a record.
-    ASSERT_TRUE(read(write("nul.wqd", QByteArray("\0\0\x01\x02\tEMP\n\0\n", 8))));
+    // Bytes that are UTF-8 but no records are no payroll data; a byte-order mark, and a file cut
+    // off inside a record, are read.
+    EXPECT_FALSE(read(write("nul.wqd", QByteArray("\0\0\x01\x02\tEMP\n\0\n", 8))));
+    EXPECT_EQ(reader.unreadableReason(), "it holds no payroll records");
     EXPECT_EQ(reader.records().size(), 0);
     EXPECT_TRUE(list().employees.isEmpty());
 

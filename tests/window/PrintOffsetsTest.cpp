@@ -57,14 +57,14 @@ protected:
     QStringList shown;
 };
 
-TEST_F(PrintOffsetsTest, TextsReadByTheirLeadingNumberAndNonFiniteValuesAreRefused)
+TEST_F(PrintOffsetsTest, TextsReadByTheirLeadingNumberAndTextsWithoutOneOrNonFiniteValuesAreRefused)
 {
     struct Case {
         const char* text;
         std::optional<float> value;
     };
     const Case cases[] = {
-        {"", 0.0f},     {"3", 3.0f},    {"-3", -3.0f},         {"3.01", 3.01f},       {"abc", 0.0f},
+        {"", 0.0f},     {"3", 3.0f},    {"-3", -3.0f},         {"3.01", 3.01f},       {"abc", std::nullopt}, {"-", std::nullopt},
         {"2x", 2.0f},   {" 1.5", 1.5f}, {".25", 0.25f},        {"nan", std::nullopt}, {"-NaN", std::nullopt},
         {"inf", std::nullopt}, {"+Infinity", std::nullopt}, {"1e39", std::nullopt}, {"1e2", 100.0f},
     };
@@ -82,7 +82,8 @@ TEST_F(PrintOffsetsTest, OKStoresValuesInRangeAndRefusesTheRestWithTheAlert)
     };
     const Case cases[] = {
         {"", "", "0.000000", "0.000000"},     {"3", "-3", "3.000000", "-3.000000"},
-        {"abc", "2x", "0.000000", "2.000000"}, {"3.01", "0", nullptr, nullptr},
+        {"0", "2x", "0.000000", "2.000000"},   {"abc", "0", nullptr, nullptr},
+        {"1", " x1", nullptr, nullptr},        {"3.01", "0", nullptr, nullptr},
         {"nan", "0", nullptr, nullptr},        {"1", "-4", nullptr, nullptr},
         {"inf", "1", nullptr, nullptr},
     };

@@ -192,31 +192,38 @@ TEST(ReviewChecks, IgnorePassesTheWholeWageCheck)
     }
 }
 
-TEST(ReviewChecks, TheWageCheckTakesTheWageBaseOfTheFilingsYear)
+TEST(ReviewChecks, TheWageChecksTakeTheWageBaseOfTheFilingsYear)
 {
-    struct Case { const char* what; QDate periodEnd; const char* wages; bool passes; };
+    // Without Medicare wages a row is the social security check's; with them, the Medicare one's.
+    struct Case { const char* what; QDate periodEnd; const char* wages; const char* medicare; bool passes; };
     const Case cases[] = {
-        {"2023 at its base", QDate(2023, 12, 31), "160200.00", true},
-        {"2023 above it", QDate(2023, 12, 31), "160200.01", false},
-        {"2024 at its base", QDate(2024, 12, 31), "168600.00", true},
-        {"2024 above it", QDate(2024, 12, 31), "168600.01", false},
-        {"2025 at its base", QDate(2025, 12, 31), "176100.00", true},
-        {"2025 above it", QDate(2025, 12, 31), "176100.01", false},
-        {"2026 at its base", QDate(2026, 12, 31), "184500.00", true},
-        {"2026 above it", QDate(2026, 12, 31), "184500.01", false},
-        {"a year the table lacks: the fixed base", QDate(2031, 12, 31), "160200.01", false},
-        {"a year the table lacks, at the fixed base", QDate(2031, 12, 31), "160200.00", true},
-        {"no period and no form year: the fixed base", QDate(), "160200.01", false},
+        {"2023 at its base", QDate(2023, 12, 31), "160200.00", "", true},
+        {"2023 above it", QDate(2023, 12, 31), "160200.01", "", false},
+        {"2024 at its base", QDate(2024, 12, 31), "168600.00", "", true},
+        {"2024 above it", QDate(2024, 12, 31), "168600.01", "", false},
+        {"2025 at its base", QDate(2025, 12, 31), "176100.00", "", true},
+        {"2025 above it", QDate(2025, 12, 31), "176100.01", "", false},
+        {"2026 at its base", QDate(2026, 12, 31), "184500.00", "", true},
+        {"2026 above it", QDate(2026, 12, 31), "184500.01", "", false},
+        {"a year the table lacks: the fixed base", QDate(2031, 12, 31), "160200.01", "", false},
+        {"a year the table lacks, at the fixed base", QDate(2031, 12, 31), "160200.00", "", true},
+        {"no period and no form year: the fixed base", QDate(), "160200.01", "", false},
+        {"Medicare above wages stopped at the 2026 base", QDate(2026, 12, 31), "184500.00", "242437.19", true},
+        {"Medicare above wages below the 2026 base", QDate(2026, 12, 31), "184499.99", "242437.19", false},
+        {"Medicare above wages below the 2026 base, over the fixed one", QDate(2026, 12, 31), "170000.00", "170000.01", false},
+        {"Medicare above wages at the fixed base of a year the table lacks", QDate(2031, 12, 31), "160200.00", "170000.00", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool medicare = *c.medicare != 0;
         Fixture f;
-        f.add(with(kAnn, "SS Wages*", QString::fromLatin1(c.wages)));
+        f.add(with(with(kAnn, "SS Wages*", QString::fromLatin1(c.wages)), "Medi Wages*",
+                   QString::fromLatin1(medicare ? c.medicare : c.wages)));
         f.set.owned.front()->setReportEnd(c.periodEnd);
         ScriptedPresenter presenter;
-        EXPECT_EQ(f.checks().checkW2FICA(), c.passes);
-        EXPECT_EQ(presenter.alertTitles(),
-                  c.passes ? QStringList{} : QStringList{"Possible Social Security wages error detected!"});
+        EXPECT_EQ(medicare ? f.checks().checkW2MedicareWages() : f.checks().checkW2FICA(), c.passes);
+        const char* title = medicare ? "Possible Medicare wages error detected!" : "Possible Social Security wages error detected!";
+        EXPECT_EQ(presenter.alertTitles(), c.passes ? QStringList{} : QStringList{title});
     }
 }
 

@@ -76,14 +76,14 @@ TEST(ReviewStages, NextStageRunsTheChecksOfTheStageLeftAndMovesOn)
         {Kind::W2, 5, false, false, {C::W2SSRates}, 6, up},
         {Kind::W2, 6, false, false, {C::W2MedicareRates, C::W2MedicareWages}, 7, up},
         {Kind::W2, 6, true, false, {}, 7, up},
-        {Kind::W2, 7, false, false, {C::Viewed, C::RedFields}, 8, upLocked},
-        {Kind::W2, 7, false, true, {C::Viewed, C::RedFields, C::DuplicateSSNs}, 8, upLocked},
+        {Kind::W2, 7, false, false, {C::Viewed, C::RedFields, C::Dates}, 8, upLocked},
+        {Kind::W2, 7, false, true, {C::Viewed, C::RedFields, C::Dates, C::DuplicateSSNs}, 8, upLocked},
         {Kind::W2, 8, false, true, {C::Viewed, C::RedFields}, 8, sheet},
         {Kind::W2, 9, false, false, {}, 10, upLast},
         {Kind::W2, 10, false, false, {}, 11, upLocked},
-        {Kind::Other, 0, false, false, {C::Viewed, C::RedFields}, 1, up},
-        {Kind::Other, 0, false, true, {C::Viewed, C::RedFields, C::DuplicateSSNs}, 1, up},
-        {Kind::Form1099, 0, false, true, {C::Viewed, C::RedFields, C::EIN, C::DuplicateSSNs}, 1, up},
+        {Kind::Other, 0, false, false, {C::Viewed, C::RedFields, C::Dates}, 1, up},
+        {Kind::Other, 0, false, true, {C::Viewed, C::RedFields, C::Dates, C::DuplicateSSNs}, 1, up},
+        {Kind::Form1099, 0, false, true, {C::Viewed, C::RedFields, C::Dates, C::EIN, C::DuplicateSSNs}, 1, up},
         {Kind::Form1099, 1, false, false, {}, 1, sheet},
         {Kind::Other, 2, false, false, {}, 3, upLast},
         {Kind::Other, 3, false, false, {}, 4, upLocked},
@@ -110,7 +110,8 @@ TEST(ReviewStages, AFailingCheckKeepsTheStage)
         {Kind::W2, 6, Check::W2MedicareWages, {Check::W2MedicareRates, Check::W2MedicareWages}, Lock::UnlockFromMenu},
         {Kind::W2, 7, Check::Viewed, {Check::Viewed}, Lock::None},
         {Kind::W2, 8, Check::RedFields, {Check::Viewed, Check::RedFields}, Lock::None},
-        {Kind::Form1099, 0, Check::EIN, {Check::Viewed, Check::RedFields, Check::EIN}, Lock::None},
+        {Kind::Form1099, 0, Check::EIN, {Check::Viewed, Check::RedFields, Check::Dates, Check::EIN}, Lock::None},
+        {Kind::Other, 0, Check::Dates, {Check::Viewed, Check::RedFields, Check::Dates}, Lock::None},
         {Kind::Other, 0, Check::Viewed, {Check::Viewed}, Lock::None},
     };
     for (const Case& c : cases) {
@@ -170,4 +171,30 @@ TEST(ReviewStages, LabelsFollowTheSetKind)
     stages.reset(Kind::W2);
     EXPECT_EQ(stages.returnToAgreement(), moved(8, {}, true, false, Lock::None));
     EXPECT_EQ(stages.stage(), 8);
+}
+
+TEST(ReviewStages, ChangedDataSendsTheSetBackToTheFirstStageWithANote)
+{
+    struct Case { Kind kind; int stage; const char* first; };
+    const Case cases[] = {
+        {Kind::Other, 2, "Done reviewing? Click Next Stage to print your copy."},
+        {Kind::Form1099, 3, "Are all of your forms ready? Click Next Stage to continue."},
+        {Kind::W2, 9, "Step 1: Verify that employee SSNs are correct."},
+        {Kind::Other, 0, "Done reviewing? Click Next Stage to print your copy."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " at " << c.stage);
+        ReviewStages stages = at(c.kind, c.stage);
+        EXPECT_EQ(stages.returnToFirstStage(), moved(-c.stage, false, true, false, Lock::Unlock));
+        EXPECT_EQ(stages.stage(), 0);
+        EXPECT_EQ(stages.label(), QString("The data of this form changed. Review it again from the first step.\n") + c.first);
+        // The note stays while the stage does, and goes with the next step.
+        Checks failing{{c.kind == Kind::W2 ? Check::W2SSNs : Check::Viewed}, {}};
+        stages.next(failing.run());
+        EXPECT_TRUE(stages.label().startsWith("The data of this form changed."));
+        Checks none;
+        stages.next(none.run());
+        EXPECT_EQ(stages.stage(), 1);
+        EXPECT_FALSE(stages.label().contains("changed"));
+    }
 }

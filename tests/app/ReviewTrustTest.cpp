@@ -1,0 +1,283 @@
+// The review and the filing of the sample sets as the program puts them together (its own reader,
+// e-filer and status window): the W-2 checks flag what is wrong and only that, and alert again at
+// every Next Stage; a 941 filing's header counts its employees; a merge sends an agreed set back
+// to its first stage; a letter in a recipient's TIN and a day that does not exist stop the review.
+#include "app/ShellServices.h"
+#include "company/ZPRCompanyData.h"
+#include "company/ui/ZPRCompanyWizardWindowController.h"
+#include "efile/ZPREFiling.h"
+#include "form/ZPRForm.h"
+#include "platform/Files.h"
+#include "platform/widgets/ScriptedPresenter.h"
+#include "tests/common/TestSupport.h"
+#include "window/FormWindowServices.h"
+#include "window/ZPRFormWindowController.h"
+#include "window/ZPRStatusWindow.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#ifdef TALLISK_SAMPLE_FORMS
+
+namespace {
+
+using Item = ZPRFormWindowController::Item;
+
+class ReviewTrust : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        testing_support::resetUserFolders();
+        ZPRCompanyData::resetSharedInstance();
+        ShellServices::resetShared();   // the program's reader and e-filer
+        forms = testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
+        folder = testing_support::makeTempFolder(QStringLiteral("review"));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ZPRCompanyWizardWindowController::sharedInstance().setCanBeCancelled(true);
+        FormWindowServices::resetShared();
+    }
+
+    // The sample form set opened with its sample payroll data, as the launch opens it.
+    ZPRFormWindowController& open(const QString& form, const QString& sample)
+    {
+        const QString data = folder + "/" + sample;
+        QFile::remove(data);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/") + sample, data));
+        window = std::make_unique<ZPRFormWindowController>();
+        EXPECT_TRUE(window->openWindowWithPath(forms + "/" + form, data, false, 0));
+        return *window;
+    }
+    ZPRStatusWindow& status() { return *window->statusWindow(); }
+
+    // The field of that stored name on the page (from 0), in the row (a plain field: any row).
+    ZPRFormField* field(qsizetype page, const QString& name, qint64 row = 0) const
+    {
+        for (ZPRFormField* f : window->formSet().at(page)->fieldsNamed(ZPRForm::FoldedName(name)))
+            if (!f->isMatrix() || f->matrixIndex == row)
+                return f;
+        return nullptr;
+    }
+    // Typed into the field as the user types and leaves it.
+    static void type(ZPRFormField& f, const QString& text)
+    {
+        f.controlTextDidBeginEditing();
+        f.controlTextDidChange(text);
+        f.controlTextDidEndEditing();
+    }
+    // Every page shown once, and every required field left empty by the data filled, so that
+    // only what a test changes can stop the review.
+    void reviewEveryPage()
+    {
+        for (qint64 page = 1; page <= window->maxPages(); ++page)
+            window->jumpToPage(page);
+        window->jumpToPage(1);
+        for (ZPRForm* page : window->formSet())
+            for (const auto& f : page->returnFormFields())
+                if (QString name; !f->checkRedField(name))
+                    f->setContents(QStringLiteral("1"), true);
+    }
+    // Next Stage until the stage is reached; false when an alert stopped the way.
+    bool nextUntil(int stage)
+    {
+        for (int guard = 0; guard < 12 && status().stage() < stage; ++guard) {
+            presenter.clear();
+            status().handleAccept();
+            if (!presenter.alerts().empty())
+                return false;
+        }
+        return status().stage() == stage;
+    }
+
+    platform::ScriptedPresenter presenter;
+    QString forms, folder;
+    std::unique_ptr<ZPRFormWindowController> window;
+};
+
+// "1234.56" in cents.
+qint64 cents(const QString& amount) { return qRound64(amount.toDouble() * 100); }
+QString amountOf(qint64 cents) { return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0')); }
+
+// The sample's first statement (page 1, row 0) is changed so that one check fails; the check's
+// stage is reached with no alert on the way, and each Next Stage there alerts again after OK.
+TEST_F(ReviewTrust, EachFailingW2CheckAlertsAgainAtEveryNextStageAndOnlyItsFinding)
+{
+    struct Case {
+        const char* what;
+        int stage;
+        std::function<void(ReviewTrust&)> change;   // null: the sample as it is
+        const char* title;                          // null: the stage passes
+        qsizetype page = 0;                         // of the changed statement
+    };
+    const auto set = [](const char* name, const char* value, qsizetype page = 0) {
+        return [=](ReviewTrust& t) { t.field(page, name)->setContents(value, true); };
+    };
+    // Medicare wages above social security wages below the 2026 base, withheld at the rate.
+    const auto medicareAboveBelowTheBase = [](ReviewTrust& t) {
+        const qint64 medicare = cents(t.field(0, "SS Wages*")->returnContents()) + 100000;
+        t.field(0, "Medi Wages*")->setContents(amountOf(medicare), true);
+        t.field(0, "Medi Withheld*")->setContents(amountOf((medicare * 145 + 5000) / 10000), true);
+    };
+    const std::vector<Case> cases{
+        {"an SSN of five digits", 0, set("SSN*", "123-45"), "Invalid SSN detected!"},
+        {"a ZIP of three digits", 1, set("EZip*[xxxxx00000]", "972"), "Missing address detected!"},
+        {"state wages without an ID", 3, set("E1StateID*", ""), "Missing state ID detected!"},
+        {"SS wages above the 2026 base", 4, set("SS Wages*", "190000.00"), "Possible Social Security wages error detected!"},
+        {"SS withheld of 1.00", 5, set("SS Withheld*", "1.00"), "Possible Social Security rate error detected!"},
+        {"Medicare withheld of 1.00", 6, set("Medi Withheld*", "1.00"), "Possible Medicare rate error detected!"},
+        // On another page: Yes shows that page, and the next Next Stage alerts on it.
+        {"Medicare withheld of 1.00 on page 2", 6, set("Medi Withheld*", "1.00", 1), "Possible Medicare rate error detected!", 1},
+        {"Medicare wages above SS wages below the base", 6, medicareAboveBelowTheBase,
+         "Possible Medicare wages error detected!"},
+        // Ingrid Halvorsen's Medicare wages pass her SS wages, which stopped at the 2026 base.
+        {"the sample: a high earner above the base", 6, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open("W-2.ydl", "Sample_W-2.wqd");
+        const QString first = field(c.page, "ENameL*")->returnContents();
+        if (c.change)
+            c.change(*this);
+        ASSERT_TRUE(nextUntil(c.stage)) << qPrintable(presenter.alertTitles().join(", "));
+        for (int press = 0; press < (c.title ? 3 : 1); ++press) {
+            presenter.clear();
+            const bool shown = window->pageOn() == c.page + 1;
+            presenter.answerAlertWith(shown ? "OK" : "Yes");
+            status().handleAccept();
+            if (!c.title) {
+                EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+                EXPECT_EQ(status().stage(), c.stage + 1);
+                break;
+            }
+            ASSERT_EQ(presenter.alertTitles(), QStringList{c.title}) << "press " << press;
+            if (c.stage >= 4)   // the wage and rate checks offer Ignore
+                EXPECT_EQ(presenter.alerts()[0].buttons,
+                          shown ? QStringList({"OK", "Ignore"}) : QStringList({"Yes", "No", "Ignore"}));
+            // The finding is the changed statement's.
+            EXPECT_TRUE(presenter.alerts()[0].text.contains(first)) << qPrintable(presenter.alerts()[0].text);
+            EXPECT_FALSE(presenter.alerts()[0].text.contains("Halvorsen"));
+            EXPECT_EQ(status().stage(), c.stage);
+            EXPECT_TRUE(window->toolbarItem(Item::NextStage)->isEnabled());
+        }
+    }
+}
+
+// The employees of the filing's header are those of the data file, counted here from its EMP
+// records, and the same as the contents' NumEmps.
+TEST_F(ReviewTrust, The941HeaderCountsTheEmployeesOfItsDataFile)
+{
+    const QByteArray data = *platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_941.wqd"));
+    const qsizetype employees = data.count("\r\nEMP\t") + (data.startsWith("EMP\t") ? 1 : 0);
+    ASSERT_GT(employees, 0);
+    ZPRFormWindowController& w = open("941_Form.ydl", "Sample_941.wqd");
+    w.setupEFiler();
+    ASSERT_TRUE(w.efiler());
+    ASSERT_TRUE(w.efiler()->writeHeader(folder + "/header.xml"));
+    ASSERT_TRUE(w.efiler()->writeContents(folder + "/efile_content.xml"));
+    const QString header = QString::fromUtf8(*platform::readWholeFile(folder + "/header.xml"));
+    const QString contents = QString::fromUtf8(*platform::readWholeFile(folder + "/efile_content.xml"));
+    const QString count = QString::number(employees);
+    EXPECT_TRUE(header.contains("<FormEmployeeCount>" + count + "</FormEmployeeCount>")) << qPrintable(header);
+    const QRegularExpression empCount(R"(<ExtendedName>EMPCOUNT</ExtendedName>\s*<ExtendedValue>(\d+)</ExtendedValue>)");
+    EXPECT_EQ(empCount.match(header).captured(1), count) << qPrintable(header);
+    const QRegularExpression numEmps(R"x(<RptField Name="NumEmps" ItemNum="0" Value="(\d+)" />)x");
+    EXPECT_EQ(numEmps.match(contents).captured(1), count);
+}
+
+// Merge Data File at the agreed stage: the set goes back to the first stage with its fields open
+// and E-File off, and the status window says that the data changed.
+TEST_F(ReviewTrust, AMergeAtTheLastStageSendsTheSetBackToTheFirst)
+{
+    FormWindowServices::shared().handleEFile = [](ZPRFormWindowController&) {};
+    ZPRFormWindowController& w = open("941_Form.ydl", "Sample_941.wqd");
+    reviewEveryPage();
+    ASSERT_TRUE(nextUntil(1));
+    presenter.answerDialog([](QDialog&) { return int(QDialog::Accepted); });
+    status().handleAccept();
+    ASSERT_EQ(status().stage(), 2);
+    ASSERT_TRUE(w.toolbarItem(Item::EFile)->isEnabled());
+    ASSERT_TRUE(w.formSet().first()->returnFormFields().front()->readOnly);
+
+    const QString again = folder + "/again.wqd";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_941.wqd"), again));
+    presenter.answerOpenPanel({again});
+    w.handleMergeDatafile();
+    EXPECT_EQ(status().stage(), 0);
+    EXPECT_EQ(status().progressValue(), 1);
+    EXPECT_FALSE(w.toolbarItem(Item::EFile)->isEnabled());
+    EXPECT_FALSE(w.toolbarItem(Item::PreviousStage)->isEnabled());
+    EXPECT_TRUE(w.toolbarItem(Item::NextStage)->isEnabled());
+    for (const ZPRForm* page : w.formSet())
+        for (const auto& f : page->returnFormFields())
+            EXPECT_FALSE(f->readOnly && !f->userCantChange) << qPrintable(f->originalTitle);
+    EXPECT_EQ(status().labelText(), "The data of this form changed. Review it again from the first step.\n"
+                                    "Done reviewing? Click Next Stage to print your copy.");
+}
+
+// What the user types that no filing may carry stops the review at its first Next Stage with a
+// formatting error on the page that holds it, and the field is marked.
+TEST_F(ReviewTrust, ALetterInARecipientsTINOrADayThatDoesNotExistStopsTheReview)
+{
+    struct Case {
+        const char* what;
+        const char* form;
+        const char* sample;
+        qsizetype page;
+        const char* field;
+        const char* typed;
+        const char* first;   // the alert's first sentence
+    };
+    const Case cases[] = {
+        {"a recipient's TIN with letters", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, "RIN", "12-ABC-x",
+         "This form has one or more recipient TINs that are not nine digits."},
+        {"a recipient's TIN of eight digits", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, "RIN", "12-345678",
+         "This form has one or more recipient TINs that are not nine digits."},
+        {"30 February", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "02/30/26",
+         "This form has one or more dates that do not exist."},
+        {"month 13, day 45", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "13/45/2026",
+         "This form has one or more dates that do not exist."},
+        {"a date that exists", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "02/28/26", nullptr},
+        {"a TIN of either shape", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, "RIN", "123-45-6789", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.form, c.sample);
+        reviewEveryPage();
+        ZPRFormField* typedInto = field(c.page, c.field);
+        ASSERT_TRUE(typedInto);
+        type(*typedInto, c.typed);
+        ASSERT_EQ(typedInto->returnContents(), c.typed);
+        // A date field shows its error in the colour of a missing value.
+        if (QString(c.field) != "RIN")
+            EXPECT_EQ(typedInto->textField->background == QColor::fromRgbF(1, 0, 0, 0.5), c.first != nullptr);
+        presenter.clear();
+        presenter.answerAlertWith(c.page == 0 ? "OK" : "No");
+        status().handleAccept();
+        if (!c.first) {
+            EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+            EXPECT_EQ(status().stage(), 1);
+            continue;
+        }
+        ASSERT_EQ(presenter.alerts().size(), 1u);
+        EXPECT_EQ(presenter.alerts()[0].title, "Formatting error!");
+        const QString where = c.page == 0 ? QString(" At least one error is on the page currently being displayed.")
+                                          : QString(" At least one error is on page %1. Do you want to change to that page?")
+                                                .arg(c.page + 1);
+        EXPECT_EQ(presenter.alerts()[0].text,
+                  QString(c.first) + where + "\r\r** Field name = " + c.field + " **");
+        EXPECT_EQ(status().stage(), 0);
+    }
+}
+
+} // namespace
+
+#endif
