@@ -294,9 +294,10 @@ bool ZPREFiling::launchEFileClient()
     platform::ChildOptions options;
     options.collectOutput = false;
     // The program waits here, handling no events, until the client has ended: the sheets just
-    // closed leave the screen, and the window under them is drawn again, before it does.
+    // closed leave the screen, and the window under them is drawn again, before it does. No user
+    // input is taken meanwhile, so a second click cannot start a run inside this one.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const platform::ChildResult child = platform::runChildProcess(
         m_pathToEFileClient, {logging ? QStringLiteral("1") : QStringLiteral("0")}, options);
     const QString notFiled = QStringLiteral("The filing was not e-filed.");

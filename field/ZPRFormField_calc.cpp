@@ -144,7 +144,10 @@ void ZPRFormField::calculateMultiply()
     // A money product is rounded to its cents as a form's "line times rate" is: halves up.
     if (product.isNaN())
         product = Decimal::zero();
-    const QString text = allow() == c_Allow_Dollar && precision() >= 0 && precision() <= 6
+    // A field that drops its cents or rounds by a rule of its own takes the product unrounded,
+    // so its rule sees the exact amount and not one already rounded to the cent.
+    const bool ownRounding = dropCents() || (roundingOption() >= 1 && roundingOption() <= 3);
+    const QString text = allow() == c_Allow_Dollar && precision() >= 0 && precision() <= 6 && !ownRounding
                              ? product.rounded(int(precision())).toFixed(int(precision()))
                              : product.toFixed(6);
     setContents(text, false);

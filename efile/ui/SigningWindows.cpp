@@ -34,11 +34,16 @@ QHBoxLayout* buttonRow(QWidget* owner, std::initializer_list<std::pair<QString, 
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
+    QPushButton* last = nullptr;
     for (const auto& [title, handler] : buttons) {
         auto* button = new QPushButton(title, owner);
         QObject::connect(button, &QPushButton::clicked, owner, [owner, handler = handler] { handler(owner); });
         row->addWidget(button);
+        last = button;
     }
+    // The affirmative button comes last and is the one Enter presses.
+    if (last)
+        last->setDefault(true);
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/widgets/WindowKeyboard.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -96,7 +97,10 @@ private:
             return false;
         if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
             QPushButton* target = nullptr;
-            // A button that has the keyboard is the default while it has it.
+            // A button that has the keyboard is pressed itself, in a plain window as in a dialog.
+            if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                focused && focused->window() == &m_window && focused->isVisible())
+                target = focused;
             for (QPushButton* button : buttonsOf(m_window))
                 if (button->isDefault() && button->isVisible() && !target)
                     target = button;
@@ -108,7 +112,8 @@ private:
                 target->click();
             return true;
         }
-        if (key.key() == Qt::Key_Escape) {
+        // A plain window's Cancel may throw away what was typed: Esc is Cancel only in sheets and dialogs.
+        if (key.key() == Qt::Key_Escape && isSheetOrDialog(m_window)) {
             QPushButton* cancel = cancelButton(m_window);
             if (!usable(cancel))
                 return false;   // a dialog then rejects, as it would for its close box
