@@ -184,7 +184,9 @@ void ZPRFormField::checkRequired()
     if (optionPicker) {
         optionPicker->checkRequired();
     } else if (textField) {
-        if (!textField->text.isEmpty() || userCantChange || matrixBeyondScope())
+        // A place on the page that holds no statement is not missing anything.
+        if (!textField->text.isEmpty() || userCantChange || matrixBeyondScope()
+            || (parentForm && parentForm->fieldInUnusedStatement(*this)))
             textField->background = returnClearOrWhite();
         else
             textField->background = notRequired ? kOptionalColour : kRequiredColour;
