@@ -80,9 +80,12 @@ void ZPRWQDGTOManager::fillByFields(const ZPRDateObject& date, const ZPRFormArra
             const qint64 flag = parts.size() >= 3 ? leadingWholeNumber(parts[2]) : 0;
             const qint64 month = wqd::monthOfQuarter(leadingWholeNumber(parts[0]), m_quarter);
             const qint64 dayNumber = leadingWholeNumber(parts[1]);
-            // A day the month lacks (31 April, 29 February of a common year) has no cell.
-            const bool dayExists = dayNumber >= 1 && month >= 1 && month <= 12
-                                   && dayNumber <= QDate(date.year() > 0 ? int(date.year()) : 2000, int(month), 1).daysInMonth();
+            // A day the month lacks (31 April, 29 February of a common year) has no cell; a
+            // period (the flag) keeps its field.
+            const bool dayExists = flag != 0
+                                   || (dayNumber >= 1 && month >= 1 && month <= 12
+                                       && dayNumber <= QDate(date.year() > 0 ? int(date.year()) : 2000, int(month), 1)
+                                                           .daysInMonth());
             if (dayExists == field.hiddenByRule) {
                 field.hiddenByRule = !dayExists;
                 dayExists ? field.showField() : field.hideField();
