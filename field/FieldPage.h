@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+class ZPRFormField;
 class ZPROptionalForm;
 
 class FieldPage {
@@ -29,6 +30,8 @@ public:
     // returnMatrixRowCharCount(row) != 0, which a page may answer without adding every length.
     virtual bool matrixRowHasText(qint64 row) const { return returnMatrixRowCharCount(row) != 0; }
     virtual QString returnMatrixContents(const QString& name, qint64 row) const = 0;
+    // Whether the field stands in a statement place of the page that holds no statement.
+    virtual bool fieldInUnusedStatement(const ZPRFormField&) const { return false; }
 
     // Read while the field's record is read.
     virtual void setFormContainsEmployeeData(bool value) = 0;

@@ -187,7 +187,9 @@ void ZPRFormField::checkRequired()
     } else if (textField) {
         if (holdsImpossibleDate())
             textField->background = kRequiredColour;
-        else if (!textField->text.isEmpty() || userCantChange || matrixBeyondScope())
+        // A place on the page that holds no statement is not missing anything.
+        else if (!textField->text.isEmpty() || userCantChange || matrixBeyondScope()
+                 || (parentForm && parentForm->fieldInUnusedStatement(*this)))
             textField->background = returnClearOrWhite();
         else
             textField->background = notRequired ? kOptionalColour : kRequiredColour;

@@ -37,6 +37,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -362,6 +363,12 @@ public:
     // The total length of returnContents of the row's matrix fields that are plain text fields.
     qint64 returnMatrixRowCharCount(qint64 row) const final;
     bool matrixRowHasText(qint64 row) const final;
+    // A statement page (W-2, 1099) holds one statement a matrix row. A plain field whose name
+    // the page repeats once a row (the employer's or payer's block) belongs to the row of its
+    // place, in page order from the top; a matrix field to its own row. A field of a row without
+    // text, on a page that holds a statement in another row, is in an unused statement: it
+    // prints nothing and is not marked missing.
+    bool fieldInUnusedStatement(const ZPRFormField& field) const final;
     // returnContents of the first field of that stored name (exact) in the row; empty when none.
     QString returnMatrixContents(const QString& name, qint64 row) const final;
     bool formIsAW2() const final;
@@ -682,6 +689,7 @@ private:
         size_t count = 0;
         qint64 rows = 0;
         std::vector<std::vector<ZPRFormField*>> byRow;
+        std::unordered_map<const ZPRFormField*, qint64> statementRow;   // the plain fields of a statement
     };
     mutable MatrixRows m_matrixRows;
     const MatrixRows& matrixRows() const;

@@ -47,8 +47,12 @@ void ZPRForm::draw(QPainter& painter, qint64 printingPhase, ZPRFieldPainter* fie
         for (const auto& png : pngGraphics)
             png->draw(painter, height, printMode);
     }
+    // A statement place without a statement stays blank on paper.
+    const bool statementPage = printMode && (formIsAW2() || formIsA1099());
     if (fieldPainter)
         for (const auto& field : formFields) {
+            if (statementPage && fieldInUnusedStatement(*field))
+                continue;
             if (printingPhase != 0 || printMode)
                 fieldPainter->print(painter, *field, height, printingPhase);
             else

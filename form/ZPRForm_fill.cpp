@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 
 using NameCompare::nameIn;
 using NameCompare::sameName;
@@ -439,6 +440,42 @@ const ZPRForm::MatrixRows& ZPRForm::matrixRows() const
         for (const auto& field : formFields)
             if (field->isMatrix() && field->matrixIndex >= 0 && field->matrixIndex < rows)
                 m_matrixRows.byRow[size_t(field->matrixIndex)].push_back(field.get());
+        if (rows >= 2 && (formIsAW2() || formIsA1099())) {
+            std::map<QString, std::vector<const ZPRFormField*>> byName;
+            for (const auto& field : formFields)
+                if (!field->isMatrix())
+                    byName[field->originalTitle.toLower()].push_back(field.get());
+            for (auto& [name, fields] : byName) {
+                if (qint64(fields.size()) != rows)
+                    continue;
+                std::stable_sort(fields.begin(), fields.end(), [](const ZPRFormField* a, const ZPRFormField* b) {
+                    return a->top != b->top ? a->top < b->top : a->left() < b->left();
+                });
+                for (qint64 row = 0; row < rows; ++row)
+                    m_matrixRows.statementRow[fields[size_t(row)]] = row;
+            }
+        }
     }
     return m_matrixRows;
+}
+
+bool ZPRForm::fieldInUnusedStatement(const ZPRFormField& field) const
+{
+    if (loading || !(formIsAW2() || formIsA1099()))
+        return false;
+    const MatrixRows& matrix = matrixRows();
+    if (matrix.rows < 2)
+        return false;
+    qint64 row = -1;
+    if (field.isMatrix()) {
+        row = field.matrixIndex;
+    } else if (const auto found = matrix.statementRow.find(&field); found != matrix.statementRow.end()) {
+        row = found->second;
+    }
+    if (row < 0 || row >= matrix.rows || matrixRowHasText(row))
+        return false;
+    for (qint64 other = 0; other < matrix.rows; ++other)
+        if (matrixRowHasText(other))
+            return true;
+    return false;
 }

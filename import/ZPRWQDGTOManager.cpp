@@ -4,8 +4,12 @@
 #include "app/base/ZPRDateObject.h"
 #include "app/base/ZPRUtilities.h"
 #include "company/ReferenceValues.h"
+#include "field/FieldKinds.h"
 #include "field/ZPRFormField.h"
+#include "form/ZPRForm.h"
 #include "import/ZPRWQDValues.h"
+
+#include <QDate>
 
 using platform::Decimal;
 
@@ -75,10 +79,23 @@ void ZPRWQDGTOManager::fillByFields(const ZPRDateObject& date, const ZPRFormArra
                 return;
             const qint64 flag = parts.size() >= 3 ? leadingWholeNumber(parts[2]) : 0;
             const qint64 month = wqd::monthOfQuarter(leadingWholeNumber(parts[0]), m_quarter);
-            const ZPRDateObject day = wqd::dayOfPeriod(date, month, leadingWholeNumber(parts[1]), flag != 0);
-            const Decimal value = flag != 0 ? returnGTOValue(ZPRWQDGTO::kLiability, day)
-                                            : returnGTOValueOneDay(ZPRWQDGTO::kLiability, day);
-            field.setContents(wqd::fieldText(value), false);
+            const qint64 dayNumber = leadingWholeNumber(parts[1]);
+            // A day the month lacks (31 April, 29 February of a common year) has no cell; a
+            // period (the flag) keeps its field.
+            const bool dayExists = flag != 0
+                                   || (dayNumber >= 1 && month >= 1 && month <= 12
+                                       && dayNumber <= QDate(date.year() > 0 ? int(date.year()) : 2000, int(month), 1)
+                                                           .daysInMonth());
+            if (dayExists == field.hiddenByRule) {
+                field.hiddenByRule = !dayExists;
+                dayExists ? field.showField() : field.hideField();
+            }
+            const ZPRDateObject day = wqd::dayOfPeriod(date, month, dayNumber, flag != 0);
+            const Decimal value = !dayExists ? Decimal::zero()
+                                  : flag != 0 ? returnGTOValue(ZPRWQDGTO::kLiability, day)
+                                              : returnGTOValueOneDay(ZPRWQDGTO::kLiability, day);
+            // A day without a liability stays blank, as on the paper form.
+            field.setContents(value.isZero() ? QString() : wqd::fieldText(value), false);
             return;
         }
         if (!field.nameMatchesPartial(QStringLiteral("FD!"), 3) && !field.nameMatchesPartial(QStringLiteral("FM!"), 3))
@@ -102,6 +119,38 @@ void ZPRWQDGTOManager::fillByFields(const ZPRDateObject& date, const ZPRFormArra
         }
         field.setContents(wqd::fieldText(value), false);
     });
+}
+
+void ZPRWQDGTOManager::fillDepositSchedule(const ZPRFormArray& formSet) const
+{
+    static const QString boxes[] = {QStringLiteral("CB_Less Than 2500"), QStringLiteral("CB_Monthly Depositor"),
+                                    QStringLiteral("CB_Semiweekly Depositor")};
+    bool anyBox = false, anyMonth = false, daily = false, monthly = false;
+    Decimal total;   // the quarter's liability: the months' liabilities, which line 12 must equal
+    wqd::forEachField(formSet, [&](ZPRFormField& field) {
+        for (const QString& box : boxes)
+            anyBox = anyBox || field.fieldIsCalled(box);
+        if (field.nameMatchesPartial(QStringLiteral("941M"), 4) && field.title.endsWith(QLatin1String("Total"))) {
+            anyMonth = true;
+            total = wqd::addRounded(total, field.decimalValue());
+            monthly = monthly || !field.decimalValue().isZero();
+        } else if (field.nameMatchesPartial(QStringLiteral("941"), 3) && field.title.contains(QLatin1Char('-'))) {
+            daily = daily || !field.decimalValue().isZero();
+        }
+    });
+    int ticked = -1;
+    if (anyMonth && total < Decimal::fromString(QStringLiteral("2500")))
+        ticked = 0;
+    else if (daily)
+        ticked = 2;
+    else if (monthly)
+        ticked = 1;
+    if (!anyBox || ticked < 0)
+        return;
+    for (int box = 0; box < 3; ++box)
+        for (qsizetype i = 0; i < formSet.size(); ++i)
+            formSet.at(i)->fillFromWQD(boxes[box], 0, c_ContentType_Checkbox_Value,
+                                       ContentObject::text(box == ticked ? QStringLiteral("1") : QStringLiteral("0")));
 }
 
 void ZPRWQDGTOManager::fillFromWQD(const ZPRDateObject& date, const ZPRFormArray& formSet) const

@@ -47,6 +47,11 @@ public:
     // "941mm-dd[-f]" liability fields and "FD!" / "FM!" withholding fields.
     void fillByFields(const ZPRDateObject& date, const ZPRFormArray& formSet) const;
     void fillFromWQD(const ZPRDateObject& date, const ZPRFormArray& formSet) const;
+    // After the pages are calculated: the deposit schedule of the 941's line 16 as far as the
+    // filled set tells it. A quarter's liability (the months' sum) under 2,500 ticks the first box; else
+    // daily liabilities (Schedule B) tick the semiweekly box; else monthly liabilities the
+    // monthly box. A set that tells none leaves the boxes as they are.
+    void fillDepositSchedule(const ZPRFormArray& formSet) const;
 
 private:
     QList<ZPRWQDGTO> m_gtoItems;

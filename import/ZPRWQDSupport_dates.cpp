@@ -172,6 +172,7 @@ void ZPRWQDSupport::fillFromWQDLate(const ZPRFormArray& formSet)
     fillSWFields(periods);
     if (ZPRWQDEmployeeList* employees = m_managers.employeeManager.get())
         employees->fillFromWQDLate(&m_dateObject, formSet);
+    m_managers.gtoManager->fillDepositSchedule(formSet);
 }
 
 void ZPRWQDSupport::loadSWFields(QList<SemiWeeklyPeriod>& periods) const

@@ -111,15 +111,15 @@ TEST_P(PrintedBoxes, EveryValueStandsInItsFieldClearOfCaptionsAndLines)
 
 // The sets and copies; a row is added here for each set or copy whose layout is right.
 const PrintCase kCases[] = {
-    {"Form941", "941_Form.ydl", "Sample_941.wqd", -1, false},
+    {"Form941", "941_Form.ydl", "Sample_941.wqd", -1},
     {"OregonQuarterly", "OR_OQ_Form.ydl", "Sample_OR_OQ.wqd", -1, false},
-    {"W2Set", "W-2.ydl", "Sample_W-2.wqd", -1, false},
-    {"W2EmployerCopies", "W-2.ydl", "Sample_W-2.wqd", 0, false},
-    {"W2FederalCopies", "W-2.ydl", "Sample_W-2.wqd", 1, false},
-    {"W2StateCopies", "W-2.ydl", "Sample_W-2.wqd", 2, false},
-    {"W2EmployeeCopies", "W-2.ydl", "Sample_W-2.wqd", 3, false},
+    {"W2Set", "W-2.ydl", "Sample_W-2.wqd", -1},
+    {"W2EmployerCopies", "W-2.ydl", "Sample_W-2.wqd", 0},
+    {"W2FederalCopies", "W-2.ydl", "Sample_W-2.wqd", 1},
+    {"W2StateCopies", "W-2.ydl", "Sample_W-2.wqd", 2},
+    {"W2EmployeeCopies", "W-2.ydl", "Sample_W-2.wqd", 3},
     {"W2Notice", "W-2.ydl", "Sample_W-2.wqd", 4, true, false},
-    {"W3", "W-2.ydl", "Sample_W-2.wqd", 5, false},
+    {"W3", "W-2.ydl", "Sample_W-2.wqd", 5},
     {"Nec1099Set", "1099-NEC.ydl", "Sample_1099-NEC.wqd", -1, false},
     {"Nec1099PayerCopies", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, false},
     {"Nec1099FederalCopies", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 1, false},

@@ -1,0 +1,435 @@
+// The sample 941 and W-2 sets filled from the sample payroll data and printed through their
+// window's Print item, read back from the PDF: the 941's EIN one digit a box, Schedule B's day
+// cells blank without a liability and absent for a day the month lacks, line 16 ticked from the
+// data and required by the review, and a W-2 sheet's spare statement place blank on paper and not
+// marked missing on screen. Boxes and amounts come from the form sources and the data files.
+#include "tests/window/PageTestSupport.h"
+#include "tests/window/PrintTestSupport.h"
+
+#include "app/ShellServices.h"
+#include "company/ZPRCompanyData.h"
+#include "company/ui/ZPRCompanyWizardWindowController.h"
+#include "form/ZPRForm.h"
+#include "platform/Files.h"
+#include "platform/widgets/ScriptedPresenter.h"
+#include "tests/common/TestSupport.h"
+#include "window/ZPRFieldControl.h"
+#include "window/ZPRFormWindowController.h"
+#include "window/ZPRPageControls.h"
+#include "window/ZPRPrintService.h"
+#include "window/ZPRStatusWindow.h"
+#include "window/ZPRTextField.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRectF>
+
+#include <functional>
+
+#ifdef TALLISK_SAMPLE_FORMS
+
+namespace {
+
+using Records = QList<QStringList>;
+
+Records records(const QString& path, const QString& lineEnd)
+{
+    Records lines;
+    for (const QString& line : QString::fromUtf8(platform::readWholeFile(path).value_or(QByteArray())).split(lineEnd))
+        lines.append(line.split(QLatin1Char('\t')));
+    return lines;
+}
+
+Records formSource(const QString& name)
+{
+    return records(QStringLiteral(TALLISK_SOURCE_DIR "/resources/forms/src/") + name, QStringLiteral("\n"));
+}
+
+QString sample(const QString& name) { return QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/") + name; }
+
+// A BXS record's rectangle, y down from the page's top.
+QRectF boxOf(const QStringList& r)
+{
+    return QRectF(QPointF(r[6].toDouble(), r[4].toDouble()), QPointF(r[7].toDouble(), r[5].toDouble()));
+}
+
+// The box drawn last before each field of the source, by field name (its last occurrence).
+QMap<QString, QRectF> boxesBeforeFields(const Records& source)
+{
+    QMap<QString, QRectF> boxes;
+    QRectF last;
+    for (const QStringList& r : source) {
+        if (r[0] == "BXS")
+            last = boxOf(r);
+        else if (r[0] == "FLD")
+            boxes[r[1]] = last;
+    }
+    return boxes;
+}
+
+// Where the sheet stands on the paper: how far its captions are printed from their places in
+// the form source, read from a left-justified caption whose first word the sheet prints once.
+QPointF sheetShift(const std::vector<print_test::Word>& words, const Records& source)
+{
+    QMap<QString, int> printed, captions;
+    for (const print_test::Word& w : words)
+        ++printed[w.text];
+    for (const QStringList& r : source)
+        if (r[0] == "TXT" && r.size() > 26)
+            ++captions[r[26].section(QLatin1Char(' '), 0, 0)];
+    for (const QStringList& r : source) {
+        if (r[0] != "TXT" || r.size() <= 26 || r[11] != "1")
+            continue;
+        const QString first = r[26].section(QLatin1Char(' '), 0, 0);
+        if (first.size() < 4 || printed.value(first) != 1 || captions.value(first) != 1)
+            continue;
+        for (const print_test::Word& w : words)
+            if (w.text == first)
+                return QPointF(w.xMin - (r[14].toDouble() + 3), w.yMin - r[12].toDouble());
+    }
+    ADD_FAILURE() << "no caption to place the sheet by";
+    return QPointF();
+}
+
+std::vector<print_test::Word> wordsIn(const std::vector<print_test::Word>& words, const QRectF& box)
+{
+    std::vector<print_test::Word> inside;
+    for (const print_test::Word& w : words)
+        if (box.contains(QPointF((w.xMin + w.xMax) / 2, (w.yMin + w.yMax) / 2)))
+            inside.push_back(w);
+    return inside;
+}
+
+// Within the box's sides; a point of slack above and below for the caption's own ascent.
+bool within(const print_test::Word& w, const QRectF& box)
+{
+    return w.xMin >= box.left() && w.xMax <= box.right() && w.yMin >= box.top() - 1 && w.yMax <= box.bottom() + 1;
+}
+
+// A copy of the sample data in a fresh folder, each line passed through `edit` (empty: dropped).
+QString dataFile(const QString& name, const std::function<QString(const QString&)>& edit = {})
+{
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(*platform::readWholeFile(sample(name))).split(QStringLiteral("\r\n"))) {
+        const QString kept = edit ? edit(line) : line;
+        if (!kept.isNull())
+            lines << kept;
+    }
+    const QString path = testing_support::makeTempFolder(QStringLiteral("data")) + "/" + name;
+    EXPECT_TRUE(platform::writeFileAtomically(path, lines.join(QStringLiteral("\r\n")).toUtf8()));
+    return path;
+}
+
+platform::Decimal amount(const QStringList& record, int column)
+{
+    return record.value(column).isEmpty() ? platform::Decimal() : platform::Decimal::fromString(record[column]);
+}
+
+// The liability of each check date of the federal totals: withheld income tax, social security
+// and Medicare withheld and matched, additional Medicare, less the EIC.
+QMap<QString, platform::Decimal> dailyLiabilities(const QString& data)
+{
+    QMap<QString, platform::Decimal> days;
+    for (const QStringList& r : records(data, QStringLiteral("\r\n")))
+        if (r[0] == "GTO")
+            days[r[2]] = days[r[2]] + amount(r, 11) + amount(r, 7) + amount(r, 30) + amount(r, 9) + amount(r, 31)
+                         + amount(r, 32) - amount(r, 18);
+    return days;
+}
+
+// The quarter's liability from the employees' checks: income tax withheld, and social security,
+// Medicare (both halves) and additional Medicare.
+platform::Decimal checksLiability(const QString& data)
+{
+    platform::Decimal total;
+    for (const QStringList& r : records(data, QStringLiteral("\r\n")))
+        if (r[0] == "GEN")
+            total = total + amount(r, 10) + amount(r, 6) + amount(r, 6) + amount(r, 8) + amount(r, 8) + amount(r, 23);
+    return total;
+}
+
+// A form window as the program makes it, with its payroll-data reader, and a new store.
+void startProgramWindow()
+{
+    window_test::startWindowTest();
+    ZPRCompanyData::resetSharedInstance();
+    ShellServices::resetShared();
+}
+
+// The company of the data is new to the store: its wizard may be closed.
+void closeWizard() { ZPRCompanyWizardWindowController::sharedInstance().setCanBeCancelled(true); }
+
+// The printout is also left beside the test program for a look.
+QString kept(const QString& pdf, const QString& name)
+{
+    const QString folder = QStringLiteral(TALLISK_BINARY_DIR) + "/printouts";
+    QDir().mkpath(folder);
+    QFile::remove(folder + "/" + name + ".pdf");
+    QFile::copy(pdf, folder + "/" + name + ".pdf");
+    return pdf;
+}
+
+class Printed941 {
+public:
+    explicit Printed941(const QString& data)
+        : m_service(testing_support::makeTempFolder(QStringLiteral("print")))
+    {
+        startProgramWindow();
+        EXPECT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/941_Form.ydl", data, false, 0));
+        closeWizard();
+    }
+    // The PDF of the window's Print item.
+    QString print()
+    {
+        window.toolbarItem(ZPRFormWindowController::Item::Print)->trigger();
+        EXPECT_FALSE(m_service.jobs().empty());
+        return m_service.jobs().empty() ? QString() : kept(m_service.jobs().back().path, "941");
+    }
+    int sheetOf(const QString& fileName) const
+    {
+        for (qsizetype i = 0; i < window.formSet().size(); ++i)
+            if (window.formSet()[i]->fileName.compare(fileName, Qt::CaseInsensitive) == 0)
+                return int(i) + 1;
+        ADD_FAILURE() << fileName.toStdString();
+        return 1;
+    }
+    ZPRFormField* field(const QString& fileName, const QString& name) const
+    {
+        return window_test::fieldNamed(*window.formSet()[sheetOf(fileName) - 1], name);
+    }
+
+    platform::ScriptedPresenter presenter;
+    ZPRFormWindowController window;
+
+private:
+    ZPRPdfPrintService m_service;
+};
+
+} // namespace
+
+TEST(FederalFormsOnPaper, The941EINStandsOneDigitABox)
+{
+    QString ein;
+    for (const QStringList& r : records(sample("Sample_941.wqd"), QStringLiteral("\r\n")))
+        if (r[0] == "CMP")
+            for (const QString& column : r)
+                if (column.size() == 9 && column.toLongLong() > 0)
+                    ein = column;
+    ASSERT_EQ(ein.size(), 9);
+    const Records source = formSource("941_Form.txt");
+    QString einTop;
+    for (const QStringList& r : source)
+        if (r[0] == "FLD" && r[1] == "EIN")
+            einTop = r[18];
+    std::vector<QRectF> boxes;   // the EIN's boxes of one digit each, left to right
+    for (const QStringList& r : source)
+        if (r[0] == "BXS" && r[4] == einTop && r[7].toInt() - r[6].toInt() == 18)
+            boxes.push_back(boxOf(r));
+    ASSERT_EQ(boxes.size(), 9u);
+
+    Printed941 set(dataFile("Sample_941.wqd"));
+    const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), 1);
+    const QPointF shift = sheetShift(words, source);
+    for (int k = 0; k < 9; ++k) {
+        const QRectF box = boxes[size_t(k)].translated(shift);
+        const std::vector<print_test::Word> inBox = wordsIn(words, box);
+        ASSERT_EQ(inBox.size(), 1u) << "box " << k;
+        EXPECT_EQ(inBox[0].text, ein.mid(k, 1)) << "box " << k;
+        EXPECT_TRUE(within(inBox[0], box)) << "box " << k;
+    }
+}
+
+TEST(FederalFormsOnPaper, ScheduleBFillsOnlyTheDaysWithALiabilityAndHasNoCellForADayTheMonthLacks)
+{
+    // The sample's third quarter, and the same checks moved into the second quarter (the last
+    // check of July on the last of April).
+    const auto toSecondQuarter = [](const QString& line) {
+        QString moved = line;
+        moved.replace(QStringLiteral("07/31/2026"), QStringLiteral("04/30/2026"))
+            .replace(QStringLiteral("07/"), QStringLiteral("04/"))
+            .replace(QStringLiteral("08/"), QStringLiteral("05/"))
+            .replace(QStringLiteral("09/"), QStringLiteral("06/"));
+        if (moved.startsWith(QLatin1String("DAT\t2026\t3")))
+            moved.replace(0, 10, QStringLiteral("DAT\t2026\t2"));
+        return moved;
+    };
+    struct Case {
+        const char* name;
+        std::function<QString(const QString&)> edit;
+        int firstMonth;
+    };
+    const Case cases[] = {{"third quarter", {}, 7}, {"second quarter", toSecondQuarter, 4}};
+    const Records scheduleB = formSource("Schedule_B.txt");
+    const QMap<QString, QRectF> cells = boxesBeforeFields(scheduleB);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString data = dataFile("Sample_941.wqd", c.edit);
+        const QMap<QString, platform::Decimal> liabilities = dailyLiabilities(data);
+        ASSERT_EQ(liabilities.size(), 6);
+        Printed941 set(data);
+        const int sheet = set.sheetOf("Schedule_B.ydl");
+        set.window.jumpToPage(sheet);
+        const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), sheet);
+        const QPointF shift = sheetShift(words, scheduleB);
+        int filled = 0, absent = 0;
+        for (int m = 0; m < 3; ++m) {
+            const QDate first(2026, c.firstMonth + m, 1);
+            for (int day = 1; day <= 31; ++day) {
+                const QString name = QStringLiteral("9410%1-%2").arg(m + 1).arg(day, 2, 10, QLatin1Char('0'));
+                SCOPED_TRACE(name.toStdString());
+                ZPRFormField* field = set.field("Schedule_B.ydl", name);
+                ASSERT_TRUE(field && cells.contains(name));
+                ZPRTextField* text = set.window.pageControls()->textField(*field);
+                const std::vector<print_test::Word> inCell = wordsIn(words, cells[name].translated(shift));
+                if (day > first.daysInMonth()) {
+                    ++absent;
+                    EXPECT_TRUE(inCell.empty());
+                    EXPECT_TRUE(!text || text->isHidden());
+                    continue;
+                }
+                ASSERT_TRUE(text);
+                EXPECT_FALSE(text->isHidden());
+                const QString date = QDate(first.year(), first.month(), day).toString(QStringLiteral("MM/dd/yyyy"));
+                if (!liabilities.contains(date)) {
+                    EXPECT_TRUE(inCell.empty()) << inCell.front().text.toStdString();
+                    continue;
+                }
+                ++filled;
+                ASSERT_EQ(inCell.size(), 1u);
+                EXPECT_EQ(inCell[0].text, liabilities[date].toFixed(2));
+            }
+        }
+        EXPECT_EQ(filled, 6);
+        EXPECT_EQ(absent, c.firstMonth == 4 ? 2 : 1);   // 31 April and 31 June; 31 September
+    }
+}
+
+TEST(FederalFormsOnPaper, Line16IsTickedFromTheDataAndTheReviewStopsWithoutIt)
+{
+    // The sample; without its federal totals per check (no Schedule B days); and one employee's
+    // first check alone.
+    const auto withoutDailyTotals = [](const QString& line) { return line.startsWith("GTO\t") ? QString() : line; };
+    const auto firstCheckOnly = [state = 0](const QString& line) mutable {
+        if (line.startsWith("GTO\t") || state == 3)
+            return QString();
+        if (line.startsWith("EMP\t"))
+            state = state == 0 ? 1 : 3;
+        else if (line.startsWith("GEN\t"))
+            state = state == 1 ? 2 : 3;
+        return state == 3 ? QString() : line;
+    };
+    struct Case {
+        const char* name;
+        std::function<QString(const QString&)> edit;
+    };
+    const Case cases[] = {{"sample", {}}, {"no daily totals", withoutDailyTotals}, {"one check", firstCheckOnly}};
+    const QStringList boxes = {"CB_Less Than 2500", "CB_Monthly Depositor", "CB_Semiweekly Depositor"};
+    const Records page2 = formSource("941_Page_2.txt");
+    const QMap<QString, QRectF> squares = boxesBeforeFields(page2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString data = dataFile("Sample_941.wqd", c.edit);
+        const bool daily = !dailyLiabilities(data).isEmpty();
+        const int expected = checksLiability(data) < platform::Decimal::fromString(u"2500") ? 0 : daily ? 2 : 1;
+        Printed941 set(data);
+        const int sheet = set.sheetOf("941_Page_2.ydl");
+        const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), sheet);
+        const QPointF shift = sheetShift(words, page2);
+        for (int box = 0; box < 3; ++box) {
+            SCOPED_TRACE(boxes[box].toStdString());
+            EXPECT_EQ(set.field("941_Page_2.ydl", boxes[box])->isChecked(), box == expected);
+            const std::vector<print_test::Word> mark = wordsIn(words, squares[boxes[box]].translated(shift));
+            EXPECT_EQ(mark.size(), box == expected ? 1u : 0u);
+        }
+    }
+
+    // The review names the line when no box is ticked, and goes on once one is.
+    Printed941 set(dataFile("Sample_941.wqd"));
+    ZPRStatusWindow status(set.window);
+    status.positionAndOpenStatusWindow();
+    for (qint64 page = 1; page <= set.window.maxPages(); ++page)
+        set.window.jumpToPage(page);
+    set.window.jumpToPage(set.sheetOf("941_Page_2.ydl"));
+    ZPRFieldControl* semiweekly =
+        set.window.pageControls()->fieldControl(*set.field("941_Page_2.ydl", "CB_Semiweekly Depositor"));
+    ASSERT_TRUE(semiweekly && semiweekly->isChecked());
+    semiweekly->click();
+    for (const QString& box : boxes)
+        EXPECT_FALSE(set.field("941_Page_2.ydl", box)->isChecked());
+    set.presenter.clear();
+    status.handleAccept();
+    EXPECT_EQ(set.presenter.alertTitles(), QStringList{"Missing required data!"});
+    ASSERT_FALSE(set.presenter.alerts().empty());
+    EXPECT_TRUE(set.presenter.alerts().front().text.contains("Depositor")
+                || set.presenter.alerts().front().text.contains("2500"))
+        << set.presenter.alerts().front().text.toStdString();
+    EXPECT_EQ(status.stage(), 0);
+    semiweekly->click();
+    set.presenter.clear();
+    status.handleAccept();
+    EXPECT_TRUE(set.presenter.alertTitles().isEmpty()) << set.presenter.alertTitles().join(", ").toStdString();
+    EXPECT_EQ(status.stage(), 1);
+}
+
+TEST(FederalFormsOnPaper, ASpareW2StatementPlaceIsBlankOnPaperAndNotMissingOnScreen)
+{
+    startProgramWindow();
+    platform::ScriptedPresenter presenter;
+    testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
+    const QString data = dataFile("Sample_W-2.wqd");
+    int employees = 0;
+    QString ein, company;
+    for (const QStringList& r : records(data, QStringLiteral("\r\n"))) {
+        employees += r[0] == "EMP";
+        if (r[0] == "CMP") {
+            company = r[1];
+            for (const QString& column : r)
+                if (column.size() == 9 && column.toLongLong() > 0)
+                    ein = column.left(2) + "-" + column.mid(2);
+        }
+    }
+    ASSERT_EQ(employees % 2, 1) << "the last sheet is to hold one statement";
+    ZPRPdfPrintService service(testing_support::makeTempFolder(QStringLiteral("print")));
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS "/W-2.ydl"), data, false, 0));
+    closeWizard();
+    const int sheets = (employees + 1) / 2;
+    ASSERT_EQ(window.maxPages(), sheets);
+    window.toolbarItem(ZPRFormWindowController::Item::Print)->trigger();
+    ASSERT_EQ(service.jobs().size(), 1u);
+    const QString pdf = kept(service.jobs().front().path, "W-2");
+    const auto count = [&](int sheet, const QString& text) {
+        int n = 0;
+        for (const print_test::Word& w : print_test::pdfWords(pdf, sheet))
+            n += w.text == text;
+        return n;
+    };
+    const QString firstWord = company.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(count(1, ein), 2);
+    EXPECT_EQ(count(1, firstWord), 2);
+    EXPECT_EQ(count(sheets, ein), 1);
+    EXPECT_EQ(count(sheets, firstWord), 1);
+
+    // On screen the spare place (the sheet's lower half) shows nothing as missing.
+    window.jumpToPage(sheets);
+    const ZPRForm& last = *window.formSet()[sheets - 1];
+    const QColor missing = QColor::fromRgbF(1, 0, 0, 0.5);   // the mark of a required field left empty
+    int lower = 0;
+    for (const auto& field : last.formFields) {
+        if (field->top < last.pageHeightInPoints() / 2)
+            continue;
+        ++lower;
+        SCOPED_TRACE(field->originalTitle.toStdString());
+        if (window.pageControls()->textField(*field))
+            EXPECT_NE(field->textField->background, missing);
+        if (window.pageControls()->fieldControl(*field))
+            EXPECT_FALSE(field->fieldControl->redBackground);
+    }
+    EXPECT_GT(lower, 20);
+}
+
+#endif
