@@ -1,6 +1,7 @@
 #include "window/FormFieldPainter.h"
 
 #include "field/ZPRFormField.h"
+#include "window/FieldTextLayout.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -52,17 +53,21 @@ void FormFieldPainter::print(QPainter& painter, const ZPRFormField& field, float
     m_painter = nullptr;
 }
 
+QRectF FormFieldPainter::box(const ZPRFormField& field) const
+{
+    const QRectF& frame = field.frameRect;
+    return m_page.toQt(frame.x(), frame.y(), frame.width(), frame.height());
+}
+
 void FormFieldPainter::printCheckBox(const ZPRFormField& field)
 {
     QPainter& painter = *m_painter;
-    const double size = double(field.bottom - field.top);
-    const double H = m_page.pageHeight;
-    // A mark drawn into the frame moved 2 points right, from its top.
+    const QRectF square = box(field);
+    // A mark's ink in the middle of its square, as the screen's check box shows it.
     const auto mark = [&](const QString& text, const QString& family) {
-        TextAttributes attributes{markFont(family, size)};
-        const QRectF frame = field.frameRect.translated(2, 0);
-        drawText(painter, QPointF(frame.x(), frame.y() + frame.height() - QFontMetricsF(attributes.font).height()),
-                 text, attributes);
+        TextAttributes attributes{markFont(family, double(field.bottom - field.top))};
+        const QPointF baseline = field_layout::markOrigin(square, attributes.font, text);
+        drawText(painter, lineCorner(baseline, attributes.font), text, attributes);
     };
     switch (field.checkboxPrintMode()) {
     case 0:
@@ -72,11 +77,11 @@ void FormFieldPainter::printCheckBox(const ZPRFormField& field)
         mark(QStringLiteral("X"), QStringLiteral("Helvetica"));
         break;
     case 2: {
+        // Two strokes corner to corner, their ends inside the square.
         painter.setPen(QPen(Qt::black, 2));
-        const double left = double(field.left()) + 2, right = double(field.right()) + 2;
-        const double top = H + 4 - double(field.top), bottom = H + 4 - double(field.bottom);
-        painter.drawLine(m_page.toQt(left, top), m_page.toQt(right, bottom));
-        painter.drawLine(m_page.toQt(right, top), m_page.toQt(left, bottom));
+        const QRectF inner = square.adjusted(1, 1, -1, -1);
+        painter.drawLine(inner.topLeft(), inner.bottomRight());
+        painter.drawLine(inner.topRight(), inner.bottomLeft());
         break;
     }
     case 3:
@@ -85,12 +90,16 @@ void FormFieldPainter::printCheckBox(const ZPRFormField& field)
     case 4:
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
-        painter.drawEllipse(m_page.toQt(double(field.left()), H - double(field.top) - double(field.fieldHeight()),
-                                        double(field.fieldWidth()), double(field.fieldHeight())));
+        painter.drawEllipse(square);
         break;
     default:
         break;
     }
+}
+
+QPointF FormFieldPainter::lineCorner(QPointF baseline, const QFont& font) const
+{
+    return {baseline.x(), m_page.pageHeight - baseline.y() - QFontMetricsF(font).descent()};
 }
 
 void FormFieldPainter::printText(const ZPRFormField& field, const QString& text)
@@ -100,62 +109,8 @@ void FormFieldPainter::printText(const ZPRFormField& field, const QString& text)
         attributes.alignment = Qt::AlignHCenter;
     else if (field.justification() == 3)
         attributes.alignment = Qt::AlignRight;
-    const QFontMetricsF metrics(attributes.font);
-    const double x = field.justification() == 3 ? double(field.right()) - std::trunc(metrics.horizontalAdvance(text))
-                                              : double(field.left()) + 5;
-    if (field.spacingValid && field.spacing.useCharacterSpacing)
-        drawSpaced(field, text, attributes);
-    else if (field.spacing.replaceDecimalWithSpacing)
-        drawSpacedDecimal(field, text, attributes);
-    else
-        drawText(*m_painter, QPointF(x, m_page.pageHeight - double(field.top) - metrics.height() + 4), text, attributes);
-}
-
-template <class Gap, class Step>
-void FormFieldPainter::drawCharacters(const ZPRFormField& field, const QString& text, const TextAttributes& attributes,
-                                      double rightCut, Gap gap, Step step)
-{
-    const QRectF frame = field.frameRect;
-    const bool fromLeft = field.justification() == 1;
-    const double direction = fromLeft ? 1 : -1;
-    const double y = std::trunc(frame.y());
-    double x = fromLeft ? std::trunc(frame.x()) + 8 : std::trunc(frame.x() + frame.width() - rightCut) - 4;
-    const QFontMetricsF metrics(attributes.font);
-    // One character at a time, never a byte of an encoded text.
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const QChar c = text.at(fromLeft ? k : text.size() - 1 - k);
-        if (gap(c)) {
-            x += direction * field.spacing.pixelsToReplaceDecimal;
-            continue;
-        }
-        drawText(*m_painter, QPointF(x, y), QString(c), attributes);
-        x += direction * step(c, metrics);
-    }
-}
-
-void FormFieldPainter::drawSpaced(const ZPRFormField& field, const QString& text, const TextAttributes& attributes)
-{
-    const double base = field.spacingAdjustment4 ? 4 : field.spacingAdjustment3 ? 7 : field.spacingAdjustment2 ? 8 : 5;
-    const Spacing& spacing = field.spacing;
-    drawCharacters(
-        field, text, attributes, field.kansasFormNeedsTweaking ? 10 : 0,
-        [&](QChar c) {
-            return (spacing.replaceDecimalWithSpacing && c == QLatin1Char('.'))
-                   || (spacing.applyDecimalSpacingForAllPunctuation && charIsPunctuation(c));
-        },
-        [&](QChar c, const QFontMetricsF& metrics) {
-            const double step = spacing.pixelsBetweenCharacters + base;
-            return step != 0 ? step : std::trunc(metrics.horizontalAdvance(c));
-        });
-}
-
-void FormFieldPainter::drawSpacedDecimal(const ZPRFormField& field, const QString& text,
-                                         const TextAttributes& attributes)
-{
-    drawCharacters(
-        field, text, attributes, field.kansasFormNeedsTweaking ? 12 : 0,
-        [&](QChar c) { return field.spacing.replaceDecimalWithSpacing && c == QLatin1Char('.'); },
-        [](QChar c, const QFontMetricsF& metrics) { return std::trunc(metrics.horizontalAdvance(c)); });
+    for (const PlacedText& run : field_layout::place(field, text, attributes.font, box(field)))
+        drawText(*m_painter, lineCorner(run.baseline, attributes.font), run.text, attributes);
 }
 
 void FormFieldPainter::drawText(QPainter& painter, QPointF at, const QString& text, const TextAttributes& attributes)

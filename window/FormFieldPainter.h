@@ -34,17 +34,12 @@ protected:
 
 private:
     void printCheckBox(const ZPRFormField& field);
+    // The text in the field's box as the screen places it (FieldTextLayout): plainly, or one
+    // character per pre-printed box with gaps for the decimal point or punctuation.
     void printText(const ZPRFormField& field, const QString& text);
-    // Each character into a box of its own, from the left or, for other justifications, from the
-    // right; decimal points (and with the spacing record's switch all punctuation) leave a gap.
-    void drawSpaced(const ZPRFormField& field, const QString& text, const TextAttributes& attributes);
-    // The decimal point replaced by a gap; every other character at its own width.
-    void drawSpacedDecimal(const ZPRFormField& field, const QString& text, const TextAttributes& attributes);
-    // The pass shared by both: the start x (the right edge less `rightCut` for right-to-left),
-    // then per character either a gap or the character and a step.
-    template <class Gap, class Step>
-    void drawCharacters(const ZPRFormField& field, const QString& text, const TextAttributes& attributes,
-                        double rightCut, Gap gap, Step step);
+    QRectF box(const ZPRFormField& field) const;
+    // drawText's corner (the line's lower left, y up) of a text whose baseline starts at `baseline`.
+    QPointF lineCorner(QPointF baseline, const QFont& font) const;
 
     QPainter* m_painter = nullptr;
     PageCoords m_page;

@@ -2,6 +2,7 @@
 
 #include "field/ZPRFormField.h"
 #include "form/PageDrawing.h"
+#include "window/FieldTextLayout.h"
 #include "platform/Folders.h"
 #include "platform/SystemLog.h"
 
@@ -177,7 +178,7 @@ bool ZPRBarcodeView::printField(QPainter& painter, const ZPRFormField& field, fl
         return false;
     const QRectF& frame = field.barcodeView->frame;
     const QRectF sheet = PageCoords{pageHeight}.toQt(frame.x(), frame.y(), frame.width(), frame.height());
-    return drawBarcode(painter, sheet.translated(1, 3), field.barcodeView->contents, qint16(field.barcode()),
+    return drawBarcode(painter, field_layout::barcodeRect(sheet), field.barcodeView->contents, qint16(field.barcode()),
                        qint16(field.justification()));
 }
 
@@ -200,7 +201,7 @@ void ZPRBarcodeView::refreshForField(QWidget& view, const ZPRFormField& field)
 void ZPRBarcodeView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    drawBarcode(painter, QRectF(rect()).translated(1, 0), m_contents, m_barcodeID, m_orientation);
+    drawBarcode(painter, field_layout::barcodeRect(QRectF(rect())), m_contents, m_barcodeID, m_orientation);
 }
 
 void ZPRBarcodeView::buildBarcodeMenu(QMenu& menu)

@@ -31,6 +31,15 @@ QPageLayout::Orientation ZPRFormPrintView::orientationFor(const ZPRForm& page)
     return page.pageWidthInPoints() > page.pageHeightInPoints() ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+QPageSize ZPRFormPrintView::paperFor(const ZPRForm& page)
+{
+    const double width = page.pageWidthInPoints(), height = page.pageHeightInPoints();
+    // Upright, named where a standard paper has the size: the printer then takes its tray.
+    const QSizeF upright(std::min(width, height), std::max(width, height));
+    const QPageSize::PageSizeId id = QPageSize::id(upright, QPageSize::Point, QPageSize::FuzzyOrientationMatch);
+    return id != QPageSize::Custom ? QPageSize(id) : QPageSize(upright, QPageSize::Point);
+}
+
 bool ZPRFormPrintView::print(QPrinter& printer)
 {
     const qint64 sheets = formCount();
@@ -41,7 +50,10 @@ bool ZPRFormPrintView::print(QPrinter& printer)
     QPainter painter;
     for (qint64 n = 1; n <= sheets; ++n) {
         rectForPage(n);
-        // A new orientation takes effect with the next sheet begun.
+        // Each sheet is the page's own paper (a Letter form on Letter, whatever the printer's
+        // default), so that nothing is shrunk to fit; a new size and orientation take effect with
+        // the next sheet begun.
+        printer.setPageSize(paperFor(*m_currentForm));
         printer.setPageOrientation(orientationFor(*m_currentForm));
         if (n == 1 ? !painter.begin(&printer) : !printer.newPage())
             return false;

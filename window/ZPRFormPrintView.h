@@ -1,12 +1,13 @@
 #pragma once
-// The sheets of one print job: page n of the job's list on sheet n, each sheet in the orientation
-// of its page (landscape only when the page is wider than high), centred between the side
+// The sheets of one print job: page n of the job's list on sheet n, each sheet of the page's own
+// paper size and in its orientation (landscape only when the page is wider than high), centred between the side
 // margins and shrunk to fit between them when wider, and moved by the print offsets: a page
 // lands 20 + 72 × hOffset points right of and 25 + 72 × vOffset points below the sheet's
 // top-left corner (plus the centring).
 #include "window/PayrollDataReader.h"
 
 #include <QPageLayout>
+#include <QPageSize>
 #include <QRectF>
 #include <QSizeF>
 
@@ -44,6 +45,8 @@ public:
     // the offsets as its origin. Nothing outside 1 to formCount.
     std::optional<QRectF> rectForPage(qint64 n);
     static QPageLayout::Orientation orientationFor(const ZPRForm& page);
+    // The paper a page prints on: its own size, upright (the orientation turns it).
+    static QPageSize paperFor(const ZPRForm& page);
 
     // Prints every sheet onto the printer: the full paper, no margins. False when the printer
     // could not be painted on or there was nothing to print.

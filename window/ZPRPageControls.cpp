@@ -5,11 +5,13 @@
 #include "form/PageDrawing.h"
 #include "form/ZPRForm.h"
 #include "platform/UserDefaults.h"
+#include "window/FieldTextLayout.h"
 #include "window/ZPRFieldControl.h"
 #include "window/ZPRTextField.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -220,12 +222,17 @@ QWidget* ZPRPageControls::barcodeView(const ZPRFormField& field) const
     return controls ? controls->barcode.data() : nullptr;
 }
 
-QRect ZPRPageControls::viewRect(const ZPRFormField& field, const QRectF& frame) const
+QRectF ZPRPageControls::pageBox(const ZPRFormField& field, const QRectF& frame) const
 {
     // A field knows its page as a FieldPage; every page of a window is a ZPRForm.
     const ZPRForm* page = field.parentForm ? static_cast<const ZPRForm*>(field.parentForm) : m_page;
     const PageCoords coords{page ? page->pageHeightInPoints() : 0.0};
-    const QRectF rect = coords.toQt(frame.x(), frame.y(), frame.width(), frame.height());
+    return coords.toQt(frame.x(), frame.y(), frame.width(), frame.height());
+}
+
+QRect ZPRPageControls::viewRect(const ZPRFormField& field, const QRectF& frame) const
+{
+    const QRectF rect = pageBox(field, frame);
     return QRectF(rect.topLeft() * m_scale, rect.size() * m_scale).toRect();
 }
 
@@ -344,6 +351,16 @@ void ZPRPageControls::syncTextField(const ZPRFormField& field, ZPRTextField& tex
                                                                : standard.color(QPalette::Text));
     text.setPalette(palette);
     text.setToolTip(state.toolTipForDisplay());
+    // The text stands where the printout puts it: the field's box at the zoom, from the control's
+    // corner, which is the box's corner rounded to whole pixels.
+    const QRectF box = pageBox(field, state.frame);
+    text.setDisplay([&field, &text, box, scale = m_scale, screenFont = state.font](QPainter& painter) {
+        painter.translate(box.topLeft() * scale - QPointF(text.pos()));
+        painter.scale(scale, scale);
+        painter.setFont(screenFont);
+        for (const PlacedText& run : field_layout::place(field, text.text(), screenFont, QRectF(QPointF(), box.size())))
+            painter.drawText(run.baseline, run.text);
+    });
     text.setVisible(!state.hidden);
 }
 

@@ -71,6 +71,8 @@ public:
     ZPRFieldEditModeView* editModeView(const ZPRFormField& field) const;
     // Where a frame of the field's page (points, y up) lies on the page view.
     QRect viewRect(const ZPRFormField& field, const QRectF& frame) const;
+    // The frame on its page, in points from the page's top left.
+    QRectF pageBox(const ZPRFormField& field, const QRectF& frame) const;
 
     // Dark mode changes only the colour of field text (black on the white page). The user
     // default "AppleInterfaceStyle" decides when it is set ("Dark", any case); without it, a

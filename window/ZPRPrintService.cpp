@@ -73,5 +73,7 @@ bool ZPRPdfPrintService::run(const Job& job, const PrintJob& print)
     printer.setPageSize(QPageSize(QPageSize::Letter));
     const bool printed = print(printer);
     m_jobs.back().printed = printed;
+    if (jobPrinted)
+        jobPrinted(m_jobs.back());
     return printed;
 }

@@ -3,6 +3,7 @@
 // prints with. The panel service asks through the print panel (a sheet over the window, through
 // the presenter) and prints to the printer or file chosen there; the PDF service prints each job
 // to a file of its own in a folder, for tests and files made without asking.
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -10,12 +11,14 @@
 
 class QPrinter;
 class QWidget;
+class ZPRForm;
 
 class ZPRPrintService {
 public:
     struct Job {
         bool showPanel = true;       // the print panel comes first; cancelling it cancels the job
         QWidget* window = nullptr;   // the panel is a sheet over this window
+        QList<ZPRForm*> pages;       // sheet n shows page n; the pages live while the job runs
     };
     // Paints the job onto its printer; false when it could not.
     using PrintJob = std::function<bool(QPrinter& printer)>;
@@ -53,6 +56,9 @@ public:
 
     // Answers the panel of a job that shows it (the job's number from 1); empty: accepted.
     std::function<bool(int number, const Job& job)> panelAnswer;
+    // Told of each job once it is printed, while its pages still exist (a wizard's copies are
+    // made for their job alone).
+    std::function<void(const Record& record)> jobPrinted;
     const std::vector<Record>& jobs() const { return m_jobs; }
 
     bool run(const Job& job, const PrintJob& print) override;

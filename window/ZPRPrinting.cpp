@@ -49,7 +49,7 @@ bool ZPRPrinting::formPrint(const ZPRFormArray& pages, bool fromW2W3Print, qint6
     view.setFormCount(sheets.size());
     view.setPrintingPhase(phaseFor(fromW2W3Print));
     view.setFieldPainter(m_fieldPainter);
-    const bool success = ZPRPrintService::shared().run({true, windowFor(fromW2W3Print)},
+    const bool success = ZPRPrintService::shared().run({true, windowFor(fromW2W3Print), sheets},
                                                         [&](QPrinter& printer) { return view.print(printer); });
     if (!fromW2W3Print)
         printOperationDidRunMain(success);
@@ -76,7 +76,7 @@ bool ZPRPrinting::specialPrint()
     view.setSideMargins(page->pageHeightInPoints() > page->pageWidthInPoints() ? 0 : kPausedLandscapeMargins);
     const bool showPanel = m_specialPageCounter == 0 || pauses;
     ++m_specialPageCounter;
-    const bool printed = ZPRPrintService::shared().run({showPanel, m_specialWindow},
+    const bool printed = ZPRPrintService::shared().run({showPanel, m_specialWindow, {page}},
                                                        [&](QPrinter& printer) { return view.print(printer); });
     // A cancelled job ends the paused print; the next print starts again from the first page.
     if (!printed)

@@ -24,11 +24,25 @@ void ZPRTextField::setBackground(const QColor& colour)
     update();
 }
 
+void ZPRTextField::setDisplay(Display display)
+{
+    m_display = std::move(display);
+    update();
+}
+
 void ZPRTextField::paintEvent(QPaintEvent* event)
 {
     if (m_background.alpha() != 0)
         QPainter(this).fillRect(rect(), m_background);
-    QLineEdit::paintEvent(event);
+    if (!m_display || hasFocus()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setClipRect(rect());
+    painter.setPen(palette().color(QPalette::Text));
+    m_display(painter);
 }
 
 void ZPRTextField::focusOutEvent(QFocusEvent* event)

@@ -5,6 +5,7 @@
 // Return), which is when a field takes what was typed.
 #include <QColor>
 #include <QLineEdit>
+#include <functional>
 
 class ZPRTextField : public QLineEdit {
     Q_OBJECT
@@ -13,6 +14,10 @@ public:
 
     QColor background() const { return m_background; }
     void setBackground(const QColor& colour);
+    // While the user is not typing into it, the control shows its text as the field prints it
+    // (FieldTextLayout): the painter is the control's, the colour set.
+    using Display = std::function<void(QPainter&)>;
+    void setDisplay(Display display);
 
 signals:
     void editingLeft();
@@ -24,4 +29,5 @@ protected:
 
 private:
     QColor m_background = Qt::transparent;
+    Display m_display;
 };

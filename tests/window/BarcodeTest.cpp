@@ -150,12 +150,12 @@ TEST(Barcode, PrintedFieldScansBackFromTheSheet)
     ASSERT_TRUE(result.isValid());
     EXPECT_EQ(result.format(), ZXing::BarcodeFormat::PDF417);
     EXPECT_EQ(result.text(), "NJ-2024-W2*00412*1234.56");
-    // The symbol sits in the field's frame moved 1 point right and 3 down, plus the sheet's 20 and 25.
+    // The symbol fills the field's frame but its first point, as on screen, moved by the sheet's 20 and 25.
     const auto box = result.position();
     const double toPoints = 72.0 / 300;
     const QRectF frame = field.frameRect;   // y up
     EXPECT_NEAR(std::min(box.topLeft().x, box.bottomLeft().x) * toPoints, frame.left() + 1 + 20, 2);
-    EXPECT_NEAR(std::min(box.topLeft().y, box.topRight().y) * toPoints, 792 - frame.bottom() + 3 + 25, 2);
+    EXPECT_NEAR(std::min(box.topLeft().y, box.topRight().y) * toPoints, 792 - frame.bottom() + 25, 2);
 }
 #endif
 

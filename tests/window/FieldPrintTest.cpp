@@ -68,6 +68,17 @@ QImage printed(const ZPRFormField& field, RecordingPainter& painter)
 
 bool dark(const QImage& image, double x, double y) { return qGray(image.pixel(int(x), int(y))) < 100; }
 
+// The smallest rectangle of pixels holding every one darker than light grey.
+QRect inkBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
 int darkPixels(const QImage& image)
 {
     int count = 0;
@@ -98,6 +109,16 @@ TEST(FieldPrint, ACheckedBoxPrintsByItsModeAndAnEmptyOneNothing)
         const QImage image = printed(box, painter);
         const double size = double(box.bottom - box.top);
         const QRectF frame = box.frameRect;
+        // Every mark stands inside its square, in the middle of it, as the screen's check box shows it.
+        const QRect ink = inkBounds(image);
+        const QRectF square(frame.x(), kPageHeight - frame.bottom(), frame.width(), frame.height());
+        if (mode <= 4) {
+            EXPECT_TRUE(square.adjusted(-0.5, -0.5, 0.5, 0.5).contains(QRectF(ink)))
+                << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height() << " in " << square.x() << ","
+                << square.y() << " " << square.width() << "x" << square.height();
+            EXPECT_NEAR(QRectF(ink).center().x(), square.center().x(), 1.5);
+            EXPECT_NEAR(QRectF(ink).center().y(), square.center().y(), 1.5);
+        }
         if (mode == 0 || mode == 1 || mode == 3) {
             ASSERT_EQ(painter.drawn.size(), 1);
             const auto& mark = painter.drawn.front();
@@ -105,31 +126,27 @@ TEST(FieldPrint, ACheckedBoxPrintsByItsModeAndAnEmptyOneNothing)
             const QString family = mode == 1 ? "Helvetica" : "Courier New";
             EXPECT_EQ(mark.font.family(), ZPRFormField::fieldFont(family, size).family());
             EXPECT_EQ(mark.font.pixelSize(), 12);
-            // Into the frame moved 2 points right, from its top.
-            EXPECT_EQ(mark.at.x(), frame.x() + 2);
-            EXPECT_NEAR(mark.at.y() + QFontMetricsF(mark.font).height(), frame.y() + frame.height(), 1e-9);
             EXPECT_GT(darkPixels(image), 10);
         } else if (mode == 2) {
             EXPECT_TRUE(painter.drawn.isEmpty());
-            // Two strokes from (left + 2, top - 4) to (right + 2, bottom - 4), and across.
-            const double midX = (box.left() + box.right()) / 2.0 + 2, midY = (box.top + box.bottom) / 2.0 - 4;
-            EXPECT_TRUE(dark(image, midX, midY));
-            EXPECT_TRUE(dark(image, box.left() + 3, box.top - 3));
-            EXPECT_TRUE(dark(image, box.right() + 1, box.top - 3));
-            EXPECT_FALSE(dark(image, midX, box.top - 3));
+            // Two strokes corner to corner.
+            EXPECT_TRUE(dark(image, square.center().x(), square.center().y()));
+            EXPECT_TRUE(dark(image, square.left() + 2, square.top() + 2));
+            EXPECT_TRUE(dark(image, square.right() - 2, square.top() + 2));
+            EXPECT_FALSE(dark(image, square.center().x(), square.top() + 1));
         } else if (mode == 4) {
             EXPECT_TRUE(painter.drawn.isEmpty());
-            // A filled oval of the field's size.
-            EXPECT_TRUE(dark(image, box.left() + box.fieldWidth() / 2.0, box.top + box.fieldHeight() / 2.0));
-            EXPECT_FALSE(dark(image, box.left() + 0.5, box.top + 0.5));
-            EXPECT_FALSE(dark(image, box.left() + box.fieldWidth() + 1, box.top + box.fieldHeight() / 2.0));
+            // A filled oval of the square's size.
+            EXPECT_TRUE(dark(image, square.center().x(), square.center().y()));
+            EXPECT_FALSE(dark(image, square.left() + 0.5, square.top() + 0.5));
+            EXPECT_EQ(ink.width(), qRound(square.width()));
         } else {
             EXPECT_EQ(darkPixels(image), 0);
         }
     }
 }
 
-TEST(FieldPrint, TextsStartFivePointsInOrEndAtTheRightEdge)
+TEST(FieldPrint, TextsStandInTheirBoxTwoPointsFromTheirSideAndCentredOnItsHeight)
 {
     auto page = readPage(textField("Name", 100, 114, 100, 300) + "\n"
                          + textField("Amount", 130, 144, 100, 300, {{2, "2"}, {3, "3"}, {36, "2"}}));
@@ -143,9 +160,12 @@ TEST(FieldPrint, TextsStartFivePointsInOrEndAtTheRightEdge)
     printed(amount, painter);
     ASSERT_EQ(painter.drawn.size(), 2);
     const QFontMetricsF metrics(ZPRFormField::fieldFont("Courier", 10));
-    EXPECT_EQ(painter.drawn[0].at, QPointF(name.left() + 5, kPageHeight - name.top - metrics.height() + 4));
+    // The line's corner (y up): centred on the box's height.
+    const QRectF frame = name.frameRect;
+    EXPECT_EQ(painter.drawn[0].at.x(), frame.left() + 2);
+    EXPECT_NEAR(painter.drawn[0].at.y() + metrics.height() / 2, frame.center().y(), 1e-9);
     EXPECT_EQ(painter.texts(), (QStringList{"Hello World", "1234.50"}));
-    EXPECT_EQ(painter.drawn[1].at.x(), amount.right() - std::trunc(metrics.horizontalAdvance("1234.50")));
+    EXPECT_NEAR(painter.drawn[1].at.x(), amount.frameRect.right() - 2 - metrics.horizontalAdvance("1234.50"), 1e-9);
 
     // The same page printed to PDF: the words lie where the page asks.
     const QString pdf = testing_support::makeTempFolder("pdf") + "/fields.pdf";
@@ -172,10 +192,15 @@ TEST(FieldPrint, TextsStartFivePointsInOrEndAtTheRightEdge)
                       QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
     };
     const QRectF hello = word("Hello"), sum = word("1234.50");
-    EXPECT_NEAR(hello.left(), name.left() + 5, 0.5);
-    EXPECT_NEAR(sum.right(), amount.right(), 1.0);
-    // The line's top sits 4 points above the field's top.
-    EXPECT_NEAR(hello.top(), name.top - 4, 1.5);
+    EXPECT_NEAR(hello.left(), name.left() + 2, 0.5);
+    EXPECT_NEAR(sum.right(), amount.right() - 2, 1.0);
+    // Inside the box (y down from the top), the line's middle on the box's.
+    for (const auto& [word, field] : {std::pair{hello, &name}, std::pair{sum, &amount}}) {
+        const QRectF box(field->frameRect.x(), kPageHeight - field->frameRect.bottom(), field->frameRect.width(),
+                         field->frameRect.height());
+        EXPECT_TRUE(box.contains(word)) << word.top() << ".." << word.bottom() << " in " << box.top() << ".." << box.bottom();
+        EXPECT_NEAR(word.center().y(), box.center().y(), 1.5);
+    }
 }
 
 // A field of character-spaced Courier with the SPC record's columns (use spacing, from the right,
@@ -193,7 +218,7 @@ struct SpacedCase {
 TEST(FieldPrint, SpacedTextGoesOneCharacterPerBox)
 {
     const QList<SpacedCase> cases = {
-        {"right to left", "3", {"1", "0", "2", "0", "6", "0"}, "123", {"3", "2", "1"}, {{0, 0}, {-10, 0}, {-20, 0}}},
+        {"right to left", "3", {"1", "0", "2", "0", "6", "0"}, "123", {"3", "2", "1"}, {{0, -1}, {-10, -1}, {-20, -1}}},
         {"left to right", "1", {"1", "0", "2", "0", "6", "0"}, "123", {"1", "2", "3"}, {{0, 0}, {10, 0}, {20, 0}}},
         {"punctuation gap", "1", {"1", "0", "2", "0", "6", "1"}, "12-34", {"1", "2", "3", "4"},
          {{0, 0}, {10, 0}, {26, 0}, {36, 0}}},
@@ -203,7 +228,7 @@ TEST(FieldPrint, SpacedTextGoesOneCharacterPerBox)
          {QString::fromUtf8("é"), "1"}, {{0, 0}, {10, 0}}},
         {"no step: own widths", "1", {"1", "0", "-8", "0", "6", "0"}, "123", {"1", "2", "3"}, {{0, 0}, {0, 1}, {0, 2}}},
         {"decimal gap", "3", {"0", "0", "0", "1", "6", "0"}, "12.50", {"0", "5", "2", "1"},
-         {{0, 0}, {0, -1}, {-6, -2}, {-6, -3}}},
+         {{0, -1}, {0, -2}, {-6, -3}, {-6, -4}}},
     };
     const double width = std::trunc(QFontMetricsF(ZPRFormField::fieldFont("Courier", 10)).horizontalAdvance('0'));
     for (const SpacedCase& c : cases) {
@@ -221,8 +246,10 @@ TEST(FieldPrint, SpacedTextGoesOneCharacterPerBox)
         for (const auto& [points, widths] : c.offsets)
             expected << start + points + widths * width;
         EXPECT_EQ(painter.xs(), expected);
+        // Centred on the box's height, as plain text.
+        const double height = QFontMetricsF(ZPRFormField::fieldFont("Courier", 10)).height();
         for (const auto& drawn : painter.drawn)
-            EXPECT_EQ(drawn.at.y(), std::trunc(frame.y()));
+            EXPECT_NEAR(drawn.at.y() + height / 2, frame.center().y(), 1e-9);
     }
 }
 
@@ -231,7 +258,9 @@ TEST(FieldPrint, TheSpacingStepAndTheRightEdgeFollowThePageCorrections)
     auto page = readPage(textField("Spaced", 100, 114, 100, 300, {{3, "3"}}) + "\nSPC\t1\t0\t2\t0\t6\t0");
     ZPRFormField& field = *page->formFields.front();
     field.setContents("12", true);
-    const double right = std::trunc(field.frameRect.right()) - 4;
+    // From the right a character ends at the start x.
+    const double width = std::trunc(QFontMetricsF(ZPRFormField::fieldFont("Courier", 10)).horizontalAdvance('1'));
+    const double right = std::trunc(field.frameRect.right()) - 4 - width;
     struct Correction {
         bool ZPRFormField::*flag;
         double step;
@@ -249,14 +278,14 @@ TEST(FieldPrint, TheSpacingStepAndTheRightEdgeFollowThePageCorrections)
     field.kansasFormNeedsTweaking = true;
     RecordingPainter kansas;
     printed(field, kansas);
-    EXPECT_EQ(kansas.xs().value(0), std::trunc(field.frameRect.right() - 10) - 4);
+    EXPECT_EQ(kansas.xs().value(0), std::trunc(field.frameRect.right() - 10) - 4 - width);
 
     // The decimal gap cuts 12 points off a Kansas page's right edge.
     field.spacing.useCharacterSpacing = false;
     field.spacing.replaceDecimalWithSpacing = true;
     RecordingPainter decimal;
     printed(field, decimal);
-    EXPECT_EQ(decimal.xs().value(0), std::trunc(field.frameRect.right() - 12) - 4);
+    EXPECT_EQ(decimal.xs().value(0), std::trunc(field.frameRect.right() - 12) - 4 - width);
 }
 
 TEST(FieldPrint, PickersPrintTheirValueAndHiddenFieldsNothing)
@@ -271,7 +300,7 @@ TEST(FieldPrint, PickersPrintTheirValueAndHiddenFieldsNothing)
     RecordingPainter painter;
     printed(choice, painter);
     ASSERT_EQ(painter.texts(), QStringList{"B"});
-    EXPECT_EQ(painter.drawn.front().at.x(), choice.left() + 5);
+    EXPECT_EQ(painter.drawn.front().at.x(), choice.frameRect.left() + 2);
 
     ZPRFormField& never = *fieldNamed(*page, "Never");
     ZPRFormField& ruled = *fieldNamed(*page, "Ruled");

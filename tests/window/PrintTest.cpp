@@ -122,7 +122,8 @@ TEST_F(PrintTest, EverySheetTakesTheOrientationOfItsPage)
     ASSERT_TRUE(printing.handlePrint());
     ASSERT_EQ(service.jobs().size(), 1u);
     const QString pdf = service.jobs()[0].path;
-    EXPECT_EQ(print_test::pdfSheetSizes(pdf), QStringList({"612 x 792", "792 x 612", "612 x 792"}));
+    // Each sheet is its page's own size, whatever the printer's paper.
+    EXPECT_EQ(print_test::pdfSheetSizes(pdf), QStringList({"612 x 792", "792 x 612", "612 x 612"}));
     // Each sheet carries its own page.
     EXPECT_TRUE(print_test::pdfWord(pdf, QStringLiteral("TALL"), 1));
     EXPECT_TRUE(print_test::pdfWord(pdf, QStringLiteral("WIDE"), 2));
@@ -181,8 +182,8 @@ TEST_F(PrintTest, PausedPrintIsOneJobPerPageWithThePanelAtTheStartAndAtEveryPaus
     }
     EXPECT_EQ(printing.specialPageCounter(), 3);
 
-    // The square page prints portrait, centred between side margins of 100 points, shrunk to fit.
-    EXPECT_EQ(print_test::pdfSheetSizes(service.jobs()[2].path), QStringList{"612 x 792"});
+    // The square page prints on its own paper, centred between side margins of 100 points, shrunk to fit.
+    EXPECT_EQ(print_test::pdfSheetSizes(service.jobs()[2].path), QStringList{"612 x 612"});
     const double scale = (612.0 - 200) / 612;
     const QPointF reference = referencePosition(*square, QStringLiteral("PAGETHREE"));
     const auto word = print_test::pdfWord(service.jobs()[2].path, QStringLiteral("PAGETHREE"));
