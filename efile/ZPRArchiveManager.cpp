@@ -392,7 +392,7 @@ bool ZPRArchiveManager::saveToArchive(const QString& company, const QString& arc
     }
     const int answer = platform::Presenter::shared().alert(
         QStringLiteral("Error while saving!"),
-        QStringLiteral("An internal error ocurred which prevented the program from updating the archive. "
+        QStringLiteral("An internal error occurred which prevented the program from updating the archive. "
                        "Do you want to create a new entry?"),
         {QStringLiteral("Yes"), QStringLiteral("No")});
     // The archive just written becomes the new entry's, so no unlisted archive is left behind.

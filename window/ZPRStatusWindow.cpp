@@ -8,6 +8,7 @@
 #include "window/ZPRFormWindowController.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -16,6 +17,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using Item = ZPRFormWindowController::Item;
 
@@ -49,7 +52,24 @@ void ZPRStatusWindow::reset()
     setStatusLabel();
 }
 
-void ZPRStatusWindow::setStatusLabel() { m_label->setText(m_stages.label()); }
+void ZPRStatusWindow::setStatusLabel()
+{
+    m_label->setText(m_stages.label());
+    if (m_placed)
+        fitToLabel();
+}
+
+void ZPRStatusWindow::fitToLabel()
+{
+    // The window keeps its width and takes the height the label's whole text needs at it, so a
+    // long step is never cut at its top and bottom.
+    const QMargins margins = layout()->contentsMargins();
+    const int labelWidth = std::max(1, width() - margins.left() - margins.right());
+    const int lines = m_stages.kind() == ReviewStages::Kind::W2 ? 2 : 1;
+    m_label->setMinimumHeight(std::max(m_label->fontMetrics().lineSpacing() * lines, m_label->heightForWidth(labelWidth)));
+    resize(width(), std::max(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width())));
+    layout()->activate();
+}
 
 void ZPRStatusWindow::positionAndOpenStatusWindow()
 {
@@ -57,6 +77,8 @@ void ZPRStatusWindow::positionAndOpenStatusWindow()
     // The two-line W-2 labels need a taller window.
     m_label->setMinimumHeight(m_label->fontMetrics().lineSpacing() * (m_stages.kind() == ReviewStages::Kind::W2 ? 2 : 1));
     adjustSize();
+    m_placed = true;
+    fitToLabel();
     const QRect form = m_controller.returnFormWindow()->frameGeometry();
     int x = form.x() + form.width();
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && x + width() > screen->geometry().width())
@@ -134,7 +156,7 @@ void ZPRStatusWindow::handleAccept()
                 return;
             if (platform::Presenter::shared().alert(
                     QStringLiteral("Form navigation error!"),
-                    QStringLiteral("The current form requires that you be on Page One to contiue. Do you want to go there?"),
+                    QStringLiteral("The current form requires that you be on Page One to continue. Do you want to go there?"),
                     {QStringLiteral("Yes"), QStringLiteral("No")}) == 0)
                 m_controller.jumpToPage(1);
         });

@@ -46,9 +46,11 @@ private:
     void apply(const ReviewStages::Step& step);
     void runAgreementSheet();
     bool formisa941() const;
+    void fitToLabel();
 
     ZPRFormWindowController& m_controller;
     ReviewStages m_stages;
     QLabel* m_label = nullptr;
     QProgressBar* m_progress = nullptr;
+    bool m_placed = false;   // sized and placed beside the form window once
 };

@@ -43,18 +43,18 @@ const StageTexts k1099Texts[] = {
     {"Print Payer Records copies",
      "These copies are printed, 4 recipients per page, on plain paper.  These copies should be kept for your own records."},
     {"Print Federal copies",
-     "These copies are printed, 2 recipients per page, on preprinted red forms.  These are submitted to the Social "
-     "Security Administration."},
+     "These copies are printed, 3 recipients per page, on preprinted red forms.  These are submitted to the Internal "
+     "Revenue Service."},
     {"Print State copies",
      "These copies are printed, 4 recipients per page, on plain paper.  These copies should be submitted to your state "
      "agency."},
     {"Print Recipient copies",
-     "These copies are printed, 1 recipients per page, on plain paper and should be distributed to your recipients."},
-    {"Print SSA Notice to Recipients",
+     "These copies are printed, 1 recipient per page, on plain paper and should be distributed to your recipients."},
+    {"Print Instructions for Recipients",
      "This is a plain text form with instructions regarding the 1099 which must be distributed to every recipient who "
      "receives a 1099 from you."},
     {"Print Federal 1096",
-     "This is the Federal 1096 form, which summarizes the 1099s you printed, and which must be submitted to the SSA with "
+     "This is the Federal 1096 form, which summarizes the 1099s you printed, and which must be submitted to the IRS with "
      "the 1099s. This must be printed on a preprinted 1096."},
 };
 

@@ -6,6 +6,7 @@
 #include "company/ZPRCompanyData.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
+#include "window/ZPRFormPrintView.h"
 #include "window/ZPRPrintOverridesWindowController.h"
 #include "window/ZPRPrintService.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,26 @@ TEST_F(PrintTest, OffsetsMoveThePageFromItsPlaceAtTwentyAndTwentyFive)
         EXPECT_NEAR(word->xMin - reference.x(), 20 + 72 * c.h, 0.5) << c.h;
         EXPECT_NEAR(word->yMin - reference.y(), 25 + 72 * c.v, 0.5) << c.v;
     }
+}
+
+TEST_F(PrintTest, APrinterSetToA4PrintsTheLetterPageOnLetterUnscaled)
+{
+    ZPRForm* page = addPage(QStringLiteral("PAPERMARK"));
+    const QPointF reference = referencePosition(*page, QStringLiteral("PAPERMARK"));
+    // As the print panel hands the printer over in a place whose default paper is A4.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder + QStringLiteral("/a4.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    ZPRFormPrintView view;
+    view.setFormSet({page});
+    view.setFormCount(1);
+    ASSERT_TRUE(view.print(printer));
+    EXPECT_EQ(print_test::pdfSheetSizes(folder + QStringLiteral("/a4.pdf")), QStringList{"612 x 792"});
+    const auto word = print_test::pdfWord(folder + QStringLiteral("/a4.pdf"), QStringLiteral("PAPERMARK"));
+    ASSERT_TRUE(word.has_value());
+    EXPECT_NEAR(word->xMin - reference.x(), 20, 0.5);
+    EXPECT_NEAR(word->yMin - reference.y(), 25, 0.5);
 }
 
 TEST_F(PrintTest, OffsetsTypedIntoTheDialogReachTheNextPrint)

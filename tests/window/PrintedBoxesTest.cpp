@@ -31,6 +31,9 @@ struct PrintCase {
     bool values = true;        // false: a page of plain text, with no values
 };
 
+// Test names and messages show the case by its name.
+void PrintTo(const PrintCase& c, std::ostream* out) { *out << c.name; }
+
 class PrintedBoxes : public ::testing::TestWithParam<PrintCase> {
 protected:
     void SetUp() override
@@ -92,6 +95,10 @@ TEST_P(PrintedBoxes, EveryValueStandsInItsFieldClearOfCaptionsAndLines)
     print(c);
     if (HasFatalFailure())
         return;
+    // TALLISK_KEEP_PRINTS names a folder that keeps the printed PDFs, to be looked at.
+    if (const QString keep = qEnvironmentVariable("TALLISK_KEEP_PRINTS"); !keep.isEmpty())
+        for (size_t n = 0; n < m_recorder->jobs.size(); ++n)
+            QFile::copy(m_recorder->jobs[n].path, QStringLiteral("%1/%2-%3.pdf").arg(keep, c.name).arg(n + 1));
     const Report report = printed_boxes::check(m_recorder->jobs);
     SCOPED_TRACE(std::string(c.name) + ": " + report.summary().toStdString());
     if (c.values)
@@ -129,9 +136,19 @@ const PrintCase kCases[] = {
     {"Form1096Misc", "1099-MISC.ydl", "Sample_1099-MISC.wqd", 5},
 };
 
-INSTANTIATE_TEST_SUITE_P(SampleSets, PrintedBoxes, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<PrintCase>& info) {
-                             return std::string(info.param.laidOut ? "" : "DISABLED_") + info.param.name;
-                         });
+std::vector<PrintCase> cases(bool laidOut)
+{
+    std::vector<PrintCase> chosen;
+    for (const PrintCase& c : kCases)
+        if (c.laidOut == laidOut)
+            chosen.push_back(c);
+    return chosen;
+}
+
+std::string caseName(const ::testing::TestParamInfo<PrintCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(SampleSets, PrintedBoxes, ::testing::ValuesIn(cases(true)), caseName);
+// The cases whose layout is still being mended: run with --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_SampleSets, PrintedBoxes, ::testing::ValuesIn(cases(false)), caseName);
 
 } // namespace

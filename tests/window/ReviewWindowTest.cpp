@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,30 @@ TEST(ReviewWindow, TheSampleSetFromReviewToAgreement)
     status.handleAccept();
     EXPECT_EQ(status.stage(), 2);
     EXPECT_FALSE(window.toolbarItem(Item::EFile)->isEnabled());
+}
+
+TEST(ReviewWindow, EveryStepOfAW2ReviewShowsItsWholeText)
+{
+    platform::ScriptedPresenter presenter;
+    FormWindowServices::resetShared();
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/W-2.ydl", QString(), true, 0));
+    ZPRStatusWindow status(window);
+    status.positionAndOpenStatusWindow();
+    status.show();   // as the program's presenter shows it
+    auto* label = status.findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    const int width = status.width();
+    for (int stage = 0; stage < 8; ++stage) {
+        SCOPED_TRACE(stage);
+        ASSERT_EQ(status.stage(), stage);
+        status.setStatusLabel();
+        // The label has the height its wrapped text needs, and the window holds the label.
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString() << " " << label->width() << " in " << status.width() << "x" << status.height();
+        EXPECT_TRUE(status.rect().contains(label->geometry()));
+        EXPECT_EQ(status.width(), width);
+        status.stages().next([](ReviewStages::Check) { return true; });
+    }
 }
 
 #endif
