@@ -171,6 +171,8 @@ void ZPRRecipient::fillFromWQD(ZPRForm& page, qint64 matrixIndex) const
     amount("Misc Fish Resale", fishPurchasedForResale);
     amount("NEC Nonemployee", nonEmployeeCompensation);
     box("CB_Direct Sales", directSales);
+    // Box 3 of the 1099-NEC; only a recipient's RMG record carries the amount.
+    amount("NEC Golden Parachute", excessGoldenParachute);
     amount("NEC Federal Withheld", federalWithheld);
 
     // The form has two state rows: the first record and every third one go to the first row,

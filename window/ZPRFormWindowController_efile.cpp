@@ -347,7 +347,10 @@ std::unique_ptr<ZPRForm> ZPRFormWindowController::loadAndFill1096(const QString&
 
     if (m_currentForm && m_currentForm->formIsA1099NEC()) {
         fillAmount(*page, QStringLiteral("1096 Federal Withheld"), returnMatrixTotalAllPages(QStringLiteral("NEC Federal Withheld")));
-        fillAmount(*page, QStringLiteral("1096 Total Amount Reported"), returnMatrixTotalAllPages(QStringLiteral("NEC Nonemployee")));
+        // Box 5 of a 1099-NEC transmittal reports boxes 1 and 3.
+        fillAmount(*page, QStringLiteral("1096 Total Amount Reported"),
+                   m_decimalHandler.round(returnMatrixTotalAllPages(QStringLiteral("NEC Nonemployee"))
+                                          + returnMatrixTotalAllPages(QStringLiteral("NEC Golden Parachute"))));
         fillText(*page, QStringLiteral("PayerNumForms"), QString::number(m_employeeCount));
         fillBox(*page, QStringLiteral("CB_1099-NEC"), true);
         return page;

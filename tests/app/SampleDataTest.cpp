@@ -25,6 +25,7 @@ TEST(SampleData, EachSampleSetOpensWithItsPayrollData)
         {"W-2.ydl", "Sample_W-2.wqd", 0, true},
         {"OR_OQ_Form.ydl", "Sample_OR_OQ.wqd", 3, true},
         {"1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, false},
+        {"1099-MISC.ydl", "Sample_1099-MISC.wqd", 0, false},
     };
     for (const auto& set : kSets) {
         SCOPED_TRACE(set.data);

@@ -112,7 +112,7 @@ TEST_P(PrintedBoxes, EveryValueStandsInItsFieldClearOfCaptionsAndLines)
 // The sets and copies; a row is added here for each set or copy whose layout is right.
 const PrintCase kCases[] = {
     {"Form941", "941_Form.ydl", "Sample_941.wqd", -1},
-    {"OregonQuarterly", "OR_OQ_Form.ydl", "Sample_OR_OQ.wqd", -1, false},
+    {"OregonQuarterly", "OR_OQ_Form.ydl", "Sample_OR_OQ.wqd", -1},
     {"W2Set", "W-2.ydl", "Sample_W-2.wqd", -1},
     {"W2EmployerCopies", "W-2.ydl", "Sample_W-2.wqd", 0},
     {"W2FederalCopies", "W-2.ydl", "Sample_W-2.wqd", 1},
@@ -120,13 +120,20 @@ const PrintCase kCases[] = {
     {"W2EmployeeCopies", "W-2.ydl", "Sample_W-2.wqd", 3},
     {"W2Notice", "W-2.ydl", "Sample_W-2.wqd", 4, true, false},
     {"W3", "W-2.ydl", "Sample_W-2.wqd", 5},
-    {"Nec1099Set", "1099-NEC.ydl", "Sample_1099-NEC.wqd", -1, false},
-    {"Nec1099PayerCopies", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, false},
-    {"Nec1099FederalCopies", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 1, false},
-    {"Nec1099StateCopies", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 2, false},
-    {"Nec1099RecipientCopies", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 3, false},
+    {"Nec1099Set", "1099-NEC.ydl", "Sample_1099-NEC.wqd", -1},
+    {"Nec1099PayerCopies", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0},
+    {"Nec1099FederalCopies", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 1},
+    {"Nec1099StateCopies", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 2},
+    {"Nec1099RecipientCopies", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 3},
     {"Nec1099Instructions", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 4, true, false},
-    {"Form1096", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 5, false},
+    {"Form1096", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 5},
+    {"Misc1099Set", "1099-MISC.ydl", "Sample_1099-MISC.wqd", -1},
+    {"Misc1099PayerCopies", "1099-MISC.ydl", "Sample_1099-MISC.wqd", 0},
+    {"Misc1099FederalCopies", "1099-MISC.ydl", "Sample_1099-MISC.wqd", 1},
+    {"Misc1099StateCopies", "1099-MISC.ydl", "Sample_1099-MISC.wqd", 2},
+    {"Misc1099RecipientCopies", "1099-MISC.ydl", "Sample_1099-MISC.wqd", 3},
+    {"Misc1099Instructions", "1099-MISC.ydl", "Sample_1099-MISC.wqd", 4, true, false},
+    {"Form1096Misc", "1099-MISC.ydl", "Sample_1099-MISC.wqd", 5},
 };
 
 std::vector<PrintCase> cases(bool laidOut)

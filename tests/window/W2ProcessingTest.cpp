@@ -228,12 +228,21 @@ TEST_F(ProcessingTest, The1096ReportsNecOrTheElevenMiscTotals)
     for (ZPRFormField* field : window().formSet()[0]->fieldsNamed("NEC Nonemployee"))
         if (field->matrixIndex < 2)
             field->setContents("1500.50", true);
+    // Box 3 counts with box 1; box 4 is reported on its own.
+    for (ZPRFormField* field : window().formSet()[0]->fieldsNamed("NEC Golden Parachute"))
+        if (field->matrixIndex == 1)
+            field->setContents("250.25", true);
+    for (ZPRFormField* field : window().formSet()[0]->fieldsNamed("NEC Federal Withheld"))
+        if (field->matrixIndex == 0)
+            field->setContents("99.99", true);
     ASSERT_TRUE(sheets.show1096Options(nullptr, window().ein()));
     std::unique_ptr<ZPRForm> page = window().loadAndFill1096("1096_FEDERAL_FORM.YDL");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->fieldsTitled("CB_1099-NEC").first()->isChecked());
     EXPECT_EQ(platform::Decimal::fromString(contents(*page, "1096 Total Amount Reported").remove(',')),
-              platform::Decimal::fromString(u"3001.00"));
+              platform::Decimal::fromString(u"3251.25"));
+    EXPECT_EQ(platform::Decimal::fromString(contents(*page, "1096 Federal Withheld").remove(',')),
+              platform::Decimal::fromString(u"99.99"));
     EXPECT_EQ(contents(*page, "Payer1096EIN"), "93-4827150");
     EXPECT_EQ(contents(*page, "PayerContact"), "Pat Doe");
 
