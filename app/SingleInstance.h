@@ -21,8 +21,10 @@ public:
     enum class Start { HandedOff, Running, Failed };
     // A start's whole decision: hands the files to the running Tallisk, or takes the lock and
     // listens (Running). While another start holds the lock but does not listen yet, it tries
-    // again until `waitMs` have passed (Failed then, logged: the caller ends).
-    Start start(const QStringList& paths, int waitMs = 120000);
+    // again until `waitMs` have passed (Failed then, logged: the caller tells the user and ends).
+    // A first start listens right after it takes the lock, so a long wait only keeps the user
+    // waiting in silence.
+    Start start(const QStringList& paths, int waitMs = 15000);
 
     // Hands the files to a running Tallisk. True when one answered; the caller then ends.
     bool handOff(const QStringList& paths, int timeoutMs = 5000) const;

@@ -32,6 +32,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kDefaultBaseAddress = QStringLiteral("https://updates.tallisk.example/KestrinReleases/ZEL318.0/");
@@ -158,6 +161,18 @@ bool renameFolder(const QString& from, const QString& to, QString* error)
     return false;
 }
 
+// A copy is on the disk before the folder holding it replaces the installed one: after a power
+// loss the installed forms never come back empty.
+bool syncedToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 // Copies every file of the installed forms into the staging folder.
 std::optional<UpdateError> copyInstalledForms(const QString& formsDir, const QString& staging)
 {
@@ -167,7 +182,7 @@ std::optional<UpdateError> copyInstalledForms(const QString& formsDir, const QSt
         const QString relative = QDir(formsDir).relativeFilePath(path);
         const QString copy = staging + QLatin1Char('/') + relative;
         QFile source(path);
-        if (!QDir().mkpath(QFileInfo(copy).path()) || !source.copy(copy))
+        if (!QDir().mkpath(QFileInfo(copy).path()) || !source.copy(copy) || !syncedToDisk(copy))
             return UpdateError{QStringLiteral("The installed form \"%1\" could not be copied for the update: %2").arg(relative, source.errorString()),
                                QStringLiteral("Check that the disk has free space. The installed forms were kept.")};
     }
@@ -179,6 +194,18 @@ std::optional<QString> putReadyInPlace(const QString& formsDir)
 {
     const QString ready = besideForms(formsDir, "ready"), previous = besideForms(formsDir, "previous");
     QString error;
+    if (!QFileInfo::exists(formsDir)) {
+        // A swap cut short after the installed forms moved aside: the ready forms go in before
+        // the previous ones are let go, so there is always one whole release on disk.
+        if (!renameFolder(ready, formsDir, &error)) {
+            QString unused;
+            if (QFileInfo::exists(previous))
+                renameFolder(previous, formsDir, &unused);
+            return error;
+        }
+        QDir(previous).removeRecursively();
+        return std::nullopt;
+    }
     if (QFileInfo::exists(previous) && !QDir(previous).removeRecursively())
         return QStringLiteral("\"%1\" could not be removed").arg(previous);
     if (QFileInfo::exists(formsDir) && !renameFolder(formsDir, previous, &error))

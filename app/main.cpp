@@ -3,6 +3,7 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/ZPRAppDelegate.h"
+#include "platform/Presenter.h"
 #include "platform/ProcessGuard.h"
 #include "platform/widgets/QtPresenter.h"
 
@@ -36,6 +37,11 @@ int main(int argc, char** argv)
     case SingleInstance::Start::HandedOff:
         return 0;
     case SingleInstance::Start::Failed:
+        platform::Presenter::shared().alert(
+            QStringLiteral("Tallisk is already running!"),
+            QStringLiteral("Another Tallisk for this data folder has started but does not answer. Please quit it, "
+                           "or wait a moment and start Tallisk again."),
+            {QStringLiteral("OK")});
         return 1;
     case SingleInstance::Start::Running:
         break;

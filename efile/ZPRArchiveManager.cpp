@@ -331,6 +331,14 @@ bool ZPRArchiveManager::updateHistory(const std::function<void(QList<HistoryEntr
     } else {
         current.clear();
     }
+    // Filings whose entry an earlier write failed to store go in again, or their archives would
+    // be taken at the next start for leftovers named by no filing.
+    if (error.isEmpty())
+        for (const HistoryEntry& unsaved : std::as_const(m_unsavedEntries))
+            if (std::none_of(current.cbegin(), current.cend(),
+                             [&](const HistoryEntry& e) { return e.zipfile == unsaved.zipfile; }))
+                current.append(unsaved);
+    const QList<HistoryEntry> before = current;
     change(current);
     // This run shows the change even when it could not be stored.
     m_history = current;
@@ -343,9 +351,16 @@ bool ZPRArchiveManager::updateHistory(const std::function<void(QList<HistoryEntr
                                     {QStringLiteral("status"), entry.status},
                                     {QStringLiteral("zipfile"), entry.zipfile}});
         // Owner-only from its creation on, not changed after the bytes are there.
-        if (platform::writeFileAtomically(path, platform::plistToXml(root), &error, platform::FileAccess::OwnerOnly))
+        if (platform::writeFileAtomically(path, platform::plistToXml(root), &error, platform::FileAccess::OwnerOnly)) {
+            m_unsavedEntries.clear();
             return true;
+        }
     }
+    for (const HistoryEntry& entry : std::as_const(current))
+        if (std::none_of(before.cbegin(), before.cend(), [&](const HistoryEntry& e) { return e.zipfile == entry.zipfile; })
+            && std::none_of(m_unsavedEntries.cbegin(), m_unsavedEntries.cend(),
+                            [&](const HistoryEntry& e) { return e.zipfile == entry.zipfile; }))
+            m_unsavedEntries.append(entry);
     fileAlert(QStringLiteral("The filing history could not be saved: %1").arg(error));
     return false;
 }
@@ -598,6 +613,7 @@ bool ZPRArchiveManager::deleteEntry(int row)
             return false;
         }
     }
+    m_unsavedEntries.removeIf([&](const HistoryEntry& e) { return e.zipfile == entry.zipfile; });
     updateHistory([&entry](QList<HistoryEntry>& history) {
         const auto at = std::find(history.begin(), history.end(), entry);
         if (at != history.end())

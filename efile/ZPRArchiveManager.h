@@ -125,4 +125,5 @@ private:
     // Set when the history file could be neither read nor moved aside: it must not be replaced.
     bool m_keepFileOnDisk = false;
     int m_lockDepth = 0;
+    QList<HistoryEntry> m_unsavedEntries;   // filings added while the history could not be written
 };

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +141,37 @@ TEST_F(HistoryStore, AFullDiskOrAKilledWriteLeavesTheHistoryBeforeAndTheStartRem
     EXPECT_EQ(filesIn(historyFolder()), (QStringList{manager.history().back().zipfile, "history.plist"}));
     EXPECT_EQ(reread().history().size(), 301);
     EXPECT_TRUE(logText().contains("which no filing of the history names, is removed."));
+}
+
+// A filing whose entry a full disk kept out of the list goes in with the next write that
+// succeeds, so the start's clean-up never takes its archive for a leftover.
+TEST_F(HistoryStore, AFilingTheFullDiskKeptOutOfTheListGoesInWithTheNextWrite)
+{
+    QDir().mkpath(historyFolder());
+    ASSERT_TRUE(platform::writeFileAtomically(historyFile(), historyOf(300)));
+    ZPRArchiveManager& manager = reread();
+    ASSERT_EQ(manager.history().size(), 300);
+    EXPECT_EQ(testing_support::runOnFullDisk(32 << 10, [&] {
+                  if (manager.createArchive("Kept Out", "Not processed", filing()))
+                      return false;   // the list should not have fitted
+                  rlimit room{};
+                  getrlimit(RLIMIT_FSIZE, &room);
+                  room.rlim_cur = room.rlim_max;
+                  if (setrlimit(RLIMIT_FSIZE, &room) != 0)
+                      return false;
+                  if (!manager.createArchive("Written After", "Not processed", filing()))
+                      return false;
+                  manager.removeUnfinishedWrites();
+                  const QList<HistoryEntry> stored = reread().history();
+                  const auto named = [&](const char* company) {
+                      return std::count_if(stored.cbegin(), stored.cend(), [&](const HistoryEntry& e) {
+                          return e.company == QLatin1String(company)
+                                 && QFileInfo::exists(historyFolder() + "/" + e.zipfile);
+                      });
+                  };
+                  return stored.size() == 302 && named("Kept Out") == 1 && named("Written After") == 1;
+              }),
+              ChildOutcome::Succeeded);
 }
 
 TEST_F(HistoryStore, AnUnreadableHistoryIsKeptAsideOnceAndItsArchivesStay)

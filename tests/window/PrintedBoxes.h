@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace printed_boxes {
@@ -86,7 +87,8 @@ inline Sheet sheetOf(const ZPRForm& page, double paperWidth)
     sheet.page = page.fileName;
     for (const auto& field : page.formFields) {
         const QString text = withoutSpaces(printedText(*field));
-        if (text.isEmpty())
+        // A statement place that holds no statement prints blank (its own test says so).
+        if (text.isEmpty() || page.fieldInUnusedStatement(*field))
             continue;
         const QRectF& frame = field->frameRect;
         const QFont font = field->fieldControl
@@ -199,7 +201,9 @@ inline void check(const QString& pdf, const std::vector<Sheet>& sheets, Report& 
     const QStringList sizes = print_test::pdfSheetSizes(pdf);
     for (int n = 1; n <= int(sheets.size()); ++n) {
         const Sheet& sheet = sheets[size_t(n - 1)];
-        if (n <= sizes.size() && sizes[n - 1] != QStringLiteral("612 x 792") && sizes[n - 1] != QStringLiteral("792 x 612"))
+        if (n > sizes.size())
+            report.paper << QStringLiteral("sheet %1 %2: no size read").arg(n).arg(sheet.page);
+        else if (sizes[n - 1] != QStringLiteral("612 x 792") && sizes[n - 1] != QStringLiteral("792 x 612"))
             report.paper << QStringLiteral("sheet %1 %2: %3").arg(n).arg(sheet.page, sizes[n - 1]);
         struct CaptionWord {
             QString text;
@@ -223,6 +227,7 @@ inline void check(const QString& pdf, const std::vector<Sheet>& sheets, Report& 
             else
                 values.emplace_back(w.text, box);
         }
+        std::set<const Labelled*> placed;
         for (const auto& [word, box] : values) {
             const Labelled* owner = nullptr;
             double nearest = std::numeric_limits<double>::max();
@@ -240,6 +245,7 @@ inline void check(const QString& pdf, const std::vector<Sheet>& sheets, Report& 
                 continue;
             }
             ++report.values;
+            placed.insert(owner);
             const auto fault = [&](const QString& kind, const QString& other = {}) {
                 report.faults.push_back({kind, n, sheet.page, word, owner->name, other, box, owner->box});
             };
@@ -257,6 +263,10 @@ inline void check(const QString& pdf, const std::vector<Sheet>& sheets, Report& 
                     break;
                 }
         }
+        // A field that prints a value but owns no printed word printed it away from its box.
+        for (const Labelled& field : sheet.fields)
+            if (!placed.count(&field))
+                report.faults.push_back({QStringLiteral("unplaced"), n, sheet.page, field.text, field.name, {}, {}, field.box});
     }
 }
 

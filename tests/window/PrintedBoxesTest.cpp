@@ -107,6 +107,7 @@ TEST_P(PrintedBoxes, EveryValueStandsInItsFieldClearOfCaptionsAndLines)
     EXPECT_EQ(report.count("outside"), 0);
     EXPECT_EQ(report.count("caption"), 0);
     EXPECT_EQ(report.count("line"), 0);
+    EXPECT_EQ(report.count("unplaced"), 0);
 }
 
 // The sets and copies; a row is added here for each set or copy whose layout is right.
