@@ -317,7 +317,8 @@ void ZPRFormField::moveField(double dx, double dy)
         textField->frame.translate(dx, dy);
     if (fieldControl)
         fieldControl->frame.translate(dx, dy);
-    if (fieldInEditMode)
+    // A box not made yet is made from the moved frame; asking for it here would move it twice.
+    if (fieldInEditMode.made())
         fieldInEditMode->frame.translate(dx, dy);
     controlsChanged();
 }

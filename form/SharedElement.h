@@ -8,6 +8,8 @@
 
 // Where an element keeps the copy that one change made of it while it is shared, so that the
 // other pages making the same change share that copy too. A copy of the element starts without.
+// The note holds the copy itself: the page that made it never holds it alone, so a later change
+// of its own copies it again instead of landing in what the next pages are given.
 template <class T>
 class ElementTwin {
 public:
@@ -22,7 +24,7 @@ public:
 private:
     template <class>
     friend class SharedElement;
-    std::weak_ptr<T> m_twin;
+    std::shared_ptr<T> m_twin;
 };
 
 template <class T>
@@ -62,8 +64,8 @@ public:
             return;
         }
         ElementTwin<T>& link = (*m_element).*twin;   // a note beside the element; the element stays as it is
-        if (std::shared_ptr<T> made = link.m_twin.lock()) {
-            m_element = std::move(made);
+        if (link.m_twin) {
+            m_element = link.m_twin;
             return;
         }
         auto changed = std::make_shared<T>(std::as_const(*m_element));

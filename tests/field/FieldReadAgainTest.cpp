@@ -257,4 +257,19 @@ TEST(FieldReadAgain, TheDesignBoxIsTheFrameAsLoaded)
     f.moveField(-4, 6);
     EXPECT_EQ(f.fieldInEditMode->frame, f.frameRect.adjusted(-5, -5, 17, 5));
     EXPECT_EQ(f.fieldInEditMode->fieldObject, &f);
+
+    // A plain field has no box until asked: moved first, by a call and by the arrow keys, its
+    // box is made where the moved field is, and moves with it afterwards.
+    const FormRecords plain(QStringLiteral("VER\t10\nPGP\t8.5\t11\t72\t72\t1\n")
+                                + fld({{1, "Wages"}, {18, "100"}, {19, "114"}, {20, "50"}, {21, "150"}}),
+                            FormRecords::LineEnds::Any);
+    const auto page = readPage(plain);
+    ZPRFormField& field = *page->formFields.at(0);
+    const QRectF loaded = field.frameRect;
+    field.moveField(3, -2);
+    field.handleArrowKeyInEdit(3);   // right
+    EXPECT_EQ(field.frameRect, loaded.translated(4, -2));
+    EXPECT_EQ(field.fieldInEditMode->frame, field.frameRect.adjusted(-5, -5, 5, 5));
+    field.handleArrowKeyInEdit(1);   // up
+    EXPECT_EQ(field.fieldInEditMode->frame, loaded.translated(4, -1).adjusted(-5, -5, 5, 5));
 }

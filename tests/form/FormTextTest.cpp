@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -444,4 +446,46 @@ TEST(FormText, TheW2ShiftOfPagesReadFromTheSameRecordsIsSharedAndStaysOnItsPages
     expected[0].replace(QStringLiteral("Text|"), QStringLiteral("Edited|"));
     EXPECT_EQ(boxes(*edited), expected);
     EXPECT_EQ(boxes(*pages[3]), shifted);
+}
+
+// A page that shifted first and changes its captions afterwards (a rule hides one, design mode
+// edits one) keeps the change to itself: the pages shifted after it come out as shifted only.
+TEST(FormText, AChangeAfterTheW2ShiftStaysOnThePageThatShiftedFirst)
+{
+    const QString text = QStringList{
+        QStringLiteral("VER\t10"), QStringLiteral("PGP\t8.5\t11\t72\t72\t1"),
+        txtRecord().join(QLatin1Char('\t')),
+        txtRecord({{2, "30"}, {15, "90"}, {26, "Second"}}).join(QLatin1Char('\t')),
+    }.join(QLatin1Char('\n'));
+    const auto shown = [](const ZPRForm& page) {
+        QStringList states;
+        for (const auto& c : page.formTexts)
+            states << QStringLiteral("%1|%2|%3|%4%5%6")
+                          .arg(c->text).arg(c->left).arg(c->right)
+                          .arg(c->hideOnEntryScreen).arg(c->hideOnClientPrintout).arg(c->hideOnServerPrintout);
+        return states;
+    };
+    const FormRecords fresh(text, FormRecords::LineEnds::Any);
+    const auto alone = pageReadFrom(fresh);
+    alone->shiftLeftForW2();
+    const QStringList shifted = shown(*alone);
+
+    const std::pair<const char*, std::function<void(ZPRFormText&)>> changes[] = {
+        {"hidden by a rule", [](ZPRFormText& c) { c.hideText(); }},
+        {"edited", [](ZPRFormText& c) { c.text = QStringLiteral("Edited"); }},
+    };
+    for (const auto& [name, change] : changes) {
+        const FormRecords kept(text, FormRecords::LineEnds::Any);
+        std::vector<std::unique_ptr<ZPRForm>> pages;
+        for (int n = 0; n < 7; ++n)
+            pages.push_back(pageReadFrom(kept));
+        pages[4]->shiftLeftForW2();
+        change(*pages[4]->formTexts[0]);
+        pages[5]->shiftLeftForW2();
+        pages[6]->shiftLeftForW2();
+        EXPECT_NE(shown(*pages[4]), shifted) << name;
+        EXPECT_EQ(shown(*pages[5]), shifted) << name;
+        EXPECT_EQ(shown(*pages[6]), shifted) << name;
+        EXPECT_EQ(shown(*pageReadFrom(kept)), shown(*pageReadFrom(fresh))) << name;
+    }
 }
