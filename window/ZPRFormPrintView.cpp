@@ -15,13 +15,20 @@ ZPRFormPrintView::ZPRFormPrintView()
     m_horizontalOffset = -offsets.hOffset() * 72.0f - 20.0f;
 }
 
-qint64 ZPRFormPrintView::formCount() const { return std::clamp<qint64>(m_formCount, 0, m_formSet.size()); }
+qint64 ZPRFormPrintView::formCount() const
+{
+    return m_makeSheet ? std::max<qint64>(m_formCount, 0) : std::clamp<qint64>(m_formCount, 0, m_formSet.size());
+}
 
 std::optional<QRectF> ZPRFormPrintView::rectForPage(qint64 n)
 {
     if (n < 1 || n > formCount())
         return std::nullopt;
-    m_currentForm = m_formSet[n - 1];
+    // A made sheet is the current page already.
+    if (!m_makeSheet)
+        m_currentForm = m_formSet[n - 1];
+    if (!m_currentForm)
+        return std::nullopt;
     return QRectF(m_horizontalOffset, m_verticalOffset, m_currentForm->pageWidthInPoints(),
                   m_currentForm->pageHeightInPoints());
 }
@@ -40,7 +47,7 @@ QPageSize ZPRFormPrintView::paperFor(const ZPRForm& page)
     return id != QPageSize::Custom ? QPageSize(id) : QPageSize(upright, QPageSize::Point);
 }
 
-bool ZPRFormPrintView::print(QPrinter& printer)
+bool ZPRFormPrintView::print(QPrinter& printer, const std::function<void(const ZPRForm& page)>& sheetPrinted)
 {
     const qint64 sheets = formCount();
     if (sheets == 0)
@@ -48,7 +55,20 @@ bool ZPRFormPrintView::print(QPrinter& printer)
     printer.setFullPage(true);
     printer.setPageMargins(QMarginsF(), QPageLayout::Point);
     QPainter painter;
+    std::unique_ptr<ZPRForm> made;
     for (qint64 n = 1; n <= sheets; ++n) {
+        if (m_makeSheet) {
+            // The sheet before goes once this one is made: pages made alike share what one
+            // change made of their elements while one of them still holds it.
+            std::unique_ptr<ZPRForm> next = m_makeSheet(n);
+            made = std::move(next);
+            m_currentForm = made.get();
+            if (!m_currentForm) {
+                if (n == 1)
+                    return false;
+                break;
+            }
+        }
         rectForPage(n);
         // Each sheet is the page's own paper (a Letter form on Letter, whatever the printer's
         // default), so that nothing is shrunk to fit; a new size and orientation take effect with
@@ -62,7 +82,11 @@ bool ZPRFormPrintView::print(QPrinter& printer)
         painter.scale(pointsToDevice, pointsToDevice);
         drawSheet(painter, printer.pageLayout().fullRect(QPageLayout::Point).size());
         painter.restore();
+        if (sheetPrinted)
+            sheetPrinted(*m_currentForm);
     }
+    if (m_makeSheet)
+        m_currentForm = nullptr;   // dropped with the last sheet made
     return painter.end();
 }
 

@@ -11,6 +11,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -24,6 +26,15 @@ public:
 
     const ZPRFormArray& formSet() const { return m_formSet; }
     void setFormSet(const ZPRFormArray& pages) { m_formSet = pages; }
+    // Makes sheet n (from 1) just before it prints; null ends the job there.
+    using SheetMaker = std::function<std::unique_ptr<ZPRForm>(qint64 n)>;
+    // The job's sheets made one at a time in place of a list, each dropped once printed (after
+    // the next is made), so that a job of thousands of copies never holds more than two.
+    void setSheetMaker(SheetMaker make, qint64 count)
+    {
+        m_makeSheet = std::move(make);
+        m_formCount = count;
+    }
     // The sheets of the job: the count given, but never more than the list holds.
     qint64 formCount() const;
     void setFormCount(qint64 count) { m_formCount = count; }
@@ -48,14 +59,16 @@ public:
     // The paper a page prints on: its own size, upright (the orientation turns it).
     static QPageSize paperFor(const ZPRForm& page);
 
-    // Prints every sheet onto the printer: the full paper, no margins. False when the printer
-    // could not be painted on or there was nothing to print.
-    bool print(QPrinter& printer);
+    // Prints every sheet onto the printer: the full paper, no margins, telling `sheetPrinted`
+    // (when set) of each sheet painted. False when the printer could not be painted on or there
+    // was nothing to print.
+    bool print(QPrinter& printer, const std::function<void(const ZPRForm& page)>& sheetPrinted = {});
     // The current page drawn onto a sheet of that paper size, the painter in sheet points, y down.
     void drawSheet(QPainter& painter, const QSizeF& paper) const;
 
 private:
     ZPRFormArray m_formSet;
+    SheetMaker m_makeSheet;
     qint64 m_formCount = 0;
     qint64 m_printingPhase = 0;
     ZPRFieldPainter* m_fieldPainter = nullptr;

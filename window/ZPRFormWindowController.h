@@ -28,6 +28,7 @@ class QMainWindow;
 class QScrollArea;
 class QTimer;
 class FormRecords;
+class StatementReader;
 class ZPRForm;
 class ZPRFormView;
 class ZPRPageControls;
@@ -253,6 +254,9 @@ public:
     QList<ZPRFieldValues> collateFormsBeforeClone() const;
     void cloneToFourPerPage(const ZPRFormArray& sheets, bool removeAsterisks) const;
     void cloneToOnePerPage(const ZPRFormArray& sheets, qint64 maskOption) const;
+    // A sheet of the copies filled with the next statements of the set.
+    void cloneFourToSheet(ZPRForm& sheet, StatementReader& statements, bool removeAsterisks) const;
+    void cloneOneToSheet(ZPRForm& sheet, StatementReader& statements, qint64 maskOption) const;
     // The first state (locality) of the set and its ID; true when the pages name more than one.
     bool checkForMultipleStatesOnW2(QString& state, QString& stateID) const;
     bool checkForMultipleLocalitiesOnW2(QString& locality, QString& localityID) const;
@@ -424,10 +428,20 @@ private:
     // Fresh pages of a copy layout, the file read once; empty when it could not be read.
     std::vector<std::unique_ptr<ZPRForm>> readCopyLayout(const QString& fileName, qint64 count);
     std::unique_ptr<ZPRForm> readTransmittalPage(const QString& fileName);
+    // A fresh page of a layout's records, as the layout's first page was read; null when the
+    // records do not read.
+    std::unique_ptr<ZPRForm> newCopyPage(const QString& pathToForm, const QString& fileName, const FormRecords& records);
+    // The statements collateFormsBeforeClone lists.
+    qint64 statementCount() const;
+    // The source alert of copies that have no place for every statement.
+    void alertSourceInconsistency() const;
     void prepareCopies(const QString& fileName, qint32 stage, qint64 maskOption, bool ten99);
     QString formsFilePath(const QString& fileName) const;
     // Prints the first count pages of the list as a wizard print (over the wizard's window).
     bool printForWizard(const ZPRFormArray& pages, qint64 count);
+    // A wizard print of `count` sheets, sheet n (from 1) made by `make` as it prints and dropped
+    // once printed; null ends the job there.
+    bool printMadeForWizard(const std::function<std::unique_ptr<ZPRForm>(qint64 n)>& make, qint64 count);
     // The wizard for the step files and mode; false when cancelled.
     bool runPrintWizard(const QStringList& stepFiles, bool ten99);
     bool multipleOnW2(const QString& first, const QString& second, const QString& firstID,

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 
 using platform::Decimal;
 
@@ -126,6 +127,21 @@ QString ZPRFormWindowController::formsFilePath(const QString& fileName) const
     return folder + QLatin1Char('/') + fileName;
 }
 
+std::unique_ptr<ZPRForm> ZPRFormWindowController::newCopyPage(const QString& pathToForm, const QString& fileName,
+                                                              const FormRecords& records)
+{
+    auto page = std::make_unique<ZPRForm>();
+    page->setWindowController(this);
+    page->setPathToForm(pathToForm);
+    page->setFileName(fileName);
+    page->setAddedAfterTheFact(true);
+    page->initFormVariables(this);
+    if (!FormDefinitionText::readRecords(*page, records, false))
+        return nullptr;
+    page->handlePostFormLoad();
+    return page;
+}
+
 std::vector<std::unique_ptr<ZPRForm>> ZPRFormWindowController::readCopyLayout(const QString& fileName, qint64 count)
 {
     std::vector<std::unique_ptr<ZPRForm>> sheets;
@@ -144,15 +160,9 @@ std::vector<std::unique_ptr<ZPRForm>> ZPRFormWindowController::readCopyLayout(co
     const FormRecords records = FormFileCodec::readRecords(*bytes, FormFileCodec::scrambleKey());
     sheets.reserve(size_t(count));
     for (qint64 i = 1; i < count; ++i) {
-        auto page = std::make_unique<ZPRForm>();
-        page->setWindowController(this);
-        page->setPathToForm(first->pathToForm);
-        page->setFileName(first->fileName);
-        page->setAddedAfterTheFact(true);
-        page->initFormVariables(this);
-        if (!FormDefinitionText::readRecords(*page, records, false))
+        std::unique_ptr<ZPRForm> page = newCopyPage(first->pathToForm, first->fileName, records);
+        if (!page)
             break;
-        page->handlePostFormLoad();
         sheets.push_back(std::move(page));
     }
     return sheets;
@@ -174,34 +184,84 @@ QList<ZPRFieldValues> ZPRFormWindowController::collateFormsBeforeClone() const
     return statements;
 }
 
+void ZPRFormWindowController::alertSourceInconsistency() const
+{
+    platform::Presenter::shared().alert(
+        QStringLiteral("Data inconsistency error!"),
+        QStringLiteral("An error was detected in the source data, which would have caused a crash, and which "
+                       "will result in invalid forms being printed. Please contact Technical Support about this "
+                       "issue, and you should cancel the Print job in the next window."),
+        {QStringLiteral("OK")}, m_wizardWindow ? m_wizardWindow.data() : returnFormWindow());
+}
+
+// The set's statements in page order, read a page at a time, so that no list of them all is made.
+class StatementReader {
+public:
+    explicit StatementReader(const ZPRFormArray& pages) : m_pages(pages) {}
+    // The next statement; null when none is left.
+    const ZPRFieldValues* next()
+    {
+        while (m_at >= m_page.size()) {
+            if (m_pageIndex >= m_pages.size())
+                return nullptr;
+            m_page = m_pages[m_pageIndex++]->returnFormFieldsAsArray();
+            m_at = 0;
+        }
+        return &m_page[m_at++];
+    }
+    bool atEnd()
+    {
+        if (!next())
+            return true;
+        --m_at;
+        return false;
+    }
+
+private:
+    const ZPRFormArray& m_pages;
+    qsizetype m_pageIndex = 0;
+    QList<ZPRFieldValues> m_page;
+    qsizetype m_at = 0;
+};
+
+void ZPRFormWindowController::cloneFourToSheet(ZPRForm& sheet, StatementReader& statements, bool removeAsterisks) const
+{
+    for (qint64 slot = 0; slot < 4; ++slot) {
+        const ZPRFieldValues* statement = statements.next();
+        if (!statement)
+            return;
+        sheet.cloneFromArrayFourPerPage(*statement, slot, removeAsterisks);
+    }
+}
+
+void ZPRFormWindowController::cloneOneToSheet(ZPRForm& sheet, StatementReader& statements, qint64 maskOption) const
+{
+    if (const ZPRFieldValues* statement = statements.next())
+        sheet.cloneFromArrayOnePerPage(*statement, qint32(maskOption));
+}
+
+qint64 ZPRFormWindowController::statementCount() const
+{
+    qint64 count = 0;
+    for (const ZPRForm* page : m_formSet)
+        count += page->returnFormFieldsAsArray().size();
+    return count;
+}
+
 void ZPRFormWindowController::cloneToFourPerPage(const ZPRFormArray& sheets, bool removeAsterisks) const
 {
-    const QList<ZPRFieldValues> statements = collateFormsBeforeClone();
-    qsizetype sheet = 0;
-    qint64 slot = 0;
-    for (const ZPRFieldValues& statement : statements) {
-        if (sheet >= sheets.size()) {
-            platform::Presenter::shared().alert(
-                QStringLiteral("Data inconsistency error!"),
-                QStringLiteral("An error was detected in the source data, which would have caused a crash, and which "
-                               "will result in invalid forms being printed. Please contact Technical Support about this "
-                               "issue, and you should cancel the Print job in the next window."),
-                {QStringLiteral("OK")}, m_wizardWindow ? m_wizardWindow.data() : returnFormWindow());
-            return;
-        }
-        sheets[sheet]->cloneFromArrayFourPerPage(statement, slot, removeAsterisks);
-        if (++slot > 3) {
-            slot = 0;
-            ++sheet;
-        }
-    }
+    StatementReader statements(m_formSet);
+    for (ZPRForm* sheet : sheets)
+        cloneFourToSheet(*sheet, statements, removeAsterisks);
+    if (!statements.atEnd())
+        alertSourceInconsistency();
 }
 
 void ZPRFormWindowController::cloneToOnePerPage(const ZPRFormArray& sheets, qint64 maskOption) const
 {
-    const QList<ZPRFieldValues> statements = collateFormsBeforeClone();
-    for (qsizetype k = 0; k < statements.size() && k < sheets.size(); ++k)
-        sheets[k]->cloneFromArrayOnePerPage(statements[k], qint32(maskOption));
+    StatementReader statements(m_formSet);
+    for (ZPRForm* sheet : sheets)
+        cloneOneToSheet(*sheet, statements, maskOption);
 }
 
 // ---- Printing the wizard's steps ----
@@ -217,28 +277,67 @@ void ZPRFormWindowController::prepareCopies(const QString& fileName, qint32 stag
 {
     if (stage < 0 || stage > kTransmittalStep)
         return;
-    // The federal copies are the set's own pages: the layout is read only to know it is there.
     const qint64 sheetCount = copySheetCount(stage, ten99);
-    std::vector<std::unique_ptr<ZPRForm>> owned = readCopyLayout(fileName, stage == 1 ? std::min<qint64>(sheetCount, 1) : sheetCount);
-    if (owned.empty())
+    if (sheetCount <= 0)
         return;
-    ZPRFormArray sheets;
-    for (const auto& page : owned)
-        sheets.append(page.get());
-    if (!ten99) {
-        for (ZPRForm* page : sheets) {
-            page->shiftLeftForW2();
-            page->runFormRulesFromW2();
-        }
-    }
-    if (stage == 0 || stage == 2)
-        cloneToFourPerPage(sheets, stage == 2);
-    else if (stage == 3)
-        cloneToOnePerPage(sheets, ten99 ? 0 : maskOption);
-    if (stage == 1)
+    ZPRForm* read = nullptr;
+    if (!readFormFile(false, &read, formsFilePath(fileName), kTemplatePage, false) || !read)
+        return;
+    std::unique_ptr<ZPRForm> first = takeTemplatePage(read);
+    // The federal copies are the set's own pages: the layout is read only to know it is there.
+    if (stage == 1) {
         printForWizard(m_formSet, m_formSet.size());
-    else
-        printForWizard(sheets, sheets.size());
+        return;
+    }
+    const bool fourPerSheet = stage == 0 || stage == 2;
+    // The alert comes before the print panel, which it asks the user to cancel.
+    if (fourPerSheet && statementCount() > 4 * sheetCount)
+        alertSourceInconsistency();
+    StatementReader statements(m_formSet);
+    // Each sheet is made as it prints and dropped after: a set of thousands of statements never
+    // holds its copies at once. The layout's records are decoded once, for the second sheet.
+    const QString pathToForm = first->pathToForm, layoutName = first->fileName;
+    std::optional<FormRecords> records;
+    const auto make = [&](qint64 n) -> std::unique_ptr<ZPRForm> {
+        std::unique_ptr<ZPRForm> sheet;
+        if (n == 1) {
+            sheet = std::move(first);
+        } else {
+            if (!records) {
+                const std::optional<QByteArray> bytes = platform::readWholeFile(pathToForm);
+                if (!bytes)
+                    return nullptr;
+                records.emplace(FormFileCodec::readRecords(*bytes, FormFileCodec::scrambleKey()));
+            }
+            sheet = newCopyPage(pathToForm, layoutName, *records);
+        }
+        if (!sheet)
+            return nullptr;
+        if (!ten99) {
+            sheet->shiftLeftForW2();
+            sheet->runFormRulesFromW2();
+        }
+        if (fourPerSheet)
+            cloneFourToSheet(*sheet, statements, stage == 2);
+        else if (stage == 3)
+            cloneOneToSheet(*sheet, statements, ten99 ? 0 : maskOption);
+        return sheet;
+    };
+    if (!first->formSpecialPrint()) {
+        printMadeForWizard(make, sheetCount);
+        return;
+    }
+    // A layout that pauses before its sheets prints a job a sheet: they are made first.
+    std::vector<std::unique_ptr<ZPRForm>> owned;
+    ZPRFormArray sheets;
+    for (qint64 n = 1; n <= sheetCount; ++n) {
+        std::unique_ptr<ZPRForm> sheet = make(n);
+        if (!sheet)
+            break;
+        sheets.append(sheet.get());
+        owned.push_back(std::move(sheet));
+    }
+    printForWizard(sheets, sheets.size());
 }
 
 void ZPRFormWindowController::prepareW3(const QString& fileName, QWidget* attachTo)

@@ -60,3 +60,10 @@ bool ZPRFormWindowController::printForWizard(const ZPRFormArray& pages, qint64 c
         m_printing = new ControllerPrinting(*this);
     return m_printing->printing().formPrint(pages, true, count);
 }
+
+bool ZPRFormWindowController::printMadeForWizard(const std::function<std::unique_ptr<ZPRForm>(qint64 n)>& make, qint64 count)
+{
+    if (!m_printing)
+        m_printing = new ControllerPrinting(*this);
+    return m_printing->printing().formPrintMade(make, count);
+}

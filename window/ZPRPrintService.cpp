@@ -49,7 +49,7 @@ bool ZPRPanelPrintService::run(const Job& job, const PrintJob& print)
     } else if (!m_printerName.isEmpty()) {
         printer.setPrinterName(m_printerName);
     }
-    return print(printer);
+    return print(printer, {});
 }
 
 ZPRPdfPrintService::ZPRPdfPrintService(const QString& folder)
@@ -71,7 +71,12 @@ bool ZPRPdfPrintService::run(const Job& job, const PrintJob& print)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_jobs.back().path);
     printer.setPageSize(QPageSize(QPageSize::Letter));
-    const bool printed = print(printer);
+    const size_t index = m_jobs.size() - 1;
+    const SheetPrinted told = [this, index](const ZPRForm& page) {
+        if (sheetPrinted)
+            sheetPrinted(m_jobs[index], page);
+    };
+    const bool printed = print(printer, told);
     m_jobs.back().printed = printed;
     if (jobPrinted)
         jobPrinted(m_jobs.back());

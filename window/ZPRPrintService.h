@@ -18,10 +18,15 @@ public:
     struct Job {
         bool showPanel = true;       // the print panel comes first; cancelling it cancels the job
         QWidget* window = nullptr;   // the panel is a sheet over this window
-        QList<ZPRForm*> pages;       // sheet n shows page n; the pages live while the job runs
+        // Sheet n shows page n; the pages live while the job runs. Empty for a job whose sheets
+        // are made one at a time as it prints, each dropped once printed.
+        QList<ZPRForm*> pages;
     };
-    // Paints the job onto its printer; false when it could not.
-    using PrintJob = std::function<bool(QPrinter& printer)>;
+    // Told of each sheet once it is painted, while its page still exists.
+    using SheetPrinted = std::function<void(const ZPRForm& page)>;
+    // Paints the job onto its printer, telling `sheetPrinted` (when set) of every sheet; false
+    // when it could not.
+    using PrintJob = std::function<bool(QPrinter& printer, const SheetPrinted& sheetPrinted)>;
 
     virtual ~ZPRPrintService() = default;
     // True when the job was printed: the panel (if shown) accepted and the painting done.
@@ -56,8 +61,10 @@ public:
 
     // Answers the panel of a job that shows it (the job's number from 1); empty: accepted.
     std::function<bool(int number, const Job& job)> panelAnswer;
-    // Told of each job once it is printed, while its pages still exist (a wizard's copies are
-    // made for their job alone).
+    // Told of each sheet of a job once it is painted, while its page exists (a wizard's copies
+    // are made one at a time and dropped once printed).
+    std::function<void(const Record& record, const ZPRForm& page)> sheetPrinted;
+    // Told of each job once it is printed or failed.
     std::function<void(const Record& record)> jobPrinted;
     const std::vector<Record>& jobs() const { return m_jobs; }
 

@@ -47,13 +47,29 @@ bool ZPRPrinting::formPrint(const ZPRFormArray& pages, bool fromW2W3Print, qint6
     ZPRFormPrintView view;
     view.setFormSet(sheets);
     view.setFormCount(sheets.size());
-    view.setPrintingPhase(phaseFor(fromW2W3Print));
-    view.setFieldPainter(m_fieldPainter);
-    const bool success = ZPRPrintService::shared().run({true, windowFor(fromW2W3Print), sheets},
-                                                        [&](QPrinter& printer) { return view.print(printer); });
+    const bool success = runJob(view, sheets, fromW2W3Print);
     if (!fromW2W3Print)
         printOperationDidRunMain(success);
     return success;
+}
+
+bool ZPRPrinting::formPrintMade(const ZPRFormPrintView::SheetMaker& make, qint64 count)
+{
+    if (count <= 0)
+        return false;
+    ZPRFormPrintView view;
+    view.setSheetMaker(make, count);
+    return runJob(view, {}, true);
+}
+
+bool ZPRPrinting::runJob(ZPRFormPrintView& view, const ZPRFormArray& pages, bool fromW2W3Print)
+{
+    view.setPrintingPhase(phaseFor(fromW2W3Print));
+    view.setFieldPainter(m_fieldPainter);
+    return ZPRPrintService::shared().run({true, windowFor(fromW2W3Print), pages},
+                                         [&](QPrinter& printer, const ZPRPrintService::SheetPrinted& sheetPrinted) {
+                                             return view.print(printer, sheetPrinted);
+                                         });
 }
 
 bool ZPRPrinting::specialPrint()
@@ -77,7 +93,9 @@ bool ZPRPrinting::specialPrint()
     const bool showPanel = m_specialPageCounter == 0 || pauses;
     ++m_specialPageCounter;
     const bool printed = ZPRPrintService::shared().run({showPanel, m_specialWindow, {page}},
-                                                       [&](QPrinter& printer) { return view.print(printer); });
+                                                       [&](QPrinter& printer, const ZPRPrintService::SheetPrinted& sheetPrinted) {
+                                                           return view.print(printer, sheetPrinted);
+                                                       });
     // A cancelled job ends the paused print; the next print starts again from the first page.
     if (!printed)
         --m_specialPageCounter;

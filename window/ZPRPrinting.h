@@ -4,6 +4,7 @@
 // job per page with a prompt before each pausing page. A set that is not a W-2 set, printed from
 // its window at review stage 2 or later, is stored once in the filing history as "Printed".
 #include "window/PayrollDataReader.h"
+#include "window/ZPRFormPrintView.h"
 
 #include <QString>
 
@@ -43,6 +44,8 @@ public:
     // sheet. `fromW2W3Print` marks a print of the W-2/1099 print wizard: phase 2, and no archive.
     // True when every job printed.
     bool formPrint(const ZPRFormArray& pages, bool fromW2W3Print, qint64 passedMaxPages);
+    // A wizard print of `count` sheets made one at a time as the job prints (none may pause).
+    bool formPrintMade(const ZPRFormPrintView::SheetMaker& make, qint64 count);
     // Stores the set in the filing history as "Printed", under the name of its company; true
     // when the archive was written.
     bool archiveAfterPrint();
@@ -56,6 +59,8 @@ public:
 private:
     qint64 phaseFor(bool fromW2W3Print) const;
     QWidget* windowFor(bool fromW2W3Print) const;
+    // Runs one job of the view's sheets, `pages` being those made before it.
+    bool runJob(ZPRFormPrintView& view, const ZPRFormArray& pages, bool fromW2W3Print);
     // The next job of a paused print; false when it was cancelled or failed, or none is left.
     bool specialPrint();
     // The end of a window print's job: archives the set once when it is due.

@@ -142,7 +142,9 @@ TEST(Barcode, PrintedFieldScansBackFromTheSheet)
     view.setFormCount(1);
     view.setPrintingPhase(2);
     view.setFieldPainter(&painter);
-    ASSERT_TRUE(service.run({false, nullptr}, [&](QPrinter& printer) { return view.print(printer); }));
+    ASSERT_TRUE(service.run({false, nullptr}, [&](QPrinter& printer, const ZPRPrintService::SheetPrinted& sheetPrinted) {
+        return view.print(printer, sheetPrinted);
+    }));
 
     const QImage sheet = print_test::pdfSheetImage(service.jobs()[0].path, 300);
     ASSERT_FALSE(sheet.isNull());

@@ -122,7 +122,9 @@ TEST(CentsDivider, DollarsStandLeftOfTheDividerAndCentsRightOfItOnPaperAndOnScre
     view.setFormSet({page.get()});
     view.setFormCount(1);
     view.setFieldPainter(&fields);
-    ASSERT_TRUE(service.run({false, nullptr, {page.get()}}, [&](QPrinter& printer) { return view.print(printer); }));
+    ASSERT_TRUE(service.run({false, nullptr, {page.get()}}, [&](QPrinter& printer, const ZPRPrintService::SheetPrinted& sheetPrinted) {
+        return view.print(printer, sheetPrinted);
+    }));
     const printed_boxes::Report report = printed_boxes::check(recorder.jobs);
     EXPECT_EQ(report.values, 7) << report.summary().toStdString();   // the characters print one by one
     EXPECT_TRUE(report.faults.empty()) << report.summary().toStdString();

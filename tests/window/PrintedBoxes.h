@@ -126,16 +126,21 @@ class Recorder {
 public:
     explicit Recorder(ZPRPdfPrintService& service)
     {
+        // A wizard's copy sheet lives only while it prints: each is noted as it is printed.
+        service.sheetPrinted = [this](const ZPRPdfPrintService::Record&, const ZPRForm& page) {
+            m_sheets.push_back(sheetOf(page, page.pageWidthInPoints()));
+        };
         service.jobPrinted = [this](const ZPRPdfPrintService::Record& record) {
-            if (!record.printed)
-                return;
-            Job job{record.path, {}};
-            for (const ZPRForm* page : record.job.pages)
-                job.sheets.push_back(sheetOf(*page, page->pageWidthInPoints()));
-            jobs.push_back(std::move(job));
+            std::vector<Sheet> sheets = std::move(m_sheets);
+            m_sheets.clear();
+            if (record.printed)
+                jobs.push_back({record.path, std::move(sheets)});
         };
     }
     std::vector<Job> jobs;
+
+private:
+    std::vector<Sheet> m_sheets;   // those of the job printing
 };
 
 struct Fault {
