@@ -15,6 +15,10 @@
 #include <QPointer>
 #include <QWindow>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 std::unique_ptr<ZPRMainLoops>& sharedSlot()
@@ -118,11 +122,25 @@ void ZPRMainLoops::removeFormWindow(ZPRFormWindowController* controller)
             continue;
         // The controller may be inside its own close handler, or its window closed from a sheet
         // a command of its runs: it goes once that has returned.
-        it->release()->releaseWhenIdle();
+        ZPRFormWindowController* leaving = it->release();
+        connect(leaving, &QObject::destroyed, this, &ZPRMainLoops::giveBackMemoryWhenNoFormsLeft,
+                Qt::QueuedConnection);
+        leaving->releaseWhenIdle();
         m_formWindows.erase(it);
         emit formWindowsChanged();
         return;
     }
+}
+
+// A large set leaves its memory to the allocator's free lists, where the program would keep it
+// resident until it exits; once no form set is open, it goes back to the system.
+void ZPRMainLoops::giveBackMemoryWhenNoFormsLeft()
+{
+    if (!m_formWindows.empty())
+        return;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void ZPRMainLoops::closeFrontWindow()

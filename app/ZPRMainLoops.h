@@ -85,6 +85,8 @@ private:
     ZPRMainLoops();
     ZPRFormWindowController* keep(std::unique_ptr<ZPRFormWindowController> controller, bool opened);
     std::unique_ptr<ZPRFormWindowController> makeController() const;
+    // Hands the allocator's free memory back to the system once the last form set is gone.
+    void giveBackMemoryWhenNoFormsLeft();
     // The controllers whose window is key, found before any is sent a message, since a command
     // may run a modal loop during which another window closes and leaves the list.
     std::vector<QPointer<ZPRFormWindowController>> keyControllers() const;

@@ -27,6 +27,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     ~ZPRFormField();
     ZPRFormField(const ZPRFormField&) = delete;
     ZPRFormField& operator=(const ZPRFormField&) = delete;
+    // A large set has fields by the hundred thousand: they live in large shared blocks, so that
+    // opening touches few pages and closing frees few blocks (ZPRFormField_blocks.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* field, std::size_t size) noexcept;
 
     // ---- Definition (ZPRFormField_load.cpp) ----
     // Reads one FLD record (missing columns read as empty) and builds the control states.
