@@ -26,6 +26,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/HandOffData.h"
+#include "bench/HandOffRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +43,8 @@
 #include <unistd.h>
 
 using hand_off_data::payrollData;
+using hand_off_run::floorSum;
+using hand_off_run::median;
 
 namespace {
 
@@ -66,29 +69,6 @@ QString dataFile(int employees, bool quarterly)
             std::abort();
     }
     return path;
-}
-
-// The floor: read the file line by line and add up the amounts of its GEN records.
-double floorSum(const QString& path)
-{
-    std::ifstream in(path.toStdString());
-    std::string line;
-    double total = 0;
-    while (std::getline(in, line)) {
-        if (line.compare(0, 4, "GEN\t") != 0)
-            continue;
-        for (size_t at = line.find('\t'); at != std::string::npos; at = line.find('\t', at + 1))
-            if (at + 3 >= line.size() || line[at + 3] != '/')   // dates are no amounts
-                total += std::strtod(line.c_str() + at + 1, nullptr);
-    }
-    return total;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double floorSeconds(const QString& path, int repetitions)
@@ -126,28 +106,8 @@ Outcome handOffInChild(const QString& form, const QString& data, bool quarterly,
         close(channel[0]);
         Outcome outcome;
         QTemporaryDir home(scratch().filePath(QStringLiteral("run-XXXXXX")));
-        for (const char* var : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
-            const QString folder = home.filePath(QString::fromLatin1(var));
-            QDir().mkpath(folder);
-            setenv(var, qPrintable(folder), 1);
-        }
-        bench_support::ensureApplication();
+        hand_off_run::prepare(home.path(), form, data, quarterly);
         platform::ScriptedPresenter presenter;
-        const QString forms = platform::applicationSupportFolder(QStringLiteral("Tallisk/Forms"));
-        const QDir samples(QStringLiteral(TALLISK_SAMPLE_FORMS));
-        for (const QString& name : samples.entryList({QStringLiteral("*.ydl")}, QDir::Files))
-            QFile::copy(samples.filePath(name), forms + QLatin1Char('/') + name);
-        const QString handOff = platform::cleanupAtStartupFolder();
-        QDir().mkpath(handOff);
-        chmod(qPrintable(handOff), 0700);
-        if (::link(qPrintable(data), qPrintable(handOff + QStringLiteral("/payroll.wqd"))) != 0)
-            QFile::copy(data, handOff + QStringLiteral("/payroll.wqd"));
-        QFile config(handOff + QStringLiteral("/KestrinConfig.ini"));
-        config.open(QIODevice::WriteOnly);
-        config.write("Form=" + form.toUtf8() + "\r\nDataFile=payroll.wqd\r\n"
-                     + (quarterly ? "StartDate=07/01/2026\r\nEndDate=09/30/2026\r\n"
-                                  : "StartDate=01/01/2026\r\nEndDate=12/31/2026\r\n"));
-        config.close();
 
         const auto cpuSeconds = [] {
             rusage usage{};
@@ -158,12 +118,7 @@ Outcome handOffInChild(const QString& form, const QString& data, bool quarterly,
         const double cpuAtStart = cpuSeconds();
         QElapsedTimer clock;
         clock.start();
-        ShellServices& shell = ShellServices::shared();
-        ZPRFormWindowController* window = nullptr;
-        if (shell.readConfigFile())
-            if (const auto open = shell.configuredForm())
-                window = ZPRMainLoops::sharedInstance().openForm(open->formPath, open->wqdPath);
-        QCoreApplication::processEvents();
+        ZPRFormWindowController* window = hand_off_run::open();
         outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
         outcome.cpuSeconds = cpuSeconds() - cpuAtStart;
         rusage usage{};

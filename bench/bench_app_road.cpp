@@ -1,0 +1,309 @@
+// The whole road of a large employer's W-2 set, as a user drives it, through the window's own
+// services, offscreen: the launch hand-off of 1,000 or 10,000 employees, Next Page over every page,
+// Print of the set to PDF, Save to Archive, the E-File print wizard's three copy jobs (employer
+// copies four to a sheet, state copies four to a sheet, employee copies one to a sheet) to PDF,
+// and the close of the window.
+//
+// Every run is a child process of its own. For each step: its time, its own peak above the memory
+// at its start (the high-water mark is reset before every step), and the memory it kept after it.
+// Beside them, in the same child, the floors: a raw QPdfWriter of as many pages as the set, and of
+// as many as the copy sheets, and the read-and-sum of the data file; so ratios come from one run.
+// TALLISK_ROAD_RUNS sets the number of runs whose medians are shown (5 when not set).
+#include "platform/widgets/ScriptedPresenter.h"
+#include "window/ZPRFormWindowController.h"
+#include "window/ZPRPrintService.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "bench/HandOffData.h"
+#include "bench/HandOffRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using hand_off_run::median;
+
+QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString w2DataFile(int employees)
+{
+    static std::map<int, QString> files;
+    QString& path = files[employees];
+    if (path.isEmpty()) {
+        path = scratch().filePath(QStringLiteral("road-%1.wqd").arg(employees));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(hand_off_data::payrollData(employees, false)) < 0)
+            std::abort();
+    }
+    return path;
+}
+
+// A field of /proc/self/status, in KB.
+long statusKB(const char* name)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(name);
+    while (std::getline(in, line))
+        if (line.compare(0, length, name) == 0)
+            return std::strtol(line.c_str() + length, nullptr, 10);
+    return 0;
+}
+
+// The high-water mark starts again from the memory in use now.
+void resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+enum Step { HandOff, Paging, Print, Save, EFile, Close, kSteps };
+constexpr const char* kStepNames[kSteps] = {"handoff", "paging", "print", "save", "efile", "close"};
+
+struct StepFigures {
+    double seconds = 0;
+    double peakMB = 0;   // the step's high-water mark above the memory at its start
+    double keptMB = 0;   // the memory after the step above the memory at its start
+};
+
+struct Road {
+    std::array<StepFigures, kSteps> steps{};
+    double emptyMB = 0;          // the program before the hand-off
+    double openedMB = 0;         // after the hand-off
+    double afterCloseMB = 0;     // after the last form window closed
+    double pages = 0;            // visible pages of the set
+    double printedPages = 0;     // pages of the Print job
+    double copySheets = 0;       // sheets of the three copy jobs
+    double copyJobs = 0;
+    double rawPdfPagesSeconds = 0;    // a raw QPdfWriter of as many pages as the set
+    double rawPdfSheetsSeconds = 0;   // ... as the copy sheets
+    double readAndSumSeconds = 0;
+    double alerts = 0;
+    bool finished = false;
+};
+
+// The floor of printing: as many pages of a raw QPdfWriter, each with a few dozen short texts, as
+// a filled W-2 page carries.
+double rawPdfSeconds(qint64 pages, const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    painter.setFont(QFont(QStringLiteral("Courier"), 9));
+    for (qint64 page = 0; page < pages; ++page) {
+        if (page)
+            writer.newPage();
+        for (int line = 0; line < 48; ++line)
+            painter.drawText(40 + (line % 3) * 180, 40 + (line / 3) * 40,
+                             QStringLiteral("%1 %2.00").arg(page).arg(52000 + line));
+    }
+    painter.end();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+Road roadInChild(int employees)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        std::abort();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        Road road;
+        const QString data = w2DataFile(employees);
+        QTemporaryDir home(scratch().filePath(QStringLiteral("road-XXXXXX")));
+        hand_off_run::prepare(home.path(), QStringLiteral("W-2"), data, false);
+        platform::ScriptedPresenter presenter;
+        const QString pdfs = home.filePath(QStringLiteral("pdf"));
+        QDir().mkpath(pdfs);
+
+        ZPRFormWindowController* window = nullptr;
+        // Runs one step with the peak reset before it and the memory read after it.
+        const auto step = [&](Step which, const std::function<void()>& run) {
+            QCoreApplication::processEvents();
+            const long before = statusKB("VmRSS:");
+            resetPeak();
+            QElapsedTimer clock;
+            clock.start();
+            run();
+            QCoreApplication::processEvents();
+            StepFigures& figures = road.steps[which];
+            figures.seconds = double(clock.nsecsElapsed()) / 1e9;
+            figures.peakMB = double(statusKB("VmHWM:") - before) / 1024;
+            figures.keptMB = double(statusKB("VmRSS:") - before) / 1024;
+        };
+        road.emptyMB = double(statusKB("VmRSS:")) / 1024;
+        step(HandOff, [&] { window = hand_off_run::open(); });
+        if (!window || !window->startupPanel()) {
+            (void)!write(channel[1], &road, sizeof road);
+            _exit(1);
+        }
+        road.openedMB = double(statusKB("VmRSS:")) / 1024;
+        road.pages = double(window->maxPages());
+        step(Paging, [&] {
+            QAction* next = window->toolbarItem(ZPRFormWindowController::Item::NextPage);
+            for (qint64 page = 1; page < window->maxPages(); ++page) {
+                next->trigger();
+                QCoreApplication::processEvents();
+            }
+        });
+        step(Print, [&] {
+            ZPRPdfPrintService service(pdfs + QStringLiteral("/print"));
+            QDir().mkpath(pdfs + QStringLiteral("/print"));
+            window->toolbarItem(ZPRFormWindowController::Item::Print)->trigger();
+            for (const auto& job : service.jobs())
+                if (job.printed)
+                    road.printedPages += double(job.job.pages.size());
+        });
+        step(Save, [&] { window->saveToArchive(false); });
+        step(EFile, [&] {
+            // The wizard's copy steps in its order, each job printed as the wizard prints it.
+            ZPRPdfPrintService service(pdfs + QStringLiteral("/copies"));
+            QDir().mkpath(pdfs + QStringLiteral("/copies"));
+            const QStringList files = ZPRFormWindowController::w2StepFiles();
+            for (const int stage : {0, 2, 3})
+                window->prepareW2(files[stage], stage, 0);
+            for (const auto& job : service.jobs())
+                if (job.printed) {
+                    road.copySheets += double(job.job.pages.size());
+                    ++road.copyJobs;
+                }
+        });
+        step(Close, [&] {
+            ZPRMainLoops::sharedInstance().closeFormWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        road.afterCloseMB = double(statusKB("VmRSS:")) / 1024;
+        road.alerts = double(presenter.alerts().size());
+
+        road.rawPdfPagesSeconds = rawPdfSeconds(qint64(road.pages), pdfs + QStringLiteral("/raw-pages.pdf"));
+        road.rawPdfSheetsSeconds = rawPdfSeconds(qint64(road.copySheets), pdfs + QStringLiteral("/raw-sheets.pdf"));
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(hand_off_run::floorSum(data));
+        road.readAndSumSeconds = double(clock.nsecsElapsed()) / 1e9;
+        road.finished = true;
+        if (write(channel[1], &road, sizeof road) != ssize_t(sizeof road))
+            _exit(1);
+        _exit(0);   // nothing else of the run is torn down: the child's memory goes with it
+    }
+    close(channel[1]);
+    Road road;
+    const bool read = ::read(channel[0], &road, sizeof road) == ssize_t(sizeof road);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!read)
+        road = Road{};
+    return road;
+}
+
+int runs()
+{
+    const char* value = std::getenv("TALLISK_ROAD_RUNS");
+    const int n = value ? std::atoi(value) : 5;
+    return n > 0 ? n : 5;
+}
+
+// Each step's 1,000-employee time, for the growth of the 10,000 row.
+std::map<int, double>& timesAt1k()
+{
+    static std::map<int, double> times;
+    return times;
+}
+
+void BM_RoadW2(benchmark::State& state)
+{
+    const int employees = int(state.range(0));
+    const int repetitions = runs();
+    for (auto _ : state) {
+        std::vector<Road> roads;
+        for (int i = 0; i < repetitions; ++i) {
+            roads.push_back(roadInChild(employees));
+            if (!roads.back().finished) {
+                state.SkipWithError("the road did not run to its end");
+                return;
+            }
+        }
+        const auto med = [&](const std::function<double(const Road&)>& of) {
+            std::vector<double> values;
+            for (const Road& road : roads)
+                values.push_back(of(road));
+            return median(values);
+        };
+        double total = 0;
+        for (int s = 0; s < kSteps; ++s) {
+            const std::string name = kStepNames[s];
+            const double seconds = med([s](const Road& r) { return r.steps[size_t(s)].seconds; });
+            total += seconds;
+            state.counters[name + "_s"] = seconds;
+            state.counters[name + "_peak_MB"] = med([s](const Road& r) { return r.steps[size_t(s)].peakMB; });
+            state.counters[name + "_kept_MB"] = med([s](const Road& r) { return r.steps[size_t(s)].keptMB; });
+            if (employees == 1000)
+                timesAt1k()[s] = seconds;
+            else if (timesAt1k().count(s))
+                state.counters[name + "_growth_from_1k"] = seconds / timesAt1k()[s];
+        }
+        const double pages = roads.front().pages, sheets = roads.front().copySheets;
+        const double handOff = state.counters["handoff_s"], print = state.counters["print_s"];
+        const double efile = state.counters["efile_s"];
+        const double readAndSum = med([](const Road& r) { return r.readAndSumSeconds; });
+        const double rawPages = med([](const Road& r) { return r.rawPdfPagesSeconds; });
+        const double rawSheets = med([](const Road& r) { return r.rawPdfSheetsSeconds; });
+        state.SetIterationTime(total);
+        state.counters["pages"] = pages;
+        state.counters["printed_pages"] = roads.front().printedPages;
+        state.counters["copy_jobs"] = roads.front().copyJobs;
+        state.counters["copy_sheets"] = sheets;
+        state.counters["alerts"] = roads.front().alerts;
+        state.counters["empty_MB"] = med([](const Road& r) { return r.emptyMB; });
+        state.counters["opened_MB"] = med([](const Road& r) { return r.openedMB; });
+        state.counters["after_close_MB"] = med([](const Road& r) { return r.afterCloseMB; });
+        state.counters["after_close_above_empty_MB"] = med([](const Road& r) { return r.afterCloseMB - r.emptyMB; });
+        state.counters["paging_kept_KB_per_page"] = state.counters["paging_kept_MB"] * 1024 / std::max(1.0, pages - 1);
+        state.counters["paging_ms_per_page"] = state.counters["paging_s"] * 1000 / std::max(1.0, pages - 1);
+        state.counters["print_kept_KB_per_page"] = state.counters["print_kept_MB"] * 1024 / std::max(1.0, pages);
+        state.counters["floor_read_sum_s"] = readAndSum;
+        state.counters["handoff_x_floor"] = handOff / readAndSum;
+        state.counters["floor_raw_pdf_pages_s"] = rawPages;
+        state.counters["print_x_raw_pdf"] = print / rawPages;
+        state.counters["floor_raw_pdf_sheets_s"] = rawSheets;
+        state.counters["efile_x_raw_pdf"] = efile / rawSheets;
+        state.counters["efile_per_sheet_x_print_per_page"] = (efile / std::max(1.0, sheets)) / (print / std::max(1.0, pages));
+        state.counters["close_x_handoff"] = state.counters["close_s"] / handOff;
+        state.counters["runs"] = repetitions;
+    }
+    state.SetLabel(qPrintable(QStringLiteral("W-2, %1 employees, median of %2 runs").arg(employees).arg(repetitions)));
+}
+BENCHMARK(BM_RoadW2)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
