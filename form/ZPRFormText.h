@@ -86,7 +86,45 @@ public:
     qint16 recordFontSize = 0;
     QString recordFontName;
 
-    std::function<void()> visibilityChanged;
+    // The view showing the text, told when rules hide or show it. A view listens to a text it
+    // only reads (pages share their unchanged captions), and a copy of the text starts without
+    // a listener: the view listens to the text it was given, not to copies made of it later.
+    class Listener {
+    public:
+        Listener() = default;
+        Listener(const Listener&) {}
+        Listener& operator=(const Listener&) { return *this; }
+        Listener& operator=(std::function<void()> told)
+        {
+            m_told = std::move(told);
+            m_owner = nullptr;
+            return *this;
+        }
+        void listen(const void* owner, std::function<void()> told) const
+        {
+            m_owner = owner;
+            m_told = std::move(told);
+        }
+        // Ends `owner`'s listening; another's stays.
+        void stop(const void* owner) const
+        {
+            if (m_owner != owner)
+                return;
+            m_owner = nullptr;
+            m_told = nullptr;
+        }
+        void operator()() const
+        {
+            if (m_told)
+                m_told();
+        }
+        explicit operator bool() const { return bool(m_told); }
+
+    private:
+        mutable const void* m_owner = nullptr;
+        mutable std::function<void()> m_told;
+    };
+    Listener visibilityChanged;
     // The W-2 shift of this caption that pages sharing it share too.
     ElementTwin<ZPRFormText> shiftedForW2;
 

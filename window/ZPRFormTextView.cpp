@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-ZPRFormTextView::ZPRFormTextView(ZPRFormText* text, QWidget* pageView, double scale)
+ZPRFormTextView::ZPRFormTextView(const ZPRFormText* text, QWidget* pageView, double scale)
     : QWidget(pageView), m_scale(scale)
 {
     // A clear background: the page shows through around the letters.
@@ -16,20 +16,20 @@ ZPRFormTextView::ZPRFormTextView(ZPRFormText* text, QWidget* pageView, double sc
 ZPRFormTextView::~ZPRFormTextView()
 {
     if (m_text)
-        m_text->visibilityChanged = nullptr;
+        m_text->visibilityChanged.stop(this);
 }
 
-void ZPRFormTextView::setFormTextObject(ZPRFormText* text)
+void ZPRFormTextView::setFormTextObject(const ZPRFormText* text)
 {
     if (m_text)
-        m_text->visibilityChanged = nullptr;
+        m_text->visibilityChanged.stop(this);
     m_text = text;
     if (m_text)
-        m_text->visibilityChanged = [this] {
+        m_text->visibilityChanged.listen(this, [this] {
             update();
             if (parentWidget())
                 parentWidget()->update();
-        };
+        });
     place();
 }
 

@@ -9,11 +9,11 @@ class ZPRFormTextView : public QWidget {
     Q_OBJECT
 public:
     // A child of the page view; `scale` is the page view's zoom (pixels per point).
-    ZPRFormTextView(ZPRFormText* text, QWidget* pageView, double scale = 1);
+    ZPRFormTextView(const ZPRFormText* text, QWidget* pageView, double scale = 1);
     ~ZPRFormTextView() override;
 
-    void setFormTextObject(ZPRFormText* text);
-    ZPRFormText* formTextObject() const { return m_text; }
+    void setFormTextObject(const ZPRFormText* text);
+    const ZPRFormText* formTextObject() const { return m_text; }
     // Follows the page view's zoom: the view's frame is the text's box times the scale.
     void setScale(double scale);
 
@@ -23,6 +23,6 @@ protected:
 private:
     void place();
 
-    ZPRFormText* m_text = nullptr;
+    const ZPRFormText* m_text = nullptr;
     double m_scale = 1;
 };

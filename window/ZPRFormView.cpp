@@ -29,12 +29,13 @@ void ZPRFormView::setCurrentForm(ZPRForm* form, QScrollArea* scrollView)
     m_currentForm = form;
     m_scrollView = scrollView;
     m_printingPhase = 0;
-    // On screen every static text of the page draws in a view of its own over the page. A view
-    // listens to its text, so a page shown holds captions of its own.
+    // On screen every static text of the page draws in a view of its own over the page. The
+    // view only reads its text: a caption the page shares with the other pages of its layout
+    // stays shared (with the font it was drawn with), so showing a page copies none.
     qDeleteAll(m_textViews);
     m_textViews.clear();
     if (form)
-        for (auto& text : form->formTexts) {
+        for (const auto& text : std::as_const(form->formTexts)) {
             m_textViews.append(new ZPRFormTextView(text.get(), this, m_scale));
             m_textViews.last()->show();
         }
