@@ -83,7 +83,9 @@ void ZPRAppDelegate::buildMainMenu()
     hookForForm(m.addCommand(file, QStringLiteral("Merge Data File..."), "handleMergeDatafile",
                              [d] { d->handleMergeDatafile(); }, QKeySequence(QStringLiteral("Ctrl+M"))),
                 &ShellServices::mergeDataFile);
-    forForm(m.addCommand(file, QStringLiteral("Reload Form"), "reloadForm", [d] { d->reloadForm(); }));
+    // Reloading a form is not built; the item stays for the menu's shape.
+    m.setEnabler(m.addCommand(file, QStringLiteral("Reload Form"), "reloadForm", [d] { d->reloadForm(); }),
+                 [] { return false; });
     forForm(m.addCommand(file, QStringLiteral("Show in File Manager"), "revealInFinder", [d] { d->revealInFinder(); }));
     file->addSeparator();
     hook(m.addCommand(file, QStringLiteral("Print Offsets..."), "handlePrintOverrides",

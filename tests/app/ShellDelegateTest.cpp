@@ -277,7 +277,7 @@ TEST_F(ShellDelegate, FormCommandsAreEnabledOnlyWhileAFormWindowIsKey)
     routeUnbuiltCommandsToTheController();
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
     const QStringList formCommands{"saveForm", "handleSaveToArchiveMenuItem", "handleSaveToPortableMenuItem",
-                                   "handleMergeDatafile", "reloadForm", "revealInFinder", "handlePrint"};
+                                   "handleMergeDatafile", "revealInFinder", "handlePrint"};
     QStringList formMenu;
     for (QAction* item : delegate->mainMenu().menuTitled("Form")->actions())
         if (!item->isSeparator() && item->objectName() != "handleInsertPage")
@@ -299,6 +299,7 @@ TEST_F(ShellDelegate, FormCommandsAreEnabledOnlyWhileAFormWindowIsKey)
     ASSERT_TRUE(makeKey(controller->returnFormWindow()));
     EXPECT_EQ(enabled(formCommands + formMenu), formCommands + formMenu);
     EXPECT_EQ(enabled(always), always);
+    EXPECT_FALSE(action("reloadForm")->isEnabled());   // not built: disabled over a form window too
     QWidget other;   // a window of the program that is no form window
     ASSERT_TRUE(makeKey(&other));
     EXPECT_EQ(enabled(formCommands + formMenu), QStringList{});
