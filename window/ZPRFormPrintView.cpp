@@ -56,6 +56,15 @@ bool ZPRFormPrintView::print(QPrinter& printer, const std::function<void(const Z
     printer.setPageMargins(QMarginsF(), QPageLayout::Point);
     QPainter painter;
     std::unique_ptr<ZPRForm> made;
+    // A made sheet goes with the job, however it ends: the view keeps no pointer to it.
+    struct DropMade {
+        ZPRFormPrintView& view;
+        ~DropMade()
+        {
+            if (view.m_makeSheet)
+                view.m_currentForm = nullptr;
+        }
+    } dropMade{*this};
     for (qint64 n = 1; n <= sheets; ++n) {
         if (m_makeSheet) {
             // The sheet before goes once this one is made: pages made alike share what one
@@ -85,8 +94,6 @@ bool ZPRFormPrintView::print(QPrinter& printer, const std::function<void(const Z
         if (sheetPrinted)
             sheetPrinted(*m_currentForm);
     }
-    if (m_makeSheet)
-        m_currentForm = nullptr;   // dropped with the last sheet made
     return painter.end();
 }
 

@@ -431,6 +431,9 @@ private:
     // A fresh page of a layout's records, as the layout's first page was read; null when the
     // records do not read.
     std::unique_ptr<ZPRForm> newCopyPage(const QString& pathToForm, const QString& fileName, const FormRecords& records);
+    // The records of a layout just read: those the reader keeps, else the file decoded again;
+    // null when it cannot be read.
+    std::shared_ptr<const FormRecords> layoutRecords(const QString& pathToForm);
     // The statements collateFormsBeforeClone lists.
     qint64 statementCount() const;
     // The source alert of copies that have no place for every statement.

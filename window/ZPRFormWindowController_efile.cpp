@@ -142,6 +142,18 @@ std::unique_ptr<ZPRForm> ZPRFormWindowController::newCopyPage(const QString& pat
     return page;
 }
 
+std::shared_ptr<const FormRecords> ZPRFormWindowController::layoutRecords(const QString& pathToForm)
+{
+    const QByteArray key = FormFileCodec::scrambleKey();
+    for (const KeptRecords& kept : m_keptRecords)
+        if (kept.path == pathToForm && kept.key == key)
+            return kept.records;
+    const std::optional<QByteArray> bytes = platform::readWholeFile(pathToForm);
+    if (!bytes)
+        return nullptr;
+    return std::make_shared<const FormRecords>(FormFileCodec::readRecords(*bytes, key));
+}
+
 std::vector<std::unique_ptr<ZPRForm>> ZPRFormWindowController::readCopyLayout(const QString& fileName, qint64 count)
 {
     std::vector<std::unique_ptr<ZPRForm>> sheets;
@@ -197,6 +209,8 @@ void ZPRFormWindowController::alertSourceInconsistency() const
 // The set's statements in page order, read a page at a time, so that no list of them all is made.
 class StatementReader {
 public:
+    // The list is copied: a page that moves in or out of the set while the copies print leaves
+    // the order read as it was.
     explicit StatementReader(const ZPRFormArray& pages) : m_pages(pages) {}
     // The next statement; null when none is left.
     const ZPRFieldValues* next()
@@ -218,7 +232,7 @@ public:
     }
 
 private:
-    const ZPRFormArray& m_pages;
+    const ZPRFormArray m_pages;
     qsizetype m_pageIndex = 0;
     QList<ZPRFieldValues> m_page;
     qsizetype m_at = 0;
@@ -290,27 +304,22 @@ void ZPRFormWindowController::prepareCopies(const QString& fileName, qint32 stag
         return;
     }
     const bool fourPerSheet = stage == 0 || stage == 2;
+    // Each sheet is made as it prints and dropped after: a set of thousands of statements never
+    // holds its copies at once. The layout's records are had now, as the first sheet was read
+    // from them, so that every sheet is of the same layout and the count below is what prints.
+    const QString pathToForm = first->pathToForm, layoutName = first->fileName;
+    const std::shared_ptr<const FormRecords> records = sheetCount > 1 ? layoutRecords(pathToForm) : nullptr;
+    const qint64 sheetsMade = records ? sheetCount : 1;
     // The alert comes before the print panel, which it asks the user to cancel.
-    if (fourPerSheet && statementCount() > 4 * sheetCount)
+    if (fourPerSheet && statementCount() > 4 * sheetsMade)
         alertSourceInconsistency();
     StatementReader statements(m_formSet);
-    // Each sheet is made as it prints and dropped after: a set of thousands of statements never
-    // holds its copies at once. The layout's records are decoded once, for the second sheet.
-    const QString pathToForm = first->pathToForm, layoutName = first->fileName;
-    std::optional<FormRecords> records;
     const auto make = [&](qint64 n) -> std::unique_ptr<ZPRForm> {
         std::unique_ptr<ZPRForm> sheet;
-        if (n == 1) {
+        if (n == 1)
             sheet = std::move(first);
-        } else {
-            if (!records) {
-                const std::optional<QByteArray> bytes = platform::readWholeFile(pathToForm);
-                if (!bytes)
-                    return nullptr;
-                records.emplace(FormFileCodec::readRecords(*bytes, FormFileCodec::scrambleKey()));
-            }
+        else if (records)
             sheet = newCopyPage(pathToForm, layoutName, *records);
-        }
         if (!sheet)
             return nullptr;
         if (!ten99) {
@@ -324,13 +333,13 @@ void ZPRFormWindowController::prepareCopies(const QString& fileName, qint32 stag
         return sheet;
     };
     if (!first->formSpecialPrint()) {
-        printMadeForWizard(make, sheetCount);
+        printMadeForWizard(make, sheetsMade);
         return;
     }
     // A layout that pauses before its sheets prints a job a sheet: they are made first.
     std::vector<std::unique_ptr<ZPRForm>> owned;
     ZPRFormArray sheets;
-    for (qint64 n = 1; n <= sheetCount; ++n) {
+    for (qint64 n = 1; n <= sheetsMade; ++n) {
         std::unique_ptr<ZPRForm> sheet = make(n);
         if (!sheet)
             break;
