@@ -11,6 +11,7 @@
 // as many as the copy sheets, and the read-and-sum of the data file; so ratios come from one run.
 // TALLISK_ROAD_RUNS sets the number of runs whose medians are shown (5 when not set).
 #include "efile/ZPRArchiveManager.h"
+#include "field/ZPRFormField.h"
 #include "efile/ZPREFiling.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
@@ -92,7 +93,7 @@ double inUseMB()
 {
 #ifdef __GLIBC__
     const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / (1024 * 1024);
+    return double(info.uordblks + info.hblkhd + ZPRFormField::blockBytes()) / (1024 * 1024);
 #else
     return 0;
 #endif
@@ -179,10 +180,9 @@ void settle()
 }
 
 // The road itself, in the process that runs it.
-Road runRoad(int employees)
+Road runRoad(int employees, const QString& data)
 {
     Road road;
-    const QString data = w2DataFile(employees);
     QTemporaryDir home(scratch().filePath(QStringLiteral("road-XXXXXX")));
     hand_off_run::prepare(home.path(), QStringLiteral("W-2"), data, false);
     installUploadClient(home.path());
@@ -302,15 +302,18 @@ Road runRoad(int employees)
 // (with TALLISK_ROAD_HANDOFF_ONLY, up to the opened set only).
 Road roadInChild(int employees)
 {
+    // The data file is written here, once per size, so that the runs share it and the scratch
+    // folder that holds it goes when this process ends.
+    const QString data = w2DataFile(employees);
     if (std::getenv("TALLISK_ROAD_IN_PROCESS"))
-        return runRoad(employees);
+        return runRoad(employees, data);
     int channel[2];
     if (pipe(channel) != 0)
         std::abort();
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        const Road road = runRoad(employees);
+        const Road road = runRoad(employees, data);
         if (write(channel[1], &road, sizeof road) != ssize_t(sizeof road))
             _exit(1);
         _exit(road.finished ? 0 : 1);   // nothing else of the run is torn down: the child's memory goes with it

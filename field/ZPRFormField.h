@@ -48,6 +48,8 @@ public:
     // opening touches few pages and closing frees few blocks (ZPRFormField_blocks.cpp).
     static void* operator new(std::size_t size);
     static void operator delete(void* field, std::size_t size) noexcept;
+    // The bytes of those blocks, for the benchmarks (the allocator's own figures leave them out).
+    static std::size_t blockBytes();
 
     // ---- Definition (ZPRFormField_load.cpp) ----
     // Reads one FLD record (missing columns read as empty) and builds the control states.

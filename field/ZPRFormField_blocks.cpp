@@ -48,3 +48,12 @@ void ZPRFormField::operator delete(void* field, std::size_t size) noexcept
 #endif
     ::operator delete(field, size);
 }
+
+std::size_t ZPRFormField::blockBytes()
+{
+#if TALLISK_FIELDS_IN_BLOCKS
+    return fieldBlocks().blocks() * (std::size_t(2) << 20);
+#else
+    return 0;
+#endif
+}
