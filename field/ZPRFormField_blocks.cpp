@@ -45,8 +45,11 @@ void ZPRFormField::operator delete(void* field, std::size_t size) noexcept
         fieldBlocks().release(field);
         return;
     }
+#else
+    (void)size;
 #endif
-    ::operator delete(field, size);
+    // Unsized: not every compiler declares the sized global form by default.
+    ::operator delete(field);
 }
 
 std::size_t ZPRFormField::blockBytes()
