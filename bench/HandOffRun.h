@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "bench/BenchSupport.h"
 
@@ -22,9 +23,41 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace hand_off_run {
+
+// The benchmark's own folder, gone when the program ends (children leave theirs inside it).
+inline QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Runs `run` in a child process of its own, so that its memory figures are its alone, and hands
+// back the figures it made (a plain struct); a child that ended without them gives T{}. Nothing
+// of the child's run is torn down: its memory goes with it.
+template <class T, class Run>
+T inChild(Run run)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        std::abort();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const T figures = run();
+        _exit(write(channel[1], &figures, sizeof figures) == ssize_t(sizeof figures) ? 0 : 1);
+    }
+    close(channel[1]);
+    T figures;
+    const bool read = ::read(channel[0], &figures, sizeof figures) == ssize_t(sizeof figures);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return read ? figures : T{};
+}
 
 // Run once in the child, before anything of the program: the folders, the application, the
 // forms, the hand-off folder.

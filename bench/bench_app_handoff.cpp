@@ -45,17 +45,12 @@
 using hand_off_data::payrollData;
 using hand_off_run::floorSum;
 using hand_off_run::median;
+using hand_off_run::scratch;
 
 namespace {
 
 // Medians of five, at every size.
 int repetitionsFor(int) { return 5; }
-
-QTemporaryDir& scratch()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 // The generated files, written once per size and kind.
 QString dataFile(int employees, bool quarterly)
@@ -98,12 +93,7 @@ struct Outcome {
 // and opens the form it names, and the window is shown with its startup sheet.
 Outcome handOffInChild(const QString& form, const QString& data, bool quarterly, int nextPageSteps)
 {
-    int channel[2];
-    if (pipe(channel) != 0)
-        std::abort();
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
+    return hand_off_run::inChild<Outcome>([&] {
         Outcome outcome;
         QTemporaryDir home(scratch().filePath(QStringLiteral("run-XXXXXX")));
         hand_off_run::prepare(home.path(), form, data, quarterly);
@@ -139,19 +129,8 @@ Outcome handOffInChild(const QString& form, const QString& data, bool quarterly,
             if (!steps.empty())
                 outcome.nextPageMs = median(steps);
         }
-        if (write(channel[1], &outcome, sizeof outcome) != ssize_t(sizeof outcome))
-            _exit(1);
-        _exit(0);   // nothing of the run is torn down: the child's memory goes with it
-    }
-    close(channel[1]);
-    Outcome outcome;
-    const bool read = ::read(channel[0], &outcome, sizeof outcome) == ssize_t(sizeof outcome);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!read)
-        outcome = Outcome{};
-    return outcome;
+        return outcome;
+    });
 }
 
 // The peak of the same hand-off with no employees, per form.

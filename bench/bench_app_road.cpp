@@ -56,12 +56,7 @@
 namespace {
 
 using hand_off_run::median;
-
-QTemporaryDir& scratch()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
+using hand_off_run::scratch;
 
 QString w2DataFile(int employees)
 {
@@ -307,26 +302,7 @@ Road roadInChild(int employees)
     const QString data = w2DataFile(employees);
     if (std::getenv("TALLISK_ROAD_IN_PROCESS"))
         return runRoad(employees, data);
-    int channel[2];
-    if (pipe(channel) != 0)
-        std::abort();
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        const Road road = runRoad(employees, data);
-        if (write(channel[1], &road, sizeof road) != ssize_t(sizeof road))
-            _exit(1);
-        _exit(road.finished ? 0 : 1);   // nothing else of the run is torn down: the child's memory goes with it
-    }
-    close(channel[1]);
-    Road road;
-    const bool read = ::read(channel[0], &road, sizeof road) == ssize_t(sizeof road);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!read)
-        road = Road{};
-    return road;
+    return hand_off_run::inChild<Road>([&] { return runRoad(employees, data); });
 }
 
 int runs()

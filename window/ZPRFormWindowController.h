@@ -425,9 +425,9 @@ private:
     bool m_forwardingKey = false;
 
     // ---- W-2 and 1099 processing ----
-    // Fresh pages of a copy layout, the file read once; empty when it could not be read.
-    std::vector<std::unique_ptr<ZPRForm>> readCopyLayout(const QString& fileName, qint64 count);
-    std::unique_ptr<ZPRForm> readTransmittalPage(const QString& fileName);
+    // The first page of an installed layout (a copy step's or a transmittal's), read as a
+    // template; null when it cannot be read.
+    std::unique_ptr<ZPRForm> readLayoutPage(const QString& fileName);
     // A fresh page of a layout's records, as the layout's first page was read; null when the
     // records do not read.
     std::unique_ptr<ZPRForm> newCopyPage(const QString& pathToForm, const QString& fileName, const FormRecords& records);

@@ -154,36 +154,12 @@ std::shared_ptr<const FormRecords> ZPRFormWindowController::layoutRecords(const 
     return std::make_shared<const FormRecords>(FormFileCodec::readRecords(*bytes, key));
 }
 
-std::vector<std::unique_ptr<ZPRForm>> ZPRFormWindowController::readCopyLayout(const QString& fileName, qint64 count)
+std::unique_ptr<ZPRForm> ZPRFormWindowController::readLayoutPage(const QString& fileName)
 {
-    std::vector<std::unique_ptr<ZPRForm>> sheets;
-    if (count <= 0)
-        return sheets;
-    ZPRForm* first = nullptr;
-    if (!readFormFile(false, &first, formsFilePath(fileName), kTemplatePage, false) || !first)
-        return sheets;
-    sheets.push_back(takeTemplatePage(first));
-    if (count == 1)
-        return sheets;
-    // The file is decoded once; every further sheet is a fresh page of the same records.
-    const std::optional<QByteArray> bytes = platform::readWholeFile(first->pathToForm);
-    if (!bytes)
-        return sheets;
-    const FormRecords records = FormFileCodec::readRecords(*bytes, FormFileCodec::scrambleKey());
-    sheets.reserve(size_t(count));
-    for (qint64 i = 1; i < count; ++i) {
-        std::unique_ptr<ZPRForm> page = newCopyPage(first->pathToForm, first->fileName, records);
-        if (!page)
-            break;
-        sheets.push_back(std::move(page));
-    }
-    return sheets;
-}
-
-std::unique_ptr<ZPRForm> ZPRFormWindowController::readTransmittalPage(const QString& fileName)
-{
-    auto pages = readCopyLayout(fileName, 1);
-    return pages.empty() ? nullptr : std::move(pages.front());
+    ZPRForm* page = nullptr;
+    if (!readFormFile(false, &page, formsFilePath(fileName), kTemplatePage, false) || !page)
+        return nullptr;
+    return takeTemplatePage(page);
 }
 
 // ---- Statements and copying ----
@@ -294,10 +270,9 @@ void ZPRFormWindowController::prepareCopies(const QString& fileName, qint32 stag
     const qint64 sheetCount = copySheetCount(stage, ten99);
     if (sheetCount <= 0)
         return;
-    ZPRForm* read = nullptr;
-    if (!readFormFile(false, &read, formsFilePath(fileName), kTemplatePage, false) || !read)
+    std::unique_ptr<ZPRForm> first = readLayoutPage(fileName);
+    if (!first)
         return;
-    std::unique_ptr<ZPRForm> first = takeTemplatePage(read);
     // The federal copies are the set's own pages: the layout is read only to know it is there.
     if (stage == 1) {
         printForWizard(m_formSet, m_formSet.size());
@@ -387,7 +362,7 @@ std::unique_ptr<ZPRForm> ZPRFormWindowController::loadAndFillW3(const QString& f
         for (qint64 row = 0; row < 2; ++row)
             page->fillMatrixFromWQD(QStringLiteral("Employment Code"), 15, kTextContent,
                                     ContentObject::text(options->employmentCode), row, false);
-    std::unique_ptr<ZPRForm> w3 = readTransmittalPage(fileName);
+    std::unique_ptr<ZPRForm> w3 = readLayoutPage(fileName);
     if (!w3)
         return nullptr;
     w3->setIncludeInXMLHeader(true);
@@ -439,7 +414,7 @@ std::unique_ptr<ZPRForm> ZPRFormWindowController::loadAndFill1096(const QString&
     const ZPR1096Options* options = sheets ? sheets->options1096(m_ein) : nullptr;
     if (!options)
         return nullptr;
-    std::unique_ptr<ZPRForm> page = readTransmittalPage(fileName);
+    std::unique_ptr<ZPRForm> page = readLayoutPage(fileName);
     if (!page)
         return nullptr;
     if (!m_formSet.isEmpty())
