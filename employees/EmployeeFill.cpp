@@ -188,9 +188,10 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
     const auto at = [](const QDate& day) {
         return day.isValid() ? std::optional<QDateTime>(QDateTime(day, QTime(0, 0))) : std::nullopt;
     };
+    const std::optional<QDateTime> reportStart = at(first.reportStart), reportEnd = at(first.reportEnd);
     for (const auto& employee : m_employees) {
-        employee->reportStart = at(first.reportStart);
-        employee->reportEnd = at(first.reportEnd);
+        employee->reportStart = reportStart;
+        employee->reportEnd = reportEnd;
     }
     const auto count = [](qint64 value) { return QString::number(value); };
     const auto amount = [](const Decimal& value) { return wqd::fieldText(value); };

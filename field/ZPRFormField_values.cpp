@@ -360,24 +360,57 @@ public:
         return width;
     }
 
+    // Whether the text is sure to be no wider than `limit` without shaping it: a text of plain
+    // ASCII is at most as wide as that many of the font's widest ASCII character.
+    template <class Widest>
+    bool surelyWithin(const QString& family, double size, const QString& text, double limit, Widest widest)
+    {
+        Font& font = m_fonts[fontIndex(family, size)];
+        if (font.widest < 0)
+            font.widest = widest();
+        if (double(text.size()) * font.widest > limit)
+            return false;
+        for (QChar c : text)
+            if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+                return false;
+        return true;
+    }
+
 private:
+    struct Font {
+        QString family;
+        double size = 0;
+        double widest = -1;   // the advance of its widest glyph, once asked
+    };
+
     // The fields of a set use a few fonts, mostly the one asked last.
     qsizetype fontIndex(const QString& family, double size)
     {
-        if (m_last < m_fonts.size() && m_fonts[m_last].second == size && m_fonts[m_last].first == family)
+        if (m_last < m_fonts.size() && m_fonts[m_last].size == size && m_fonts[m_last].family == family)
             return m_last;
         for (m_last = 0; m_last < m_fonts.size(); ++m_last)
-            if (m_fonts[m_last].second == size && m_fonts[m_last].first == family)
+            if (m_fonts[m_last].size == size && m_fonts[m_last].family == family)
                 return m_last;
         m_fonts.append({family, size});
         return m_last;
     }
 
     static constexpr qsizetype kGeneration = 4096;
-    QList<std::pair<QString, double>> m_fonts;
+    QList<Font> m_fonts;
     qsizetype m_last = 0;
     QHash<WidthKey, double> m_current, m_previous;
 };
+
+// The advance of the font's widest printable ASCII character, as the text is measured (the
+// font's own maximum width is rounded, and may be less).
+double widestPlainGlyph(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (char16_t c = 0x20; c <= 0x7e; ++c)
+        widest = std::max(widest, metrics.horizontalAdvance(QString(QChar(c))));
+    return widest;
+}
 
 thread_local WidthMemo* activeWidths = nullptr;
 thread_local int widthScopes = 0;
@@ -423,9 +456,14 @@ void ZPRFormField::validateFieldSize()
     if (!textField || textField->text.isEmpty())
         return;
     const double size = double(fontSize());
+    const double limit = textField->frame.width() - 25;
+    if (activeWidths
+        && activeWidths->surelyWithin(fontName(), size, textField->text, limit,
+                                      [&] { return widestPlainGlyph(fieldFont(fontName(), size)); }))
+        return;
     const auto measure = [&] { return QFontMetricsF(fieldFont(fontName(), size)).horizontalAdvance(textField->text); };
     const double width = activeWidths ? activeWidths->widthOf(fontName(), size, textField->text, measure) : measure();
-    if (width <= textField->frame.width() - 25)
+    if (width <= limit)
         return;
     // Sized to fit its text (with the control's inner margins), never narrower than before.
     textField->frame.setWidth(std::max(textField->frame.width(), width + 4));

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <thread>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -19,6 +21,33 @@ constexpr std::size_t kBlockBytes = std::size_t(2) << 20;
 constexpr std::size_t kFirstSlot = 64;
 
 constexpr std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+// An aligned block of the system's, or null. Touched, its pages are in place before it is used.
+void* mapBlock(bool touch)
+{
+    // Twice the size mapped, then the ends beyond an aligned block given back.
+    void* mapped = mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = roundUp(start, kBlockBytes);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const std::uintptr_t end = start + 2 * kBlockBytes; end > aligned + kBlockBytes)
+        munmap(reinterpret_cast<void*>(aligned + kBlockBytes), end - aligned - kBlockBytes);
+    auto* block = reinterpret_cast<char*>(aligned);
+#ifdef MADV_HUGEPAGE
+    madvise(block, kBlockBytes, MADV_HUGEPAGE);
+#endif
+    if (touch) {
+        // Nothing else sees the block yet, so plain writes of zero do; one to a huge page, or to
+        // each small page where the system gave no huge one, brings them all in.
+        constexpr std::size_t smallPage = 4096;
+        for (std::size_t at = 0; at < kBlockBytes; at += smallPage)
+            *reinterpret_cast<volatile char*>(block + at) = 0;
+    }
+    return block;
+}
 
 } // namespace
 
@@ -38,23 +67,51 @@ BlockPool::BlockPool(std::size_t objectSize)
     m_capacity = (kBlockBytes - kFirstSlot) / m_slotSize;
 }
 
+BlockPool::~BlockPool()
+{
+    std::unique_lock guard(m_lock);
+    if (m_preparedBy == int(getpid()))
+        m_prepared.wait(guard, [this] { return !m_preparing; });
+    if (m_ready)
+        munmap(m_ready, kBlockBytes);
+}
+
 BlockPool::Block* BlockPool::newBlock()
 {
-    // Twice the size mapped, then the ends beyond an aligned block given back.
-    void* mapped = mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
+    void* memory = nullptr;
+    if (m_ready) {
+        memory = m_ready;
+        m_ready = nullptr;
+    } else if (!(memory = mapBlock(false))) {
         throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = roundUp(start, kBlockBytes);
-    if (aligned > start)
-        munmap(mapped, aligned - start);
-    if (const std::uintptr_t end = start + 2 * kBlockBytes; end > aligned + kBlockBytes)
-        munmap(reinterpret_cast<void*>(aligned + kBlockBytes), end - aligned - kBlockBytes);
-#ifdef MADV_HUGEPAGE
-    madvise(reinterpret_cast<void*>(aligned), kBlockBytes, MADV_HUGEPAGE);
-#endif
+    }
     ++m_blocks;
-    return new (reinterpret_cast<void*>(aligned)) Block;
+    // A second block asked for means objects come by the block: the next one is made ready.
+    if (m_blocks > 1)
+        prepareNextBlock();
+    return new (memory) Block;
+}
+
+void BlockPool::prepareNextBlock()
+{
+    if (m_preparing && m_preparedBy == int(getpid()))
+        return;
+    m_preparing = true;
+    m_preparedBy = int(getpid());
+    try {
+        std::thread([this] {
+            void* block = mapBlock(true);
+            const std::lock_guard guard(m_lock);
+            if (m_ready && block)
+                munmap(block, kBlockBytes);
+            else if (block)
+                m_ready = static_cast<Block*>(block);
+            m_preparing = false;
+            m_prepared.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        m_preparing = false;   // no thread to be had: blocks are mapped as they are asked for
+    }
 }
 
 void BlockPool::listWithRoom(Block* block)

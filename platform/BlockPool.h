@@ -2,6 +2,7 @@
 // Objects of one size that a program makes and drops by the hundred thousand (the fields of a
 // large form set), kept in large blocks: opening such a set touches few pages, closing it frees
 // few blocks, and each block goes back to the system whole once its last object is gone.
+#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 
@@ -10,6 +11,7 @@ namespace platform {
 class BlockPool {
 public:
     explicit BlockPool(std::size_t objectSize);
+    ~BlockPool();
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
 
@@ -25,6 +27,7 @@ public:
 private:
     struct Block;
     Block* newBlock();
+    void prepareNextBlock();
     void listWithRoom(Block* block);
     void unlistWithRoom(Block* block);
 
@@ -33,6 +36,12 @@ private:
     std::size_t m_capacity = 0;     // objects in a block
     Block* m_withRoom = nullptr;    // blocks that can take an object, most recent first
     Block* m_spare = nullptr;       // one emptied block kept, so one object made and dropped over and over maps nothing
+    // While objects are made by the block, the next block is mapped and its pages touched on a
+    // thread of its own, so the maker never waits for the system to clear a page.
+    Block* m_ready = nullptr;
+    bool m_preparing = false;
+    int m_preparedBy = 0;           // the process that started the preparation (a forked child has no such thread)
+    std::condition_variable m_prepared;
     std::size_t m_blocks = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "app/base/StringUtilities.h"
 #include "form/ZPRForm.h"
 #include "platform/Folders.h"
+#include "platform/HeapRoom.h"
 #include "platform/Presenter.h"
 #include "platform/UserDefaults.h"
 #include "window/FormWindowServices.h"
@@ -285,6 +286,8 @@ void ZPRFormWindowController::readPayrollData(bool quarterAsked)
     PayrollDataReader& reader = *m_wqdSupport;
     prepareFirstRead(reader, quarterAsked, launchCode);
 
+    // The employees and their pages take up to twice the file's size on the heap.
+    const platform::HeapRoom room(std::size_t(std::max<qint64>(QFileInfo(*m_pathToWQD).size(), 0)) * 2);
     const bool read = reader.readWQD(*m_pathToWQD, m_formSet, &m_matrixSet, m_efiler ? m_efiler->readerLink() : nullptr, m_ein);
     m_payrollDataRead = true;
     m_payrollDataUnread = !read && tellUnreadablePayrollData();
