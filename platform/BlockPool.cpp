@@ -72,27 +72,23 @@ BlockPool::~BlockPool()
     std::unique_lock guard(m_lock);
     if (m_preparedBy == int(getpid()))
         m_prepared.wait(guard, [this] { return !m_preparing; });
-    if (m_ready)
-        munmap(m_ready, kBlockBytes);
+    for (int i = 0; i < m_readyCount; ++i)
+        munmap(m_ready[i], kBlockBytes);
 }
 
 BlockPool::Block* BlockPool::newBlock()
 {
-    void* memory = nullptr;
-    if (m_ready) {
-        memory = m_ready;
-        m_ready = nullptr;
-    } else if (!(memory = mapBlock(false))) {
+    void* memory = m_readyCount > 0 ? m_ready[--m_readyCount] : mapBlock(false);
+    if (!memory)
         throw std::bad_alloc();
-    }
     ++m_blocks;
-    // A second block asked for means objects come by the block: the next one is made ready.
+    // A second block asked for means objects come by the block: the next ones are made ready.
     if (m_blocks > 1)
-        prepareNextBlock();
+        prepareNextBlocks();
     return new (memory) Block;
 }
 
-void BlockPool::prepareNextBlock()
+void BlockPool::prepareNextBlocks()
 {
     if (m_preparing && m_preparedBy == int(getpid()))
         return;
@@ -100,12 +96,15 @@ void BlockPool::prepareNextBlock()
     m_preparedBy = int(getpid());
     try {
         std::thread([this] {
-            void* block = mapBlock(true);
-            const std::lock_guard guard(m_lock);
-            if (m_ready && block)
-                munmap(block, kBlockBytes);
-            else if (block)
-                m_ready = static_cast<Block*>(block);
+            std::unique_lock guard(m_lock);
+            while (m_readyCount < kReadyAhead) {
+                guard.unlock();
+                void* block = mapBlock(true);
+                guard.lock();
+                if (!block)
+                    break;
+                m_ready[m_readyCount++] = static_cast<Block*>(block);
+            }
             m_preparing = false;
             m_prepared.notify_all();
         }).detach();

@@ -27,7 +27,7 @@ public:
 private:
     struct Block;
     Block* newBlock();
-    void prepareNextBlock();
+    void prepareNextBlocks();
     void listWithRoom(Block* block);
     void unlistWithRoom(Block* block);
 
@@ -36,9 +36,11 @@ private:
     std::size_t m_capacity = 0;     // objects in a block
     Block* m_withRoom = nullptr;    // blocks that can take an object, most recent first
     Block* m_spare = nullptr;       // one emptied block kept, so one object made and dropped over and over maps nothing
-    // While objects are made by the block, the next block is mapped and its pages touched on a
-    // thread of its own, so the maker never waits for the system to clear a page.
-    Block* m_ready = nullptr;
+    // While objects are made by the block, the next few blocks are mapped and their pages
+    // touched on a thread of its own, so the maker never waits for the system to clear a page.
+    static constexpr int kReadyAhead = 3;
+    Block* m_ready[kReadyAhead] = {};
+    int m_readyCount = 0;
     bool m_preparing = false;
     int m_preparedBy = 0;           // the process that started the preparation (a forked child has no such thread)
     std::condition_variable m_prepared;
