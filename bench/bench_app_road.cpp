@@ -175,7 +175,7 @@ void settle()
 }
 
 // The road itself, in the process that runs it.
-Road runRoad(int employees, const QString& data)
+Road runRoad(const QString& data)
 {
     Road road;
     QTemporaryDir home(scratch().filePath(QStringLiteral("road-XXXXXX")));
@@ -301,8 +301,8 @@ Road roadInChild(int employees)
     // folder that holds it goes when this process ends.
     const QString data = w2DataFile(employees);
     if (std::getenv("TALLISK_ROAD_IN_PROCESS"))
-        return runRoad(employees, data);
-    return hand_off_run::inChild<Road>([&] { return runRoad(employees, data); });
+        return runRoad(data);
+    return hand_off_run::inChild<Road>([&] { return runRoad(data); });
 }
 
 int runs()

@@ -8,16 +8,21 @@
 #include <vector>
 
 #if defined(__GLIBC__)
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
 std::intptr_t heapEnd() { return reinterpret_cast<std::intptr_t>(sbrk(0)); }
+// An allocator that takes no such advice (a sanitizer's) grows the heap its own way.
+bool allocatorTakesAdvice() { return mallopt(M_TOP_PAD, 128 << 10) == 1; }
 } // namespace
 
 // The room asked for is there at once, what is made in it keeps its contents, and what was not
 // used goes back to the system when the room is let go.
 TEST(HeapRoom, GrowsTheHeapAtOnceAndGivesBackWhatWasNotUsed)
 {
+    if (!allocatorTakesAdvice())
+        GTEST_SKIP() << "the allocator takes no advice";
     constexpr std::intptr_t room = std::intptr_t(96) << 20;
     const std::intptr_t before = heapEnd();
     std::vector<char*> made;
