@@ -11,8 +11,8 @@
 // as many as the copy sheets, and the read-and-sum of the data file; so ratios come from one run.
 // TALLISK_ROAD_RUNS sets the number of runs whose medians are shown (5 when not set).
 #include "efile/ZPRArchiveManager.h"
-#include "field/ZPRFormField.h"
 #include "efile/ZPREFiling.h"
+#include "field/ZPRFormField.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
 #include "platform/widgets/ScriptedPresenter.h"
@@ -21,15 +21,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFont>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
