@@ -71,6 +71,7 @@ ShellServices builtIn()
     WQDEditorWindow::installAsEditor();
     RemoteDriveAccessWindow::install();
     s.loadStateList = [] { ZPRStateListDATSupport::sharedInstance().loadStateListDB(); };
+    s.takeConfigFile = [] { return ZPRConfigFile::sharedInstance().takeConfigFile(); };
     s.readConfigFile = [] { return ZPRConfigFile::sharedInstance().readConfigFile(); };
     s.historyMode = [] { return ZPRConfigFile::sharedInstance().historyMode(); };
     // Empty paths when the configuration was refused: then nothing opens.

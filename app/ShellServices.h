@@ -15,6 +15,7 @@ struct ShellServices {
     struct PortableFile { QString path; QString password; };
 
     // Launch, in the order the sequence calls them.
+    std::function<bool()> takeConfigFile;             // the launch configuration, before it can be written over
     std::function<void()> referenceDatabaseSmokeTest;
     std::function<bool()> licenceAccepted;            // empty: nothing to accept
     std::function<bool()> displayEULA;                // modal; true when accepted

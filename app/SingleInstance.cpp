@@ -1,6 +1,8 @@
 #include "app/SingleInstance.h"
 
+#include "app/base/DirectoryLocations.h"
 #include "platform/Folders.h"
+#include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 
 #include <QCryptographicHash>
@@ -23,11 +25,24 @@
 
 namespace {
 
-// A message is each path in UTF-8 followed by a NUL, then one more NUL.
+// A message is each path in UTF-8 followed by a NUL, then one more NUL. The running Tallisk greets
+// each connection from its event loop, and answers a whole message once it is in.
+constexpr char kGreeting = 'T';
 constexpr char kReceived = 'K';
 constexpr qsizetype kMaxMessage = 1 << 20;
-// How long a second start waits for the answer of a run that took its connection.
-constexpr int kLaunchAnswerMs = 120000;
+// How long a start that was greeted waits for the answer: the run that greeted it turns its events.
+constexpr int kAnswerMs = 5000;
+
+bool waitForByte(QLocalSocket& socket, const QDeadlineTimer& by, char expected)
+{
+    while (socket.bytesAvailable() == 0) {
+        if (by.hasExpired() || socket.state() != QLocalSocket::ConnectedState)
+            return false;
+        socket.waitForReadyRead(int(std::clamp<qint64>(by.remainingTime(), 1, 100)));
+    }
+    char got = 0;
+    return socket.getChar(&got) && got == expected;
+}
 
 } // namespace
 
@@ -41,8 +56,19 @@ QString SingleInstance::defaultName()
            + QStringLiteral("/tallisk-") + QString::fromLatin1(key);
 }
 
-SingleInstance::SingleInstance(QString name, QObject* parent)
-    : QObject(parent), m_name(std::move(name))
+QString SingleInstance::defaultLockPath()
+{
+    // Without a data folder nothing of the user's can be reached, and the lock beside the socket
+    // still keeps the starts of this login apart.
+    const std::optional<QString> folder = DirectoryLocations::applicationSupportDirectory();
+    return folder ? *folder + QStringLiteral("/.instance.lock") : defaultName() + QStringLiteral(".lock");
+}
+
+SingleInstance::SingleInstance() : SingleInstance(defaultName(), defaultLockPath()) {}
+
+SingleInstance::SingleInstance(QString name, QString lockPath, QObject* parent)
+    : QObject(parent), m_name(std::move(name)),
+      m_lockPath(lockPath.isEmpty() ? m_name + QStringLiteral(".lock") : std::move(lockPath))
 {
 }
 
@@ -56,11 +82,11 @@ bool SingleInstance::claim()
 {
     if (m_lockFd >= 0)
         return true;
-    const QByteArray path = QFile::encodeName(m_name + QStringLiteral(".lock"));
+    const QByteArray path = QFile::encodeName(m_lockPath);
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         platform::systemLog(QStringLiteral("The lock %1 could not be opened: %2")
-                                .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno))));
+                                .arg(m_lockPath, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -75,53 +101,52 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths, int waitMs
 {
     const QDeadlineTimer giveUp(waitMs);
     for (;;) {
-        if (handOff(paths))
+        if (handOff(paths, int(std::max<qint64>(giveUp.remainingTime(), 1))))
             return Start::HandedOff;
         // The lock decides: a socket that cannot be made leaves this run the only one all the same.
         if (claim()) {
             listen();
             return Start::Running;
         }
-        // Another start holds the lock and does not listen yet: it is inside its own start.
-        if (giveUp.hasExpired()) {
-            platform::systemLog(QStringLiteral("Another start of Tallisk for this data folder holds %1.lock but does not "
-                                               "answer; this start ends.").arg(m_name));
-            return Start::Failed;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (giveUp.hasExpired())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<qint64>(giveUp.remainingTime(), 1, 100)));
     }
+    platform::systemLog(QStringLiteral("Another run of Tallisk holds %1 but does not answer at %2; this start ends.")
+                            .arg(m_lockPath, m_name));
+    platform::Presenter::shared().alert(
+        QStringLiteral("Tallisk is already running!"),
+        QStringLiteral("Another Tallisk holds the data folder \"%1\" but does not answer. Please quit it, or wait a "
+                       "moment and start Tallisk again.").arg(QFileInfo(m_lockPath).absolutePath()),
+        {QStringLiteral("OK")});
+    return Start::Failed;
 }
 
 bool SingleInstance::handOff(const QStringList& paths, int timeoutMs) const
 {
+    const QDeadlineTimer greetedBy(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(timeoutMs))
+        return false;
+    // A run that is stopped, or inside a step of its launch that turns no events, does not
+    // greet: it is not given the files, which it would open later, unasked.
+    if (!waitForByte(socket, greetedBy, kGreeting))
         return false;
     QByteArray message;
     for (const QString& path : paths)
         if (!path.isEmpty())
             message += path.toUtf8() + '\0';
     socket.write(message + '\0');
-    if (!socket.waitForBytesWritten(timeoutMs))
+    if (!socket.waitForBytesWritten(kAnswerMs))
         return false;
-    // A run that took the connection is alive, though it may still be inside its launch (which
-    // reads and downloads before its event loop turns): its answer is awaited while it stays
-    // connected, so a second start never takes over from a slow first one.
-    const QDeadlineTimer answerBy(std::max(timeoutMs, kLaunchAnswerMs));
-    while (socket.bytesAvailable() == 0) {
-        if (answerBy.hasExpired() || socket.state() != QLocalSocket::ConnectedState)
-            return false;
-        socket.waitForReadyRead(int(std::clamp<qint64>(answerBy.remainingTime(), 1, 1000)));
-    }
-    char answer = 0;
-    return socket.getChar(&answer) && answer == kReceived;
+    return waitForByte(socket, QDeadlineTimer(kAnswerMs), kReceived);
 }
 
 bool SingleInstance::listen()
 {
     if (!claim()) {
-        platform::systemLog(QStringLiteral("Another run of Tallisk holds %1.lock; this one does not listen.").arg(m_name));
+        platform::systemLog(QStringLiteral("Another run of Tallisk holds %1; this one does not listen.").arg(m_lockPath));
         return false;
     }
     m_server = new QLocalServer(this);
@@ -142,6 +167,8 @@ void SingleInstance::receive()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        socket->putChar(kGreeting);
+        socket->flush();
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
             *buffer += socket->readAll();

@@ -1,9 +1,10 @@
 #pragma once
-// One running Tallisk per user and data folder: a second start hands the files it was given
-// to the running one and ends. The channel is a local socket in the user's private runtime
-// folder, open to this user only. Which start runs is decided by a lock file beside the socket
-// ("<socket>.lock", flock'ed): the start that takes it holds it for its life, and only then
-// listens, so two starts never both run, however their steps interleave.
+// One running Tallisk per data folder: a second start hands the files it was given to the
+// running one and ends. The channel is a local socket in the user's private runtime folder, open
+// to this user only. Which start runs is decided by a lock file in the data folder itself
+// (flock'ed), so that two logins with runtime folders of their own never both run on one data
+// folder: the start that takes it holds it for its life, and only then listens, so two starts
+// never both run, however their steps interleave.
 #include <QObject>
 #include <QStringList>
 
@@ -12,23 +13,31 @@ class QLocalServer;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // The socket of this user's Tallisk for the current data folder.
+    // The socket of this user's Tallisk for the current data folder, and the lock in that folder.
     static QString defaultName();
+    static QString defaultLockPath();
+    // How long a start tries to reach the Tallisk that holds the lock before it tells the user.
+    static constexpr int kTellAfterMs = 1500;
 
-    explicit SingleInstance(QString name = defaultName(), QObject* parent = nullptr);
+    // The socket and lock of the current data folder.
+    SingleInstance();
+    // A socket of its own, with its lock beside it ("<socket>.lock") unless one is given.
+    explicit SingleInstance(QString name, QString lockPath = QString(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
     enum class Start { HandedOff, Running, Failed };
     // A start's whole decision: hands the files to the running Tallisk, or takes the lock and
-    // listens (Running). While another start holds the lock but does not listen yet, it tries
-    // again until `waitMs` have passed (Failed then, logged: the caller tells the user and ends).
-    // A first start listens right after it takes the lock, so a long wait only keeps the user
-    // waiting in silence.
-    Start start(const QStringList& paths, int waitMs = 15000);
+    // listens (Running). While another run holds the lock but does not answer (stopped, busy
+    // inside its launch, not listening yet, or listening where this start's runtime folder does
+    // not reach), it tries again until `waitMs` have passed; then the user is told that another
+    // Tallisk holds the data folder and does not answer, and the caller ends (Failed).
+    Start start(const QStringList& paths, int waitMs = kTellAfterMs);
 
-    // Hands the files to a running Tallisk. True when one answered; the caller then ends.
+    // Hands the files to a running Tallisk. True when one answered; the caller then ends. A run
+    // that does not greet its connection within `timeoutMs` is not given the files at all, so
+    // that it does not open them later, after the user was told that it does not answer.
     bool handOff(const QStringList& paths, int timeoutMs = 5000) const;
-    // Takes the lock beside the socket, without waiting; true when this object holds it now.
+    // Takes the lock, without waiting; true when this object holds it now.
     bool claim();
     // Becomes the running Tallisk (after claim); false when the socket cannot be made.
     bool listen();
@@ -43,6 +52,7 @@ private:
     void receive();
 
     QString m_name;
+    QString m_lockPath;
     QLocalServer* m_server = nullptr;
     int m_lockFd = -1;
 };

@@ -116,6 +116,8 @@ bool ZPRAppDelegate::applicationDidFinishLaunching()
     // modal), ends the launch there: the program ends instead of going on to its main loop.
     bool declined = false;
     const std::function<void()> steps[] = {
+        // Before any step can wait on the user: a hand-off made meanwhile writes over the file.
+        [&] { call(s.takeConfigFile); },
         [&] { call(s.referenceDatabaseSmokeTest); },
         [&] { call(s.removeTemporaryFilings); },
         [&] { setShowFormsDuringOpen(true); },
@@ -147,13 +149,16 @@ bool ZPRAppDelegate::applicationDidFinishLaunching()
     };
     for (const auto& step : steps) {
         step();
-        if (declined || m_quitting)
+        if (declined || m_quitting) {
+            ZPRConfigFile::sharedInstance().dropWaitingHandOffs();
             return false;
+        }
     }
 
     m_launchFinished = true;
     m_mainMenu->refreshEnabling();
     showMainWindowWhenAlone();
+    openWaitingHandOffs();
     const QStringList pending = std::exchange(m_pendingForms, {});
     for (const QString& path : pending)
         openFile(path);
@@ -190,13 +195,34 @@ void ZPRAppDelegate::checkFormsToLaunch()
 {
     if (!m_showFormsDuringOpen || !m_formsMayOpen)
         return;
+    if (!openConfiguredForm())
+        ZPRMainLoops::sharedInstance().lookForConfig();
+    openWaitingHandOffs();
+}
+
+bool ZPRAppDelegate::openConfiguredForm()
+{
     const auto& configured = ShellServices::shared().configuredForm;
     const auto form = configured ? configured() : std::nullopt;
-    auto& loops = ZPRMainLoops::sharedInstance();
     if (!form)
-        loops.lookForConfig();
-    else if (!form->formPath.isEmpty())   // empty: the configuration was refused
+        return false;
+    if (!form->formPath.isEmpty()) {   // empty: the configuration was refused
+        auto& loops = ZPRMainLoops::sharedInstance();
         ZPRConfigFile::sharedInstance().formOpened(loops.openForm(form->formPath, form->wqdPath));
+    }
+    return true;
+}
+
+// Hand-offs taken while the program could not open them, in the order they came, each with the
+// values of its own configuration.
+void ZPRAppDelegate::openWaitingHandOffs(bool taken)
+{
+    const auto& read = ShellServices::shared().readConfigFile;
+    while (read && m_showFormsDuringOpen && m_formsMayOpen && !m_quitting
+           && (std::exchange(taken, false) || ZPRConfigFile::sharedInstance().hasWaitingHandOff())) {
+        if (read())
+            openConfiguredForm();
+    }
 }
 
 std::optional<QString> ZPRAppDelegate::convertWQXFromMerge(const QString& path) const
@@ -213,11 +239,13 @@ bool ZPRAppDelegate::openFile(const QString& path)
             ZPRMainLoops::sharedInstance().openForm(path);
         else
             m_pendingForms << path;   // opened, and shown, once the launch has ended
-    } else if (extension.compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0 && m_launchFinished) {
-        // Whatever file was given, the fixed launch configuration is what is read. Before the
-        // launch has ended there is nothing to do: the launch reads it itself.
-        call(ShellServices::shared().readConfigFile);
-        checkFormsToLaunch();
+    } else if (extension.compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0) {
+        // Whatever file was given, the fixed launch configuration is what is read: taken at once,
+        // before a later hand-off writes over it, and opened once the program can open it.
+        const auto& take = ShellServices::shared().takeConfigFile;
+        const bool taken = !take || take();
+        if (taken && m_launchFinished)
+            openWaitingHandOffs(true);
     }
     return true;
 }
@@ -265,6 +293,7 @@ void ZPRAppDelegate::requestQuit()
     if (!applicationShouldTerminate())
         return;
     m_quitting = true;
+    ZPRConfigFile::sharedInstance().dropWaitingHandOffs();
     // The windows close as their close boxes would close them, so that what each cleans up when
     // it closes (the handed-over payroll data among it) is not left behind.
     ZPRMainLoops::sharedInstance().closeFormWindows();

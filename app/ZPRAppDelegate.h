@@ -96,6 +96,10 @@ public:
 private:
     void buildMainMenu();
     bool checkFirstTimeRun();
+    // Opens the form of the configuration read last; false when it names none.
+    bool openConfiguredForm();
+    // `taken`: one was taken just now (without a configuration object of its own, a test's).
+    void openWaitingHandOffs(bool taken = false);
     void setupUpdateMenuTimer();
     void showMainWindowWhenAlone();
     bool altHeld() const;

@@ -109,46 +109,120 @@ std::optional<QString> ZPRConfigFile::plainDataPath(const QString& path)
 
 bool ZPRConfigFile::dataFileIsEncrypted() const { return plainDataPath(dataFile()).has_value(); }
 
-bool ZPRConfigFile::readConfigFile()
+bool ZPRConfigFile::takeConfigFile()
 {
+    m_takenSinceRead = true;
+    const QString folder = pathToConfig();
     const QString path = configFilePath();
+    // What is handed over is removed once read: never through a link or in a folder of another
+    // user. Told when a configuration is seen through such a folder, or when there is no folder
+    // to hand anything over in at all.
+    if (const std::optional<QString> refusal = platform::refusalOfOwnFolder(folder)) {
+        handOffFolderIsOwn();
+        if (QFileInfo::exists(path) || !QFileInfo(folder).isDir())
+            refuseHandOff(QStringLiteral("The hand-off folder \"%1\" is refused, because %2, so nothing in it is read "
+                                         "or removed. Please contact Technical Support.").arg(folder, *refusal));
+        return false;
+    }
     if (!QFileInfo::exists(path))
         return false;
-    // What is handed over is removed once read: never through a link or in a folder of another user.
-    if (!handOffFolderIsOwn())
+    // Keys the file does not name keep the values of the hand-off before it.
+    Values values = m_values;
+    for (const HandOff& handOff : m_handOffs)
+        if (handOff.waiting)
+            values = *handOff.waiting;
+    const std::optional<int> named = readConfigText(platform::readWholeFile(path).value_or(QByteArray()), values);
+    startHandOff(values);
+    if (named.value_or(0) == 0) {
+        platform::systemLog(QStringLiteral("The launch configuration names no key; nothing is opened from it."));
+        refuseHandOff(QStringLiteral("The launch configuration \"%1\" is empty or not UTF-8 text, so nothing is "
+                                     "opened from it. Please contact Technical Support.").arg(kConfigName));
+        finishHandOff(m_reads);
         return false;
-    // A file that is not UTF-8 counts as read, with no keys.
-    readConfigText(platform::readWholeFile(path).value_or(QByteArray()));
+    }
+    return true;
+}
+
+void ZPRConfigFile::refuseHandOff(const QString& text) const
+{
+    platform::Presenter::shared().alert(QStringLiteral("Form not opened!"), text, {QStringLiteral("OK")});
+}
+
+bool ZPRConfigFile::hasWaitingHandOff() const
+{
+    return std::any_of(m_handOffs.begin(), m_handOffs.end(), [](const HandOff& h) { return h.waiting.has_value(); });
+}
+
+bool ZPRConfigFile::readConfigFile()
+{
+    // A file taken (or refused, and told) since the last read is not taken again.
+    const bool taken = std::exchange(m_takenSinceRead, false);
+    if (!hasWaitingHandOff() && (taken || !takeConfigFile())) {
+        m_takenSinceRead = false;
+        return false;
+    }
+    m_takenSinceRead = false;
+    const auto handOff = std::find_if(m_handOffs.begin(), m_handOffs.end(), [](const HandOff& h) { return h.waiting.has_value(); });
+    m_values = *std::exchange(handOff->waiting, std::nullopt);
+    m_current = handOff->read;
     if (m_values[Mode].compare(QLatin1String("History"), Qt::CaseInsensitive) == 0) {
         m_historyMode = true;
         if (const auto& showArchiveWindow = ShellServices::shared().showArchiveWindow)
             showArchiveWindow();
     }
-    startHandOff();
     return true;
+}
+
+void ZPRConfigFile::dropWaitingHandOffs()
+{
+    std::vector<int> dropped;
+    for (const HandOff& handOff : m_handOffs)
+        if (handOff.waiting)
+            dropped.push_back(handOff.read);
+    for (const int read : dropped) {
+        platform::systemLog(QStringLiteral("A launch configuration handed over was not read before the quit; its files go."));
+        finishHandOff(read);
+    }
+}
+
+bool ZPRConfigFile::openedFromHandOff(const ZPRFormWindowController* controller) const
+{
+    return std::any_of(m_handOffs.begin(), m_handOffs.end(), [controller](const HandOff& h) {
+        return std::any_of(h.windows.begin(), h.windows.end(), [controller](const auto& window) { return window == controller; });
+    });
 }
 
 bool ZPRConfigFile::readConfigText(const QByteArray& bytes)
 {
+    return readConfigText(bytes, m_values).has_value();
+}
+
+std::optional<int> ZPRConfigFile::readConfigText(const QByteArray& bytes, Values& values)
+{
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        return false;
+        return std::nullopt;
+    int named = 0;
     for (const QString& line : splitLines(text))
-        takeLine(line);
-    return true;
+        named += takeLine(line, values) ? 1 : 0;
+    return named;
 }
 
 // "key=value": the value ends at the next "=", and neither side is trimmed.
-void ZPRConfigFile::takeLine(const QString& line)
+bool ZPRConfigFile::takeLine(const QString& line, Values& values)
 {
     const QStringList pieces = line.split(QLatin1Char('='));
     if (pieces.size() < 2)
-        return;
+        return false;
+    bool named = false;
     for (int field = 0; field < FieldCount; ++field) {
-        if (pieces[0].compare(kKeys[field], Qt::CaseInsensitive) == 0)
-            m_values[field] = pieces[1];
+        if (pieces[0].compare(kKeys[field], Qt::CaseInsensitive) == 0) {
+            values[field] = pieces[1];
+            named = true;
+        }
     }
+    return named;
 }
 
 std::optional<ShellServices::FormToOpen> ZPRConfigFile::configuredForm()
@@ -174,7 +248,7 @@ std::optional<ShellServices::FormToOpen> ZPRConfigFile::configuredForm()
                 {QStringLiteral("OK")});
         }
         // No window opens from this configuration, so its files go now.
-        finishHandOff(m_reads);
+        finishHandOff(m_current);
         return ShellServices::FormToOpen{};
     }
     if (QFileInfo(form).suffix().isEmpty())
@@ -190,7 +264,7 @@ std::optional<ShellServices::FormToOpen> ZPRConfigFile::configuredForm()
                 QStringLiteral("The data file \"%1\" could not be read: there is no such file. The form is not "
                                "opened.").arg(data),
                 {QStringLiteral("OK")});
-            finishHandOff(m_reads);
+            finishHandOff(m_current);
             return ShellServices::FormToOpen{};
         }
         // A failed decryption still opens the window, with a plain file that does not exist.
@@ -204,8 +278,8 @@ std::optional<ShellServices::FormToOpen> ZPRConfigFile::configuredForm()
         }
         open.wqdPath = plain ? folderPath(*plain) : pathInFolder(data);
     }
-    if (std::any_of(m_handOffs.begin(), m_handOffs.end(), [this](const HandOff& h) { return h.read == m_reads; }))
-        m_claim = m_reads;
+    if (std::any_of(m_handOffs.begin(), m_handOffs.end(), [this](const HandOff& h) { return h.read == m_current; }))
+        m_claim = m_current;
     return open;
 }
 
@@ -228,10 +302,10 @@ bool ZPRConfigFile::HandOff::hasWindow() const
     return std::any_of(windows.begin(), windows.end(), [](const auto& window) { return !window.isNull(); });
 }
 
-QStringList ZPRConfigFile::handOffNames() const
+QStringList ZPRConfigFile::handOffNames(const Values& values)
 {
     QStringList names{kConfigName};
-    const QString data = dataFile();
+    const QString data = values[DataFile];
     if (isPlainName(data)) {
         names << data;
         if (const std::optional<QString> plain = plainDataPath(data))
@@ -240,15 +314,16 @@ QStringList ZPRConfigFile::handOffNames() const
     return names;
 }
 
-void ZPRConfigFile::startHandOff()
+void ZPRConfigFile::startHandOff(const Values& values)
 {
-    m_handOffs.push_back({++m_reads, handOffNames(), {}});
+    m_handOffs.push_back({++m_reads, handOffNames(values), {}, values});
     for (const QString& name : m_handOffs.back().names)
         makeOwnerOnly(name);
-    // A configuration read earlier that no window holds ends here at the latest.
+    // A configuration read earlier that no window holds ends here at the latest; not one that
+    // waits to be read, nor the one whose window is opening now.
     std::vector<int> ended;
     for (const HandOff& handOff : m_handOffs) {
-        if (handOff.read != m_reads && !handOff.hasWindow())
+        if (handOff.read != m_reads && !handOff.hasWindow() && !handOff.waiting && m_claim != handOff.read)
             ended.push_back(handOff.read);
     }
     for (const int read : ended)

@@ -36,9 +36,22 @@ public:
     // becomes ".wqd". Nothing for a path that does not end in ".wqx".
     static std::optional<QString> plainDataPath(const QString& path);
 
-    // Reads the configuration file; false when there is none (the values stay as they were). Keys
-    // the file does not name keep their earlier values; a file that is not UTF-8 changes nothing.
+    // Takes the configuration file as it is now, as a hand-off that waits to be read: a later
+    // hand-off writes over the file, so a start takes it before anything can keep it waiting, and
+    // one handed over meanwhile is taken at once. False when there is none; when it is refused (a
+    // hand-off folder that is a link, another user's or no folder, a configuration that names no
+    // key) the user is told once, and what the program may remove of it goes.
+    bool takeConfigFile();
+    bool hasWaitingHandOff() const;
+    // Reads the oldest waiting hand-off into the values, taking the file first when none waits
+    // and none was taken since the last read;
+    // false when there is none (the values stay as they were). Keys the file does not name keep
+    // their earlier values; a file that is not UTF-8 changes nothing.
     bool readConfigFile();
+    // A quit before the waiting hand-offs were opened: their files go.
+    void dropWaitingHandOffs();
+    // Whether the window was opened from a hand-off, whose data file goes when it closes.
+    bool openedFromHandOff(const ZPRFormWindowController* controller) const;
     // The keys of a configuration file's bytes; false, with nothing changed, when they are not UTF-8.
     bool readConfigText(const QByteArray& bytes);
 
@@ -66,26 +79,34 @@ public:
     std::optional<QString> convertWQXFromMerge(const QString& path) const;
 
 private:
-    // The files of one read configuration, and the windows opened from it.
+    using Values = std::array<QString, FieldCount>;
+    // The files of one read configuration, and the windows opened from it; the values of one
+    // taken but not read yet.
     struct HandOff {
         int read = 0;
         QStringList names;
         std::vector<QPointer<ZPRFormWindowController>> windows;
+        std::optional<Values> waiting;
         bool hasWindow() const;
     };
 
     ZPRConfigFile() = default;
-    void takeLine(const QString& line);
-    QStringList handOffNames() const;
-    void startHandOff();
+    // The keys a configuration's bytes name, read into `values`; nothing when they are not UTF-8.
+    static std::optional<int> readConfigText(const QByteArray& bytes, Values& values);
+    static bool takeLine(const QString& line, Values& values);
+    static QStringList handOffNames(const Values& values);
+    void refuseHandOff(const QString& text) const;
+    void startHandOff(const Values& values);
     void windowClosed(ZPRFormWindowController* controller);
     void finishHandOff(int read);
     void cleanupDataFiles(const QStringList& names) const;
 
-    std::array<QString, FieldCount> m_values;
+    Values m_values;
     bool m_historyMode = false;
     std::vector<HandOff> m_handOffs;   // reads whose files are not removed yet, oldest first
     int m_reads = 0;
+    int m_current = 0;                 // the hand-off whose values were read last
+    bool m_takenSinceRead = false;
     std::optional<int> m_claim;        // the read the next formOpened belongs to
 };
 

@@ -120,10 +120,10 @@ std::optional<UpdateError> installFile(const Server& server, const ZPRRelease& r
     if (!readsAsFormDefinition(*text))
         return UpdateError{QStringLiteral("The download of \"%1\" of release %2 is not a form-definition file.").arg(fileName).arg(release.number),
                            QStringLiteral("The form was not installed. Please try the update again later.")};
-    // The form window's own rule: a file it would refuse as damaged is never installed.
+    // The form window's own rule: a file it would not read, or would refuse as damaged, is never installed.
     const QByteArray installed = ZPRFormUpdater::convertTXTtoYDL(*text, server.key);
-    if (const std::optional<QString> damage = FormFileCodec::damageOf(installed, server.key))
-        return UpdateError{QStringLiteral("The form file \"%1\" of release %2 is damaged: %3.").arg(fileName).arg(release.number).arg(*damage),
+    if (const std::optional<QString> refusal = FormFileCodec::refusalOf(installed, server.key))
+        return UpdateError{QStringLiteral("The form file \"%1\" of release %2 %3.").arg(fileName).arg(release.number).arg(*refusal),
                            QStringLiteral("The release was not installed. Please contact technical support.")};
     if (!platform::writeFileAtomically(target, installed, &error))
         return UpdateError{QStringLiteral("The form file \"%1\" could not be written.").arg(fileName), error};

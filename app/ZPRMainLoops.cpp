@@ -2,6 +2,7 @@
 
 #include "app/MainMenu.h"
 #include "app/ShellServices.h"
+#include "app/ZPRConfigFile.h"
 #include "app/base/DirectoryLocations.h"
 #include "app/base/ZPRUtilities.h"
 #include "platform/Presenter.h"
@@ -163,9 +164,12 @@ void ZPRMainLoops::lookForConfig()
 
 bool ZPRMainLoops::applicationShouldTerminate()
 {
+    // A set opened from a hand-off is not stored: its data file goes when its window closes,
+    // and the next start would reopen it as an empty set.
     QStringList paths;
     for (const auto& controller : m_formWindows)
-        paths << controller->returnPathToForm();
+        if (!ZPRConfigFile::sharedInstance().openedFromHandOff(controller.get()))
+            paths << controller->returnPathToForm();
     if (const auto& save = ShellServices::shared().saveFormsForRestore)
         save(paths);
     return true;

@@ -47,7 +47,8 @@ public:
     void reloadFrontWindow() {}
     // Reopens the previous run's forms when the preference asks for it.
     void lookForConfig();
-    // Stores the paths of the open forms for the next launch; always true.
+    // Stores the paths of the open forms for the next launch, but for those opened from a
+    // hand-off; always true.
     bool applicationShouldTerminate();
     // Closes every form window as its close box would, with the clean-up that closing does.
     void closeFormWindows();

@@ -3,7 +3,6 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/ZPRAppDelegate.h"
-#include "platform/Presenter.h"
 #include "platform/ProcessGuard.h"
 #include "platform/widgets/QtPresenter.h"
 
@@ -36,12 +35,7 @@ int main(int argc, char** argv)
     switch (instance.start(files)) {
     case SingleInstance::Start::HandedOff:
         return 0;
-    case SingleInstance::Start::Failed:
-        platform::Presenter::shared().alert(
-            QStringLiteral("Tallisk is already running!"),
-            QStringLiteral("Another Tallisk for this data folder has started but does not answer. Please quit it, "
-                           "or wait a moment and start Tallisk again."),
-            {QStringLiteral("OK")});
+    case SingleInstance::Start::Failed:   // the user was told
         return 1;
     case SingleInstance::Start::Running:
         break;

@@ -1,5 +1,6 @@
 #include "form/FormFileCodec.h"
 
+#include "form/RecordColumns.h"
 #include "platform/SystemLog.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserDefaults.h"
@@ -195,6 +196,29 @@ std::optional<QString> damageOf(const QByteArray& fileBytes, const QByteArray& k
 std::optional<QString> damageOf(const QByteArray& fileBytes, const QByteArray& key)
 {
     return damageOf(fileBytes, key, readRecords(fileBytes, key));
+}
+
+namespace {
+constexpr qint16 kHighestVersion = 10;
+}
+
+qint16 versionOf(QStringView versionColumn)
+{
+    return RecordColumns::toInt16(versionColumn, RecordColumns::Commas::Remove);
+}
+
+bool readsVersion(qint16 version) { return version <= kHighestVersion; }
+
+std::optional<QString> refusalOf(const QByteArray& fileBytes, const QByteArray& key)
+{
+    const FormRecords records = readRecords(fileBytes, key);
+    for (const FormRecord record : records) {
+        if (record[0].compare(u"VER", Qt::CaseInsensitive) == 0 && !readsVersion(versionOf(record[1])))
+            return QStringLiteral("is of form version %1, newer than this version of Tallisk reads").arg(versionOf(record[1]));
+    }
+    if (const std::optional<QString> damage = damageOf(fileBytes, key, records))
+        return QStringLiteral("is damaged: ") + *damage;
+    return std::nullopt;
 }
 
 } // namespace FormFileCodec

@@ -42,6 +42,16 @@ FormRecords readRecords(const QByteArray& fileBytes, const QByteArray& key);
 std::optional<QString> damageOf(const QByteArray& fileBytes, const QByteArray& key, const FormRecords& records);
 std::optional<QString> damageOf(const QByteArray& fileBytes, const QByteArray& key);
 
+// The version a VER record gives (its column 1, commas removed, as 16 bits), and whether a page
+// reads a file of it: a VER record of a later version stops the page's read.
+qint16 versionOf(QStringView versionColumn);
+bool readsVersion(qint16 version);
+
+// Why a form file gives no page ("is of form version 11, ...", "is damaged: ..."), or nothing when
+// it gives one: a VER record of a version no page reads, or its damage (damageOf). The installer
+// checks every file with it before it replaces one.
+std::optional<QString> refusalOf(const QByteArray& fileBytes, const QByteArray& key);
+
 // A plain form text (any line ends, which become CR) as the bytes of an installed form file.
 // Nothing when a character has no Mac Roman code; `error` then names it and its line.
 std::optional<QByteArray> encode(const QString& plainText, const QByteArray& key, QString* error = nullptr);

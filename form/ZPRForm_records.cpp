@@ -3,6 +3,7 @@
 #include "form/ZPRForm.h"
 
 #include "app/base/ZPRUtilities.h"
+#include "form/FormFileCodec.h"
 #include "form/FormHooks.h"
 #include "form/RecordColumns.h"
 #include "platform/Clock.h"
@@ -21,7 +22,6 @@ using RecordColumns::toInt16;
 
 namespace {
 
-constexpr qint16 kHighestVersion = 10;
 // A matrix never has more rows than this; a larger count in a record is taken as this many, so
 // that a broken record cannot make the page build an unbounded number of fields.
 constexpr qint64 kMostMatrixRows = 999;
@@ -211,8 +211,8 @@ bool ZPRForm::handleRecord(const QStringList& record, bool followChain)
 bool ZPRForm::handleVER(QStringList record)
 {
     record = padded(std::move(record), 3);
-    zprVersionNumber = toInt16(record[1], Commas::Remove);
-    return zprVersionNumber <= kHighestVersion;
+    zprVersionNumber = FormFileCodec::versionOf(record[1]);
+    return FormFileCodec::readsVersion(zprVersionNumber);
 }
 
 void ZPRForm::handleKVB(QStringList record)

@@ -29,11 +29,16 @@ enum class LineEnd { CRLF, LF, CR };
 // so two lines joined by any one line end stay two lines.
 LineEnd lineEndOf(QByteArrayView text);
 
+struct IgnoreLoneLF {
+    void operator()(const char*) const {}
+};
+
 // Calls visit(line) for each line of the text in order, without its separator, until a call
 // answers false. What follows the last separator is a line too (empty when the text ends with
-// one). Split at LF, a CR before the LF stays at the end of its line.
-template <class Visit>
-void forEachLine(QByteArrayView text, LineEnd lineEnd, Visit&& visit)
+// one). Split at LF, a CR before the LF stays at the end of its line. Split at CR LF, a lone LF
+// stays inside its line; loneLF(at) is told of each, before the visit of its line.
+template <class Visit, class LoneLF = IgnoreLoneLF>
+void forEachLine(QByteArrayView text, LineEnd lineEnd, Visit&& visit, LoneLF&& loneLF = {})
 {
     const char separator = lineEnd == LineEnd::CR ? '\r' : '\n';
     const char* const begin = text.data();
@@ -50,8 +55,10 @@ void forEachLine(QByteArrayView text, LineEnd lineEnd, Visit&& visit)
         from = at + 1;
         if (lineEnd == LineEnd::CRLF) {
             // A lone LF is part of its line; only a CR LF pair ends one.
-            if (at == start || at[-1] != '\r')
+            if (at == start || at[-1] != '\r') {
+                loneLF(static_cast<const char*>(at));
                 continue;
+            }
             --at;
         }
         if (!visit(QByteArrayView(start, at - start)))

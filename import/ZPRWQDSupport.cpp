@@ -219,8 +219,19 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
         return FileRead::Unreadable;
     }
     m_recordsRead = 0;
-    if (!(checked ? readRecordsInPieces(readPath, checked->start, checked->size, checked->lineEnd, ein)
-                  : readRecords(*text, ein)))
+    m_linesBefore = 0;
+    m_mixedLineEnd = 0;
+    const bool read = checked ? readRecordsInPieces(readPath, checked->start, checked->size, checked->lineEnd, ein)
+                              : readRecords(*text, ein);
+    if (m_mixedLineEnd) {
+        platform::systemLog(QStringLiteral("WQD file '%1' mixes line ends: line %2 ends with a lone LF before a record")
+                                .arg(readPath).arg(m_mixedLineEnd));
+        m_unreadablePath = readPath;
+        m_unreadableReason = QStringLiteral("it mixes line ends: line %1 ends with a line feed alone, where its other "
+                                            "lines end with a carriage return and a line feed").arg(m_mixedLineEnd);
+        return FileRead::Unreadable;
+    }
+    if (!read)
         return FileRead::Refused;
     // Text without a single record is no payroll data, however well it reads: the set would
     // open empty and be offered for review.

@@ -301,7 +301,7 @@ private:
     static const RecordKind* kindOfLine(QByteArrayView line);
 
     // The records of the lines of a text split at the line end, in order; false when a VER record
-    // stopped them.
+    // stopped them, or a line of a CR LF text holds a lone LF before a record (m_mixedLineEnd).
     bool readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString& ein);
     // The record's columns as views into the file's bytes, split as columns() splits them; valid
     // until the next record is split.
@@ -345,6 +345,10 @@ private:
     QWidget* m_formWindow = nullptr;
     QString m_unreadablePath, m_unreadableReason;
     qint64 m_recordsRead = 0;   // the records of the file under way
+    // The lines of the file under way before the text readLines is given, each lone LF ending one
+    // as an editor shows it, and the first line a lone LF ends before a record (none: 0).
+    qint64 m_linesBefore = 0;
+    qint64 m_mixedLineEnd = 0;
     bool m_debuggingOn = false;
     QString m_vendorCode;
     QString m_versionString;

@@ -240,9 +240,25 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
     // one is taken for another read.
     thread_local quint64 generations = 0;
     m_itemGeneration = ++generations;
+    // A field may hold a lone LF in a CR LF file, but one followed by a record's tag and a TAB
+    // is a line end of a file that mixes them: its record would be lost in the field, so the
+    // read stops before the line that holds it.
+    qint64 lines = m_linesBefore;
+    const char* const end = text.data() + text.size();
+    const auto loneLF = [&](const char* at) {
+        ++lines;
+        const QByteArrayView next(at + 1, end - at - 1);
+        if (!m_mixedLineEnd && next.size() > 3 && next[3] == '\t' && kindOf(next.first(3)))
+            m_mixedLineEnd = lines;
+    };
     // Records are handled one by one in file order: what a record can see is what the lines before
     // it left.
     wqd::forEachLine(text, lineEnd, [&](QByteArrayView line) {
+        ++lines;
+        if (m_mixedLineEnd) {
+            goOn = false;
+            return goOn;
+        }
         if (const RecordKind* kind = kindOfLine(line)) {
             ++m_recordsRead;
             // Only the other records change the payroll items or what they are looked up in.
@@ -254,7 +270,9 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
                 m_itemGeneration = ++generations;
         }
         return goOn;
-    });
+    }, loneLF);
+    // The text ends where a line begins (a piece of the file) or with the file.
+    m_linesBefore = lines - 1;
     m_itemGeneration = 0;
     // The employee of the last EMP record has all of its records of the text.
     if (ZPRWQDEmployeeList* employees = employeeManager())

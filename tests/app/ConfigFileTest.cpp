@@ -2,6 +2,7 @@
 // try to leave the folder, and when the handed-over files go.
 #include "tests/app/ConfigTestSupport.h"
 
+#include "app/ZPRPreferencesWindowController.h"
 #include "platform/SystemLog.h"
 
 #include <unistd.h>
@@ -20,6 +21,7 @@ TEST_F(LaunchConfig, ReadingTable)
         QByteArray text;
         Values expected;   // every other value stays empty
         bool history = false;
+        bool read = true;   // false: refused as naming no key, and told
     };
     const Values formAndData{{C::Form, "941"}, {C::DataFile, "payroll.wqd"}};
     const std::vector<Case> cases{
@@ -42,7 +44,8 @@ TEST_F(LaunchConfig, ReadingTable)
           {C::HelpFile, "h"}, {C::StartDate, "1"}, {C::EndDate, "2"}, {C::VendorCode, "v"}, {C::ProductName, "p"},
           {C::Key, "k"}}},
         {"a byte-order mark is not part of the first key", "\xEF\xBB\xBF" "Form=941", {{C::Form, "941"}}},
-        {"not UTF-8: read, with no keys", "Form=941\n\xFF\xFE=x\n", {}},
+        {"not UTF-8: no keys", "Form=941\n\xFF\xFE=x\n", {}, false, false},
+        {"no key at all", "\r\n[Tallisk]\r\n", {}, false, false},
         {"Mode History in any case", "Mode=hIsToRy\nForm=941", {{C::Mode, "hIsToRy"}, {C::Form, "941"}}, true},
     };
     for (const Case& c : cases) {
@@ -51,7 +54,9 @@ TEST_F(LaunchConfig, ReadingTable)
         archiveWindowsShown = 0;
         writeConfig(c.text);
         ZPRConfigFile& config = ZPRConfigFile::sharedInstance();
-        EXPECT_TRUE(config.readConfigFile());
+        presenter.clear();
+        EXPECT_EQ(config.readConfigFile(), c.read);
+        EXPECT_EQ(presenter.alertTitles(), c.read ? QStringList() : QStringList{"Form not opened!"});
         for (int field = 0; field < C::FieldCount; ++field) {
             const auto expected = c.expected.find(C::Field(field));
             EXPECT_EQ(config.value(C::Field(field)), expected == c.expected.end() ? QString() : expected->second)
@@ -308,3 +313,166 @@ TEST_F(LaunchConfig, AHandOffFolderThatIsALinkOrAnotherUsersIsRefusedAndNothingI
         ASSERT_EQ(chown(QFile::encodeName(folder).constData(), 0, 0), 0);
     }
 }
+
+namespace {
+
+// Each refused hand-off is told by one alert naming what was refused, at the start and when it is
+// handed to the running program; nothing opens from it, and what the program may remove of it goes.
+TEST_F(LaunchConfig, EachRefusedHandOffIsToldOnceNamingWhatWasRefused)
+{
+    const QString elsewhere = testing_support::makeTempFolder(QStringLiteral("elsewhere"));
+    const QString refusedFolder = QStringLiteral("The hand-off folder \"%1\" is refused, because %2, so nothing in it is "
+                                                 "read or removed. Please contact Technical Support.");
+    const QString emptyConfig = QStringLiteral("The launch configuration \"KestrinConfig.ini\" is empty or not UTF-8 "
+                                               "text, so nothing is opened from it. Please contact Technical Support.");
+    struct Case {
+        const char* label;
+        std::function<void()> prepare;
+        QString text;
+        QStringList left;   // in the hand-off folder afterwards (through a link: in its target)
+    };
+    const auto linked = [&] {
+        shell_test::writeFile(elsewhere + "/KestrinConfig.ini", "Form=941\nDataFile=payroll.wqd");
+        shell_test::writeFile(elsewhere + "/payroll.wqd", "data");
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QFile::link(elsewhere, folder));
+    };
+    const auto fileInPlace = [&] {
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        shell_test::writeFile(folder, "not a folder");
+    };
+    std::vector<Case> cases{
+        {"a link", linked, refusedFolder.arg(folder, "it is a symbolic link"), {"KestrinConfig.ini", "payroll.wqd"}},
+        {"a file in place of the folder", fileInPlace, refusedFolder.arg(folder, "it is not a folder"), {}},
+        {"an empty configuration", [&] { writeConfig(""); put("payroll.wqd"); }, emptyConfig, {"payroll.wqd"}},
+        {"a configuration of no key", [&] { writeConfig("\r\n[Payroll]\r\n"); }, emptyConfig, {}},
+    };
+    if (geteuid() == 0)
+        cases.push_back({"another user's folder",
+                         [&] {
+                             writeConfig("Form=941\nDataFile=payroll.wqd");
+                             put("payroll.wqd");
+                             ASSERT_EQ(chown(QFile::encodeName(folder).constData(), testing_support::kUnprivilegedId,
+                                             testing_support::kUnprivilegedId), 0);
+                         },
+                         refusedFolder.arg(folder, "it is not owned by the user"), {"KestrinConfig.ini", "payroll.wqd"}});
+    for (const bool running : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.label << (running ? ", handed to the running program" : ", at the start"));
+            restart();
+            QFile::remove(folder);
+            QDir(folder).removeRecursively();
+            QDir(elsewhere).removeRecursively();
+            QDir().mkpath(elsewhere);
+            QDir().mkpath(folder);
+            if (running) {
+                ASSERT_TRUE(launch());
+            }
+            c.prepare();
+            presenter.clear();
+            if (running) {
+                delegate->openFile(folder + "/KestrinConfig.ini");
+            } else {
+                ASSERT_TRUE(launch());
+            }
+            EXPECT_TRUE(windows().empty());
+            EXPECT_EQ(presenter.alertTitles(), QStringList{"Form not opened!"});
+            if (!presenter.alerts().empty()) {
+                EXPECT_EQ(presenter.alerts()[0].text, c.text);
+            }
+            const QString seen = QFileInfo(folder).isSymLink() ? elsewhere : folder;
+            EXPECT_EQ(QFileInfo(seen).isDir() ? QDir(seen).entryList(QDir::Files, QDir::Name) : QStringList(), c.left);
+            if (geteuid() == 0) {
+                EXPECT_EQ(chown(QFile::encodeName(folder).constData(), 0, 0), 0);
+            }
+        }
+    }
+    QFile::remove(folder);
+    QDir().mkpath(folder);
+}
+
+// A hand-off made while the start waits on an alert, before or after it read the configuration
+// (the second is taken at once, before a third could write over it), opens after the first, each
+// with its own data file; a quit before they open removes their files.
+TEST_F(LaunchConfig, AHandOffMadeWhileTheStartWaitsOnAnAlertOpensAfterTheFirst)
+{
+    const auto handOffAgain = [this] {
+        writeConfig("Form=W-2\nDataFile=second.wqd\nVendorCode=QB2");
+        put("second.wqd");
+        delegate->openFile(QStringLiteral("KestrinConfig.ini"));
+    };
+    enum Moment { BeforeTheRead, WhileTheFirstOpens, ThenAQuit };
+    for (const Moment moment : {BeforeTheRead, WhileTheFirstOpens, ThenAQuit}) {
+        SCOPED_TRACE(moment);
+        restart();
+        ShellServices& s = ShellServices::shared();
+        // A launch step, or the first window's open, that waits on an alert while the second comes.
+        s.loadCompanyStore = [&] {
+            if (moment == BeforeTheRead || moment == ThenAQuit)
+                handOffAgain();
+            if (moment == ThenAQuit)
+                delegate->requestQuit();
+        };
+        QStringList vendorCodes;
+        bool handedOff = false;
+        NotingController::s_whileOpening = [&] {
+            vendorCodes << FormWindowServices::shared().launchVendorCode();
+            if (moment == WhileTheFirstOpens && !std::exchange(handedOff, true))
+                handOffAgain();
+        };
+        writeConfig("Form=941\nDataFile=first.wqd\nVendorCode=QB1");
+        put("first.wqd");
+
+        const bool launched = launch();
+        NotingController::s_whileOpening = {};
+        s.loadCompanyStore = {};
+        if (moment == ThenAQuit) {
+            EXPECT_FALSE(launched);
+            EXPECT_TRUE(windows().empty());
+            EXPECT_TRUE(folderEntries().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(launched);
+        ASSERT_EQ(windows().size(), 2u);
+        EXPECT_EQ(windows()[0]->returnPathToForm(), forms + "941.ydl");
+        EXPECT_EQ(windows()[0]->returnPathToWQD(), inFolder("first.wqd"));
+        EXPECT_EQ(windows()[1]->returnPathToForm(), forms + "W-2.ydl");
+        EXPECT_EQ(windows()[1]->returnPathToWQD(), inFolder("second.wqd"));
+        EXPECT_EQ(vendorCodes, (QStringList{"QB1", "QB2"}));
+        EXPECT_TRUE(presenter.alerts().empty());
+        // Each window's close removes its own data file; the configuration goes with the last.
+        closeWindow(windows()[0].get());
+        EXPECT_EQ(folderEntries(), (QStringList{"KestrinConfig.ini", "second.wqd"}));
+        closeWindow(windows()[0].get());
+        EXPECT_TRUE(folderEntries().isEmpty());
+    }
+}
+
+// With the preference that reopens the open forms at start, a set opened from a hand-off is not
+// stored at quit: its data file is gone by the next start, which would reopen it empty.
+TEST_F(LaunchConfig, ASetOpenedFromAHandOffIsNotReopenedAtTheNextStart)
+{
+    ShellServices& s = ShellServices::shared();
+    s.saveFormsForRestore = &ZPRPreferencesWindowController::saveFormsForRestore;
+    s.restoreForms = &ZPRPreferencesWindowController::restoreForms;
+    platform::UserDefaults::standard().setInteger("restoreFormsFromPreviousSession", 1);
+    ASSERT_TRUE(QDir().mkpath(forms));
+    shell_test::writeFile(forms + "941.ydl");
+    shell_test::writeFile(forms + "W-3.ydl");
+    writeConfig("Form=941\nDataFile=payroll.wqd");
+    put("payroll.wqd");
+    ASSERT_TRUE(launch());
+    ASSERT_EQ(windows().size(), 1u);
+    ASSERT_TRUE(ZPRMainLoops::sharedInstance().openForm(forms + "W-3.ydl"));
+    delegate->requestQuit();
+    shell_test::deliverDeferredDeletes();
+    EXPECT_TRUE(folderEntries().isEmpty());
+
+    restart();
+    ASSERT_TRUE(launch());
+    ASSERT_EQ(windows().size(), 1u);
+    EXPECT_EQ(windows()[0]->returnPathToForm(), forms + "W-3.ydl");
+    EXPECT_EQ(windows()[0]->returnPathToWQD(), QString());
+}
+
+} // namespace

@@ -23,16 +23,22 @@
 #include <QFileInfo>
 #include <QMainWindow>
 
+#include <functional>
+
 namespace config_test {
 
 // A form window that opens without reading its form: it keeps the paths it was given.
 class NotingController : public ZPRFormWindowController {
 public:
     static inline bool s_openAnswer = true;
+    // Called while the window opens (as an alert of its open would run a loop meanwhile).
+    static inline std::function<void()> s_whileOpening;
     bool openWindowWithPath(const QString& path, const QString& wqd, bool, qsizetype) override
     {
         m_pathToForm = path;
         m_pathToWQD = wqd;
+        if (s_whileOpening)
+            s_whileOpening();
         return s_openAnswer;
     }
     void closeCleanup() override {}
@@ -51,6 +57,7 @@ protected:
         const ShellServices builtIn = ShellServices::shared();
         ShellServices& s = ShellServices::shared();
         s = ShellServices();
+        s.takeConfigFile = builtIn.takeConfigFile;
         s.readConfigFile = builtIn.readConfigFile;
         s.historyMode = builtIn.historyMode;
         s.configuredForm = builtIn.configuredForm;

@@ -52,6 +52,7 @@ protected:
     {
         ShellServices& s = ShellServices::shared();
         const auto note = [this](const char* name) { return [this, name] { calls << name; }; };
+        s.takeConfigFile = [this] { calls << "takeConfigFile"; return true; };
         s.referenceDatabaseSmokeTest = note("smokeTest");
         s.licenceAccepted = [this] { calls << "licenceAccepted"; return licenceAccepted; };
         s.displayEULA = [this] { calls << "displayEULA"; return eulaAnswer; };
@@ -112,7 +113,7 @@ TEST_F(ShellDelegate, TheLaunchRunsItsStepsInOrderAndLeavesTheMenuBarInShape)
     recordLaunch();
     licenceAccepted = false;   // first run: the agreement is shown and accepted
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
-    EXPECT_EQ(calls, (QStringList{"smokeTest", "licenceAccepted", "displayEULA", "printOffsets",
+    EXPECT_EQ(calls, (QStringList{"takeConfigFile", "smokeTest", "licenceAccepted", "displayEULA", "printOffsets",
                                   "checkForUpdates", "aliasMap(7 menus)", "companyStore", "unfinishedWrites", "dataDictionary",
                                   "readConfigFile(6 menus)", "stateList", "historyMode", "configuredForm"}));
     EXPECT_EQ(barTitles(), (QStringList{"Tallisk", "File", "Edit", "Form", "Company", "Help"}));
@@ -128,7 +129,7 @@ TEST_F(ShellDelegate, DecliningTheLicenceEndsTheLaunchBeforeAnythingElse)
     eulaAnswer = false;
     QDir(formsFolder()).removeRecursively();
     EXPECT_FALSE(delegate->applicationDidFinishLaunching());
-    EXPECT_EQ(calls, (QStringList{"smokeTest", "licenceAccepted", "displayEULA"}));
+    EXPECT_EQ(calls, (QStringList{"takeConfigFile", "smokeTest", "licenceAccepted", "displayEULA"}));
     EXPECT_FALSE(QFileInfo::exists(formsFolder()));
     EXPECT_FALSE(delegate->window()->isVisible());
     EXPECT_TRUE(ZPRMainLoops::sharedInstance().formWindows().empty());
@@ -211,7 +212,7 @@ TEST_F(ShellDelegate, OpenDocumentRequestsOpenFormsAndRereadTheFixedConfiguratio
     configured = form("941.ydl");
     history = true;
     EXPECT_TRUE(delegate->openFile(folder + "/anything.INI"));
-    EXPECT_EQ(calls, (QStringList{"readConfigFile(6 menus)", "configuredForm"}));
+    EXPECT_EQ(calls, (QStringList{"takeConfigFile", "readConfigFile(6 menus)", "configuredForm"}));
     EXPECT_TRUE(delegate->openFile(form("w2.ydl")));
     EXPECT_TRUE(delegate->openFile(form("notes.txt")));
     EXPECT_EQ(openPaths(), (QStringList{"early.YDL", "941.ydl", "w2.ydl"}));

@@ -5,7 +5,10 @@
 #include "app/ZPRFormUpdater.h"
 #include "app/base/DirectoryLocations.h"
 #include "form/FormFileCodec.h"
+#include "platform/Files.h"
+#include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
+#include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,13 +76,13 @@ TEST(ShellSingleInstance, ALaterStartHandsOverItsExistingFilesAndALoneStartFinds
     EXPECT_TRUE(handOff({}));
     EXPECT_EQ(activations, 1);
 
-    // A running program still inside its launch turns no events for longer than the later start's
-    // own wait; the later start waits for its answer all the same and does not take over.
-    auto busy = std::async(std::launch::async, [&name, form] { return SingleInstance(name).handOff({form}, 300); });
+    // A running program that turns no events while the later start waits (stopped, or inside a
+    // step of its launch) is not given the files, which it would otherwise open later, unasked.
+    auto silent = std::async(std::launch::async, [&name, form] { return SingleInstance(name).handOff({form}, 300); });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_TRUE(waitUntil([&] { return busy.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    EXPECT_TRUE(busy.get());
-    EXPECT_EQ(received, (QStringList{form, form}));
+    EXPECT_FALSE(silent.get());
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(received, QStringList{form});
 }
 
 TEST(ShellProgram, StartsOffscreenTakesAFileFromASecondStartAndQuitsCleanlyAtTheSessionsEnd)
@@ -166,7 +169,7 @@ QString coreLimitOf(qint64 pid)
 
 // A first start that holds the data folder's lock but has not begun to listen yet (as one whose
 // socket comes late): the built program started then neither runs beside it nor takes over; it
-// hands its file over once the first listens. The program also runs with core dumps off.
+// tells the user and ends. The program also runs with core dumps off.
 TEST(ShellProgram, ASecondStartNeverRunsBesideAFirstThatHoldsTheLock)
 {
     const QString program = QStringLiteral(TALLISK_BINARY_DIR "/app/tallisk");
@@ -174,22 +177,73 @@ TEST(ShellProgram, ASecondStartNeverRunsBesideAFirstThatHoldsTheLock)
     testing_support::resetUserFolders();
     platform::UserDefaults::standard().setString(QStringLiteral("eulaAccepted"), QStringLiteral("1"));
     const QString form = makeFile(testing_support::makeTempFolder(QStringLiteral("late")) + "/941.ydl");
+    const auto log = [] { return QString::fromUtf8(platform::readWholeFile(platform::systemLogPath()).value_or("")); };
 
     SingleInstance first;
     ASSERT_TRUE(first.claim());
-    QStringList received;
-    QObject::connect(&first, &SingleInstance::filesReceived, [&](const QStringList& p) { received += p; });
     QProcess second;
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(program, {form});
     ASSERT_TRUE(second.waitForStarted());
-    EXPECT_FALSE(second.waitForFinished(3000)) << "the second start ended without handing over";
+    // Its alert is up once the log says why.
+    EXPECT_TRUE(waitUntil([&] { return log().contains("but does not answer at " + SingleInstance::defaultName()); }));
     EXPECT_FALSE(QFileInfo::exists(SingleInstance::defaultName())) << "the second start listens beside the first";
-    ASSERT_TRUE(first.listen());
-    ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }));
+    second.terminate();
+    ASSERT_TRUE(second.waitForFinished(15000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(received, QStringList{form});
+    EXPECT_EQ(second.exitCode(), 1);
+}
+
+// The run that holds the data folder is stopped, or listens in a runtime folder of another login:
+// a later start tells the user at once, without handing anything over, and does not run beside it.
+TEST(ShellProgram, ASecondStartTellsAtOnceThatTheRunHoldingTheDataFolderDoesNotAnswer)
+{
+    const QString program = QStringLiteral(TALLISK_BINARY_DIR "/app/tallisk");
+    ASSERT_TRUE(QFileInfo(program).isExecutable());
+    const QString otherRuntime = testing_support::makeTempFolder(QStringLiteral("runtime"));
+    QFile::setPermissions(otherRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::ScriptedPresenter presenter;
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "another runtime folder");
+        testing_support::resetUserFolders();
+        platform::UserDefaults::standard().setString(QStringLiteral("eulaAccepted"), QStringLiteral("1"));
+        platform::UserDefaults::standard().sync();
+        const QString form = makeFile(testing_support::makeTempFolder(QStringLiteral("second")) + "/941.ydl");
+        QProcess first;
+        first.setProcessChannelMode(QProcess::ForwardedChannels);
+        QString socket = SingleInstance::defaultName();
+        if (!stopped) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime);
+            first.setProcessEnvironment(environment);
+            socket = otherRuntime + "/" + QFileInfo(socket).fileName();
+        }
+        first.start(program, {});
+        ASSERT_TRUE(first.waitForStarted());
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(socket); }));
+        if (stopped)
+            ::kill(pid_t(first.processId()), SIGSTOP);
+
+        presenter.clear();
+        QElapsedTimer clock;
+        clock.start();
+        SingleInstance second;
+        EXPECT_EQ(second.start({form}), SingleInstance::Start::Failed);
+        EXPECT_LT(clock.elapsed(), 5000) << "the user was kept waiting";
+        ASSERT_EQ(presenter.alertTitles(), QStringList{"Tallisk is already running!"});
+        EXPECT_EQ(presenter.alerts()[0].text, QStringLiteral("Another Tallisk holds the data folder \"%1\" but does not "
+                                                             "answer. Please quit it, or wait a moment and start Tallisk "
+                                                             "again.").arg(*DirectoryLocations::applicationSupportDirectory()));
+        EXPECT_FALSE(second.claim());
+
+        if (stopped)
+            ::kill(pid_t(first.processId()), SIGCONT);
+        first.terminate();
+        ASSERT_TRUE(first.waitForFinished(15000));
+        // Nothing was handed over: the first run stored no form of the second start's.
+        platform::UserDefaults::resetStandard();
+        EXPECT_TRUE(platform::UserDefaults::standard().stringList("listOfForms").isEmpty());
+    }
 }
 
 TEST(ShellProgram, BothProgramsRunWithCoreDumpsOff)

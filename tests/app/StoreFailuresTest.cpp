@@ -283,7 +283,8 @@ TEST_F(StoreFailures, UnreadableDataFilesDamagedFormsAndRefusedConfigurationsAre
     };
 
     const QString notUtf8 = folder + "/latin.wqd", empty = folder + "/empty.wqd", aFolder = folder + "/folder.wqd";
-    const QString noRecords = folder + "/blank.wqd";
+    const QString noRecords = folder + "/blank.wqd", mixed = folder + "/mixed.wqd";
+    ASSERT_TRUE(platform::writeFileAtomically(mixed, "VER\t3.02\r\nCMP\tAcme\t\t\nEMP\tAna\r\nEMP\tBen\r\n"));
     ASSERT_TRUE(platform::writeFileAtomically(notUtf8, "EMP\tM\xFCller\r\n"));
     ASSERT_TRUE(platform::writeFileAtomically(empty, ""));
     ASSERT_TRUE(platform::writeFileAtomically(noRecords, "\r\n  \r\nPayroll export\tQ3\r\n"));
@@ -309,6 +310,9 @@ TEST_F(StoreFailures, UnreadableDataFilesDamagedFormsAndRefusedConfigurationsAre
         {"data a folder", [&] { return openWithData(aFolder); }, "Data file not read!", dataText.arg("folder.wqd", "it is a folder")},
         {"data text without a record", [&] { return openWithData(noRecords); }, "Data file not read!",
          dataText.arg("blank.wqd", "it holds no payroll records")},
+        {"data mixing line ends", [&] { return openWithData(mixed); }, "Data file not read!",
+         dataText.arg("mixed.wqd", "it mixes line ends: line 2 ends with a line feed alone, where its other lines end "
+                                   "with a carriage return and a line feed")},
         {"form of random bytes", [&] { return openForm(noise); }, "Damaged form!", formAlert.arg("Noise.ydl", "its last record has no end")},
         {"form cut short", [&] { return openForm(cut); }, "Damaged form!", formAlert.arg("Cut.ydl", "its last record has no end")},
         {"form without a page record", [&] { return openForm(pageless); }, "Damaged form!", formAlert.arg("Pageless.ydl", "it holds no page record")},

@@ -530,31 +530,51 @@ QByteArray largePage(const QString& title, qsizetype size)
 
 } // namespace
 
-// A release whose form texts end their lines with line feeds opens as "Damaged form!" in the
-// form window: the installer applies the window's own rule to each file before anything is
-// replaced, keeps the installed forms, does not record the release, and says why.
+// A release the form window would not read opens as "Damaged form!" (its lines end in line feeds)
+// or as nothing at all (a form version above what the reader takes): the installer applies the
+// window's own rule to each file before anything is replaced, keeps the installed forms, does not
+// record the release, and says why. The missing-form download refuses the same files.
 TEST_F(Updater, AReleaseTheFormWindowWouldRefuseIsNotInstalledAndNotRecorded)
 {
-    defaults().setString("formsRelease", "4");
-    install("A.YDL", pageText("A", "None", "old"));
-    install("B.YDL", pageText("B", "None", "old"));
-    const auto before = installed();
-    publish(5, "03-15-2024", {{"A.YDL", pageText("A", "None", "new")}, {"B.YDL", withLineFeeds(pageText("B", "None", "new"))}});
+    QByteArray newer = pageText("B", "None", "new");
+    newer.replace("VER\t10\r", "VER\t1,1\r");
+    const struct {
+        QByteArray text;
+        QString why;
+    } cases[] = {
+        {withLineFeeds(pageText("B", "None", "new")), "is damaged: its last record has no end"},
+        {newer, "is of form version 11, newer than this version of Tallisk reads"},
+        // A later VER record stops the page's read as the first would.
+        {pageText("B", "None", "new") + "VER\t11\r", "is of form version 11, newer than this version of Tallisk reads"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why.toStdString());
+        ZPRFormUpdater::resetSharedInstance();
+        presenter.clear();
+        index.clear();
+        defaults().setString("formsRelease", "4");
+        install("A.YDL", pageText("A", "None", "old"));
+        install("B.YDL", pageText("B", "None", "old"));
+        const auto before = installed();
+        publish(5, "03-15-2024", {{"A.YDL", pageText("A", "None", "new")}, {"B.YDL", c.text}});
 
-    ZPRFormUpdater& u = updater();
-    ASSERT_TRUE(u.checkForUpdates(true, false));
-    EXPECT_EQ(waitForEnd(u), Outcome::Failed);
-    EXPECT_EQ(installed(), before);
-    EXPECT_EQ(defaults().string("formsRelease"), "4");
-    ASSERT_EQ(presenter.alertTitles(), QStringList{"Forms not updated!"});
-    EXPECT_EQ(presenter.alerts()[0].text, "The form file \"B.YDL\" of release 5 is damaged: its last record has no end. The "
-                                          "release was not installed. Please contact technical support. The installed forms "
-                                          "are as they were.");
-    for (const char* state : {".staging", ".ready", ".previous"})
-        EXPECT_FALSE(QFileInfo::exists(formsDir + state)) << state;
-    // The same file on the missing-form road is refused as well.
-    EXPECT_FALSE(u.updateForm("B.YDL", formsDir));
-    EXPECT_EQ(installed(), before);
+        ZPRFormUpdater& u = updater();
+        ASSERT_TRUE(u.checkForUpdates(true, false));
+        EXPECT_EQ(waitForEnd(u), Outcome::Failed);
+        EXPECT_EQ(installed(), before);
+        EXPECT_EQ(defaults().string("formsRelease"), "4");
+        ASSERT_EQ(presenter.alertTitles(), QStringList{"Forms not updated!"});
+        EXPECT_EQ(presenter.alerts()[0].text, "The form file \"B.YDL\" of release 5 " + c.why + ". The release was not "
+                                              "installed. Please contact technical support. The installed forms are as they were.");
+        for (const char* state : {".staging", ".ready", ".previous"})
+            EXPECT_FALSE(QFileInfo::exists(formsDir + state)) << state;
+        // The same file on the missing-form road is refused as well, into the Forms folder or a new one.
+        EXPECT_FALSE(u.updateForm("B.YDL", formsDir));
+        EXPECT_EQ(installed(), before);
+        const QString folder = testing_support::makeTempFolder(QStringLiteral("missing"));
+        EXPECT_FALSE(u.updateForm("B.YDL", folder));
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    }
 }
 
 // A full disk while a release is installed is told; the installed forms stay whole.

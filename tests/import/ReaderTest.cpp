@@ -332,6 +332,53 @@ TEST_F(Reader, FileReadInPiecesAsWhole)
     }
 }
 
+// In a CR LF file a lone LF stays inside its line, where a field may hold it; one followed by a
+// record's tag and a TAB ends a line of a file that mixes line ends, whose next record would be
+// lost in a field. The read stops there, with the line it ends named as an editor counts lines,
+// also in a file read in pieces.
+TEST_F(Reader, ALoneLineFeedBeforeARecordStopsTheReadAndNamesItsLine)
+{
+    QByteArray many;
+    for (int i = 0; many.size() < 3 * ZPRWQDSupport::pieceSize; ++i)
+        many += "EMP\tWorker " + QByteArray::number(i) + "\tA\nB\r\nGEN\t07/15/2026\t100.00\r\n";
+    const struct {
+        const char* label;
+        QByteArray text;
+        qsizetype employees;   // read: the employees handed over; else -1
+    } cases[] = {
+        {"company joined to an employee", ver + "CMP\tAcme\nEMP\tAna\r\nEMP\tBen\r\n", -1},
+        {"employee joined, lower case", ver + "EMP\tAna\r\nGEN\t07/15/2026\t1.00\nemp\tBen\r\nEMP\tCy\r\n", -1},
+        {"after a field's own line feed", ver + "EMP\tAna\tA\nB\nEMP\tBen\r\nEMP\tCy\r\n", -1},
+        {"deep in a file read in pieces", ver + many + "EMP\tLast\nEMP\tLost\r\n", -1},
+        {"inside fields", ver + "EMP\tAna\tA\nB\r\nEMP\tBen\t\nEMP\r\nEMP\tCy\tx\nEMPLOYEE\tz\n\r\n", 3},
+        {"at the end of the file", ver + "EMP\tAna\r\nEMP\tBen\r\nEMP\tCy\n", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        presenter.clear();
+        host.calculated.clear();
+        const QString path = write("mixed.wqd", c.text);
+        const bool read = this->read(path);
+        EXPECT_TRUE(presenter.alerts().empty());
+        if (c.employees >= 0) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(list().employees.size(), c.employees);
+            continue;
+        }
+        EXPECT_FALSE(read);
+        // The line the first lone LF before a tag and a TAB ends, every LF ending a line.
+        qsizetype at = c.text.indexOf('\n');
+        while (at >= 0 && (c.text[at - 1] == '\r' || !QList<QByteArray>{"CMP\t", "EMP\t"}.contains(c.text.mid(at + 1, 4).toUpper())))
+            at = c.text.indexOf('\n', at + 1);
+        ASSERT_GT(at, 0);
+        const qsizetype line = c.text.left(at).count('\n') + 1;
+        EXPECT_EQ(reader.unreadablePath(), path);
+        EXPECT_EQ(reader.unreadableReason(), QStringLiteral("it mixes line ends: line %1 ends with a line feed alone, where "
+                                                            "its other lines end with a carriage return and a line feed").arg(line));
+        EXPECT_TRUE(host.calculated.isEmpty());
+    }
+}
+
 TEST_F(Reader, StateItemThatTurnsLocalIsReadAsLocalItem)
 {
     import_test::RecordingEmployees::esiAnswer = 26;
