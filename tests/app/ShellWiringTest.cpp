@@ -22,7 +22,7 @@ const QStringList kStillEmpty = {};
 std::vector<std::pair<QString, bool>> everyHook(const ShellServices& s, const FormWindowServices& w)
 {
     return {
-        SHELL(referenceDatabaseSmokeTest), SHELL(licenceAccepted), SHELL(displayEULA),
+        SHELL(takeConfigFile), SHELL(referenceDatabaseSmokeTest), SHELL(licenceAccepted), SHELL(displayEULA),
         SHELL(loadPrintOffsets), SHELL(checkForUpdates), SHELL(loadAliasMap), SHELL(loadCompanyStore),
         SHELL(removeUnfinishedWrites),
         SHELL(loadDataDictionary), SHELL(readConfigFile), SHELL(historyMode), SHELL(loadStateList),
