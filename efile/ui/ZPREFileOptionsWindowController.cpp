@@ -219,6 +219,12 @@ qint64 ZPR1099EFileOptionsWindowController::openWindow(QWidget* window)
     configureEFileWindow();
 
     bool print1096 = false;
+    // The prompt for the kind of payer goes as soon as one is chosen.
+    for (int i = 0; i < 7; ++i)
+        QObject::connect(boxes[i], &QCheckBox::toggled, missingInfoWarning, [missingInfoWarning](bool on) {
+            if (on)
+                missingInfoWarning->hide();
+        });
     auto* ok = button(QStringLiteral("Continue"), "continueButton", true);
     auto* cancel = button(QStringLiteral("Cancel"), "cancelButton");
     auto* print = button(QStringLiteral("Print 1096 Only..."), "print1096Button");
@@ -369,6 +375,12 @@ bool ZPRW3OptionsWindowController::showW3Options(QWidget* window, const QString&
             now.texts[size_t(i)] = texts[i]->text();
         return now;
     };
+    // The prompt for the kind of payer goes as soon as one is chosen.
+    for (int i = 0; i < 7; ++i)
+        QObject::connect(boxes[i], &QCheckBox::toggled, missingInfoWarning, [missingInfoWarning](bool on) {
+            if (on)
+                missingInfoWarning->hide();
+        });
     auto* ok = button(QStringLiteral("Continue"), "continueButton", true);
     auto* cancel = button(QStringLiteral("Cancel"), "cancelButton");
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
@@ -411,7 +423,7 @@ bool ZPRW3OptionsWindowController::handleW3ContinueButton(QDialog& dialog, const
         platform::Presenter::shared().alert(
             QStringLiteral("Invalid selection!"),
             QStringLiteral("This Tallisk does not support multiple kinds of payers. Please select only one option."),
-            {QStringLiteral("No")}, &dialog);
+            {QStringLiteral("OK")}, &dialog);
         return false;
     }
     ZPRW3Options options;
@@ -517,6 +529,12 @@ bool ZPR1096OptionsWindowController::show1096Options(QWidget* window, const QStr
         entries.ein = einField->text();
         entries.ssn = ssnField->text();
     };
+    // The prompt for the kind of payer goes as soon as one is chosen.
+    for (int i = 0; i < 7; ++i)
+        QObject::connect(boxes[i], &QCheckBox::toggled, missingInfoWarning, [missingInfoWarning](bool on) {
+            if (on)
+                missingInfoWarning->hide();
+        });
     auto* ok = button(QStringLiteral("Continue"), "continueButton", true);
     auto* cancel = button(QStringLiteral("Cancel"), "cancelButton");
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
