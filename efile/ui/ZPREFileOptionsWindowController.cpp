@@ -219,12 +219,6 @@ qint64 ZPR1099EFileOptionsWindowController::openWindow(QWidget* window)
     configureEFileWindow();
 
     bool print1096 = false;
-    // The prompt for the kind of payer goes as soon as one is chosen.
-    for (int i = 0; i < 7; ++i)
-        QObject::connect(boxes[i], &QCheckBox::toggled, missingInfoWarning, [missingInfoWarning](bool on) {
-            if (on)
-                missingInfoWarning->hide();
-        });
     auto* ok = button(QStringLiteral("Continue"), "continueButton", true);
     auto* cancel = button(QStringLiteral("Cancel"), "cancelButton");
     auto* print = button(QStringLiteral("Print 1096 Only..."), "print1096Button");
@@ -529,12 +523,6 @@ bool ZPR1096OptionsWindowController::show1096Options(QWidget* window, const QStr
         entries.ein = einField->text();
         entries.ssn = ssnField->text();
     };
-    // The prompt for the kind of payer goes as soon as one is chosen.
-    for (int i = 0; i < 7; ++i)
-        QObject::connect(boxes[i], &QCheckBox::toggled, missingInfoWarning, [missingInfoWarning](bool on) {
-            if (on)
-                missingInfoWarning->hide();
-        });
     auto* ok = button(QStringLiteral("Continue"), "continueButton", true);
     auto* cancel = button(QStringLiteral("Cancel"), "cancelButton");
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
