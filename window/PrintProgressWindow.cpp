@@ -66,7 +66,7 @@ void PrintProgressWindow::reject()
 {
     m_cancelled = true;
     m_cancel->setEnabled(false);
-    m_sheetLabel->setText(QStringLiteral("Cancelling after sheet %1...").arg(QLocale().toString(std::max<qint64>(m_sheet, 1))));
+    m_sheetLabel->setText(QStringLiteral("Stopping after sheet %1...").arg(QLocale().toString(sheetBeingPrinted())));
 }
 
 void PrintProgressWindow::start()
@@ -93,10 +93,11 @@ bool PrintProgressWindow::sheetPrinted(qint64 n)
 void PrintProgressWindow::showSheet()
 {
     const QLocale locale;
-    // The sheet being painted: the one after those done, never past the last.
-    const qint64 shown = std::min(m_sheet + 1, m_sheets);
-    m_sheetLabel->setText(QStringLiteral("Sheet %1 of %2").arg(locale.toString(std::max<qint64>(shown, 1)), locale.toString(m_sheets)));
+    m_sheetLabel->setText(QStringLiteral("Sheet %1 of %2").arg(locale.toString(sheetBeingPrinted()), locale.toString(m_sheets)));
     m_bar->setValue(m_sheets > 0 ? int(m_sheet * kBarSteps / m_sheets) : 0);
 }
+
+// The one after those done, never past the last.
+qint64 PrintProgressWindow::sheetBeingPrinted() const { return std::max<qint64>(std::min(m_sheet + 1, m_sheets), 1); }
 
 QString PrintProgressWindow::text() const { return m_whatLabel->text() + QLatin1Char('\n') + m_sheetLabel->text(); }

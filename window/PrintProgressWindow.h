@@ -38,6 +38,7 @@ public slots:
 
 private:
     void showSheet();
+    qint64 sheetBeingPrinted() const;
 
     QString m_what;
     qint64 m_sheets = 0;

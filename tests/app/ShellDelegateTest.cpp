@@ -447,15 +447,15 @@ TEST_F(ShellDelegate, QuittingStoresTheOpenFormsInOpeningOrderAndClosesTheirWind
 TEST_F(ShellDelegate, CloseAndQuitWorkFromTheHistoryWindowAndCancelASheetFirst)
 {
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
-    // The command runs once the events after the key are handled.
-    const auto typeInto = [](QWidget* widget, Qt::Key key) {
+    // The command runs once the events after the key are handled: until `done`, or a while.
+    const auto typeInto = [](QWidget* widget, Qt::Key key, const std::function<bool()>& done) {
         QTest::keyClick(widget, key, Qt::ControlModifier);
-        QTest::qWait(100);
+        QTest::qWaitFor(done, 3000);
     };
     ZPRArchiveWindow& history = ZPRArchiveWindow::sharedInstance();
     history.showArchiveWindow();
     ASSERT_TRUE(makeKey(&history));
-    typeInto(history.table(), Qt::Key_W);
+    typeInto(history.table(), Qt::Key_W, [&history] { return !history.isVisible(); });
     EXPECT_FALSE(history.isVisible());
     EXPECT_FALSE(delegate->isQuitting());
 
@@ -464,7 +464,7 @@ TEST_F(ShellDelegate, CloseAndQuitWorkFromTheHistoryWindowAndCancelASheetFirst)
     ASSERT_TRUE(makeKey(one->returnFormWindow()));
     const QPointer<StartupSheet> gettingStarted = StartupSheet::beginOn(one->returnFormWindow());
     gettingStarted->show();
-    typeInto(gettingStarted, Qt::Key_W);
+    typeInto(gettingStarted, Qt::Key_W, [] { return !journal().filter("closeCleanup").isEmpty(); });
     EXPECT_TRUE(!gettingStarted || !gettingStarted->isVisible());
     EXPECT_EQ(journal().filter("closeCleanup"), QStringList{"one.ydl:closeCleanup"});
     EXPECT_FALSE(delegate->isQuitting());
@@ -497,7 +497,7 @@ TEST_F(ShellDelegate, CloseAndQuitWorkFromTheHistoryWindowAndCancelASheetFirst)
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
     history.showArchiveWindow();
     ASSERT_TRUE(makeKey(&history));
-    typeInto(history.table(), Qt::Key_Q);
+    typeInto(history.table(), Qt::Key_Q, [this] { return delegate->isQuitting(); });
     EXPECT_TRUE(delegate->isQuitting());
 }
 
