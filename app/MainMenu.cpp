@@ -1,17 +1,29 @@
 #include "app/MainMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
 MainMenu* g_mainMenu = nullptr;
+// The window a command of every window was asked from, while it runs.
+QPointer<QWidget> g_commandWindow;
+
+// A sheet or dialog: modal to a window or to the program, or a dialog of its own.
+bool isSheetOrDialog(const QWidget& window)
+{
+    return window.windowModality() != Qt::NonModal || window.inherits("QDialog");
 }
+} // namespace
 
 MainMenu::MainMenu()
 {
@@ -65,6 +77,9 @@ bool MainMenu::eventFilter(QObject* watched, QEvent* event)
         refreshEnabling();
         return false;
     }
+    // A key no shortcut took: a window without the menu bar, or a sheet that blocks the bar.
+    if (type == QEvent::KeyPress && keyFromEveryWindow(watched, *static_cast<QKeyEvent*>(event)))
+        return true;
     const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
     if (key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt
         && std::find(m_menus.begin(), m_menus.end(), watched) != m_menus.end())
@@ -76,6 +91,60 @@ void MainMenu::setEnabler(QAction* action, std::function<bool()> available)
 {
     action->setEnabled(available());
     m_enablers.emplace_back(action, std::move(available));
+}
+
+void MainMenu::setFromEveryWindow(QAction* action) { m_fromEveryWindow.emplace_back(action); }
+
+QWidget* MainMenu::commandWindow() { return g_commandWindow ? g_commandWindow.data() : QApplication::activeWindow(); }
+
+namespace {
+
+// Runs the command once every sheet cancelled for it is gone (a print's progress goes only when
+// its job has ended) and their own loops have ended, so that nothing it closes is still in use
+// beneath them.
+void runOnceSheetsAreGone(QPointer<QAction> command, QPointer<QWidget> window, QList<QPointer<QWidget>> cancelled)
+{
+    QTimer::singleShot(cancelled.isEmpty() ? 0 : 20, [command, window, cancelled] {
+        if (!command)
+            return;
+        if (std::any_of(cancelled.cbegin(), cancelled.cend(), [](const QPointer<QWidget>& sheet) { return sheet && sheet->isVisible(); })) {
+            runOnceSheetsAreGone(command, window, cancelled);
+            return;
+        }
+        g_commandWindow = window;
+        command->trigger();
+        g_commandWindow = nullptr;
+    });
+}
+
+} // namespace
+
+bool MainMenu::keyFromEveryWindow(QObject* watched, const QKeyEvent& key)
+{
+    if (!watched->isWidgetType() || key.isAutoRepeat())
+        return false;
+    QAction* command = nullptr;
+    for (const QPointer<QAction>& action : m_fromEveryWindow)
+        if (action && action->isEnabled())
+            for (const QKeySequence& shortcut : action->shortcuts())
+                if (!command && shortcut.count() == 1 && shortcut[0] == key.keyCombination())
+                    command = action;
+    if (!command)
+        return false;
+    // The sheet the key came from is cancelled, and every sheet under it down to its window.
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    QList<QPointer<QWidget>> cancelled;
+    while (window && isSheetOrDialog(*window)) {
+        QWidget* under = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        cancelled << window;
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+        window = under;
+    }
+    runOnceSheetsAreGone(command, window, cancelled);
+    return true;
 }
 
 void MainMenu::refreshEnabling()

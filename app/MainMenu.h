@@ -10,9 +10,11 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 class MainMenu : public QObject {
     Q_OBJECT
@@ -30,6 +32,12 @@ public:
                         std::function<void()> handler, const QKeySequence& shortcut = {});
     // The action is enabled exactly when `available` answers true, checked whenever a menu opens.
     void setEnabler(QAction* action, std::function<bool()> available);
+    // The action's shortcut works from every window of the program, also one without this menu
+    // bar; a sheet or dialog the key comes from is cancelled first, and the action then acts on
+    // the window under it.
+    void setFromEveryWindow(QAction* action);
+    // The window a command acts on: the one its key came from, else the key window.
+    static QWidget* commandWindow();
     void refreshEnabling();
 
     // Top-level items: the menus' own actions, in menu-bar order.
@@ -54,9 +62,12 @@ protected:
 
 private:
     void mirror();
+    // A key of an action of every window that no menu bar took; true when it was used.
+    bool keyFromEveryWindow(QObject* watched, const QKeyEvent& key);
 
     std::vector<QMenu*> m_menus;
     QList<QAction*> m_items;
     std::vector<QPointer<QMenuBar>> m_bars;
     std::vector<std::pair<QPointer<QAction>, std::function<bool()>>> m_enablers;
+    std::vector<QPointer<QAction>> m_fromEveryWindow;
 };

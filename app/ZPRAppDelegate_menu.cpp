@@ -57,8 +57,11 @@ void ZPRAppDelegate::buildMainMenu()
                                 [d] { d->checkForProgramUpdates(); });
     m.setEnabler(m_updateItem, [] { return !selfUpdaterProgram().isEmpty(); });
     app->addSeparator();
-    m.addCommand(app, QStringLiteral("Quit Tallisk"), "quit", [d] { d->requestQuit(); }, QKeySequence::Quit)
-        ->setMenuRole(QAction::NoRole);
+    // Quit and Close Window are Ctrl+Q and Ctrl+W whatever the desktop's own keys for them.
+    QAction* quit = m.addCommand(app, QStringLiteral("Quit Tallisk"), "quit", [d] { d->requestQuit(); },
+                                 QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::NoRole);
+    m.setFromEveryWindow(quit);
 
     QMenu* file = m.addMenu(QStringLiteral("File"));
     m.addCommand(file, QStringLiteral("Open Form..."), "openForm", [d] { d->openForm(); }, QKeySequence::Open);
@@ -66,10 +69,10 @@ void ZPRAppDelegate::buildMainMenu()
                       [d] { d->handleOpenPortableFileMenuItem(); }, QKeySequence(QStringLiteral("Ctrl+Shift+O"))),
          &ShellServices::selectPortableFile);
     file->addSeparator();
-    m.addCommand(file, QStringLiteral("Close Window"), "closeWindow", [] {
-        if (QWidget* window = QApplication::activeWindow())
+    m.setFromEveryWindow(m.addCommand(file, QStringLiteral("Close Window"), "closeWindow", [] {
+        if (QWidget* window = MainMenu::commandWindow())
             window->close();
-    }, QKeySequence::Close);
+    }, QKeySequence(Qt::CTRL | Qt::Key_W)));
     file->addSeparator();
     hookForForm(m.addCommand(file, QStringLiteral("Save Copy"), "saveForm", [d] { d->saveForm(); }, QKeySequence::Save),
                 &ShellServices::saveCopy);

@@ -154,7 +154,9 @@ void ZPRPreferencesWindowController::openPreferencesWindow()
     if (!m_window)
         makeWindow();
     const ZPRFormUpdater& updater = ZPRFormUpdater::sharedInstance();
-    m_lastReleaseLabel->setText(updater.lastReleaseInstalled());
+    // Before the first update no release is stored, or release 0, which the updater counts as none.
+    const QString release = updater.lastReleaseInstalled();
+    m_lastReleaseLabel->setText(release.isEmpty() || release == QLatin1String("0") ? QStringLiteral("none") : release);
     m_lastDownloadLabel->setText(updater.lastUpdatesInstalled());
     m_restoreButton->setChecked(m_restoreFormsFromPreviousSession);
     m_efileLoggingButton->setChecked(m_enableEfileLogging);

@@ -10,15 +10,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-StartupSheet::StartupSheet(QWidget* window) : QDialog(window)
+StartupSheet::StartupSheet(QWidget* window, Text kind) : QDialog(window)
 {
     setObjectName(QStringLiteral("startupPanel"));
     setWindowTitle(tr("Getting started"));
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(tr("<b>Your form is ready for review.</b>"));
-    auto* text = new QLabel(tr(
+    const bool reopened = kind == Text::ReopenedFiling;
+    auto* heading = new QLabel(reopened ? tr("<b>This filing is open for editing.</b>") : tr("<b>Your form is ready for review.</b>"));
+    auto* text = new QLabel(reopened ? tr(
+        "<ol>"
+        "<li>Look over the pages with Next Page and Previous Page, and change any field that needs it.</li>"
+        "<li>Choose Save to Archive in the File menu to keep your changes in the filing history.</li>"
+        "<li>Print prints the pages as they are shown.</li>"
+        "</ol>"
+        "A filing reopened from the history has no review stages: Next Stage, Previous Stage and E-File are "
+        "not offered in its window.") : tr(
         "<ol>"
         "<li>Look over every page: use Next Page and Previous Page, and fill in any field shown in red.</li>"
         "<li>Press Next Stage when a page is done. The status window beside the form tells you what each stage "
@@ -50,9 +58,9 @@ bool StartupSheet::shownAtOpening()
     return stored.value_or(0) == 0;
 }
 
-StartupSheet* StartupSheet::beginOn(QWidget* window)
+StartupSheet* StartupSheet::beginOn(QWidget* window, Text text)
 {
-    auto* sheet = new StartupSheet(window);
+    auto* sheet = new StartupSheet(window, text);
     platform::Presenter::shared().showWindow(*sheet);
     return sheet;
 }

@@ -47,7 +47,8 @@ QPageSize ZPRFormPrintView::paperFor(const ZPRForm& page)
     return id != QPageSize::Custom ? QPageSize(id) : QPageSize(upright, QPageSize::Point);
 }
 
-bool ZPRFormPrintView::print(QPrinter& printer, const std::function<void(const ZPRForm& page)>& sheetPrinted)
+bool ZPRFormPrintView::print(QPrinter& printer, const std::function<void(const ZPRForm& page)>& sheetPrinted,
+                             const std::function<bool(qint64 n)>& goOn)
 {
     const qint64 sheets = formCount();
     if (sheets == 0)
@@ -93,6 +94,11 @@ bool ZPRFormPrintView::print(QPrinter& printer, const std::function<void(const Z
         painter.restore();
         if (sheetPrinted)
             sheetPrinted(*m_currentForm);
+        if (goOn && !goOn(n)) {
+            // The sheets painted so far end the job as they are.
+            painter.end();
+            return false;
+        }
     }
     return painter.end();
 }

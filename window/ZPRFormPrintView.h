@@ -60,9 +60,11 @@ public:
     static QPageSize paperFor(const ZPRForm& page);
 
     // Prints every sheet onto the printer: the full paper, no margins, telling `sheetPrinted`
-    // (when set) of each sheet painted. False when the printer could not be painted on or there
-    // was nothing to print.
-    bool print(QPrinter& printer, const std::function<void(const ZPRForm& page)>& sheetPrinted = {});
+    // (when set) of each sheet painted, then `goOn` (when set) of its number from 1, which stops
+    // the job after that sheet when it answers false. False when the printer could not be
+    // painted on, there was nothing to print or the job was stopped.
+    bool print(QPrinter& printer, const std::function<void(const ZPRForm& page)>& sheetPrinted = {},
+               const std::function<bool(qint64 n)>& goOn = {});
     // The current page drawn onto a sheet of that paper size, the painter in sheet points, y down.
     void drawSheet(QPainter& painter, const QSizeF& paper) const;
 

@@ -103,7 +103,8 @@ QDialog* ZPRFormWindowController::startupPanel() const { return m_startupPanel.d
 void ZPRFormWindowController::beginStartupSheet()
 {
     if (StartupSheet::shownAtOpening() && !m_payrollDataUnread)
-        m_startupPanel = StartupSheet::beginOn(m_window);
+        m_startupPanel = StartupSheet::beginOn(m_window, m_formIsArchive ? StartupSheet::Text::ReopenedFiling
+                                                                         : StartupSheet::Text::Review);
 }
 
 bool ZPRFormWindowController::openFromArchive(const QString& path, bool readOnly, qsizetype windowCount,

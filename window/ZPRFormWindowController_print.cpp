@@ -5,6 +5,7 @@
 #include "window/FormFieldPainter.h"
 #include "window/FormWindowServices.h"
 #include "window/ZPRPrinting.h"
+#include "window/ZPRW2PrintWindowController.h"
 
 #include <QMainWindow>
 
@@ -25,6 +26,16 @@ public:
     QString ein() const override { return m_controller.ein(); }
     QWidget* printWindow() const override { return m_controller.returnFormWindow(); }
     QWidget* wizardWindow() const override { return m_controller.wizardWindow(); }
+    // A wizard's job prints the copies of its step, a window's the set it shows.
+    QString jobTitle(bool fromW2W3Print) const override
+    {
+        const ZPRW2PrintWindowController& wizard = ZPRW2PrintWindowController::sharedInstance();
+        if (fromW2W3Print && wizard.printW2Window()) {
+            QString title = ZPRW2PrintWindowController::stageTitle(wizard.printStage(), wizard.ten99Mode());
+            return title.startsWith(QLatin1String("Print ")) ? title.mid(6) : title;
+        }
+        return m_controller.returnFormWindow() ? m_controller.returnFormWindow()->windowTitle() : QString();
+    }
     bool archived() const override { return m_controller.archived(); }
     void setArchived(bool archived) override { m_controller.setArchived(archived); }
     // A new entry of the filing history; false when nothing was stored.

@@ -132,6 +132,17 @@ void ZPRPrintOverridesWindowController::handleOKButton(QDialog& dialog, const QL
 {
     const std::optional<float> h = offsetFromText(horizontalText.text());
     const std::optional<float> v = offsetFromText(verticalText.text());
+    // A text that does not begin with a number is told apart from a number out of range.
+    const auto noNumber = [](const QString& text, const std::optional<float>& offset) {
+        return !offset && LeadingNumber::decimalText(text).isEmpty();
+    };
+    if (noNumber(horizontalText.text(), h) || noNumber(verticalText.text(), v)) {
+        platform::Presenter::shared().alert(
+            QStringLiteral("Input error!"),
+            QStringLiteral("Each offset must be a number of inches, such as 0.25 or -0.1."),
+            {QStringLiteral("OK")}, &dialog);
+        return;
+    }
     if (!h || !v || !offsetInRange(*h) || !offsetInRange(*v)) {
         platform::Presenter::shared().alert(
             QStringLiteral("Input error!"),

@@ -3,6 +3,7 @@
 #include "company/ZPRCompanyData.h"
 #include "form/ZPRForm.h"
 #include "platform/Presenter.h"
+#include "window/PrintProgressWindow.h"
 #include "window/ZPRFormPrintView.h"
 #include "window/ZPRPrintService.h"
 
@@ -66,9 +67,14 @@ bool ZPRPrinting::runJob(ZPRFormPrintView& view, const ZPRFormArray& pages, bool
 {
     view.setPrintingPhase(phaseFor(fromW2W3Print));
     view.setFieldPainter(m_fieldPainter);
-    return ZPRPrintService::shared().run({true, windowFor(fromW2W3Print), pages},
+    QWidget* window = windowFor(fromW2W3Print);
+    return ZPRPrintService::shared().run({true, window, pages},
                                          [&](QPrinter& printer, const ZPRPrintService::SheetPrinted& sheetPrinted) {
-                                             return view.print(printer, sheetPrinted);
+                                             // Shown once the panel has been answered, while the sheets are painted.
+                                             PrintProgressWindow progress(window, m_host.jobTitle(fromW2W3Print), view.formCount());
+                                             progress.start();
+                                             return view.print(printer, sheetPrinted,
+                                                               [&progress](qint64 n) { return progress.sheetPrinted(n); });
                                          });
 }
 

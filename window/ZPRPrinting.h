@@ -1,5 +1,6 @@
 #pragma once
-// The printing of one form window: a list of pages printed one per sheet in one job, or, when a
+// The printing of one form window: a list of pages printed one per sheet in one job (its progress
+// shown with a Cancel that stops it after the sheet being printed), or, when a
 // page of the list asks to pause before it prints (paper to be turned over and fed again), one
 // job per page with a prompt before each pausing page. A set that is not a W-2 set, printed from
 // its window at review stage 2 or later, is stored once in the filing history as "Printed".
@@ -23,6 +24,12 @@ public:
     virtual QWidget* printWindow() const = 0;         // the panels and alerts are sheets over it
     // The W-2/1099 print wizard's window while it is open; its prints run over it.
     virtual QWidget* wizardWindow() const { return nullptr; }
+    // What a job prints, as its progress names it ("Employee copies"); empty names nothing.
+    virtual QString jobTitle(bool fromW2W3Print) const
+    {
+        (void)fromW2W3Print;
+        return QString();
+    }
     // Whether the set is in the filing history already; printing sets it before it archives.
     virtual bool archived() const = 0;
     virtual void setArchived(bool archived) = 0;

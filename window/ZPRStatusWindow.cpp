@@ -135,6 +135,9 @@ void ZPRStatusWindow::apply(const ReviewStages::Step& step)
     if (step.progress != 0) {
         m_progress->setValue(m_progress->value() + step.progress);
         setStatusLabel();
+        // Closed by the user, the window comes back with the next stage, which it tells.
+        if (m_placed && !isVisible() && !m_controller.windowIsClosed() && m_controller.returnFormWindow()->isVisible())
+            positionAndOpenStatusWindow();
     }
     if (step.showAgreement)
         runAgreementSheet();

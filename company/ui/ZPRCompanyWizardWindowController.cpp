@@ -1,5 +1,7 @@
 #include "company/ui/ZPRCompanyWizardWindowController.h"
 
+#include "app/base/StringUtilities.h"
+
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRTaxTableSupport.h"
 #include "platform/Presenter.h"
@@ -217,8 +219,14 @@ bool ZPRCompanyWizardWindowController::openCompanyWizard()
 
     const CompanyRecord& company = *store.currentCompany();
     for (const QHash<QString, QLineEdit*>* fields : {&m_companyFields, &m_preparerFields}) {
-        for (auto it = fields->cbegin(); it != fields->cend(); ++it)
-            it.value()->setText(company.text(it.key()));
+        for (auto it = fields->cbegin(); it != fields->cend(); ++it) {
+            // A fax number reads as the phone numbers do, which the payroll data gives formatted.
+            const bool fax = it.key() == QLatin1String("fax") || it.key() == QLatin1String("fax35Field");
+            const QString text = company.text(it.key());
+            it.value()->setText(fax ? StringUtilities::validatePhoneNumber(text) : text);
+            // A long text shows its start, not its end.
+            it.value()->setCursorPosition(0);
+        }
     }
     const std::optional<QString> thirdParty = company.value(QStringLiteral("thirdPartyFiler"));
     const bool isThirdParty = !thirdParty || thirdParty->compare(QLatin1String("X"), Qt::CaseInsensitive) == 0;

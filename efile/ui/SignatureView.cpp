@@ -71,8 +71,22 @@ void SignatureView::mouseDragged(QPointF location)
 
 void SignatureView::mouseUp()
 {
+    if (!m_loggingSignature)
+        return;
+    // The points since the last curve end the stroke; a stroke too short for a curve is still
+    // drawn, and a click is a dot.
+    if (m_ctr == 0)
+        m_path.addEllipse(m_pts[0], 0.5, 0.5);
+    m_path.moveTo(m_pts[0]);
+    if (m_ctr == 1)
+        m_path.lineTo(m_pts[1]);
+    else if (m_ctr == 2)
+        m_path.quadTo(m_pts[1], m_pts[2]);
+    else if (m_ctr == 3)
+        m_path.cubicTo(m_pts[1], m_pts[2], m_pts[3]);
     if (m_imagePainter)
         strokePath(*m_imagePainter);
+    m_drewSomething = true;
     m_loggingSignature = false;
     m_imagePainter.reset();
     update();

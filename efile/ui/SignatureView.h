@@ -1,6 +1,7 @@
 #pragma once
-// The signature pad: the mouse draws smoothed strokes (a cubic curve per four new points) into
-// an offscreen image with a white background and a gray baseline; that image is the signature.
+// The signature pad: the mouse draws smoothed strokes (a cubic curve per four new points, the
+// points left at the release joined by a shorter curve, a click a dot) into an offscreen image
+// with a white background and a gray baseline; that image is the signature.
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>

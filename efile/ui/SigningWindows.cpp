@@ -3,11 +3,14 @@
 
 #include "efile/ZPREFiling.h"
 #include "platform/Presenter.h"
+#include "platform/widgets/WindowKeyboard.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -15,8 +18,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -70,6 +75,28 @@ void showSignature(QPushButton* button, const QPixmap& image)
     button->setText(image.isNull() ? kClickToSign : QString());
 }
 
+// Shows a signing window as wide as its contents and its title, over the form window of the
+// filing it signs for (centred on it, kept on its screen); Esc there is its Cancel.
+void showOverFormWindow(QWidget& window)
+{
+    platform::setEscapeIsCancel(window);
+    window.adjustSize();
+    // Room for the title and the title bar's buttons beside it.
+    const int titleWidth = QFontMetrics(window.font()).horizontalAdvance(window.windowTitle()) + 160;
+    window.resize(std::max({window.width(), window.sizeHint().width(), titleWidth}), window.height());
+    if (const QWidget* form = ZPREFileSigningWindowController::sharedInstance().formWindow()) {
+        QRect frame(QPoint(), window.size());
+        frame.moveCenter(form->frameGeometry().center());
+        if (const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen()) {
+            const QRect room = screen->availableGeometry();
+            frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+            frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+        }
+        window.move(frame.topLeft());
+    }
+    platform::Presenter::shared().showWindow(window);
+}
+
 std::unique_ptr<SignatureSelectWindowController>& selectInstance()
 {
     static std::unique_ptr<SignatureSelectWindowController> instance;
@@ -112,7 +139,7 @@ void ZPREFileSigningWindowController::openSigningWindow(QWidget* formWindow)
 {
     resetChoice();
     watchFormWindow(formWindow);
-    platform::Presenter::shared().showWindow(*this);
+    showOverFormWindow(*this);
 }
 
 void ZPREFileSigningWindowController::watchFormWindow(QWidget* formWindow)
@@ -266,6 +293,8 @@ SignatureSelectWindowController::SignatureSelectWindowController()
     auto* stored = new QFormLayout;
     m_nameLabel = new QLabel(QStringLiteral("Name:"), this);
     m_names = new QComboBox(this);
+    // A signer's name and title are shown whole.
+    m_names->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_pinLabel = new QLabel(QStringLiteral("PIN:"), this);
     m_pin = pinField(this);
     stored->addRow(m_nameLabel, m_names);
@@ -300,7 +329,7 @@ void SignatureSelectWindowController::choose(qint64 selection)
     chosen->setChecked(true);
 }
 
-void SignatureSelectWindowController::openWindow() { platform::Presenter::shared().showWindow(*this); }
+void SignatureSelectWindowController::openWindow() { showOverFormWindow(*this); }
 
 void SignatureSelectWindowController::loadSignatures() { m_signatures = SignatureStore::loadSignatures(SignatureStore::pathToSignatures()); }
 
@@ -406,7 +435,7 @@ void NewSignatureWindowController::openWindow()
     m_signature.reset();
     showSignature(m_clickToSignButton, QPixmap());
     SignatureWindowController::sharedInstance().handleClearButton();
-    platform::Presenter::shared().showWindow(*this);
+    showOverFormWindow(*this);
 }
 
 void NewSignatureWindowController::handleSignButton() { SignatureWindowController::sharedInstance().openWindow(); }
@@ -479,7 +508,12 @@ SignatureWindowController::SignatureWindowController()
                                        {QStringLiteral("Sign"), [](QWidget* w) { static_cast<SignatureWindowController*>(w)->handleSignButton(); }}}));
 }
 
-void SignatureWindowController::openWindow() { platform::Presenter::shared().showWindow(*this); }
+void SignatureWindowController::openWindow()
+{
+    // Every signature starts on an empty pad: strokes of one not signed are not kept for the next.
+    handleClearButton();
+    showOverFormWindow(*this);
+}
 
 void SignatureWindowController::handleSignButton()
 {

@@ -37,6 +37,8 @@ public:
     qint64 selection() const { return m_selection; }
     const std::optional<StoredSignature>& signature() const { return m_signature; }
     QPushButton* clickToSignButton() const { return m_clickToSignButton; }
+    // The form window of the filing being signed; the signing windows open over it.
+    QWidget* formWindow() const { return m_formWindow.data(); }
 
     void handleSignButton();
     void signatureSelected(const StoredSignature& entry);

@@ -369,6 +369,12 @@ bool ZPRW3OptionsWindowController::showW3Options(QWidget* window, const QString&
             now.texts[size_t(i)] = texts[i]->text();
         return now;
     };
+    // The prompt for the kind of payer goes as soon as one is chosen.
+    for (int i = 0; i < 7; ++i)
+        QObject::connect(boxes[i], &QCheckBox::toggled, missingInfoWarning, [missingInfoWarning](bool on) {
+            if (on)
+                missingInfoWarning->hide();
+        });
     auto* ok = button(QStringLiteral("Continue"), "continueButton", true);
     auto* cancel = button(QStringLiteral("Cancel"), "cancelButton");
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
@@ -411,7 +417,7 @@ bool ZPRW3OptionsWindowController::handleW3ContinueButton(QDialog& dialog, const
         platform::Presenter::shared().alert(
             QStringLiteral("Invalid selection!"),
             QStringLiteral("This Tallisk does not support multiple kinds of payers. Please select only one option."),
-            {QStringLiteral("No")}, &dialog);
+            {QStringLiteral("OK")}, &dialog);
         return false;
     }
     ZPRW3Options options;

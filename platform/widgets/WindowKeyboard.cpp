@@ -35,6 +35,8 @@ QPushButton* boxButton(QWidget& window, std::initializer_list<QDialogButtonBox::
     return nullptr;
 }
 
+constexpr const char* kEscapeIsCancel = "escapeIsCancel";
+
 bool usable(const QPushButton* button) { return button && button->isVisible() && button->isEnabled(); }
 
 // A sheet or dialog: modal to its window or to the program, or a dialog of its own kind.
@@ -112,8 +114,9 @@ private:
                 target->click();
             return true;
         }
-        // A plain window's Cancel may throw away what was typed: Esc is Cancel only in sheets and dialogs.
-        if (key.key() == Qt::Key_Escape && isSheetOrDialog(m_window)) {
+        // A plain window's Cancel may throw away what was typed: Esc is Cancel only in sheets, dialogs
+        // and the windows that ask for it.
+        if (key.key() == Qt::Key_Escape && (isSheetOrDialog(m_window) || m_window.property(kEscapeIsCancel).toBool())) {
             QPushButton* cancel = cancelButton(m_window);
             if (!usable(cancel))
                 return false;   // a dialog then rejects, as it would for its close box
@@ -155,6 +158,8 @@ QPushButton* cancelButton(QWidget& window)
             return button;
     return nullptr;
 }
+
+void setEscapeIsCancel(QWidget& window) { window.setProperty(kEscapeIsCancel, true); }
 
 void prepareWindowKeyboard(QWidget& window)
 {

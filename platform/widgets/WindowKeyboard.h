@@ -10,6 +10,9 @@ namespace platform {
 // Sets the window up before it is shown (again); a window is set up once, later calls renew
 // its default button.
 void prepareWindowKeyboard(QWidget& window);
+// A plain window whose Cancel loses nothing the user still needs: Esc presses its Cancel
+// button, as in a sheet or dialog.
+void setEscapeIsCancel(QWidget& window);
 
 // The window's affirmative button: the one made default, else the accepting button of its button
 // box; null when it has neither.

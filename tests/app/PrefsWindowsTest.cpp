@@ -124,7 +124,7 @@ TEST_F(PrefsWindows, TheWindowShowsTheInstalledReleaseAndTheDayOfTheLastUpdate)
 {
     ShellServices::shared().openPreferences();
     auto& prefs = ZPRPreferencesWindowController::sharedInstance();
-    EXPECT_EQ(prefs.lastReleaseLabel()->text(), "");
+    EXPECT_EQ(prefs.lastReleaseLabel()->text(), "none");
     EXPECT_EQ(prefs.lastDownloadLabel()->text(), "Never");
 
     defaults().setString("formsRelease", "27");

@@ -7,9 +7,12 @@
 #include "app/ShellServices.h"
 #include "app/ZPRAppDelegate.h"
 #include "app/base/DirectoryLocations.h"
+#include "efile/ui/ZPRArchiveWindow.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
 #include "tests/common/TestSupport.h"
+#include "window/JumpToPageDialog.h"
+#include "window/StartupSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -434,6 +441,65 @@ TEST_F(ShellDelegate, QuittingStoresTheOpenFormsInOpeningOrderAndClosesTheirWind
     // Stored first, then every window closes as its close box would close it.
     EXPECT_EQ(journal().filter("closeCleanup"), (QStringList{"a.ydl:closeCleanup", "b.ydl:closeCleanup"}));
     EXPECT_TRUE(ZPRMainLoops::sharedInstance().formWindows().empty());
+}
+
+// Close Window and Quit work from a window without the menu bar (the filing history) and from a
+// sheet over a form window, which they cancel before they act on the window under it.
+TEST_F(ShellDelegate, CloseAndQuitWorkFromTheHistoryWindowAndCancelASheetFirst)
+{
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    // The command runs once the events after the key are handled: until `done`, or a while.
+    const auto typeInto = [](QWidget* widget, Qt::Key key, const std::function<bool()>& done) {
+        QTest::keyClick(widget, key, Qt::ControlModifier);
+        QTest::qWaitFor(done, 3000);
+    };
+    ZPRArchiveWindow& history = ZPRArchiveWindow::sharedInstance();
+    history.showArchiveWindow();
+    ASSERT_TRUE(makeKey(&history));
+    typeInto(history.table(), Qt::Key_W, [&history] { return !history.isVisible(); });
+    EXPECT_FALSE(history.isVisible());
+    EXPECT_FALSE(delegate->isQuitting());
+
+    auto& loops = ZPRMainLoops::sharedInstance();
+    auto* one = loops.openForm(form("one.ydl"));
+    ASSERT_TRUE(makeKey(one->returnFormWindow()));
+    const QPointer<StartupSheet> gettingStarted = StartupSheet::beginOn(one->returnFormWindow());
+    gettingStarted->show();
+    typeInto(gettingStarted, Qt::Key_W, [] { return !journal().filter("closeCleanup").isEmpty(); });
+    EXPECT_TRUE(!gettingStarted || !gettingStarted->isVisible());
+    EXPECT_EQ(journal().filter("closeCleanup"), QStringList{"one.ydl:closeCleanup"});
+    EXPECT_FALSE(delegate->isQuitting());
+
+    auto* two = loops.openForm(form("two.ydl"));
+    ASSERT_TRUE(makeKey(two->returnFormWindow()));
+    bool sheetWasUp = false;
+    presenter.answerDialog([&](QDialog& dialog) {
+        sheetWasUp = dialog.isVisible() && qobject_cast<JumpToPageDialog*>(&dialog);
+        // A sheet, as the program's presenter runs it, that has the keyboard.
+        dialog.hide();
+        dialog.setWindowModality(Qt::WindowModal);
+        EXPECT_TRUE(makeKey(&dialog));
+        // Typed while the sheet runs: nothing else runs before its run ends.
+        QTest::keyClick(static_cast<JumpToPageDialog&>(dialog).jumpToPageTextField(), Qt::Key_Q, Qt::ControlModifier);
+        // Cancelled at once; the quit waits until the sheet's run has ended.
+        EXPECT_FALSE(dialog.isVisible());
+        return dialog.result();
+    });
+    two->ZPRFormWindowController::showJumpToPage();
+    EXPECT_TRUE(sheetWasUp);
+    EXPECT_FALSE(delegate->isQuitting());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return delegate->isQuitting(); }, 2000));
+    EXPECT_EQ(journal().filter("closeCleanup"), (QStringList{"one.ydl:closeCleanup", "two.ydl:closeCleanup"}));
+
+    // Quit from the history window.
+    delegate.reset();
+    deliverDeferredDeletes();
+    delegate = std::make_unique<ZPRAppDelegate>();
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    history.showArchiveWindow();
+    ASSERT_TRUE(makeKey(&history));
+    typeInto(history.table(), Qt::Key_Q, [this] { return delegate->isQuitting(); });
+    EXPECT_TRUE(delegate->isQuitting());
 }
 
 TEST_F(ShellDelegate, TheShippedFontsStandForTheFormsFontNames)

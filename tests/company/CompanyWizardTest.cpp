@@ -124,8 +124,11 @@ TEST_F(CompanyWizard, WithoutACurrentCompanyItStaysClosed)
 
 TEST_F(CompanyWizard, OpeningFillsThePagesFromTheCurrentCompany)
 {
+    const QString address = "Accounts Payable, 1400 Cannery Row, Suite 210, Monterey CA 93940";
     CompanyRecord& company = current({{"name", "Bluefin Bakery LLC"}, {"city", "Monterey"},
-                                      {"city35Field", "Salinas"}, {"tinType", "SSN"}});
+                                      {"city35Field", "Salinas"}, {"tinType", "SSN"},
+                                      {"contactaddress", address}, {"fax", "8315550148"},
+                                      {"fax35Field", "831.555.0199"}, {"phone35Field", "(831) 555-0100"}});
     company.values.remove("phone");   // a key the record lacks shows as empty
     store().addStateAccountID({{"state", "CA"}, {"taxname", "CA Withholding"}, {"accountID", "123-4567-8"}});
     store().addLocalAccountID({{"state", "PA"}, {"prefabTaxName", "Philadelphia Wage Tax"}, {"accountID", "1234567"}});
@@ -137,6 +140,12 @@ TEST_F(CompanyWizard, OpeningFillsThePagesFromTheCurrentCompany)
     EXPECT_EQ(wizard.companyField("city")->text(), "Monterey");
     EXPECT_EQ(wizard.companyField("phone")->text(), "");
     EXPECT_EQ(wizard.preparerField("city35Field")->text(), "Salinas");
+    // Fax numbers read as the phone numbers do; a long text shows from its start.
+    EXPECT_EQ(wizard.companyField("fax")->text(), "(831) 555-0148");
+    EXPECT_EQ(wizard.preparerField("fax35Field")->text(), "(831) 555-0199");
+    EXPECT_EQ(wizard.preparerField("phone35Field")->text(), "(831) 555-0100");
+    EXPECT_EQ(wizard.companyField("contactaddress")->text(), address);
+    EXPECT_EQ(wizard.companyField("contactaddress")->cursorPosition(), 0);
     EXPECT_EQ(wizard.companyField("name")->objectName(), "companyNameField");
     EXPECT_EQ(wizard.preparerField("contactAddress35Field")->objectName(), "contactAddress35Field");
     EXPECT_TRUE(wizard.tinTypeButton(Wizard::SSNButton)->isChecked());

@@ -159,6 +159,7 @@ TEST_F(OptionSheets, TheW3SheetRefusesABadEmailThenNoneOrSeveralKindsOfPayer)
         type(dialog, "email", "lena@harrow.example");
         click(dialog, "continueButton");
         EXPECT_EQ(presenter.alertTitles().back(), "Invalid selection!");
+        EXPECT_EQ(presenter.alerts().back().buttons, QStringList{"OK"});
 
         check(dialog, "payer941", false);
         check(dialog, "payer943", false);
@@ -166,6 +167,9 @@ TEST_F(OptionSheets, TheW3SheetRefusesABadEmailThenNoneOrSeveralKindsOfPayer)
         click(dialog, "continueButton");
         warning = shown(dialog, "missingInfoWarning");
         EXPECT_TRUE(dialog.isVisible());
+        // The prompt goes once a kind of payer is ticked, before Continue.
+        check(dialog, "payerMilitary");
+        EXPECT_FALSE(shown(dialog, "missingInfoWarning"));
     });
     EXPECT_FALSE(sheet.showW3Options(nullptr, "93-4827150"));
     EXPECT_TRUE(warning);

@@ -10,10 +10,14 @@
 #include "tests/common/TestSupport.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QFileInfo>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -114,7 +118,17 @@ TEST(SignatureStore, TheFileIsMadeWithItsFolderOwnerOnlyAndReadBack)
     EXPECT_TRUE(SignatureStore::loadSignatures(path + ".missing").isEmpty());
 }
 
-TEST(SignaturePad, OnlyACompleteCurveDrawsOnTheWhitePadAboveItsGrayBaseline)
+// The dark pixels of the pad's image.
+int darkPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += image.pixelColor(x, y).red() < 60;
+    return dark;
+}
+
+TEST(SignaturePad, EveryStrokeDrawsOnTheWhitePadAboveItsGrayBaseline)
 {
     SignatureView pad;
     const QImage blank = pad.incrementalImage();
@@ -122,20 +136,29 @@ TEST(SignaturePad, OnlyACompleteCurveDrawsOnTheWhitePadAboveItsGrayBaseline)
     EXPECT_EQ(blank.pixelColor(SignatureView::kWidth / 2, 5), QColor(Qt::white));
     EXPECT_EQ(blank.pixelColor(5, baseline), QColor(Qt::white));   // the line stops 10 points short
     EXPECT_EQ(blank.pixelColor(SignatureView::kWidth / 2, baseline), QColor(Qt::gray));
-
-    drag(pad, 3);   // fewer than four points after the button went down
     EXPECT_FALSE(pad.drewSomething());
-    EXPECT_EQ(pad.incrementalImage(), blank);
     EXPECT_EQ(pad.handleSignButton(), 1);
 
-    drag(pad, 4);
-    EXPECT_TRUE(pad.drewSomething());
-    int dark = 0;
-    const QImage drawn = pad.incrementalImage();
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            dark += drawn.pixelColor(x, y).red() < 60;
-    EXPECT_GT(dark, 40);   // one curve, 2 points wide, about 80 points long
+    // A stroke of any length draws all of its points: a click, one or two points, one curve
+    // and a part of the next, each 2 points wide and about 30 points a step.
+    const struct {
+        int points;
+        int atLeast;
+        int atMost;
+    } strokes[] = {{0, 1, 20}, {1, 30, 120}, {2, 60, 240}, {3, 90, 360}, {4, 100, 480}, {7, 180, 840}};
+    for (const auto& stroke : strokes) {
+        SCOPED_TRACE(stroke.points);
+        pad.clearDrawingArea();
+        drag(pad, stroke.points);
+        EXPECT_TRUE(pad.drewSomething());
+        const int dark = darkPixels(pad.incrementalImage());
+        EXPECT_GE(dark, stroke.atLeast);
+        EXPECT_LE(dark, stroke.atMost);
+        // The stroke reaches its last point.
+        const QPointF last(40 + 30 * stroke.points, 50 + (stroke.points % 2) * 20);
+        EXPECT_LT(pad.incrementalImage().pixelColor(last.toPoint()).red(), 160);
+        EXPECT_EQ(pad.handleSignButton(), 0);
+    }
     EXPECT_EQ(pad.incrementalImage().size(), QSize(SignatureView::kWidth, SignatureView::kHeight));
     pad.clearDrawingArea();
     EXPECT_FALSE(pad.drewSomething());
@@ -304,6 +327,60 @@ TEST_F(SigningWindows, AStoredSignatureNeedsItsOwnPinAndAReadableImage)
     EXPECT_EQ(presenter.alertTitles(), QStringList{"Invalid signature."});
     EXPECT_EQ(efiler.aborted, QStringList{"The stored signature could not be read."});
     EXPECT_EQ(efiler.started.size(), 1);
+}
+
+// Each signing window opens over the form window it signs for, as wide as its contents and its
+// title, and Esc there is its Cancel; a new signature starts on an empty pad.
+TEST_F(SigningWindows, EachWindowOpensOverItsFormWindowWholeAndEscIsCancel)
+{
+    StoredSignature entry{"Maximiliana Oyelaran-Whitcombe", "Chief Financial Officer", {}, {},
+                          SignatureStore::encodeSignature(padImage())};
+    SignatureStore::setPin(entry, QStringLiteral("2468"));
+    QString error;
+    ASSERT_TRUE(SignatureStore::saveSignatures(SignatureStore::pathToSignatures(), {entry}, &error));
+    SignatureSelectWindowController::resetSharedInstance();
+
+    QWidget form;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    form.setGeometry(screen.left() + screen.width() / 10, screen.top() + screen.height() / 10, screen.width() * 7 / 10,
+                     screen.height() * 8 / 10);
+    form.show();
+    signing().openSigningWindow(&form);
+    signing().getResult(&efiler);
+    signing().handleSignButton();
+    select().handleOption2Button();
+    select().handleOKButton();
+    SignatureWindowController& pad = SignatureWindowController::sharedInstance();
+    // Strokes left on the pad by a signature not made are gone when it opens again.
+    drag(*pad.signatureView(), 6);
+    newSignature().handleSignButton();
+    EXPECT_FALSE(pad.signatureView()->drewSomething());
+    EXPECT_EQ(darkPixels(pad.signatureView()->incrementalImage()), 0);
+
+    QWidget* windows[] = {&pad, &newSignature(), &select(), &signing()};
+    for (QWidget* window : windows) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        const QPoint centre = window->geometry().center();
+        EXPECT_LE((centre - form.frameGeometry().center()).manhattanLength(), 4);
+        EXPECT_GE(window->width(), window->sizeHint().width());
+        EXPECT_GE(window->width(), QFontMetrics(window->font()).horizontalAdvance(window->windowTitle()) + 100);
+    }
+    // The stored signer's name and title show whole.
+    select().show();
+    select().layout()->activate();
+    QComboBox* names = select().names();
+    EXPECT_GE(names->sizeHint().width(), QFontMetrics(names->font()).horizontalAdvance(names->itemText(0)));
+    EXPECT_GE(names->width(), names->sizeHint().width());
+
+    for (QWidget* window : windows) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        window->show();   // as the program's presenter shows it
+        testing_support::typeKey(window, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+    }
+    // Esc on the signing window cancelled the run.
+    EXPECT_EQ(efiler.aborted, QStringList{"User cancelled efile signature process."});
+    EXPECT_TRUE(efiler.started.isEmpty());
 }
 
 } // namespace

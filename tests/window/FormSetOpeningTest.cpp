@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <QFile>
@@ -247,8 +249,16 @@ TEST_F(FormSetOpening, TheStartupSheetComesWithTheWindowUntilItsBoxIsTicked)
     ZPRFormWindowController archive, readOnly;
     ASSERT_TRUE(archive.openFromArchive(form, false, 0, "A1"));
     ASSERT_TRUE(readOnly.openFromArchive(form, true, 0, "A2"));
-    EXPECT_NE(archive.startupPanel(), nullptr);
+    ASSERT_NE(archive.startupPanel(), nullptr);
     EXPECT_EQ(readOnly.startupPanel(), nullptr);
+    // Its text tells what that window offers, and promises no review stage.
+    QString said;
+    for (const QLabel* label : archive.startupPanel()->findChildren<QLabel*>())
+        said += label->text();
+    EXPECT_TRUE(said.contains("open for editing")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Save to Archive"));
+    EXPECT_FALSE(said.contains("Press Next Stage"));
+    EXPECT_FALSE(archive.toolbarItem(ZPRFormWindowController::Item::NextStage)->isEnabled());
 }
 
 // The sheet shown at opening has the keyboard, also after the window manager has activated the

@@ -79,13 +79,15 @@ TEST_F(PrintOffsetsTest, OKStoresValuesInRangeAndRefusesTheRestWithTheAlert)
         const char* v;
         const char* storedH;   // null: refused, nothing stored
         const char* storedV;
+        bool numberNeeded = false;   // refused as no number rather than out of range
     };
     const Case cases[] = {
         {"", "", "0.000000", "0.000000"},     {"3", "-3", "3.000000", "-3.000000"},
-        {"0", "2x", "0.000000", "2.000000"},   {"abc", "0", nullptr, nullptr},
-        {"1", " x1", nullptr, nullptr},        {"3.01", "0", nullptr, nullptr},
-        {"nan", "0", nullptr, nullptr},        {"1", "-4", nullptr, nullptr},
-        {"inf", "1", nullptr, nullptr},
+        {"0", "2x", "0.000000", "2.000000"},   {"abc", "0", nullptr, nullptr, true},
+        {"1", " x1", nullptr, nullptr, true},  {"3.01", "0", nullptr, nullptr},
+        {"nan", "0", nullptr, nullptr, true},  {"1", "-4", nullptr, nullptr},
+        {"inf", "1", nullptr, nullptr, true},  {"-", "0", nullptr, nullptr, true},
+        {"1e39", "0", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         testing_support::resetUserFolders();
@@ -104,8 +106,10 @@ TEST_F(PrintOffsetsTest, OKStoresValuesInRangeAndRefusesTheRestWithTheAlert)
             ASSERT_EQ(presenter.alerts().size(), 1u) << c.h;
             EXPECT_EQ(presenter.alerts()[0].title, "Input error!");
             EXPECT_EQ(presenter.alerts()[0].text,
-                      "Values for these settings are limited to 3 inches. If your form is printing outside of that "
-                      "range, please contact Technical Support.");
+                      c.numberNeeded ? "Each offset must be a number of inches, such as 0.25 or -0.1."
+                                     : "Values for these settings are limited to 3 inches. If your form is printing "
+                                       "outside of that range, please contact Technical Support.")
+                << c.h << " " << c.v;
             EXPECT_EQ(presenter.alerts()[0].buttons, QStringList{"OK"});
         }
     }

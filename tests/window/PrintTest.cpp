@@ -6,6 +6,7 @@
 #include "company/ZPRCompanyData.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
+#include "window/PrintProgressWindow.h"
 #include "window/ZPRFormPrintView.h"
 #include "window/ZPRPrintOverridesWindowController.h"
 #include "window/ZPRPrintService.h"
@@ -304,6 +305,54 @@ TEST_F(PrintTest, AFailedArchiveLeavesTheSetUnarchivedSoTheNextPrintTriesAgain)
     EXPECT_TRUE(host.isArchived);
     ASSERT_TRUE(printing.handlePrint());
     EXPECT_EQ(host.archives.size(), 2u);
+}
+
+// A job shows the sheet it prints and its count while it prints; Cancel (or Esc) stops it once
+// that sheet is done: the sheets printed stay, the print counts as not done and nothing is
+// archived.
+TEST_F(PrintTest, AJobShowsItsProgressAndCancelStopsItAfterTheSheetItPrints)
+{
+    for (int n = 1; n <= 5; ++n)
+        addPage(QStringLiteral("SHEET%1").arg(n));
+    host.stage = 2;   // a finished print would be archived
+    const struct {
+        int cancelAt;   // 0: never
+        bool esc;
+    } cases[] = {{0, false}, {2, false}, {4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cancelAt);
+        host.archives.clear();
+        host.isArchived = false;
+        presenter.clear();
+        ZPRPdfPrintService service(testing_support::makeTempFolder(QStringLiteral("jobs")));
+        QStringList shown;
+        service.sheetPrinted = [&](const ZPRPdfPrintService::Record&, const ZPRForm&) {
+            PrintProgressWindow* progress = PrintProgressWindow::current();
+            ASSERT_NE(progress, nullptr);
+            shown << progress->text();
+            if (shown.size() != c.cancelAt)
+                return;
+            if (c.esc)
+                testing_support::typeKey(progress, Qt::Key_Escape);
+            else
+                progress->cancelButton()->click();
+        };
+        ZPRPrinting printing(host);
+        EXPECT_EQ(printing.handlePrint(), c.cancelAt == 0);
+        const int printed = c.cancelAt == 0 ? 5 : c.cancelAt;
+        QStringList expected;
+        for (int n = 1; n <= printed; ++n)
+            expected << QStringLiteral("Printing\nSheet %1 of 5").arg(n);
+        EXPECT_EQ(shown, expected);
+        ASSERT_EQ(service.jobs().size(), 1u);
+        EXPECT_EQ(service.jobs()[0].printed, c.cancelAt == 0);
+        EXPECT_EQ(print_test::pdfSheetSizes(service.jobs()[0].path).size(), printed);
+        EXPECT_EQ(host.archives.size(), c.cancelAt == 0 ? 1u : 0u);
+        EXPECT_EQ(PrintProgressWindow::current(), nullptr);
+        EXPECT_TRUE(std::any_of(presenter.records().cbegin(), presenter.records().cend(), [](const auto& record) {
+            return record.kind == platform::ScriptedPresenter::Record::WindowKind && record.title == "Printing";
+        }));
+    }
 }
 
 TEST_F(PrintTest, ArchiveAfterPrintNamesTheStoredCompanyOfTheEIN)

@@ -105,6 +105,36 @@ TEST(ReviewWindow, EveryStepOfAW2ReviewShowsItsWholeText)
     }
 }
 
+// Closed by the user, the status window shows again at the next stage change, and only then.
+TEST(ReviewWindow, AClosedStatusWindowComesBackAtTheNextStageChange)
+{
+    platform::ScriptedPresenter presenter;
+    FormWindowServices::resetShared();
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/W-2.ydl", QString(), true, 0));
+    ZPRStatusWindow status(window);
+    status.positionAndOpenStatusWindow();
+    status.show();   // as the program's presenter shows it
+    const auto timesShown = [&presenter] {
+        int shown = 0;
+        for (const auto& record : presenter.records())
+            shown += record.kind == platform::ScriptedPresenter::Record::WindowKind && record.title == "Status";
+        return shown;
+    };
+    for (int stage = 0; stage < 3; ++stage)
+        status.stages().next([](ReviewStages::Check) { return true; });
+    presenter.clear();
+    status.handlePreviousStage();
+    EXPECT_EQ(timesShown(), 0);   // open all along
+    status.close();
+    status.setStatusLabel();
+    EXPECT_EQ(timesShown(), 0);
+    status.handlePreviousStage();
+    EXPECT_EQ(status.stage(), 1);
+    EXPECT_EQ(timesShown(), 1);
+    EXPECT_EQ(status.labelText(), status.stages().label());
+}
+
 #endif
 
 TEST(ReviewWindow, StartupSheetKeepsItsBox)

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "tests/window/ProcessingTestSupport.h"
 #include "tests/window/WindowTestSupport.h"
+#include "window/PrintProgressWindow.h"
 #include "window/ZPRW2PrintWindowController.h"
 
 #include <QComboBox>
@@ -444,6 +445,58 @@ TEST_F(ProcessingTest, CancelledOrPrintOnlyRunsFileNothing)
     EXPECT_TRUE(sheets.shown.isEmpty());
     EXPECT_EQ(efiled.options, std::vector<qint64>{1});
     EXPECT_EQ(efiled.optionalForm, nullptr);
+}
+
+// A copy job of an E-File run shows the copies it prints, sheet by sheet; cancelled, it stops
+// after the sheet it prints, and the wizard stays at its step with nothing filed or stored, until
+// the user goes on.
+TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtItsStep)
+{
+    std::vector<Statement> nine;
+    for (int i = 1; i <= 9; ++i)
+        nine.push_back(employee(i));
+    ASSERT_TRUE(open("W-2.ydl", nine));
+    int stored = 0;
+    FormWindowServices::shared().storeInHistory = [&stored](ZPRFormWindowController&, const QString&, const QString&,
+                                                            const QString&) { return ++stored, true; };
+    sheets.w2Option = EFileOptionSheets::kFederal;
+    QStringList shown;
+    pdf->sheetPrinted = [&](const ZPRPdfPrintService::Record& record, const ZPRForm&) {
+        PrintProgressWindow* progress = PrintProgressWindow::current();
+        ASSERT_NE(progress, nullptr);
+        shown << progress->text();
+        // The first job is cancelled at its second sheet of three.
+        if (&record == &pdf->jobs().front() && shown.size() == 2)
+            progress->cancelButton()->click();
+    };
+    bool checked = false;
+    presenter.answerDialog([&](QDialog& dialog) {
+        auto* label = dialog.findChild<QLabel*>("stageLabel");
+        const QString step = label->text();
+        EXPECT_EQ(step, ZPRW2PrintWindowController::stageTitle(0, false));
+        dialog.findChild<QPushButton*>("printButton")->click();
+        EXPECT_EQ(shown, (QStringList{"Printing Employer Records copies\nSheet 1 of 3",
+                                      "Printing Employer Records copies\nSheet 2 of 3"}));
+        EXPECT_EQ(jobSheets(), std::vector<int>{2});
+        EXPECT_FALSE(pdf->jobs().front().printed);
+        // Where it was, open, with nothing filed or stored.
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(label->text(), step);
+        EXPECT_TRUE(efiled.options.empty());
+        EXPECT_EQ(stored, 0);
+        // Printed again, the step prints whole.
+        dialog.findChild<QPushButton*>("printButton")->click();
+        EXPECT_EQ(jobSheets(), (std::vector<int>{2, 3}));
+        EXPECT_TRUE(pdf->jobs().back().printed);
+        checked = true;
+        for (int guard = 0; dialog.isVisible() && guard < 10; ++guard)
+            dialog.findChild<QPushButton*>("nextDoneButton")->click();
+        return dialog.result();
+    });
+    window().handleEFile();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(efiled.options, std::vector<qint64>{EFileOptionSheets::kFederal});
+    EXPECT_EQ(PrintProgressWindow::current(), nullptr);
 }
 
 TEST(PrintWizardTexts, The1099CopiesGoToTheIrsThreeToAPage)
