@@ -1,7 +1,7 @@
 // The sample 941 and W-2 sets filled from the sample payroll data and printed through their
 // window's Print item, read back from the PDF: the 941's EIN one digit a box, Schedule B's day
 // cells blank without a liability and absent for a day the month lacks, line 16 ticked from the
-// data only under the threshold and required by the review, page 2 and Schedule B printed and
+// data only under the threshold and required by the review, line 5d blank when nothing applies, page 2 and Schedule B printed and
 // filed as the ticked box says, and a W-2 sheet's spare statement place blank on paper and not
 // marked missing on screen. Boxes and amounts come from the form sources and the data files.
 #include "tests/window/PageTestSupport.h"
@@ -312,6 +312,37 @@ TEST(FederalFormsOnPaper, The941EINStandsOneDigitABox)
         ASSERT_EQ(inBox.size(), 1u) << "box " << k;
         EXPECT_EQ(inBox[0].text, ein.mid(k, 1)) << "box " << k;
         EXPECT_TRUE(within(inBox[0], box)) << "box " << k;
+    }
+}
+
+TEST(FederalFormsOnPaper, Line5dIsBlankWhenNoWagesAreSubjectToAdditionalMedicare)
+{
+    // The sample has none; then the first employee's first check carries 50,000.00 of such wages.
+    const auto withAdditionalMedicare = [first = true](const QString& line) mutable {
+        if (!line.startsWith("GEN\t") || !std::exchange(first, false))
+            return line;
+        QStringList columns = line.split('\t');
+        while (columns.size() <= 24)
+            columns << QString();
+        columns[24] = "50000.00";
+        return columns.join('\t');
+    };
+    const Records source = formSource("941_Form.txt");
+    const QMap<QString, QRectF> places = boxesBeforeFields(source);
+    for (const bool subject : {false, true}) {
+        SCOPED_TRACE(subject ? "subject wages" : "none");
+        const QString data = subject ? dataFile("Sample_941.wqd", withAdditionalMedicare) : dataFile("Sample_941.wqd");
+        platform::Decimal wages;
+        for (const QStringList& r : records(data, QStringLiteral("\r\n")))
+            if (r[0] == "GEN")
+                wages = wages + amount(r, 24);
+        Printed941 set(data);
+        const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), 1);
+        const QPointF shift = sheetShift(words, source);
+        const QString tax = (wages * platform::Decimal::fromString(u"0.009")).rounded(2).toFixed(2).remove('.');
+        EXPECT_EQ(digitsOf(wordsIn(words, places["Additional Medi Wages"].translated(shift))),
+                  wages.isZero() ? QString() : wages.toFixed(2).remove('.'));
+        EXPECT_EQ(digitsOf(wordsIn(words, places["Line 5d Tax"].translated(shift))), wages.isZero() ? QString() : tax);
     }
 }
 
