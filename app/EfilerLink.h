@@ -25,6 +25,7 @@ public:
     void setFormTitle(const QString& title) override { m_efiler.setFormTitle(title); }
     void setEin(const QString& ein) override { m_efiler.setEin(ein); }
     void setFormSet(const QList<ZPRForm*>& pages) override { m_efiler.setFormSet(pages); }
+    void setPagesLeftOut(const QList<ZPRForm*>& pages) override { m_efiler.setPagesLeftOut(pages); }
     void setWqdSupport(ZPRWQDSupport* reader) override { m_efiler.setWqdSupport(reader); }
     void setFirstDate(const std::optional<QDateTime>& date) override { m_efiler.setFirstDate(date); }
     void setLastDate(const std::optional<QDateTime>& date) override { m_efiler.setLastDate(date); }

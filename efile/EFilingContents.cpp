@@ -19,7 +19,7 @@ bool ZPREFiling::writeContents(const QString& path)
     const QString today = QLocale::c().toString(platform::today(), QStringLiteral("yyyy-MM-dd"));
     std::optional<QString> firstFormName;
     for (const ZPRForm* page : m_formSet)
-        if (!page->fileName.isEmpty() && !page->efileInNewDocument) {
+        if (!page->fileName.isEmpty() && !page->efileInNewDocument && !m_pagesLeftOut.contains(page)) {
             firstFormName = formNameOfFile(page->fileName);
             break;
         }
@@ -29,6 +29,8 @@ bool ZPREFiling::writeContents(const QString& path)
     qint64 rowOffset = 0;
     qint64 pageNum = 0;
     for (ZPRForm* page : m_formSet) {
+        if (m_pagesLeftOut.contains(page))
+            continue;
         if (page->efileInNewDocument) {
             closeElement(QStringLiteral("</KesnReport>"));
             openReport(today, page->stateName, formNameOfFile(page->fileName));

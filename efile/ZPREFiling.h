@@ -42,6 +42,8 @@ public:
     void setSourceProgram(const QString& sourceProgram) override { m_sourceProgram = sourceProgram; }
     const QList<ZPRForm*>& formSet() const { return m_formSet; }
     void setFormSet(const QList<ZPRForm*>& pages) { m_formSet = pages; }
+    // Pages of the set whose fields the contents leave out (the header still reads them).
+    void setPagesLeftOut(const QList<ZPRForm*>& pages) { m_pagesLeftOut = pages; }
     std::optional<QDateTime> firstDate() const { return m_firstDate; }
     void setFirstDate(const std::optional<QDateTime>& date) { m_firstDate = date; }
     std::optional<QDateTime> lastDate() const { return m_lastDate; }
@@ -194,6 +196,7 @@ private:
     qint64 m_signatureResult = 0;
     qint64 m_efileCenterOption = 0;
     QList<ZPRForm*> m_formSet;
+    QList<ZPRForm*> m_pagesLeftOut;
     bool m_abortEFile = false;
     ZPRForm* m_optionalForm = nullptr;
     std::optional<QString> m_shortVersion;

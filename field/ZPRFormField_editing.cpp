@@ -128,11 +128,15 @@ bool ZPRFormField::setControlState(int state)
     if (!fieldControl || fieldControl->state == state)
         return false;
     fieldControl->state = state;
-    // An exclusive box that becomes checked clears the others of its group.
+    // An exclusive box that becomes checked clears the others of its group. A box so cleared
+    // reads as cleared to the calculations too, and a page it shows goes with its tick.
     if (fieldType == c_FieldType_ExclusiveCheckbox && state != 0)
         for (ZPRFormField* other : associatedFields)
-            if (other != this)
+            if (other != this && other->fieldControl && other->fieldControl->state != 0) {
                 other->changeControlSetting(false);
+                other->contents = QStringLiteral("0");
+                other->evaluateTriggers(QString(), false);
+            }
     return true;
 }
 

@@ -601,6 +601,9 @@ public:
     bool rulesOn = false;
     bool globalsDisabled = false;
     bool isVisible = false;
+    // Amounts of the payroll data that no line of the page takes, one sentence each, told by the
+    // review before the page is filed.
+    QStringList unplacedAmounts;
     bool readOnly = false;
     bool viewed = false;
     bool formContainsEmployeeData = false;

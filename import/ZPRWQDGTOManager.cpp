@@ -10,6 +10,7 @@
 #include "import/ZPRWQDValues.h"
 
 #include <QDate>
+#include <QMap>
 
 using platform::Decimal;
 
@@ -125,32 +126,29 @@ void ZPRWQDGTOManager::fillDepositSchedule(const ZPRFormArray& formSet) const
 {
     static const QString boxes[] = {QStringLiteral("CB_Less Than 2500"), QStringLiteral("CB_Monthly Depositor"),
                                     QStringLiteral("CB_Semiweekly Depositor")};
-    bool anyBox = false, anyMonth = false, daily = false, monthly = false;
-    Decimal total;   // the quarter's liability: the months' liabilities, which line 12 must equal
+    // Line 12 is the quarter's liability, which the months' liabilities add up to; the pages are
+    // not calculated yet, so the months filled from the data are summed (each month once).
+    bool anyBox = false;
+    QMap<QString, Decimal> months;
     wqd::forEachField(formSet, [&](ZPRFormField& field) {
         for (const QString& box : boxes)
             anyBox = anyBox || field.fieldIsCalled(box);
-        if (field.nameMatchesPartial(QStringLiteral("941M"), 4) && field.title.endsWith(QLatin1String("Total"))) {
-            anyMonth = true;
-            total = wqd::addRounded(total, field.decimalValue());
-            monthly = monthly || !field.decimalValue().isZero();
-        } else if (field.nameMatchesPartial(QStringLiteral("941"), 3) && field.title.contains(QLatin1Char('-'))) {
-            daily = daily || !field.decimalValue().isZero();
-        }
+        if (field.nameMatchesPartial(QStringLiteral("941M"), 4) && field.title.endsWith(QLatin1String("Total"))
+            && !months.contains(field.title.toUpper()))
+            months.insert(field.title.toUpper(), field.decimalValue());
     });
-    int ticked = -1;
-    if (anyMonth && total < Decimal::fromString(QStringLiteral("2500")))
-        ticked = 0;
-    else if (daily)
-        ticked = 2;
-    else if (monthly)
-        ticked = 1;
-    if (!anyBox || ticked < 0)
+    if (!anyBox || months.isEmpty())
         return;
+    Decimal line12;
+    for (const Decimal& month : months)
+        line12 = wqd::addRounded(line12, month);
+    // Only the first box follows from the return itself; which schedule an employer deposits on
+    // the data does not tell, so above the threshold the clerk ticks the box.
+    const bool small = line12 < Decimal::fromString(QStringLiteral("2500"));
     for (int box = 0; box < 3; ++box)
         for (qsizetype i = 0; i < formSet.size(); ++i)
             formSet.at(i)->fillFromWQD(boxes[box], 0, c_ContentType_Checkbox_Value,
-                                       ContentObject::text(box == ticked ? QStringLiteral("1") : QStringLiteral("0")));
+                                       ContentObject::text(box == 0 && small ? QStringLiteral("1") : QStringLiteral("0")));
 }
 
 void ZPRWQDGTOManager::fillFromWQD(const ZPRDateObject& date, const ZPRFormArray& formSet) const

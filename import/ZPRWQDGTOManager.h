@@ -47,10 +47,9 @@ public:
     // "941mm-dd[-f]" liability fields and "FD!" / "FM!" withholding fields.
     void fillByFields(const ZPRDateObject& date, const ZPRFormArray& formSet) const;
     void fillFromWQD(const ZPRDateObject& date, const ZPRFormArray& formSet) const;
-    // After the pages are calculated: the deposit schedule of the 941's line 16 as far as the
-    // filled set tells it. A quarter's liability (the months' sum) under 2,500 ticks the first box; else
-    // daily liabilities (Schedule B) tick the semiweekly box; else monthly liabilities the
-    // monthly box. A set that tells none leaves the boxes as they are.
+    // After the read: line 16 of the 941. Line 12 (the months' liabilities) under 2,500 ticks
+    // the first box; otherwise no box is ticked, and the clerk chooses the schedule. A set without
+    // the months or the boxes is left as it is.
     void fillDepositSchedule(const ZPRFormArray& formSet) const;
 
 private:

@@ -214,6 +214,9 @@ public:
     void fillNonWQDFields(const ZPRFormArray& formSet) const;
     // The free-form field data, page by page.
     void fillFFDFields(const ZPRFormArray& formSet) const;
+    // An Oregon return's Paid Leave Oregon lines from the state's paid-leave items of every kind;
+    // what none of them takes is noted on the return's page for the review.
+    void fillPaidLeave(const ZPRFormArray& formSet) const;
     // The fields filled after the pages were calculated: the semi-weekly periods, then the
     // employees' late fields.
     void fillFromWQDLate(const ZPRFormArray& formSet);

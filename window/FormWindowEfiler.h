@@ -25,6 +25,8 @@ public:
     virtual void setFormTitle(const QString& title) = 0;
     virtual void setEin(const QString& ein) = 0;
     virtual void setFormSet(const QList<ZPRForm*>& pages) = 0;
+    // Pages of the set that the filing leaves out of its contents: optional pages not shown.
+    virtual void setPagesLeftOut(const QList<ZPRForm*>& pages) { (void)pages; }
     virtual void setWqdSupport(ZPRWQDSupport* reader) = 0;
     virtual void setFirstDate(const std::optional<QDateTime>& date) = 0;
     virtual void setLastDate(const std::optional<QDateTime>& date) = 0;

@@ -3,6 +3,7 @@
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRSQLSupport.h"
 #include "field/FieldText.h"
+#include "field/ZPRFormField.h"
 #include "form/W2WageBase.h"
 #include "form/ZPRForm.h"
 #include "platform/Presenter.h"
@@ -37,6 +38,11 @@ const Texts kRedFields = {"Missing required data!",
                           "%1 At least one missing field is on page %2. Do you want to change to that page?"};
 const Texts kFormatting = {"Formatting error!", "", "%1 At least one error is on the page currently being displayed.",
                            "%1 At least one error is on page %2. Do you want to change to that page?"};
+const Texts kUnplaced = {"Amounts not on the form!",
+                         "The payroll data holds amounts that no line of this form takes; filed as it stands, the "
+                         "return would be short. Enter them where they belong, or correct the data file.",
+                         "%1 The page currently being displayed is the one concerned.",
+                         "%1 Page %2 is the one concerned. Do you want to change to that page?"};
 const char* const kRecipientTIN = "This form has one or more recipient TINs that are not nine digits.";
 const char* const kImpossibleDate = "This form has one or more dates that do not exist.";
 const Texts kInvalidSSN = {"Invalid SSN detected!", "This form has one or more Social Security Numbers that are invalid.",
@@ -70,6 +76,18 @@ const Texts kMedicareWages = {"Possible Medicare wages error detected!",
                               kW2Current, kW2Other};
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The label of the field a page check named (its help text), or nothing when it has none.
+QString labelOf(const ZPRForm& page, QString name)
+{
+    const QLatin1String picker("Option picker '");
+    if (name.startsWith(picker) && name.endsWith(QLatin1Char('\'')))
+        name = name.mid(picker.size()).chopped(1);
+    for (const auto& field : page.returnFormFields())
+        if (field->originalTitle == name && !field->fieldHelp().isEmpty())
+            return field->fieldHelp();
+    return QString();
+}
 
 using FoldedName = ZPRForm::FoldedName;
 
@@ -204,8 +222,9 @@ bool ReviewChecks::fieldCheck(bool (ZPRForm::*check)(QString&) const, const Text
         QString name;
         if ((m_set.pages[p - 1]->*check)(name))
             continue;
-        // The field's name joins the text once the page has been put together.
-        const QString line = name.isEmpty() ? QString() : QStringLiteral("\r\r** Field name = %1 **").arg(name);
+        // The field is named as its page labels it; a stored name would tell the clerk nothing.
+        const QString label = labelOf(*m_set.pages[p - 1], name);
+        const QString line = label.isEmpty() ? QString() : QStringLiteral("\r\r** Field name = %1 **").arg(label);
         pageAlert(p, texts, text(first), {}, false, line);
         return false;
     }
@@ -215,6 +234,18 @@ bool ReviewChecks::fieldCheck(bool (ZPRForm::*check)(QString&) const, const Text
 bool ReviewChecks::checkRedFields() const { return fieldCheck(&ZPRForm::checkRedFields, kRedFields, kRedFields.first); }
 
 bool ReviewChecks::checkDates() const { return fieldCheck(&ZPRForm::checkDates, kFormatting, kImpossibleDate); }
+
+bool ReviewChecks::checkUnplacedAmounts() const
+{
+    for (qint64 p = 1; p <= m_set.maxPages && p <= m_set.pages.size(); ++p) {
+        const QStringList& amounts = m_set.pages[p - 1]->unplacedAmounts;
+        if (amounts.isEmpty())
+            continue;
+        pageAlert(p, kUnplaced, text(kUnplaced.first), {}, false, kCR + kCR + amounts.join(kCR));
+        return false;
+    }
+    return true;
+}
 
 QString ReviewChecks::identificationHint(int tinType)
 {

@@ -27,6 +27,8 @@ public:
     bool checkEIN() const;
     // No date field of the visible pages names a day that does not exist.
     bool checkDates() const;
+    // Amounts of the payroll data that no line of a page takes (the reader noted them).
+    bool checkUnplacedAmounts() const;
     bool checkDuplicateSSNs() const;
 
     // W-2 sets: two statements per page, rows 0 and 1 of the matrix fields.

@@ -111,7 +111,7 @@ ReviewStages::Step ReviewStages::next(const RunCheck& run)
     const int checkingStage = w2 ? 7 : 0;
     const int agreementStage = w2 ? 8 : 1;
     if (m_stage == checkingStage) {
-        std::initializer_list<Check> checks = {Check::Viewed, Check::RedFields, Check::Dates};
+        std::initializer_list<Check> checks = {Check::Viewed, Check::RedFields, Check::Dates, Check::UnplacedAmounts};
         if (!runAll(checks, run, step.failed)
             || (m_kind == Kind::Form1099 && !runAll({Check::EIN}, run, step.failed))
             || (checkDuplicateSSNs && !runAll({Check::DuplicateSSNs}, run, step.failed)))

@@ -13,7 +13,7 @@ public:
     // The checks a Next Stage may run, in the order it runs them.
     enum class Check {
         W2SSNs, W2Addresses, W2StateIDs, W2FICA, W2SSRates, W2MedicareRates, W2MedicareWages,
-        Viewed, RedFields, Dates, EIN, DuplicateSSNs,
+        Viewed, RedFields, Dates, EIN, DuplicateSSNs, UnplacedAmounts,
     };
     enum class Lock { None, Lock, Unlock, UnlockFromMenu };
     // What one event asks of the window; an empty toolbar state leaves the item as it is.

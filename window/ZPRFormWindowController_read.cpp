@@ -363,8 +363,10 @@ void ZPRFormWindowController::dropPage(ZPRForm* page, bool counted)
     m_matrixSet.removeOne(page);
     if (counted)
         --m_maxPages;
-    if (m_efiler)
+    if (m_efiler) {
         m_efiler->setFormSet(m_formSet);
+        m_efiler->setPagesLeftOut(m_formSet.mid(m_maxPages));
+    }
     std::erase_if(m_pages, [page](const auto& owned) { return owned.get() == page; });
 }
 

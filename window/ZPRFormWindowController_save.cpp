@@ -23,6 +23,7 @@ void ZPRFormWindowController::setupEFiler()
     efiler.setFormTitle(m_formTitle);
     efiler.setEin(m_ein);
     efiler.setFormSet(m_formSet);
+    efiler.setPagesLeftOut(m_formSet.mid(m_maxPages));
     efiler.setWqdSupport(m_wqdSupport ? m_wqdSupport->wqdSupport() : nullptr);
     efiler.setFirstDate(m_wqdSupport ? m_wqdSupport->firstDate() : m_archiveFirstDate);
     efiler.setLastDate(m_wqdSupport ? m_wqdSupport->lastDate() : m_archiveLastDate);

@@ -112,6 +112,7 @@ bool ZPRStatusWindow::run(ReviewStages::Check check) const
     case Check::Dates: return set.checkDates();
     case Check::EIN: return set.checkEIN();
     case Check::DuplicateSSNs: return set.checkDuplicateSSNs();
+    case Check::UnplacedAmounts: return set.checkUnplacedAmounts();
     }
     return true;
 }

@@ -1,7 +1,8 @@
 // The sample 941 and W-2 sets filled from the sample payroll data and printed through their
 // window's Print item, read back from the PDF: the 941's EIN one digit a box, Schedule B's day
 // cells blank without a liability and absent for a day the month lacks, line 16 ticked from the
-// data and required by the review, and a W-2 sheet's spare statement place blank on paper and not
+// data only under the threshold and required by the review, line 5d blank when nothing applies, page 2 and Schedule B printed and
+// filed as the ticked box says, and a W-2 sheet's spare statement place blank on paper and not
 // marked missing on screen. Boxes and amounts come from the form sources and the data files.
 #include "tests/window/PageTestSupport.h"
 #include "tests/window/PrintTestSupport.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRectF>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -152,6 +154,75 @@ platform::Decimal checksLiability(const QString& data)
     return total;
 }
 
+// Each employee's check liabilities summed by the month of the check date (month of the year).
+QMap<int, platform::Decimal> monthsLiability(const QString& data)
+{
+    QMap<int, platform::Decimal> months;
+    for (const QStringList& r : records(data, QStringLiteral("\r\n")))
+        if (r[0] == "GEN")
+            months[QDate::fromString(r[1], QStringLiteral("MM/dd/yyyy")).month()] += amount(r, 10) + amount(r, 6) + amount(r, 6)
+                                                                                    + amount(r, 8) + amount(r, 8) + amount(r, 23);
+    return months;
+}
+
+// The sample's first employee with his first check alone, and no federal totals per check.
+std::function<QString(const QString&)> firstCheckOnly()
+{
+    return [state = 0](const QString& line) mutable {
+        if (line.startsWith("GTO\t") || state == 3)
+            return QString();
+        if (line.startsWith("EMP\t"))
+            state = state == 0 ? 1 : 3;
+        else if (line.startsWith("GEN\t"))
+            state = state == 1 ? 2 : 3;
+        return state == 3 ? QString() : line;
+    };
+}
+
+// The digits printed in a box, its words joined (the cents stand apart from the dollars).
+QString digitsOf(const std::vector<print_test::Word>& words)
+{
+    QString digits;
+    for (const print_test::Word& w : words)
+        for (const QChar c : w.text)
+            if (c.isDigit() || c == QLatin1Char('-'))
+                digits += c;
+    return digits;
+}
+
+int pdfSheetCount(const QString& pdf) { return int(print_test::pdfSheetSizes(pdf).size()); }
+
+// What the window's e-filer files: each page's fields by name (the first of a name), by page.
+using Filing = QMap<QString, QMap<QString, QString>>;
+Filing filing(ZPRFormWindowController& window)
+{
+    window.setupEFiler();
+    if (!window.efiler()) {
+        ADD_FAILURE() << "the window has no e-filer";
+        return {{"none", {}}};
+    }
+    const QString path = testing_support::makeTempFolder(QStringLiteral("filing")) + "/efile_content.xml";
+    EXPECT_TRUE(window.efiler()->writeContents(path));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    Filing filed;
+    QString page;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"RptPage")
+            page = xml.attributes().value("FrmPage").toString();
+        else if (xml.name() == u"RptField" && !filed[page].contains(xml.attributes().value("Name").toString()))
+            filed[page][xml.attributes().value("Name").toString()] = xml.attributes().value("Value").toString();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return filed;
+}
+
+// A filed amount ("12,345.67") as a number.
+platform::Decimal amountText(QString text) { return platform::Decimal::fromString(text.remove(',')); }
+
 // A form window as the program makes it, with its payroll-data reader, and a new store.
 void startProgramWindow()
 {
@@ -178,7 +249,6 @@ public:
     explicit Printed941(const QString& data)
         : m_service(testing_support::makeTempFolder(QStringLiteral("print")))
     {
-        startProgramWindow();
         EXPECT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/941_Form.ydl", data, false, 0));
         closeWizard();
     }
@@ -202,6 +272,8 @@ public:
         return window_test::fieldNamed(*window.formSet()[sheetOf(fileName) - 1], name);
     }
 
+    // The program's hooks before the window is made, so that it has its e-filer.
+    const bool started = (startProgramWindow(), true);
     platform::ScriptedPresenter presenter;
     ZPRFormWindowController window;
 
@@ -243,6 +315,37 @@ TEST(FederalFormsOnPaper, The941EINStandsOneDigitABox)
     }
 }
 
+TEST(FederalFormsOnPaper, Line5dIsBlankWhenNoWagesAreSubjectToAdditionalMedicare)
+{
+    // The sample has none; then the first employee's first check carries 50,000.00 of such wages.
+    const auto withAdditionalMedicare = [first = true](const QString& line) mutable {
+        if (!line.startsWith("GEN\t") || !std::exchange(first, false))
+            return line;
+        QStringList columns = line.split('\t');
+        while (columns.size() <= 24)
+            columns << QString();
+        columns[24] = "50000.00";
+        return columns.join('\t');
+    };
+    const Records source = formSource("941_Form.txt");
+    const QMap<QString, QRectF> places = boxesBeforeFields(source);
+    for (const bool subject : {false, true}) {
+        SCOPED_TRACE(subject ? "subject wages" : "none");
+        const QString data = subject ? dataFile("Sample_941.wqd", withAdditionalMedicare) : dataFile("Sample_941.wqd");
+        platform::Decimal wages;
+        for (const QStringList& r : records(data, QStringLiteral("\r\n")))
+            if (r[0] == "GEN")
+                wages = wages + amount(r, 24);
+        Printed941 set(data);
+        const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), 1);
+        const QPointF shift = sheetShift(words, source);
+        const QString tax = (wages * platform::Decimal::fromString(u"0.009")).rounded(2).toFixed(2).remove('.');
+        EXPECT_EQ(digitsOf(wordsIn(words, places["Additional Medi Wages"].translated(shift))),
+                  wages.isZero() ? QString() : wages.toFixed(2).remove('.'));
+        EXPECT_EQ(digitsOf(wordsIn(words, places["Line 5d Tax"].translated(shift))), wages.isZero() ? QString() : tax);
+    }
+}
+
 TEST(FederalFormsOnPaper, ScheduleBFillsOnlyTheDaysWithALiabilityAndHasNoCellForADayTheMonthLacks)
 {
     // The sample's third quarter, and the same checks moved into the second quarter (the last
@@ -271,7 +374,10 @@ TEST(FederalFormsOnPaper, ScheduleBFillsOnlyTheDaysWithALiabilityAndHasNoCellFor
         const QMap<QString, platform::Decimal> liabilities = dailyLiabilities(data);
         ASSERT_EQ(liabilities.size(), 6);
         Printed941 set(data);
+        set.window.jumpToPage(set.sheetOf("941_Page_2.ydl"));
+        set.window.pageControls()->fieldControl(*set.field("941_Page_2.ydl", "CB_Semiweekly Depositor"))->click();
         const int sheet = set.sheetOf("Schedule_B.ydl");
+        ASSERT_LE(sheet, set.window.maxPages());
         set.window.jumpToPage(sheet);
         const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), sheet);
         const QPointF shift = sheetShift(words, scheduleB);
@@ -308,67 +414,107 @@ TEST(FederalFormsOnPaper, ScheduleBFillsOnlyTheDaysWithALiabilityAndHasNoCellFor
     }
 }
 
-TEST(FederalFormsOnPaper, Line16IsTickedFromTheDataAndTheReviewStopsWithoutIt)
+TEST(FederalFormsOnPaper, Line16IsTickedOnlyUnderTheThresholdAndWhatPrintsAndFilesFollowsTheBox)
 {
-    // The sample; without its federal totals per check (no Schedule B days); and one employee's
-    // first check alone.
-    const auto withoutDailyTotals = [](const QString& line) { return line.startsWith("GTO\t") ? QString() : line; };
-    const auto firstCheckOnly = [state = 0](const QString& line) mutable {
-        if (line.startsWith("GTO\t") || state == 3)
-            return QString();
-        if (line.startsWith("EMP\t"))
-            state = state == 0 ? 1 : 3;
-        else if (line.startsWith("GEN\t"))
-            state = state == 1 ? 2 : 3;
-        return state == 3 ? QString() : line;
-    };
-    struct Case {
-        const char* name;
-        std::function<QString(const QString&)> edit;
-    };
-    const Case cases[] = {{"sample", {}}, {"no daily totals", withoutDailyTotals}, {"one check", firstCheckOnly}};
     const QStringList boxes = {"CB_Less Than 2500", "CB_Monthly Depositor", "CB_Semiweekly Depositor"};
     const Records page2 = formSource("941_Page_2.txt");
-    const QMap<QString, QRectF> squares = boxesBeforeFields(page2);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString data = dataFile("Sample_941.wqd", c.edit);
-        const bool daily = !dailyLiabilities(data).isEmpty();
-        const int expected = checksLiability(data) < platform::Decimal::fromString(u"2500") ? 0 : daily ? 2 : 1;
+    const QMap<QString, QRectF> places = boxesBeforeFields(page2);
+
+    // One employee's first check: line 12 is under 2,500, so the first box, and no schedule.
+    {
+        const QString data = dataFile("Sample_941.wqd", firstCheckOnly());
+        ASSERT_LT(checksLiability(data), platform::Decimal::fromString(u"2500"));
         Printed941 set(data);
-        const int sheet = set.sheetOf("941_Page_2.ydl");
-        const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), sheet);
+        for (int box = 0; box < 3; ++box)
+            EXPECT_EQ(set.field("941_Page_2.ydl", boxes[box])->isChecked(), box == 0) << boxes[box].toStdString();
+        EXPECT_EQ(set.window.maxPages(), 2);
+        const QString pdf = set.print();
+        EXPECT_EQ(pdfSheetCount(pdf), 2);
+        const std::vector<print_test::Word> words = print_test::pdfWords(pdf, 2);
         const QPointF shift = sheetShift(words, page2);
-        for (int box = 0; box < 3; ++box) {
-            SCOPED_TRACE(boxes[box].toStdString());
-            EXPECT_EQ(set.field("941_Page_2.ydl", boxes[box])->isChecked(), box == expected);
-            const std::vector<print_test::Word> mark = wordsIn(words, squares[boxes[box]].translated(shift));
-            EXPECT_EQ(mark.size(), box == expected ? 1u : 0u);
-        }
+        for (const char* line : {"941M1Total", "941M2Total", "941M3Total", "Total Liability"})
+            EXPECT_EQ(digitsOf(wordsIn(words, places[line].translated(shift))), "") << line;
+        const Filing filed = filing(set.window);
+        EXPECT_FALSE(filed.contains("Schedule_B"));
+        for (const char* line : {"941M1Total", "941M2Total", "941M3Total", "Total Liability"})
+            EXPECT_EQ(filed["941_Page_2"].value(line), "") << line;
     }
 
-    // The review names the line when no box is ticked, and goes on once one is.
-    Printed941 set(dataFile("Sample_941.wqd"));
+    // The whole quarter: no box is ticked and the review stops at line 16 until the clerk ticks one.
+    const QString data = dataFile("Sample_941.wqd");
+    const QMap<int, platform::Decimal> months = monthsLiability(data);
+    ASSERT_EQ(months.size(), 3);
+    platform::Decimal quarter;
+    for (const platform::Decimal& month : months)
+        quarter = quarter + month;
+    ASSERT_GE(quarter, platform::Decimal::fromString(u"2500"));
+    const QMap<QString, platform::Decimal> days = dailyLiabilities(data);
+    Printed941 set(data);
+    for (const QString& box : boxes)
+        EXPECT_FALSE(set.field("941_Page_2.ydl", box)->isChecked()) << box.toStdString();
     ZPRStatusWindow status(set.window);
     status.positionAndOpenStatusWindow();
     for (qint64 page = 1; page <= set.window.maxPages(); ++page)
         set.window.jumpToPage(page);
-    set.window.jumpToPage(set.sheetOf("941_Page_2.ydl"));
-    ZPRFieldControl* semiweekly =
-        set.window.pageControls()->fieldControl(*set.field("941_Page_2.ydl", "CB_Semiweekly Depositor"));
-    ASSERT_TRUE(semiweekly && semiweekly->isChecked());
-    semiweekly->click();
-    for (const QString& box : boxes)
-        EXPECT_FALSE(set.field("941_Page_2.ydl", box)->isChecked());
     set.presenter.clear();
     status.handleAccept();
     EXPECT_EQ(set.presenter.alertTitles(), QStringList{"Missing required data!"});
     ASSERT_FALSE(set.presenter.alerts().empty());
-    EXPECT_TRUE(set.presenter.alerts().front().text.contains("Depositor")
-                || set.presenter.alerts().front().text.contains("2500"))
+    EXPECT_TRUE(set.presenter.alerts().front().text.endsWith("** Field name = Line 16, deposit schedule **"))
         << set.presenter.alerts().front().text.toStdString();
     EXPECT_EQ(status.stage(), 0);
-    semiweekly->click();
+
+    const auto tick = [&](const QString& box) {
+        set.window.jumpToPage(set.sheetOf("941_Page_2.ydl"));
+        ZPRFieldControl* control = set.window.pageControls()->fieldControl(*set.field("941_Page_2.ydl", box));
+        ASSERT_TRUE(control);
+        control->click();
+    };
+    const QString monthLines[] = {"941M1Total", "941M2Total", "941M3Total"};
+    // Monthly, semiweekly, and monthly again: each time the pages follow the box just ticked.
+    for (const int ticked : {1, 2, 1}) {
+        SCOPED_TRACE(boxes[ticked].toStdString());
+        tick(boxes[ticked]);
+        for (int box = 0; box < 3; ++box)
+            EXPECT_EQ(set.field("941_Page_2.ydl", boxes[box])->isChecked(), box == ticked);
+        const bool monthly = ticked == 1;
+        EXPECT_EQ(set.window.maxPages(), monthly ? 2 : 3);
+        const QString pdf = set.print();
+        ASSERT_EQ(pdfSheetCount(pdf), monthly ? 2 : 3);
+        const std::vector<print_test::Word> words = print_test::pdfWords(pdf, 2);
+        const QPointF shift = sheetShift(words, page2);
+        const Filing filed = filing(set.window);
+        for (int m = 0; m < 3; ++m) {
+            const std::vector<print_test::Word> inBox = wordsIn(words, places[monthLines[m]].translated(shift));
+            const platform::Decimal expected = months.values()[m];
+            if (monthly) {
+                EXPECT_EQ(digitsOf(inBox), expected.toFixed(2).remove('.')) << m;
+                EXPECT_EQ(amountText(filed["941_Page_2"].value(monthLines[m])), expected) << m;
+            } else {
+                EXPECT_EQ(digitsOf(inBox), "") << m;
+                EXPECT_EQ(filed["941_Page_2"].value(monthLines[m]), "") << m;
+            }
+        }
+        EXPECT_EQ(filed["941_Page_2"].value("Total Liability").isEmpty(), !monthly);
+        if (monthly) {
+            EXPECT_EQ(amountText(filed["941_Page_2"].value("Total Liability")), quarter);
+            EXPECT_FALSE(filed.contains("Schedule_B"));
+            continue;
+        }
+        // Schedule B is the third sheet and the filing's third page, with every day's liability.
+        const std::vector<print_test::Word> scheduleWords = print_test::pdfWords(pdf, 3);
+        ASSERT_TRUE(filed.contains("Schedule_B"));
+        for (auto day = days.cbegin(); day != days.cend(); ++day) {
+            const QDate date = QDate::fromString(day.key(), QStringLiteral("MM/dd/yyyy"));
+            const QString cell = QStringLiteral("9410%1-%2").arg((date.month() - 1) % 3 + 1).arg(date.day(), 2, 10, QLatin1Char('0'));
+            EXPECT_EQ(amountText(filed["Schedule_B"].value(cell)), day.value()) << cell.toStdString();
+            const QString printed = day.value().toFixed(2);
+            EXPECT_TRUE(std::any_of(scheduleWords.begin(), scheduleWords.end(),
+                                    [&](const print_test::Word& w) { return QString(w.text).remove(',') == printed; }))
+                << printed.toStdString();
+        }
+        EXPECT_EQ(amountText(filed["Schedule_B"].value("Total Liability")), quarter);
+    }
     set.presenter.clear();
     status.handleAccept();
     EXPECT_TRUE(set.presenter.alertTitles().isEmpty()) << set.presenter.alertTitles().join(", ").toStdString();

@@ -272,8 +272,8 @@ TEST_F(ReviewTrust, ALetterInARecipientsTINOrADayThatDoesNotExistStopsTheReview)
         const QString where = c.page == 0 ? QString(" At least one error is on the page currently being displayed.")
                                           : QString(" At least one error is on page %1. Do you want to change to that page?")
                                                 .arg(c.page + 1);
-        EXPECT_EQ(presenter.alerts()[0].text,
-                  QString(c.first) + where + "\r\r** Field name = " + c.field + " **");
+        // A field without a label is not named by its stored name.
+        EXPECT_EQ(presenter.alerts()[0].text, QString(c.first) + where);
         EXPECT_EQ(status().stage(), 0);
     }
 }

@@ -120,18 +120,18 @@ TEST(ElementsView, TickingTheVoucherBoxShowsTheOptionalPageAndUntickingHidesIt)
     platform::ScriptedPresenter presenter;
     ZPRFormWindowController window;
     ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/941_Form.ydl", QString(), true, 0));
-    ASSERT_EQ(window.pageCounterText(), "Page 1 of 3");
+    ASSERT_EQ(window.pageCounterText(), "Page 1 of 2");
     ZPRFormField* box = nullptr;
     for (const auto& field : window.formSet().first()->formFields)
         if (field->originalTitle == "CB_Print Voucher")
             box = field.get();
     ASSERT_NE(box, nullptr);
     box->checkBoxClicked(1);
-    EXPECT_EQ(window.pageCounterText(), "Page 1 of 4");
-    EXPECT_EQ(window.formSet()[3]->fileName, "941-V.ydl");
-    EXPECT_TRUE(window.formSet()[3]->isVisible);
-    box->checkBoxClicked(0);
     EXPECT_EQ(window.pageCounterText(), "Page 1 of 3");
+    EXPECT_EQ(window.formSet()[2]->fileName, "941-V.ydl");
+    EXPECT_TRUE(window.formSet()[2]->isVisible);
+    box->checkBoxClicked(0);
+    EXPECT_EQ(window.pageCounterText(), "Page 1 of 2");
     EXPECT_FALSE(window.formSet().last()->isVisible);
     EXPECT_TRUE(presenter.alerts().empty());   // the record asks for no dialog
 }

@@ -198,17 +198,17 @@ TEST_F(FormSetOpening, TheSampleSetOpensOnItsFirstPage)
     ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/941_Form.ydl", QString(), true, 0));
     EXPECT_TRUE(presenter.alerts().empty());
     EXPECT_EQ(window.returnFormWindow()->windowTitle(), "Form 941 for 2026: Employer's Quarterly Federal Tax Return");
-    EXPECT_EQ(window.pageCounterText(), "Page 1 of 3");
+    EXPECT_EQ(window.pageCounterText(), "Page 1 of 2");   // Schedule B comes with the semiweekly box
     QStringList names;
     for (const ZPRForm* page : window.formSet())
         names << page->fileName;
-    EXPECT_EQ(names, (QStringList{"941_Form.ydl", "941_Page_2.ydl", "Schedule_B.ydl", "941-V.ydl"}));
+    EXPECT_EQ(names, (QStringList{"941_Form.ydl", "941_Page_2.ydl", "941-V.ydl", "Schedule_B.ydl"}));
     EXPECT_FALSE(window.formSet().last()->isVisible);
     EXPECT_TRUE(window.returnFormWindow()->isVisible());
     EXPECT_EQ(window.formView()->currentForm(), window.formSet().first());
     EXPECT_EQ(window.formView()->formWidth(), 612);
     EXPECT_EQ(window.formView()->formHeight(), 792);
-    EXPECT_GT(window.formSet()[2]->formFields.size(), 93u);   // a field for every day of the quarter
+    EXPECT_GT(window.formSet()[3]->formFields.size(), 93u);   // a field for every day of the quarter
 }
 
 // Shown windows begin the start-up sheet unless its box was ticked; OK keeps the box.

@@ -274,7 +274,8 @@ TEST(ReviewChecks, ViewedAndRequiredFieldsOfTheVisiblePages)
     employer[1] = "Employer";
     employer[2] = "1";
     Fixture f;
-    f.add(kAnn, employer.join('\t')).add(kAnn).add(kAnn);
+    // The field is named by its label (its help text), not by its stored name.
+    f.add(kAnn, employer.join('\t') + "\nSHP\tEmployer's name").add(kAnn).add(kAnn);
     f.set.owned[1]->viewed = false;
     f.set.owned[2]->viewed = false;
     ScriptedPresenter presenter;
@@ -295,7 +296,7 @@ TEST(ReviewChecks, ViewedAndRequiredFieldsOfTheVisiblePages)
     EXPECT_EQ(presenter.alerts()[0].text,
         QString("This form has one or more fields that are required to be filled in. You can't proceed to the next stage until "
         "these fields, which are displayed in red, are filled in. At least one missing field is on the page currently "
-        "being displayed.\r\r** Field name = Employer **"));
+        "being displayed.\r\r** Field name = Employer's name **"));
     f.set.owned[0]->returnFormFields().back()->setContents("Acme", true);
     EXPECT_TRUE(f.checks(1, 1).checkRedFields());
 }

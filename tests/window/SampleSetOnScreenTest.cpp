@@ -4,6 +4,7 @@
 #include "tests/window/PageTestSupport.h"
 
 #include "platform/widgets/ScriptedPresenter.h"
+#include "window/ZPRFieldControl.h"
 #include "window/ZPRFormView.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPageControls.h"
@@ -68,6 +69,11 @@ TEST(SampleSetOnScreen, TypingATotalAndPagingThroughTheSet)
 
     window.toolbarItem(ZPRFormWindowController::Item::NextPage)->trigger();
     screenshot(window, "941-page-2");
+    // The semiweekly box brings Schedule B in as the third page.
+    EXPECT_FALSE(window.toolbarItem(ZPRFormWindowController::Item::NextPage)->isEnabled());
+    ZPRFormField* semiweekly = window_test::fieldNamed(*window.formSet()[1], "CB_Semiweekly Depositor");
+    ASSERT_TRUE(semiweekly && window.pageControls()->fieldControl(*semiweekly));
+    window.pageControls()->fieldControl(*semiweekly)->click();
     window.toolbarItem(ZPRFormWindowController::Item::NextPage)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(window.pageCounterText(), "Page 3 of 3");

@@ -13,6 +13,7 @@
 #include "tests/common/TestSupport.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintService.h"
+#include "window/ZPRStatusWindow.h"
 
 #include <QAction>
 #include <QDate>
@@ -306,8 +307,12 @@ TEST_F(SampleSets, The941SetFromTheSampleData)
     EXPECT_EQ(amountAt("Line 12"), total);
     EXPECT_EQ(amountAt("Balance Due"), total > deposits ? total - deposits : Decimal::zero());
 
-    // Schedule B: each day of the quarter's three months, their sums, and the year; page 2's
-    // months and total: every total is line 12.
+    // Schedule B, filed once the clerk ticks the semiweekly box: each day of the quarter's three
+    // months, their sums, and the year; page 2's months and total, filed beside the monthly box:
+    // every total is line 12.
+    window.jumpToPage(2);   // the page of the boxes, as the clerk sees it
+    fieldOf("CB_Semiweekly Depositor")->checkBoxClicked(1);
+    filed.clear();
     EXPECT_EQ(textAt("Calendar Year"), "2026");
     for (int month = 1; month <= 3; ++month) {
         Decimal days;
@@ -320,10 +325,13 @@ TEST_F(SampleSets, The941SetFromTheSampleData)
         }
         EXPECT_EQ(days, byMonth[month - 1]);
         EXPECT_EQ(amountAt(QStringLiteral("Month %1 Liability").arg(month)), byMonth[month - 1]);
-        EXPECT_EQ(amountAt(QStringLiteral("941M%1Total").arg(month), "941_Page_2"), byMonth[month - 1]);
     }
-    EXPECT_EQ(amountAt("Total Liability", "941_Page_2"), total);
     EXPECT_EQ(amountAt("Total Liability", "Schedule_B"), total);
+    fieldOf("CB_Monthly Depositor")->checkBoxClicked(1);
+    filed.clear();
+    for (int month = 1; month <= 3; ++month)
+        EXPECT_EQ(amountAt(QStringLiteral("941M%1Total").arg(month), "941_Page_2"), byMonth[month - 1]);
+    EXPECT_EQ(amountAt("Total Liability", "941_Page_2"), total);
 
     // Page 2: the contact, and today's date.
     EXPECT_EQ(textAt("CContact"), "Lena Marsh Okafor");
@@ -538,6 +546,99 @@ TEST_F(SampleSets, TheOregonQuarterlyOfAnotherPayroll)
     EXPECT_EQ(amountAt("Check_Amount"), due);
     // Marisol A Vega's Form 132 row leaves the plan out as well.
     EXPECT_EQ(amountOf(rowOf("SSN*", "541220187").at("Total UI Wages*")), planGross - plan * Decimal::fromInt(planChecks));
+}
+
+// Paid Leave Oregon as other payrolls carry it: as a local item (tax type 5732, the kind the
+// employee pages read after the state item) of the company and its employees, or of the employees
+// alone; and as a local item beside the state item, whose amounts no line takes: the review says
+// so before the return is filed short.
+TEST_F(SampleSets, PaidLeaveOregonAsALocalItem)
+{
+    struct Case {
+        const char* name;
+        bool companyRecords;   // the company's records of the item go along as local ones
+        bool besideStateItem;  // the state item stays and the local one is a second item
+    };
+    // The review runs in the first case only: the window keeps its review stage across the reads.
+    const Case cases[] = {{"beside the state item", false, true}, {"company and employees", true, false},
+                          {"employees only", false, false}};
+    const QStringList lines = QString::fromUtf8(platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR
+                                                                                       "/resources/samples/Sample_OR_OQ.wqd"))
+                                                    .value_or(QByteArray()))
+                                  .split(QStringLiteral("\r\n"));
+    const std::map<QString, QString> taxTypes = taxTypesOf("Sample_OR_OQ.wqd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList changed;
+        Decimal wages, contributions, localWages, localContributions;
+        for (const QString& line : lines) {
+            QStringList record = line.split(QLatin1Char('\t'));
+            const QString taxType = record.size() > 3 && taxTypes.count(record[3]) ? taxTypes.at(record[3]) : QString();
+            const bool leave = taxType == "1163" || (record[0] == "PIM" && record.value(4) == "1163");
+            if (c.besideStateItem) {
+                changed.append(line);
+                if (leave && record[0] == "CSI") {
+                    wages = wages + column(record, 6);
+                    contributions = contributions + column(record, 8);
+                }
+                if (record[0] == "PIM" && leave)
+                    changed.append(QStringLiteral("PIM\tOR Paid Leave Local\t29\tOR PLO L\t5732\tOR\t\t4827150-3"));
+                if (record[0] == "ESI" && leave) {
+                    record[0] = "ELI";
+                    record[3] = "29";
+                    localWages = localWages + column(record, 5);
+                    localContributions = localContributions + column(record, 7);
+                    changed.append(record.join(QLatin1Char('\t')));
+                }
+                continue;
+            }
+            if (record[0] == "PIM" && leave)
+                record[4] = "5732";
+            if (leave && record[0] == "CSI") {
+                if (!c.companyRecords)
+                    continue;
+                record[0] = "CLI";
+                wages = wages + column(record, 6);
+                contributions = contributions + column(record, 8);
+            }
+            if (leave && record[0] == "ESI") {
+                record[0] = "ELI";
+                if (!c.companyRecords) {
+                    wages = wages + column(record, 5);
+                    contributions = contributions + column(record, 7);
+                }
+            }
+            changed.append(record.join(QLatin1Char('\t')));
+        }
+        ASSERT_FALSE(contributions.isZero());
+        filed.clear();
+        openWith("OR_OQ_Form", "Leave_OR_OQ.wqd", changed.join(QStringLiteral("\r\n")).toUtf8());
+        EXPECT_EQ(amountAt("Total Taxable PFML Wages"), wages);
+        EXPECT_EQ(amountAt("PFML Employee Contributions"), contributions);
+        EXPECT_EQ(amountAt("PFML Employer Contributions"), Decimal::zero());
+        EXPECT_EQ(amountAt("Total Tax Due"), amountAt("OR UI Tax") + contributions + amountAt("OR Withholding Tax")
+                                                 + amountAt("OR Transit Tax"));
+
+        if (!c.besideStateItem) {
+            for (const ZPRForm* page : window.formSet())
+                EXPECT_TRUE(page->unplacedAmounts.isEmpty()) << page->unplacedAmounts.join(' ').toStdString();
+            continue;
+        }
+        // The review stops at the second item's amounts.
+        ZPRStatusWindow status(window);
+        status.positionAndOpenStatusWindow();
+        for (qint64 page = window.maxPages(); page >= 1; --page)
+            window.jumpToPage(page);
+        presenter.clear();
+        presenter.answerAlertWith("OK");
+        status.handleAccept();
+        ASSERT_FALSE(localContributions.isZero());
+        ASSERT_EQ(presenter.alertTitles(), QStringList{"Amounts not on the form!"});
+        const QString text = presenter.alerts().front().text;
+        EXPECT_TRUE(text.contains("5732") && text.contains(localWages.toFixed(2)) && text.contains(localContributions.toFixed(2)))
+            << text.toStdString();
+        EXPECT_EQ(status.stage(), 0);
+    }
 }
 
 // On paper every Oregon page carries its whole header, and Form 132 counts its own pages: the OQ
