@@ -446,16 +446,19 @@ TEST_F(ProcessingTest, CancelledOrPrintOnlyRunsFileNothing)
     EXPECT_EQ(efiled.optionalForm, nullptr);
 }
 
-TEST(PrintWizardTexts, The1099CopiesGoToTheIrsThreeToAPage)
+TEST(PrintWizardTexts, The1099CopiesGoToTheIrsAsManyToAPageAsTheSetsPagesHold)
 {
     for (qint32 stage = 0; stage <= 5; ++stage) {
         const QString text = ZPRW2PrintWindowController::stageTitle(stage, true) + " "
-                             + ZPRW2PrintWindowController::stageDescription(stage, true);
+                             + ZPRW2PrintWindowController::stageDescription(stage, true, 3);
         EXPECT_FALSE(text.contains("Social Security") || text.contains("SSA")) << text.toStdString();
     }
-    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, true).contains("3 recipients per page"));
-    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, true).contains("Internal Revenue Service"));
-    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(3, true).contains("1 recipient per page"));
+    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, true, 3).contains("3 recipients per page"));
+    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, true, 2).contains("2 recipients per page"));
+    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, true, 3).contains("Internal Revenue Service"));
+    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(3, true, 3).contains("1 recipient per page"));
     // The W-2 copies still go to the Social Security Administration.
-    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, false).contains("Social Security Administration"));
+    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, false, 2).contains("Social Security Administration"));
+    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, false, 2).contains("2 employees per page"));
+    EXPECT_EQ(ZPRW2PrintWindowController::stageTitle(5, false), "Print Federal W-3");
 }
