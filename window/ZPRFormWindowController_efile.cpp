@@ -404,15 +404,19 @@ std::unique_ptr<ZPRForm> ZPRFormWindowController::loadAndFillW3(const QString& f
 
     QString state, stateID;
     const bool states = checkForMultipleStatesOnW2(state, stateID);
-    // Several states are an "X" in box 15, without an ID.
-    fillText(*w3, QStringLiteral("C1State"), states ? QStringLiteral("X") : state);
-    fillText(*w3, QStringLiteral("C1StateID"), states ? QString() : stateID);
+    // Statements of several states are an "X" in box 15, without an ID.
+    QStringList statementStates;
+    for (const ZPRForm* page : m_formSet)
+        if (!m_stateFormPages.contains(page))
+            page->returnStateList(statementStates);
+    const bool severalStates = statementStates.size() > 1;
+    fillText(*w3, QStringLiteral("C1State"), severalStates ? QStringLiteral("X") : state);
+    fillText(*w3, QStringLiteral("C1StateID"), severalStates ? QString() : stateID);
     fillAmount(*w3, QStringLiteral("State Wages"), totalOf("E1StateWages*", "E2StateWages*", states));
     fillAmount(*w3, QStringLiteral("State Withheld"), totalOf("E1StateWithheld*", "E2StateWithheld*", states));
-    QString locality, localityID;
-    const bool localities = checkForMultipleLocalitiesOnW2(locality, localityID);
-    fillAmount(*w3, QStringLiteral("Local Wages"), totalOf("E1LocalWages*", "E2LocalWages*", localities));
-    fillAmount(*w3, QStringLiteral("Local Withheld"), totalOf("E1LocalWithheld*", "E2LocalWithheld*", localities));
+    // A local row may stand on either line, beside the state it belongs to: both lines count.
+    fillAmount(*w3, QStringLiteral("Local Wages"), totalOf("E1LocalWages*", "E2LocalWages*", true));
+    fillAmount(*w3, QStringLiteral("Local Withheld"), totalOf("E1LocalWithheld*", "E2LocalWithheld*", true));
     return w3;
 }
 

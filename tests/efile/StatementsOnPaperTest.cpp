@@ -371,6 +371,8 @@ TEST_F(StatementsOnPaper, W2BoxesStateLinesTheW3AndSparePlacesAsPrintedAndFiled)
     for (const auto& [key, amount] : data.stateTax)
         stateTax = stateTax + amount;
     EXPECT_TRUE(shows(w3, stateTax)) << stateTax.toFixed(2).toStdString() << "\n" << w3.toStdString();
+    // Box 19 holds the local tax of the second state's line.
+    EXPECT_TRUE(shows(w3, data.localTax["CaiPA"])) << w3.toStdString();
 
     // A second run, after the W-3 fill: no spare place of any copy prints the employer. Four a
     // sheet: the second sheet holds one statement; two a sheet: the third holds one.

@@ -188,12 +188,15 @@ TEST_F(ProcessingTest, TheW3AddsUpTheSetAndCarriesTheOptions)
                   platform::Decimal::fromString(u"6000.30"));
         EXPECT_EQ(contents(*w3, "CContact"), "Pat Doe");
         EXPECT_EQ(contents(*w3, "Establishment Number"), "0042");
-        EXPECT_EQ(contents(*w3, "C1State"), "OR");
-        EXPECT_EQ(contents(*w3, "C1StateID"), "4827150-3");
+        // Statements of Oregon and Washington: box 15 is an "X", without an ID.
+        EXPECT_EQ(contents(*w3, "C1State"), "X");
+        EXPECT_EQ(contents(*w3, "C1StateID"), "");
         // A second state on a page makes the E2 amounts count too: 3 x 100.05 + 3 x 7.00.
         EXPECT_EQ(platform::Decimal::fromString(contents(*w3, "State Wages").remove(',')),
                   platform::Decimal::fromString(u"321.15"));
         EXPECT_EQ(contents(*window().formSet()[0], "Employment Code"), "F");
+        // The spare place beside the third statement gets no code.
+        EXPECT_EQ(window().formSet()[1]->returnNamedFieldContents("Employment Code", 1).value_or("<none>"), "");
     }
 }
 
