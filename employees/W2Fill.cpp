@@ -45,6 +45,65 @@ constexpr qint64 kPIMWithAddedItem = 2019;
 constexpr qint64 kPIMAdded = 1074;
 constexpr qint64 kPIMLocalTitle = 2000;
 
+// One box entry of the employee's statement: a payroll item and the total of his records of it.
+struct BoxEntry {
+    ZPRWQDPIMCode* item = nullptr;
+    Decimal amount;
+    bool retirement = false;
+};
+
+// The employee's box entries of one kind of records: each payroll item with a W-2 box that he
+// has records of, in the order of its first record, with the total of those records. Items of
+// one tax type stay entries of their own, each with its own code; box-12 items of one code make
+// one entry, as the box has the code once.
+template <class Records>
+std::vector<BoxEntry> boxEntries(const Records& records, const ZPRWQDPIMCodeManager& items)
+{
+    struct Seen {
+        qint64 id;
+        qsizetype read;
+        ZPRWQDPIMCode* item;
+    };
+    std::vector<Seen> seen;
+    std::vector<ZPRWQDPIMCode*> order;
+    std::vector<platform::RoundedSum> totals;
+    for (const auto& record : records.items()) {
+        const qint64 id = record.entry()->internalIndexAsInt;
+        auto found = std::find_if(seen.begin(), seen.end(),
+                                  [&](const Seen& s) { return s.id == id && s.read == record.read(); });
+        if (found == seen.end()) {
+            seen.push_back({id, record.read(), items.returnPIMItemForUniqueIdentifier(id, record.read())});
+            found = seen.end() - 1;
+        }
+        ZPRWQDPIMCode* item = found->item;
+        if (!item || item->box == 0)
+            continue;
+        const auto at = std::find(order.begin(), order.end(), item);
+        if (at == order.end()) {
+            order.push_back(item);
+            totals.emplace_back();
+            totals.back().add(record.returnValue(ZPRWQDItemRecord::Amount));
+        } else {
+            totals[size_t(at - order.begin())].add(record.returnValue(ZPRWQDItemRecord::Amount));
+        }
+    }
+    std::vector<BoxEntry> entries;
+    for (size_t i = 0; i < order.size(); ++i) {
+        ZPRWQDPIMCode* item = order[i];
+        const auto sameCode = std::find_if(entries.begin(), entries.end(), [&](const BoxEntry& e) {
+            return item->box == 12 && e.item->box == 12 && e.item->code.compare(item->code, Qt::CaseInsensitive) == 0;
+        });
+        if (sameCode != entries.end()) {
+            sameCode->amount = wqd::addRounded(sameCode->amount, totals[i].value());
+            sameCode->retirement = sameCode->retirement || item->checkRetirement;
+            item->usedForW2 = true;
+            continue;
+        }
+        entries.push_back({item, totals[i].value(), item->checkRetirement});
+    }
+    return entries;
+}
+
 } // namespace
 
 void ZPRW2Statement::write(const QString& name, qint64 lengthCheck, qint32 contentType, const QString& value) const
@@ -73,44 +132,45 @@ bool ZPRW2Statement::next()
     return true;
 }
 
-bool ZPRW2Statement::writeBoxEntry(ZPRWQDPIMCode& item, const Decimal& amount, bool skipZeroBox14)
+bool ZPRW2Statement::writeBoxEntry(ZPRWQDPIMCode& item, const Decimal& amount, bool retirement)
 {
     item.usedForW2 = true;
     QString amountField, codeField;
-    switch (item.box) {
-    case 8:
-        amountField = QStringLiteral("Allocated Tips");
-        break;
-    case 10:
-        amountField = QStringLiteral("Dependent Care Benefits");
-        break;
-    case 11:
-        amountField = QStringLiteral("Nonqualified Plans");
-        break;
-    case 12:
-        if (box12 >= kBox12Slots && !next())
-            return false;
-        amountField = QString::fromLatin1(kBox12Amounts[box12]);
-        codeField = QString::fromLatin1(kBox12Codes[box12]);
-        ++box12;
-        break;
-    case 14:
-        if (skipZeroBox14 && amount.isZero())
+    // An item that comes to nothing has no entry: no code stands without its amount.
+    if (!amount.isZero()) {
+        switch (item.box) {
+        case 8:
+            amountField = QStringLiteral("Allocated Tips");
             break;
-        if (box14 >= kBox14Slots && !next())
-            return false;
-        amountField = QString::fromLatin1(kBox14Amounts[box14]);
-        codeField = QString::fromLatin1(kBox14Codes[box14]);
-        ++box14;
-        break;
-    default:
-        break;
+        case 10:
+            amountField = QStringLiteral("Dependent Care Benefits");
+            break;
+        case 11:
+            amountField = QStringLiteral("Nonqualified Plans");
+            break;
+        case 12:
+            if (box12 >= kBox12Slots && !next())
+                return false;
+            amountField = QString::fromLatin1(kBox12Amounts[box12]);
+            codeField = QString::fromLatin1(kBox12Codes[box12]);
+            ++box12;
+            break;
+        case 14:
+            if (box14 >= kBox14Slots && !next())
+                return false;
+            amountField = QString::fromLatin1(kBox14Amounts[box14]);
+            codeField = QString::fromLatin1(kBox14Codes[box14]);
+            ++box14;
+            break;
+        default:
+            break;
+        }
     }
     if (!amountField.isEmpty())
         write(amountField, 0, c_ContentType_String, money(amount));
     if (!codeField.isEmpty())
         write(codeField, 0, c_ContentType_String, item.code);
-    if (item.checkRetirement)
+    if (retirement)
         write(QStringLiteral("CB_RetirementPlan"), 0, c_ContentType_Checkbox_Value, ZPRUtilities::booleanToString(true));
     return true;
 }
@@ -159,103 +219,96 @@ ZPRForm* ZPRWQDESIManager::fillW2(ZPRForm* page, const ZPRWQDPIMItems*, qint64& 
     m_pimCodeManager->clearUsedForW2();
     ZPRW2Statement statement(page, matrixIndex, reader());
 
-    // A tax type's entry is settled at its first record: the usedForW2 marks its later records
-    // would look at change only by its own entry.
-    std::vector<qint64> seen;
-    for (const ZPRWQDESI& record : m_items) {
-        if (record.pimIDAsInt() == 0 || std::find(seen.begin(), seen.end(), record.pimIDAsInt()) != seen.end())
-            continue;
-        seen.push_back(record.pimIDAsInt());
-        const QList<ZPRWQDPIMCode*> group = m_pimCodeManager->returnPIMItemsForPIMID(record.pimIDAsInt());
-        ZPRWQDPIMCode* item = nullptr;
-        Decimal amount;
-        if (group.size() < 2) {
-            item = m_pimCodeManager->returnPIMItemForPIMID(record.pimIDAsInt());
-            if (!item || item->box == 0 || item->usedForW2)
-                continue;
-            amount = returnTotalForPIMID(record.pimIDAsInt(), ZPRWQDItemRecord::Amount);
-        } else {
-            for (const ZPRWQDPIMCode* member : group)
-                if (member->box != 0 && !member->usedForW2)
-                    amount = wqd::addRounded(amount, returnTotalForUniqueIdentifier(member->uniqueIdentifier,
-                                                                                    ZPRWQDItemRecord::Amount));
-            item = group.last();
+    bool addedItemTaken = false;
+    for (BoxEntry& entry : boxEntries(*this, *m_pimCodeManager)) {
+        if (entry.item->pimIDTaxTypeAsInt == kPIMWithAddedItem && !addedItemTaken) {
+            entry.amount = wqd::addRounded(entry.amount, returnTotalForPIMID(kPIMAdded, ZPRWQDItemRecord::Amount));
+            addedItemTaken = true;
         }
-        if (record.pimIDAsInt() == kPIMWithAddedItem)
-            amount = wqd::addRounded(amount, returnTotalForPIMID(kPIMAdded, ZPRWQDItemRecord::Amount));
-        if (group.size() >= 2 && (item->box == 0 || item->usedForW2 || amount.isZero()))
-            continue;
-        if (!statement.writeBoxEntry(*item, amount, false))
+        if (!statement.writeBoxEntry(*entry.item, entry.amount, entry.retirement))
             return nullptr;
     }
-
-    // Two state rows per statement; the local rows go with the first statement of the state rows,
-    // or the statements they need themselves.
-    qint64 n = 1;
-    bool localsWritten = false;
-    for (qsizetype i = 0; i < stateTaxes.size(); ++i) {
-        const ZPRWQDPIMCode& tax = *stateTaxes[i];
-        const QString prefix = n == 1 ? QStringLiteral("E1State") : QStringLiteral("E2State");
-        statement.write(prefix, 0, c_ContentType_String, tax.stateAbbreviation);
-        statement.write(prefix + QLatin1String("ID"), 0, c_ContentType_String, tax.accountNumber);
-        statement.write(prefix + QLatin1String("Wages"), 0, c_ContentType_String,
-                        money(returnTotalForPIMID(tax.pimIDTaxTypeAsInt, ZPRWQDItemRecord::TaxableWages)));
-        statement.write(prefix + QLatin1String("Withheld"), 0, c_ContentType_String,
-                        money(returnTotalForPIMID(tax.pimIDTaxTypeAsInt, ZPRWQDItemRecord::Amount)));
-        ++n;
-        if (n == 3 && i + 1 < stateTaxes.size()) {
-            const qint64 movesBefore = statement.moves();
-            if (!localsWritten) {
-                if (!fillLocalities(statement, localTaxes, eliManager))
-                    return nullptr;
-                localsWritten = true;
-            }
-            // Local rows that went on to statements of their own leave one with free state rows.
-            if (statement.moves() == movesBefore && !statement.next())
-                return nullptr;
-            n = 1;
-        }
-    }
-    if (!localsWritten && !fillLocalities(statement, localTaxes, eliManager))
-        return nullptr;
-    return statement.page();
+    return fillLines(statement, stateTaxes, localTaxes, eliManager) ? statement.page() : nullptr;
 }
 
 ZPRForm* ZPRWQDESIManager::fillLocalities(ZPRForm* page, qint64& matrixIndex, const QList<ZPRWQDPIMCode*>& localTaxes,
                                           const ZPRWQDELIManager& eliManager) const
 {
     ZPRW2Statement statement(page, matrixIndex, reader());
-    return fillLocalities(statement, localTaxes, eliManager) ? statement.page() : nullptr;
+    return fillLines(statement, {}, localTaxes, eliManager) ? statement.page() : nullptr;
 }
 
-bool ZPRWQDESIManager::fillLocalities(ZPRW2Statement& statement, const QList<ZPRWQDPIMCode*>& localTaxes,
-                                      const ZPRWQDELIManager& eliManager) const
+// Each line of boxes 15 to 20 is one state's: a local row goes on the line of its own state, the
+// first beside the state's amounts and each further one on a line of its own with the state's
+// code and ID again. A local row of a state the employee has no state row of goes on a line of
+// its own without a state. Two lines a statement; further lines go on the next statement.
+bool ZPRWQDESIManager::fillLines(ZPRW2Statement& statement, const QList<ZPRWQDPIMCode*>& stateTaxes,
+                                 const QList<ZPRWQDPIMCode*>& localTaxes, const ZPRWQDELIManager& eliManager) const
 {
+    struct Line {
+        const ZPRWQDPIMCode* state = nullptr;
+        bool stateAmounts = false;
+        const ZPRWQDPIMCode* local = nullptr;
+    };
+    std::vector<const ZPRWQDPIMCode*> locals;
+    for (const ZPRWQDPIMCode* tax : localTaxes)
+        if (validLocalTax(*tax))
+            locals.push_back(tax);
+    std::vector<Line> lines;
+    for (const ZPRWQDPIMCode* state : stateTaxes) {
+        bool first = true;
+        for (auto local = locals.begin(); local != locals.end();) {
+            if ((*local)->stateAbbreviation.compare(state->stateAbbreviation, Qt::CaseInsensitive) != 0
+                || state->stateAbbreviation.isEmpty()) {
+                ++local;
+                continue;
+            }
+            lines.push_back({state, first, *local});
+            first = false;
+            local = locals.erase(local);
+        }
+        if (first)
+            lines.push_back({state, true, nullptr});
+    }
+    for (const ZPRWQDPIMCode* local : locals)
+        lines.push_back({nullptr, false, local});
+
+    const ZPRForm* firstPage = m_windowController ? m_windowController->returnFormAt(0) : nullptr;
     qint64 n = 1;
-    for (const ZPRWQDPIMCode* tax : localTaxes) {
-        if (!validLocalTax(*tax))
-            continue;
-        // A statement has two local rows; further localities go on the next statement.
+    for (const Line& line : lines) {
         if (n == 3) {
             if (!statement.next())
                 return false;
             n = 1;
         }
-        const ZPRForm* firstPage = m_windowController ? m_windowController->returnFormAt(0) : nullptr;
-        statement.write(QStringLiteral("Form Code"), -1, c_ContentType_String,
-                        firstPage ? firstPage->returnFormCode() : QString());
-        QString locality = tax->w2Locality;
-        if (tax->pimIDTaxTypeAsInt == kPIMLocalTitle || locality.isEmpty())
-            locality = tax->title;
-        locality.truncate(6);
-        const QString prefix = n == 1 ? QStringLiteral("E1Local") : QStringLiteral("E2Local");
-        statement.write(prefix, 0, c_ContentType_String, locality);
-        statement.write(QStringLiteral("Locality Code"), 13, c_ContentType_String, locality);
-        statement.write(prefix + QLatin1String("Wages"), 0, c_ContentType_String,
-                        money(eliManager.returnTotalForInternalIndex(tax->uniqueIdentifierAsInt,
-                                                                     ZPRWQDItemRecord::TaxableWages)));
-        statement.write(prefix + QLatin1String("Withheld"), 0, c_ContentType_String,
-                        money(eliManager.returnTotalForInternalIndex(tax->uniqueIdentifierAsInt, ZPRWQDItemRecord::Amount)));
+        if (const ZPRWQDPIMCode* tax = line.state) {
+            const QString prefix = n == 1 ? QStringLiteral("E1State") : QStringLiteral("E2State");
+            statement.write(prefix, 0, c_ContentType_String, tax->stateAbbreviation);
+            statement.write(prefix + QLatin1String("ID"), 0, c_ContentType_String, tax->accountNumber);
+            if (line.stateAmounts) {
+                statement.write(prefix + QLatin1String("Wages"), 0, c_ContentType_String,
+                                money(returnTotalForPIMID(tax->pimIDTaxTypeAsInt, ZPRWQDItemRecord::TaxableWages)));
+                statement.write(prefix + QLatin1String("Withheld"), 0, c_ContentType_String,
+                                money(returnTotalForPIMID(tax->pimIDTaxTypeAsInt, ZPRWQDItemRecord::Amount)));
+            }
+        }
+        if (const ZPRWQDPIMCode* tax = line.local) {
+            statement.write(QStringLiteral("Form Code"), -1, c_ContentType_String,
+                            firstPage ? firstPage->returnFormCode() : QString());
+            QString locality = tax->w2Locality;
+            if (tax->pimIDTaxTypeAsInt == kPIMLocalTitle || locality.isEmpty())
+                locality = tax->title;
+            locality.truncate(6);
+            const QString prefix = n == 1 ? QStringLiteral("E1Local") : QStringLiteral("E2Local");
+            statement.write(prefix, 0, c_ContentType_String, locality);
+            statement.write(QStringLiteral("Locality Code"), 13, c_ContentType_String, locality);
+            statement.write(prefix + QLatin1String("Wages"), 0, c_ContentType_String,
+                            money(eliManager.returnTotalForInternalIndex(tax->uniqueIdentifierAsInt,
+                                                                         ZPRWQDItemRecord::TaxableWages)));
+            statement.write(prefix + QLatin1String("Withheld"), 0, c_ContentType_String,
+                            money(eliManager.returnTotalForInternalIndex(tax->uniqueIdentifierAsInt,
+                                                                         ZPRWQDItemRecord::Amount)));
+        }
         ++n;
     }
     return true;
@@ -279,17 +332,11 @@ ZPRForm* ZPRWQDELIManager::fillW2(ZPRForm* page, const ZPRWQDPIMItems*, qint64& 
     if (m_items.empty())
         return page;
     ZPRW2Statement statement(page, matrixIndex, reader());
+    // The state items' entries stay: local entries take the slots after them.
     statement.box14 = countBox14Items(*page, matrixIndex);
-    // The state items' entries stay: local entries take the box-12 slots after them.
     statement.box12 = countBox12Items(*page, matrixIndex);
-    for (const ZPRWQDELI& record : m_items) {
-        if (record.pimIDAsInt() == 0 || m_pimCodeManager->returnPIMItemsForPIMID(record.pimIDAsInt()).size() >= 2)
-            continue;
-        ZPRWQDPIMCode* item = m_pimCodeManager->returnPIMItemForPIMID(record.pimIDAsInt());
-        if (!item || item->box == 0 || item->usedForW2)
-            continue;
-        if (!statement.writeBoxEntry(*item, returnTotalForPIMID(record.pimIDAsInt(), ZPRWQDItemRecord::Amount), true))
+    for (const BoxEntry& entry : boxEntries(*this, *m_pimCodeManager))
+        if (!statement.writeBoxEntry(*entry.item, entry.amount, entry.retirement))
             return nullptr;
-    }
     return statement.page();
 }

@@ -26,9 +26,9 @@ public:
     // already written is written over.
     bool next();
     // Marks the item used and writes its amount and code into the slot of its box (boxes 8, 10,
-    // 11, 12 and 14; others have none), and the retirement-plan box when the item ticks it. With
-    // skipZeroBox14 a box-14 amount of zero takes no slot. False when the fill must stop.
-    bool writeBoxEntry(ZPRWQDPIMCode& item, const platform::Decimal& amount, bool skipZeroBox14);
+    // 11, 12 and 14; others have none), and the retirement-plan box when told. An amount of zero
+    // takes no slot and writes nothing of the box. False when the fill must stop.
+    bool writeBoxEntry(ZPRWQDPIMCode& item, const platform::Decimal& amount, bool retirement);
 
     qint32 box12 = 0;
     qint32 box14 = 0;

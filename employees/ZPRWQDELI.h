@@ -62,7 +62,7 @@ public:
     void countUniquePIMRecords(bool count, QList<ZPRWQDPIMCode*>& taxes) const;
 
     // The box entries of the employee's local items on the W-2 statement at the row, after the
-    // box-12 and box-14 slots already taken there; a box-14 amount of zero is not written.
+    // box-12 and box-14 slots already taken there; an amount of zero is not written.
     // Answers as the state items' fill does.
     ZPRForm* fillW2(ZPRForm* page, const ZPRWQDPIMItems* pimItems, qint64& matrixIndex) const;
     ZPRForm* insertW2(ZPRForm* page, qint64& matrixIndex) const;

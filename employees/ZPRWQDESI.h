@@ -118,8 +118,9 @@ public:
     void setFirstForm(ZPRForm* page) { m_firstForm = page; }
 
 private:
-    bool fillLocalities(ZPRW2Statement& statement, const QList<ZPRWQDPIMCode*>& localTaxes,
-                        const ZPRWQDELIManager& eliManager) const;
+    // The state and local lines of boxes 15 to 20 from the statement on.
+    bool fillLines(ZPRW2Statement& statement, const QList<ZPRWQDPIMCode*>& stateTaxes,
+                   const QList<ZPRWQDPIMCode*>& localTaxes, const ZPRWQDELIManager& eliManager) const;
 
     ZPRWQDPIMCodeManager* m_pimCodeManager = nullptr;
     ZPRWQDFormSetHost* m_windowController = nullptr;

@@ -369,6 +369,9 @@ public:
     // text, on a page that holds a statement in another row, is in an unused statement: it
     // prints nothing and is not marked missing.
     bool fieldInUnusedStatement(const ZPRFormField& field) const final;
+    // The same whether or not the page is still being read: a copy sheet, made from its layout
+    // and filled from the statements, prints without ever ending its read.
+    bool fieldInUnusedStatementPlace(const ZPRFormField& field) const;
     // returnContents of the first field of that stored name (exact) in the row; empty when none.
     QString returnMatrixContents(const QString& name, qint64 row) const final;
     bool formIsAW2() const final;

@@ -51,7 +51,7 @@ void ZPRForm::draw(QPainter& painter, qint64 printingPhase, ZPRFieldPainter* fie
     const bool statementPage = printMode && (formIsAW2() || formIsA1099());
     if (fieldPainter)
         for (const auto& field : formFields) {
-            if (statementPage && fieldInUnusedStatement(*field))
+            if (statementPage && fieldInUnusedStatementPlace(*field))
                 continue;
             if (printingPhase != 0 || printMode)
                 fieldPainter->print(painter, *field, height, printingPhase);

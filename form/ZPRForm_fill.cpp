@@ -461,7 +461,12 @@ const ZPRForm::MatrixRows& ZPRForm::matrixRows() const
 
 bool ZPRForm::fieldInUnusedStatement(const ZPRFormField& field) const
 {
-    if (loading || !(formIsAW2() || formIsA1099()))
+    return !loading && fieldInUnusedStatementPlace(field);
+}
+
+bool ZPRForm::fieldInUnusedStatementPlace(const ZPRFormField& field) const
+{
+    if (!(formIsAW2() || formIsA1099()))
         return false;
     const MatrixRows& matrix = matrixRows();
     if (matrix.rows < 2)

@@ -10,6 +10,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 bool flag(const QString& column) { return column.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0; }
@@ -118,7 +120,12 @@ void ZPRRecipient::initWithRNS(const QStringList& columns)
 
 QString ZPRRecipient::displayName() const { return wqd::nameOf(company, fullName, name); }
 
-void ZPRRecipient::fillFromWQD(ZPRForm& page, qint64 matrixIndex) const
+qsizetype ZPRRecipient::statementCount() const
+{
+    return std::max<qsizetype>(1, (RNSRecords.size() + kStateRowsPerStatement - 1) / kStateRowsPerStatement);
+}
+
+void ZPRRecipient::fillFromWQD(ZPRForm& page, qint64 matrixIndex, qsizetype statement) const
 {
     const auto row = [&](const QString& fieldName, qint32 contentType, const ContentObject& value) {
         page.fillMatrixFromWQD(fieldName, -2, contentType, value, matrixIndex, true);
@@ -154,32 +161,38 @@ void ZPRRecipient::fillFromWQD(ZPRForm& page, qint64 matrixIndex) const
     text("RecptNumber", accountNumber);
     box("CB_2nd TIN", secondTINNotice);
 
-    amount("Misc Rents", rents);
-    amount("Misc Royalties", royalties);
-    amount("Misc Other Income", otherIncome);
-    amount("Misc Federal Withheld", federalWithheld);
-    amount("Misc Fishing", fishingBoat);
-    amount("Misc Medical", medicalPayments);
-    amount("Misc Nonemployee", nonEmployeeCompensation);
-    amount("Misc Substitute", substitutePayments);
-    box("CB_Direct Sales", directSales);
-    amount("Misc Crop Insurance", cropInsurance);
-    amount("Misc Golden Parachute", excessGoldenParachute);
-    amount("Misc Attorney", grossProceeds);
-    amount("Misc 409A Deferrals", section409ADeferrals);
-    amount("Misc 409A Income", section409AIncome);
-    amount("Misc Fish Resale", fishPurchasedForResale);
-    amount("NEC Nonemployee", nonEmployeeCompensation);
-    box("CB_Direct Sales", directSales);
-    // Box 3 of the 1099-NEC; only a recipient's RMG record carries the amount.
-    amount("NEC Golden Parachute", excessGoldenParachute);
-    amount("NEC Federal Withheld", federalWithheld);
+    // A further statement carries only the state rows that did not fit: the amounts are the
+    // first statement's.
+    if (statement == 0) {
+        amount("Misc Rents", rents);
+        amount("Misc Royalties", royalties);
+        amount("Misc Other Income", otherIncome);
+        amount("Misc Federal Withheld", federalWithheld);
+        amount("Misc Fishing", fishingBoat);
+        amount("Misc Medical", medicalPayments);
+        amount("Misc Nonemployee", nonEmployeeCompensation);
+        amount("Misc Substitute", substitutePayments);
+        box("CB_Direct Sales", directSales);
+        amount("Misc Crop Insurance", cropInsurance);
+        amount("Misc Golden Parachute", excessGoldenParachute);
+        amount("Misc Attorney", grossProceeds);
+        amount("Misc 409A Deferrals", section409ADeferrals);
+        amount("Misc 409A Income", section409AIncome);
+        amount("Misc Fish Resale", fishPurchasedForResale);
+        amount("NEC Nonemployee", nonEmployeeCompensation);
+        box("CB_Direct Sales", directSales);
+        // Box 3 of the 1099-NEC; only a recipient's RMG record carries the amount.
+        amount("NEC Golden Parachute", excessGoldenParachute);
+        amount("NEC Federal Withheld", federalWithheld);
+    }
 
-    // The form has two state rows: the first record and every third one go to the first row,
-    // the others to the second; a later record overwrites an earlier one of the same row.
-    for (qsizetype n = 1; n <= RNSRecords.size(); ++n) {
-        const ZPRRNSRecord& rns = RNSRecords[n - 1];
-        const QString prefix = n == 1 || n % 3 == 0 ? QStringLiteral("NEC1 ") : QStringLiteral("NEC2 ");
+    // The statement's two state rows, in the order of the records.
+    for (qsizetype n = 0; n < kStateRowsPerStatement; ++n) {
+        const qsizetype at = statement * kStateRowsPerStatement + n;
+        if (at >= RNSRecords.size())
+            break;
+        const ZPRRNSRecord& rns = RNSRecords[at];
+        const QString prefix = n == 0 ? QStringLiteral("NEC1 ") : QStringLiteral("NEC2 ");
         const auto stateRow = [&](const char* suffix, const char* key) {
             row(prefix + QLatin1String(suffix), c_ContentType_String,
                 ContentObject::text(rns.value(QString::fromLatin1(key))));

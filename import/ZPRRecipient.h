@@ -81,10 +81,14 @@ public:
     void initWithRNG(const QStringList& columns);
     void initWithRNS(const QStringList& columns);
 
-    // The recipient's slot matrixIndex of a 1099 page: the row of that index of its matrix
-    // fields and the index-th of its plain fields. The MISC and the NEC names are both filled;
-    // a page has the fields of its own form.
-    void fillFromWQD(ZPRForm& page, qint64 matrixIndex) const;
+    // A statement has two state rows: a recipient of more state rows has further statements.
+    static constexpr qsizetype kStateRowsPerStatement = 2;
+    qsizetype statementCount() const;
+    // The recipient's statement (0 the first) in slot matrixIndex of a 1099 page: the row of that
+    // index of its matrix fields and the index-th of its plain fields. The MISC and the NEC names
+    // are both filled; a page has the fields of its own form. A further statement has the
+    // recipient and its own state rows, and no amounts of the first.
+    void fillFromWQD(ZPRForm& page, qint64 matrixIndex, qsizetype statement = 0) const;
 
     // The name the recipient goes by: its name, else its full name, else its company name.
     QString displayName() const;

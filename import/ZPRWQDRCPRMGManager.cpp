@@ -47,25 +47,27 @@ void ZPRWQDRCPRMGManager::fillFromWQD(const ZPRFormArray& formSet, bool is1099NE
     ZPRForm* page = formSet.first();
     qint64 slot = 0;
     for (qsizetype i = 0; i < m_recipients.size(); ++i) {
-        if (slot == slotsPerPage) {
-            ZPRForm* next = m_wqdManager ? m_wqdManager->insertNewContinuationPage(*page, false) : nullptr;
-            if (!next) {
-                QStringList notPlaced;
-                for (qsizetype j = i; j < m_recipients.size(); ++j)
-                    notPlaced.append(m_recipients[j].displayName());
-                platform::Presenter::shared().alert(
-                    QStringLiteral("Not every recipient was placed!"),
-                    QStringLiteral("A page for more recipients could not be read, so these recipients are not on "
-                                   "the form: %1.").arg(notPlaced.join(QStringLiteral(", "))),
-                    {QStringLiteral("OK")});
-                return;
+        for (qsizetype statement = 0; statement < m_recipients[i].statementCount(); ++statement) {
+            if (slot == slotsPerPage) {
+                ZPRForm* next = m_wqdManager ? m_wqdManager->insertNewContinuationPage(*page, false) : nullptr;
+                if (!next) {
+                    QStringList notPlaced;
+                    for (qsizetype j = i; j < m_recipients.size(); ++j)
+                        notPlaced.append(m_recipients[j].displayName());
+                    platform::Presenter::shared().alert(
+                        QStringLiteral("Not every recipient was placed!"),
+                        QStringLiteral("A page for more recipients could not be read, so these recipients are not on "
+                                       "the form: %1.").arg(notPlaced.join(QStringLiteral(", "))),
+                        {QStringLiteral("OK")});
+                    return;
+                }
+                page = next;
+                slot = 0;
             }
-            page = next;
-            slot = 0;
+            m_recipients[i].fillFromWQD(*page, slot, statement);
+            if (m_wqdPYRManager)
+                m_wqdPYRManager->fillFromWQD(*page, slot);
+            ++slot;
         }
-        m_recipients[i].fillFromWQD(*page, slot);
-        if (m_wqdPYRManager)
-            m_wqdPYRManager->fillFromWQD(*page, slot);
-        ++slot;
     }
 }

@@ -358,10 +358,12 @@ std::unique_ptr<ZPRForm> ZPRFormWindowController::loadAndFillW3(const QString& f
     const ZPRW3Options* options = sheets ? sheets->lastW3Options(m_ein) : nullptr;
     if (!options)
         return nullptr;
+    // Only a place that holds a statement gets the code: a spare place stays empty, and blank.
     for (ZPRForm* page : m_formSet)
         for (qint64 row = 0; row < 2; ++row)
-            page->fillMatrixFromWQD(QStringLiteral("Employment Code"), 15, kTextContent,
-                                    ContentObject::text(options->employmentCode), row, false);
+            if (page->matrixRowHasText(row))
+                page->fillMatrixFromWQD(QStringLiteral("Employment Code"), 15, kTextContent,
+                                        ContentObject::text(options->employmentCode), row, false);
     std::unique_ptr<ZPRForm> w3 = readLayoutPage(fileName);
     if (!w3)
         return nullptr;
@@ -369,7 +371,12 @@ std::unique_ptr<ZPRForm> ZPRFormWindowController::loadAndFillW3(const QString& f
     if (!m_formSet.isEmpty())
         m_formSet.first()->clone(*w3);
 
-    fillText(*w3, QStringLiteral("NumW2"), QString::number(m_w2Count));
+    // Box c counts the statements sent, an employee's further statements with them.
+    qint64 employees = 0, statements = 0;
+    for (const ZPRForm* page : m_formSet)
+        if (!m_stateFormPages.contains(page))
+            page->handleCounts(employees, statements);
+    fillText(*w3, QStringLiteral("NumW2"), QString::number(statements));
     for (const char* name : {"Federal Wages", "Federal Withheld", "SS Wages", "SS Withheld", "Medi Wages", "Medi Withheld",
                              "SS Tips", "Allocated Tips", "Advance EIC", "Dependent Care Benefits", "Nonqualified Plans"})
         fillAmount(*w3, QString::fromLatin1(name), returnMatrixTotalAllPages(QString::fromLatin1(name) + QLatin1Char('*')));
@@ -397,14 +404,19 @@ std::unique_ptr<ZPRForm> ZPRFormWindowController::loadAndFillW3(const QString& f
 
     QString state, stateID;
     const bool states = checkForMultipleStatesOnW2(state, stateID);
-    fillText(*w3, QStringLiteral("C1State"), state);
-    fillText(*w3, QStringLiteral("C1StateID"), stateID);
+    // Statements of several states are an "X" in box 15, without an ID.
+    QStringList statementStates;
+    for (const ZPRForm* page : m_formSet)
+        if (!m_stateFormPages.contains(page))
+            page->returnStateList(statementStates);
+    const bool severalStates = statementStates.size() > 1;
+    fillText(*w3, QStringLiteral("C1State"), severalStates ? QStringLiteral("X") : state);
+    fillText(*w3, QStringLiteral("C1StateID"), severalStates ? QString() : stateID);
     fillAmount(*w3, QStringLiteral("State Wages"), totalOf("E1StateWages*", "E2StateWages*", states));
     fillAmount(*w3, QStringLiteral("State Withheld"), totalOf("E1StateWithheld*", "E2StateWithheld*", states));
-    QString locality, localityID;
-    const bool localities = checkForMultipleLocalitiesOnW2(locality, localityID);
-    fillAmount(*w3, QStringLiteral("Local Wages"), totalOf("E1LocalWages*", "E2LocalWages*", localities));
-    fillAmount(*w3, QStringLiteral("Local Withheld"), totalOf("E1LocalWithheld*", "E2LocalWithheld*", localities));
+    // A local row may stand on either line, beside the state it belongs to: both lines count.
+    fillAmount(*w3, QStringLiteral("Local Wages"), totalOf("E1LocalWages*", "E2LocalWages*", true));
+    fillAmount(*w3, QStringLiteral("Local Withheld"), totalOf("E1LocalWithheld*", "E2LocalWithheld*", true));
     return w3;
 }
 

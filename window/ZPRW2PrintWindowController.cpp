@@ -1,5 +1,6 @@
 #include "window/ZPRW2PrintWindowController.h"
 
+#include "form/ZPRForm.h"
 #include "platform/Presenter.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintOverridesWindowController.h"
@@ -24,7 +25,7 @@ const StageTexts kW2Texts[] = {
     {"Print Employer Records copies",
      "These copies are printed, 4 employees per page, on plain paper.  These copies should be kept for your own records."},
     {"Print Federal SSA copies",
-     "These copies are printed, 2 employees per page, on plain paper.  These are submitted to the Social Security "
+     "These copies are printed, %1 employees per page, on plain paper.  These are submitted to the Social Security "
      "Administration."},
     {"Print State copies",
      "These copies are printed, 4 employees per page, on plain paper.  These copies should be submitted to your state "
@@ -34,16 +35,16 @@ const StageTexts kW2Texts[] = {
     {"Print SSA Notice to Employees",
      "This is a plain text form with instructions regarding the W2 which must be distributed to every recipient who "
      "receives a W2 from you."},
-    {"Print Federal W3",
-     "This is the Federal W3 form, which summarizes the W2s you printed, and which must be submitted to the SSA with the "
-     "W2s."},
+    {"Print Federal W-3",
+     "This is the Federal W-3 form, which summarizes the W-2s you printed, and which must be submitted to the SSA with "
+     "the W-2s."},
 };
 
 const StageTexts k1099Texts[] = {
     {"Print Payer Records copies",
      "These copies are printed, 4 recipients per page, on plain paper.  These copies should be kept for your own records."},
     {"Print Federal copies",
-     "These copies are printed, 3 recipients per page, on preprinted red forms.  These are submitted to the Internal "
+     "These copies are printed, %1 recipients per page, on preprinted red forms.  These are submitted to the Internal "
      "Revenue Service."},
     {"Print State copies",
      "These copies are printed, 4 recipients per page, on plain paper.  These copies should be submitted to your state "
@@ -81,11 +82,12 @@ QString ZPRW2PrintWindowController::stageTitle(qint32 stage, bool ten99)
     return QString::fromUtf8((ten99 ? k1099Texts : kW2Texts)[stage].title);
 }
 
-QString ZPRW2PrintWindowController::stageDescription(qint32 stage, bool ten99)
+QString ZPRW2PrintWindowController::stageDescription(qint32 stage, bool ten99, qint64 federalPerSheet)
 {
     if (stage < 0 || stage > kLastStage)
         return QString();
-    return QString::fromUtf8((ten99 ? k1099Texts : kW2Texts)[stage].description);
+    const QString text = QString::fromUtf8((ten99 ? k1099Texts : kW2Texts)[stage].description);
+    return stage == kFederalStage ? text.arg(federalPerSheet) : text;
 }
 
 void ZPRW2PrintWindowController::buildWindow(QDialog& dialog)
@@ -174,7 +176,9 @@ void ZPRW2PrintWindowController::configure()
     if (!m_printW2Window)
         return;
     m_stageLabel->setText(stageTitle(m_printStage, m_ten99Mode));
-    m_descriptionLabel->setText(stageDescription(m_printStage, m_ten99Mode));
+    // The federal copies are the set's own pages, as many statements a sheet as its page holds.
+    const ZPRForm* page = m_parent && !m_parent->formSet().isEmpty() ? m_parent->formSet().first() : nullptr;
+    m_descriptionLabel->setText(stageDescription(m_printStage, m_ten99Mode, page ? page->maxMatrixCount() : 0));
     m_nextDoneButton->setText(m_printStage == kLastStage ? QStringLiteral("Done") : QStringLiteral("Next"));
     const bool masking = !m_ten99Mode && m_printStage == 3;
     m_maskingLabel->setVisible(masking);

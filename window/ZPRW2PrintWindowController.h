@@ -18,6 +18,7 @@ public:
     static ZPRW2PrintWindowController& sharedInstance();
 
     static constexpr qint32 kLastStage = 5;
+    static constexpr qint32 kFederalStage = 1;   // the federal copies, the set's own pages
 
     // Runs the wizard as a sheet over the parent's form window; false when it was cancelled:
     // with Cancel, Esc or the close button, or by the closing of the form window.
@@ -30,9 +31,10 @@ public:
     void handlePageAlignButton();
     void handlePrintButton();
 
-    // The title and description of a step in the mode.
+    // The title and description of a step in the mode; the federal step's names the statements
+    // a sheet of the set holds.
     static QString stageTitle(qint32 stage, bool ten99);
-    static QString stageDescription(qint32 stage, bool ten99);
+    static QString stageDescription(qint32 stage, bool ten99, qint64 federalPerSheet);
 
     qint64 efilerOption() const { return m_efilerOption; }
     void setEfilerOption(qint64 option) { m_efilerOption = option; }

@@ -152,7 +152,7 @@ TEST(W2ProcessingFlow, APrintOnlyRunPrintsEveryStepAndIsStoredAsProcessed)
 
     ASSERT_EQ(titles.size(), 6);
     EXPECT_EQ(titles.first(), "Print Employer Records copies");
-    EXPECT_EQ(titles.last(), "Print Federal W3");
+    EXPECT_EQ(titles.last(), "Print Federal W-3");
     // Each step's sheets: four statements a sheet, the set's own pages, four a sheet, one a
     // statement, a notice per employee, the W-3. A step without statements prints nothing (the
     // sample set's W-2 statements may not be filled yet).

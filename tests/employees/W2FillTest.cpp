@@ -117,16 +117,19 @@ TEST_F(W2Fill, ThirdStateGoesToTheSecondStatementOfThePage)
     EXPECT_EQ(at(page, 0, "E1StateWages"), "1500.00");
     EXPECT_EQ(at(page, 0, "E1StateWithheld"), "50.00");
     EXPECT_EQ(at(page, 0, "E2State"), "CA");
-    EXPECT_EQ(at(page, 0, "E1Local"), "Columb");
-    EXPECT_EQ(at(page, 0, "Locality Code"), "Columb");
-    EXPECT_EQ(at(page, 0, "Form Code"), "W");
-    EXPECT_EQ(at(page, 0, "E1LocalWithheld"), "5.00");
-    // The identity moves with the state rows; the locals stay with the first statement.
+    // The identity moves with the state rows; the Ohio locality, of no state of the employee's,
+    // stands on a line of its own, beside no other state's amounts.
+    EXPECT_EQ(at(page, 0, "E1Local"), "");
+    EXPECT_EQ(at(page, 0, "E2Local"), "");
     EXPECT_EQ(at(page, 1, "ENameF"), "Ana");
     EXPECT_EQ(at(page, 1, "E1State"), "NY");
     EXPECT_EQ(at(page, 1, "E1StateWithheld"), "20.00");
-    EXPECT_EQ(at(page, 1, "E2State"), "");
     EXPECT_EQ(at(page, 1, "E1Local"), "");
+    EXPECT_EQ(at(page, 1, "E2State"), "");
+    EXPECT_EQ(at(page, 1, "E2Local"), "Columb");
+    EXPECT_EQ(at(page, 1, "Locality Code"), "Columb");
+    EXPECT_EQ(at(page, 1, "Form Code"), "W");
+    EXPECT_EQ(at(page, 1, "E2LocalWithheld"), "5.00");
     EXPECT_EQ(pages.size(), 1);
     EXPECT_TRUE(presenter.alerts().empty());
 }
@@ -239,42 +242,88 @@ TEST_F(W2Fill, LocalBox14AfterAFullBox14) { checkLocalBox14(3, "14a1", 1, "14b1"
 
 TEST_F(W2Fill, AmountsOfTheItemAndItsAddedItem)
 {
-    // A state item alone in its PIM ID is written at zero; the 2019 item takes in the 1074 tax.
+    // An item that nets to zero has no entry; the 2019 item takes in the 1074 tax.
     set(31, 9, 9, 14, "ZERO");
-    addESI(31, "0.00");
+    addESI(31, "40.00");
+    addESI(31, "-40.00");
     set(37, 9, 9, 12, "AA");
     addESI(37, "100.00");
     addESI(37, "25.00");
     addESI(38, "10.00");
     qint64 row = 0;
     fill(row);
-    EXPECT_EQ(at(page, 0, "14a1"), "ZERO");
-    EXPECT_EQ(at(page, 0, "14a2"), "0.00");
+    EXPECT_EQ(at(page, 0, "14a1"), "");
+    EXPECT_EQ(at(page, 0, "14a2"), "");
     EXPECT_EQ(at(page, 0, "12a1"), "AA");
     EXPECT_EQ(at(page, 0, "12a2"), "135.00");
     EXPECT_EQ(at(page, 0, "12b1"), "");
 }
 
-TEST_F(W2Fill, ItemsSharingAPIMIDMakeOneEntry)
+TEST_F(W2Fill, ItemsOfOneTaxTypeAreEntriesOfTheirOwn)
 {
-    // Two items of one PIM ID: their totals added, written once for the last of them.
-    item(32).pimIDTaxType = QStringLiteral("3001");
-    item(32).pimIDTaxTypeAsInt = 3001;
-    set(31, 9, 9, 12, "DD");
-    set(32, 9, 9, 12, "DD2");
+    // Four items of one tax type: two box-14 items keep their own labels and amounts, and two
+    // box-12 items of one code are the code once, with their amounts added. An item of the tax
+    // type the employee has no records of has no entry.
+    for (qint64 id : {32, 33, 34, 35}) {
+        item(id).pimIDTaxType = QStringLiteral("3001");
+        item(id).pimIDTaxTypeAsInt = 3001;
+    }
+    set(31, 9, 9, 14, "UNION");
+    set(32, 9, 9, 14, "TRANSIT");
+    set(33, 9, 9, 12, "D");
+    set(34, 9, 9, 12, "D");
+    set(35, 9, 9, 14, "PARKING");
     addESI(31, "8.00");
     addESI(32, "4.00");
+    addESI(33, "100.00");
+    addESI(31, "2.00");
+    addESI(34, "20.00");
     qint64 row = 0;
     fill(row);
-    EXPECT_EQ(at(page, 0, "12a1"), "DD2");
-    EXPECT_EQ(at(page, 0, "12a2"), "12.00");
+    EXPECT_EQ(at(page, 0, "14a1"), "UNION");
+    EXPECT_EQ(at(page, 0, "14a2"), "10.00");
+    EXPECT_EQ(at(page, 0, "14b1"), "TRANSIT");
+    EXPECT_EQ(at(page, 0, "14b2"), "4.00");
+    EXPECT_EQ(at(page, 0, "14c1"), "");
+    EXPECT_EQ(at(page, 0, "12a1"), "D");
+    EXPECT_EQ(at(page, 0, "12a2"), "120.00");
     EXPECT_EQ(at(page, 0, "12b1"), "");
+}
+
+// A local row stands on the line of its own state: the second state's locality beside the
+// second state's amounts, and a second locality of that state on a line of the next statement
+// with the state's code and ID again, without its amounts.
+TEST_F(W2Fill, LocalRowsStandOnTheLineOfTheirState)
+{
+    item(41).stateAbbreviation = QStringLiteral("CA");
+    item(42).stateAbbreviation = QStringLiteral("CA");
+    addESI(21, "40.00");
+    addESI(22, "30.00");
+    addELI(41, "6.00", "900.00");
+    addELI(42, "5.00");
+    qint64 row = 0;
+    EXPECT_EQ(fill(row), page);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(at(page, 0, "E1State"), "OR");
+    EXPECT_EQ(at(page, 0, "E1Local"), "");
+    EXPECT_EQ(at(page, 0, "E2State"), "CA");
+    EXPECT_EQ(at(page, 0, "E2StateWithheld"), "30.00");
+    EXPECT_EQ(at(page, 0, "E2Local"), "Philad");
+    EXPECT_EQ(at(page, 0, "E2LocalWages"), "900.00");
+    EXPECT_EQ(at(page, 0, "E2LocalWithheld"), "6.00");
+    EXPECT_EQ(at(page, 1, "ENameF"), "Ana");
+    EXPECT_EQ(at(page, 1, "E1State"), "CA");
+    EXPECT_EQ(at(page, 1, "E1StateID"), "CA-771");
+    EXPECT_EQ(at(page, 1, "E1StateWages"), "");
+    EXPECT_EQ(at(page, 1, "E1StateWithheld"), "");
+    EXPECT_EQ(at(page, 1, "E1Local"), "Columb");
+    EXPECT_EQ(at(page, 1, "E1LocalWithheld"), "5.00");
+    EXPECT_EQ(at(page, 1, "E2State"), "");
 }
 
 TEST_F(W2Fill, LocalRowsTwoPerStatement)
 {
-    addESI(21, "40.00");
-    addESI(22, "30.00");
+    // Localities of no state of the employee's: lines of their own, two a statement.
     addELI(41, "6.00");
     addELI(42, "5.00");
     addELI(43, "4.00");
@@ -292,10 +341,10 @@ TEST_F(W2Fill, LocalRowsTwoPerStatement)
     EXPECT_EQ(at(page, 1, "E1State"), "");
 }
 
-TEST_F(W2Fill, StateRowsAfterLocalRowsThatMoved)
+TEST_F(W2Fill, StateLinesThenLocalLinesRunOnToAPageCopy)
 {
-    // Three states and three localities: the locals of the first statement move the fill on, and
-    // the third state takes the free state rows of that statement.
+    // Three states and three localities of other states: the states' lines come first, then the
+    // localities' lines, two a statement, onto a copy of the page.
     addESI(21, "40.00");
     addESI(22, "30.00");
     addESI(23, "20.00");
@@ -303,9 +352,15 @@ TEST_F(W2Fill, StateRowsAfterLocalRowsThatMoved)
     addELI(42, "5.00");
     addELI(43, "4.00");
     qint64 row = 0;
-    EXPECT_EQ(fill(row), page);
-    EXPECT_EQ(row, 1);
-    EXPECT_EQ(at(page, 1, "E1Local"), "Akron");
+    ZPRForm* answer = fill(row);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(answer, pages[1]);
+    EXPECT_EQ(row, 0);
     EXPECT_EQ(at(page, 1, "E1State"), "NY");
-    EXPECT_EQ(pages.size(), 1);
+    EXPECT_EQ(at(page, 1, "E1Local"), "");
+    EXPECT_EQ(at(page, 1, "E2Local"), "Philad");
+    EXPECT_EQ(at(answer, 0, "ENameF"), "Ana");
+    EXPECT_EQ(at(answer, 0, "E1Local"), "Columb");
+    EXPECT_EQ(at(answer, 0, "E2Local"), "Akron");
+    EXPECT_EQ(at(answer, 0, "E1State"), "");
 }

@@ -297,7 +297,8 @@ TEST_F(Payers, MiscRecipientsTwoToAPage)
 }
 
 // Four recipients on 1099-NEC pages of three slots; the RNG amounts, the check boxes, the plain
-// and matrix TIN fields, and three state rows: the first and the third share the first row.
+// and matrix TIN fields, and three state rows: two on the recipient's statement, the third on a
+// further statement of the recipient's, without the amounts, in the next slot.
 TEST_F(Payers, NecRecipientsThreeToAPage)
 {
     startSet(fixture("1099-NEC.ydl"));
@@ -310,27 +311,37 @@ TEST_F(Payers, NecRecipientsThreeToAPage)
     ZPRForm& one = *pages[0];
     ZPRForm& two = *pages[1];
     EXPECT_EQ(row(one, "RecptName1", 0), "Lee Chen");
-    EXPECT_EQ(row(one, "RecptName1", 2), "Three");
-    EXPECT_EQ(row(two, "RecptName1", 0), "Four");
-    EXPECT_EQ(row(two, "RecptName1", 1), "");
+    EXPECT_EQ(row(one, "RecptName1", 1), "Lee Chen");
+    EXPECT_EQ(row(one, "RecptName1", 2), "Two");
+    EXPECT_EQ(row(two, "RecptName1", 0), "Three");
+    EXPECT_EQ(row(two, "RecptName1", 1), "Four");
+    EXPECT_EQ(row(two, "RecptName1", 2), "");
     EXPECT_EQ(row(one, "NEC Nonemployee", 0), "12500.00");
     EXPECT_EQ(row(one, "NEC Federal Withheld", 0), "300.00");
+    EXPECT_EQ(row(one, "NEC Nonemployee", 1), "");
+    EXPECT_EQ(row(one, "NEC Federal Withheld", 1), "");
     EXPECT_EQ(row(one, "CB_Direct Sales", 0), "1");
-    EXPECT_EQ(row(one, "CB_Direct Sales", 1), "0");
-    EXPECT_EQ(row(two, "CB_2nd TIN", 0), "1");
+    EXPECT_EQ(row(one, "CB_Direct Sales", 2), "0");
+    EXPECT_EQ(row(two, "CB_2nd TIN", 1), "1");
     EXPECT_EQ(row(one, "1099 TinType", 0), "2");
-    EXPECT_EQ(plain(one, "RIN"), (QStringList{"111-22-3331", "111-22-3332", "111-22-3333"}));
-    EXPECT_EQ(plain(two, "RIN"), (QStringList{"111-22-3334", "", ""}));
+    EXPECT_EQ(row(one, "1099 TinType", 1), "2");
+    EXPECT_EQ(plain(one, "RIN"), (QStringList{"111-22-3331", "111-22-3331", "111-22-3332"}));
+    EXPECT_EQ(plain(two, "RIN"), (QStringList{"111-22-3333", "111-22-3334", ""}));
     EXPECT_EQ(plain(one, "PayerCity"), QStringList(3, "Monterey"));
     // Matched on the stored name; the field keeps the first five digits, as its name asks.
-    EXPECT_EQ(plain(two, "PayerZip[xxxxx00000]"), (QStringList{"93940", "", ""}));
-    EXPECT_EQ(row(one, "NEC1 State", 0), "OR");
-    EXPECT_EQ(row(one, "NEC1 State WH", 0), "30.00");
-    EXPECT_EQ(row(one, "NEC1 State ID", 0), "OR-3");
-    EXPECT_EQ(row(one, "NEC1 State Wages", 0), "700.00");
+    EXPECT_EQ(plain(two, "PayerZip[xxxxx00000]"), (QStringList{"93940", "93940", ""}));
+    EXPECT_EQ(row(one, "NEC1 State", 0), "CA");
+    EXPECT_EQ(row(one, "NEC1 State WH", 0), "10.00");
+    EXPECT_EQ(row(one, "NEC1 State ID", 0), "CA-1");
+    EXPECT_EQ(row(one, "NEC1 State Wages", 0), "500.00");
     EXPECT_EQ(row(one, "NEC2 State", 0), "NY");
     EXPECT_EQ(row(one, "NEC2 State Wages", 0), "600.00");
-    EXPECT_EQ(row(one, "NEC1 State", 1), "");
+    EXPECT_EQ(row(one, "NEC1 State", 1), "OR");
+    EXPECT_EQ(row(one, "NEC1 State WH", 1), "30.00");
+    EXPECT_EQ(row(one, "NEC1 State ID", 1), "OR-3");
+    EXPECT_EQ(row(one, "NEC1 State Wages", 1), "700.00");
+    EXPECT_EQ(row(one, "NEC2 State", 1), "");
+    EXPECT_EQ(row(one, "NEC1 State", 2), "");
 }
 
 // A continuation page whose form file is gone: the recipients meant for it are not placed, and

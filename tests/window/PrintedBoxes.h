@@ -88,7 +88,7 @@ inline Sheet sheetOf(const ZPRForm& page, double paperWidth)
     for (const auto& field : page.formFields) {
         const QString text = withoutSpaces(printedText(*field));
         // A statement place that holds no statement prints blank (its own test says so).
-        if (text.isEmpty() || page.fieldInUnusedStatement(*field))
+        if (text.isEmpty() || page.fieldInUnusedStatementPlace(*field))
             continue;
         const QRectF& frame = field->frameRect;
         const QFont font = field->fieldControl

@@ -189,12 +189,15 @@ TEST_F(ProcessingTest, TheW3AddsUpTheSetAndCarriesTheOptions)
                   platform::Decimal::fromString(u"6000.30"));
         EXPECT_EQ(contents(*w3, "CContact"), "Pat Doe");
         EXPECT_EQ(contents(*w3, "Establishment Number"), "0042");
-        EXPECT_EQ(contents(*w3, "C1State"), "OR");
-        EXPECT_EQ(contents(*w3, "C1StateID"), "4827150-3");
+        // Statements of Oregon and Washington: box 15 is an "X", without an ID.
+        EXPECT_EQ(contents(*w3, "C1State"), "X");
+        EXPECT_EQ(contents(*w3, "C1StateID"), "");
         // A second state on a page makes the E2 amounts count too: 3 x 100.05 + 3 x 7.00.
         EXPECT_EQ(platform::Decimal::fromString(contents(*w3, "State Wages").remove(',')),
                   platform::Decimal::fromString(u"321.15"));
         EXPECT_EQ(contents(*window().formSet()[0], "Employment Code"), "F");
+        // The spare place beside the third statement gets no code.
+        EXPECT_EQ(window().formSet()[1]->returnNamedFieldContents("Employment Code", 1).value_or("<none>"), "");
     }
 }
 
@@ -499,16 +502,19 @@ TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtIts
     EXPECT_EQ(PrintProgressWindow::current(), nullptr);
 }
 
-TEST(PrintWizardTexts, The1099CopiesGoToTheIrsThreeToAPage)
+TEST(PrintWizardTexts, The1099CopiesGoToTheIrsAsManyToAPageAsTheSetsPagesHold)
 {
     for (qint32 stage = 0; stage <= 5; ++stage) {
         const QString text = ZPRW2PrintWindowController::stageTitle(stage, true) + " "
-                             + ZPRW2PrintWindowController::stageDescription(stage, true);
+                             + ZPRW2PrintWindowController::stageDescription(stage, true, 3);
         EXPECT_FALSE(text.contains("Social Security") || text.contains("SSA")) << text.toStdString();
     }
-    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, true).contains("3 recipients per page"));
-    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, true).contains("Internal Revenue Service"));
-    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(3, true).contains("1 recipient per page"));
+    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, true, 3).contains("3 recipients per page"));
+    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, true, 2).contains("2 recipients per page"));
+    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, true, 3).contains("Internal Revenue Service"));
+    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(3, true, 3).contains("1 recipient per page"));
     // The W-2 copies still go to the Social Security Administration.
-    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, false).contains("Social Security Administration"));
+    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, false, 2).contains("Social Security Administration"));
+    EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, false, 2).contains("2 employees per page"));
+    EXPECT_EQ(ZPRW2PrintWindowController::stageTitle(5, false), "Print Federal W-3");
 }
