@@ -112,6 +112,9 @@ bool ZPRStatusWindow::run(ReviewStages::Check check) const
     case Check::Dates: return set.checkDates();
     case Check::EIN: return set.checkEIN();
     case Check::DuplicateSSNs: return set.checkDuplicateSSNs();
+    case Check::TINs: return set.checkTINs();
+    case Check::TypedAmounts: return set.checkTypedAmounts();
+    case Check::TotalLiability: return set.checkTotalLiability();
     }
     return true;
 }
