@@ -77,8 +77,8 @@ public:
         f.controlTextDidChange(text);
         f.controlTextDidEndEditing();
     }
-    // Every page shown once, and every required field left empty by the data filled, so that
-    // only what a test changes can stop the review.
+    // Every page shown once, and every required field left empty by the data filled (an EIN or
+    // SSN with nine digits), so that only what a test changes can stop the review.
     void reviewEveryPage()
     {
         for (qint64 page = 1; page <= window->maxPages(); ++page)
@@ -87,7 +87,7 @@ public:
         for (ZPRForm* page : window->formSet())
             for (const auto& f : page->returnFormFields())
                 if (QString name; !f->checkRedField(name))
-                    f->setContents(QStringLiteral("1"), true);
+                    f->setContents(f->title.endsWith("EIN") || f->title.endsWith("SSN") ? "12-3456789" : "1", true);
     }
     // Next Stage until the stage is reached; false when an alert stopped the way.
     bool nextUntil(int stage)
