@@ -42,6 +42,13 @@ public:
     {
         return m_reader.readWQD(path, formSet, matrixSet, efiler, ein);
     }
+    std::optional<MergePreview> previewMerge(const QString& path, bool form1099) const override
+    {
+        const auto preview = m_reader.previewMerge(path, form1099);
+        if (!preview)
+            return std::nullopt;
+        return MergePreview{preview->records, preview->checks, preview->checksAlreadyRead};
+    }
     std::optional<UnreadableFile> unreadableFile() const override
     {
         if (m_reader.unreadablePath().isEmpty())

@@ -46,6 +46,12 @@ void ZPRAppDelegate::buildMainMenu()
     const auto hookForForm = [&m, formKey](QAction* action, auto member) {
         m.setEnabler(action, [member, formKey] { return bool(ShellServices::shared().*member) && formKey(); });
     };
+    // A filing viewed read-only is not stored again, which would rewrite an entry printed or
+    // filed; nor are its figures replaced by a merge or its fields unlocked.
+    const auto writableForm = [formKey] { return formKey() && !keyFormWindowIsReadOnly(); };
+    const auto hookForWritableForm = [&m, writableForm](QAction* action, auto member) {
+        m.setEnabler(action, [member, writableForm] { return bool(ShellServices::shared().*member) && writableForm(); });
+    };
 
     QMenu* app = m.addMenu(QStringLiteral("Tallisk"));
     hook(m.addCommand(app, QStringLiteral("About Tallisk"), "handleAboutMenuItem",
@@ -76,16 +82,15 @@ void ZPRAppDelegate::buildMainMenu()
     file->addSeparator();
     hookForForm(m.addCommand(file, QStringLiteral("Save Copy"), "saveForm", [d] { d->saveForm(); }, QKeySequence::Save),
                 &ShellServices::saveCopy);
-    // A filing viewed read-only is not stored again: that would rewrite an entry printed or filed.
-    m.setEnabler(m.addCommand(file, QStringLiteral("Save to Archive"), "handleSaveToArchiveMenuItem",
-                              [d] { d->handleSaveToArchiveMenuItem(); }),
-                 [formKey] { return bool(ShellServices::shared().saveToArchive) && formKey() && !keyFormWindowIsReadOnly(); });
+    hookForWritableForm(m.addCommand(file, QStringLiteral("Save to Archive"), "handleSaveToArchiveMenuItem",
+                                     [d] { d->handleSaveToArchiveMenuItem(); }),
+                        &ShellServices::saveToArchive);
     hookForForm(m.addCommand(file, QStringLiteral("Save to Portable File..."), "handleSaveToPortableMenuItem",
                              [d] { d->handleSaveToPortableMenuItem(); }), &ShellServices::saveToPortable);
     file->addSeparator();
-    hookForForm(m.addCommand(file, QStringLiteral("Merge Data File..."), "handleMergeDatafile",
-                             [d] { d->handleMergeDatafile(); }, QKeySequence(QStringLiteral("Ctrl+M"))),
-                &ShellServices::mergeDataFile);
+    hookForWritableForm(m.addCommand(file, QStringLiteral("Merge Data File..."), "handleMergeDatafile",
+                                     [d] { d->handleMergeDatafile(); }, QKeySequence(QStringLiteral("Ctrl+M"))),
+                        &ShellServices::mergeDataFile);
     // Reloading a form is not built; the item stays for the menu's shape.
     m.setEnabler(m.addCommand(file, QStringLiteral("Reload Form"), "reloadForm", [d] { d->reloadForm(); }),
                  [] { return false; });
@@ -123,7 +128,8 @@ void ZPRAppDelegate::buildMainMenu()
     form->addSeparator();
     forForm(m.addCommand(form, QStringLiteral("Run Optional Forms Check"), "handleRunOptionalFormsCheck",
                          [d] { d->handleRunOptionalFormsCheck(); }));
-    forForm(m.addCommand(form, QStringLiteral("Unlock Fields"), "handleUnlockFields", [d] { d->handleUnlockFields(); }));
+    m.setEnabler(m.addCommand(form, QStringLiteral("Unlock Fields"), "handleUnlockFields", [d] { d->handleUnlockFields(); }),
+                 writableForm);
     forForm(m.addCommand(form, QStringLiteral("Turn Off Rules"), "handleTurnOffRules", [d] { d->handleTurnOffRules(); }));
     forForm(m.addCommand(form, QStringLiteral("Turn Off Calculations"), "handleTurnOffCalculations",
                          [d] { d->handleTurnOffCalculations(); }));

@@ -130,6 +130,14 @@ void ZPRWQDEmployeeManager::eliWithColumns(const wqd::LineColumns& columns)
         m_currentEmployee->eliManager.initWithColumns(columns, m_currentWQDID, m_wqdManager);
 }
 
+void ZPRWQDEmployeeManager::forEachCheck(
+    const std::function<void(const QString& ssn, const std::optional<QDateTime>& checkDate)>& visit) const
+{
+    for (const auto& employee : m_employees)
+        for (const ZPRWQDGEN& check : employee->genManager.genItems())
+            visit(employee->ssn, check.checkDate());
+}
+
 qint64 ZPRWQDEmployeeManager::empCountForState(const QString& state) const
 {
     return std::count_if(m_employees.begin(), m_employees.end(),

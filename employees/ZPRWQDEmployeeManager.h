@@ -60,6 +60,7 @@ public:
     ZPRWQDEmployee* currentEmployee() const { return m_currentEmployee; }
     qint64 currentWQDID() const { return m_currentWQDID; }
 
+    void forEachCheck(const std::function<void(const QString& ssn, const std::optional<QDateTime>& checkDate)>& visit) const override;
     qint64 employeeCount() const override { return qint64(m_employees.size()); }
     qint64 empCountForState(const QString& state) const override;
     qint64 employeeTaxStateCount(const QString& state) const override;

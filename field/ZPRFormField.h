@@ -203,6 +203,9 @@ public:
     // A date field whose text names a day that does not exist: a formatting error, shown in the
     // required colour and stopping the review.
     bool holdsImpossibleDate() const;
+    // An amount field whose text holds a letter: typed so, it is kept as typed (never read as the
+    // number its digits would make), shown in the required colour and stops the review.
+    bool holdsLettersInAmount() const;
     bool matrixBeyondScope() const;
 
     // Global variables, field side.

@@ -7,6 +7,7 @@
 #include "field/FieldPage.h"
 #include "platform/SystemLog.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -35,13 +36,20 @@ QStringView allowedCharacters(qint32 allow)
     }
 }
 
+bool isAmountAllow(qint32 allow)
+{
+    return allow == c_Allow_Dollar || allow == c_Allow_Percent || allow == c_Allow_MultiPlaceDecimal;
+}
+
 bool passesEntryFilter(qint32 allow, const QString& text)
 {
     const QStringView allowed = allowedCharacters(allow);
     if (allow == c_Allow_Anything)
         return true;
+    // A letter in an amount is not dropped, which would leave another amount than the one meant:
+    // it stays for the review to stop.
     for (QChar c : text)
-        if (!allowed.contains(c))
+        if (!allowed.contains(c) && !(isAmountAllow(allow) && c.isLetter()))
             return false;
     return true;
 }
@@ -95,7 +103,7 @@ void ZPRFormField::controlTextDidEndEditing()
     erasedText = stopProcessing = false;
     if (text.isEmpty() && !rareOrNone().lastFieldValue.isEmpty())
         erasedText = true;
-    if (numberFormatter()) {
+    if (numberFormatter() && !holdsLettersInAmount()) {
         const QString formatted = formatContents(text);
         if (formatted.compare(text, Qt::CaseInsensitive) != 0)
             setContents(formatted, true);
@@ -189,7 +197,7 @@ void ZPRFormField::checkRequired()
     if (optionPicker) {
         optionPicker->checkRequired();
     } else if (textField) {
-        if (holdsImpossibleDate())
+        if (holdsImpossibleDate() || holdsLettersInAmount())
             textField->background = kRequiredColour;
         // A place on the page that holds no statement is not missing anything.
         else if (!textField->text.isEmpty() || userCantChange || matrixBeyondScope()
@@ -215,6 +223,14 @@ bool ZPRFormField::holdsImpossibleDate() const
         return false;
     const QString text = shownText();
     return !text.trimmed().isEmpty() && DateWriter::isImpossibleDate(text, formatting());
+}
+
+bool ZPRFormField::holdsLettersInAmount() const
+{
+    if (!isAmountAllow(allow()) || !textField)
+        return false;
+    const QString text = shownText();
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
 bool ZPRFormField::isCheckboxGroup() const

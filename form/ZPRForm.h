@@ -512,9 +512,14 @@ public:
     // Every recipient's TIN ("RIN" of a row that holds a recipient) is nine digits, with dashes
     // anywhere and nothing else; the first that is not puts its field's name into `name`.
     bool checkRecipientTINs(QString& name) const;
+    // Every shown EIN and SSN field (a title ending in "EIN" or "SSN") holds nine digits in the
+    // same way, or nothing; the first that does not puts its name into `name`.
+    bool checkIdentificationNumbers(QString& name) const;
     // No shown date field names a day that does not exist; the first that does puts its name
     // into `name`.
     bool checkDates(QString& name) const;
+    // No shown amount field holds a letter; the first that does puts its name into `name`.
+    bool checkTypedAmounts(QString& name) const;
     void checkRequired();
     // W-2 rows: an invalid or missing SSN appends the row's person to `names` and the SSN field
     // to `fields` (once per finding).

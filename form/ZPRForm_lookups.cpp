@@ -449,18 +449,39 @@ bool ZPRForm::checkRedFields(QString& name) const
     return true;
 }
 
+namespace {
+
+// Nine digits, with dashes anywhere and nothing else. An empty number is the required check's
+// to report.
+bool nineDigitsOrEmpty(const QString& tin)
+{
+    const bool digitsAndDashes = std::all_of(tin.begin(), tin.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
+    });
+    return tin.isEmpty() || (digitsAndDashes && hasNineDigits(tin));
+}
+
+// False, with the field's name in `name`, when a shown field fails the test.
+template <class Fields, class Test>
+bool shownFieldsPass(const Fields& fields, QString& name, Test&& passes)
+{
+    for (const auto& field : fields)
+        if (!field->isHidden() && !passes(*field)) {
+            name = field->originalTitle;
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
 bool ZPRForm::checkRecipientTINs(QString& name) const
 {
     for (const auto& field : formFields) {
         if (!field->isMatrix() || field->originalTitle.compare(QLatin1String("RIN"), Qt::CaseInsensitive) != 0
             || field->matrixBeyondScope())
             continue;
-        const QString tin = field->returnContents();
-        // An empty TIN of a recipient is the required check's to report.
-        const bool digitsAndDashes = std::all_of(tin.begin(), tin.end(), [](QChar c) {
-            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
-        });
-        if (!tin.isEmpty() && (!digitsAndDashes || !hasNineDigits(tin))) {
+        if (!nineDigitsOrEmpty(field->returnContents())) {
             name = field->originalTitle;
             return false;
         }
@@ -468,14 +489,23 @@ bool ZPRForm::checkRecipientTINs(QString& name) const
     return true;
 }
 
+bool ZPRForm::checkIdentificationNumbers(QString& name) const
+{
+    return shownFieldsPass(formFields, name, [](const ZPRFormField& field) {
+        const bool number = field.title.endsWith(QLatin1String("EIN"), Qt::CaseInsensitive)
+                            || field.title.endsWith(QLatin1String("SSN"), Qt::CaseInsensitive);
+        return !number || nineDigitsOrEmpty(field.returnContents());
+    });
+}
+
 bool ZPRForm::checkDates(QString& name) const
 {
-    for (const auto& field : formFields)
-        if (!field->isHidden() && field->holdsImpossibleDate()) {
-            name = field->originalTitle;
-            return false;
-        }
-    return true;
+    return shownFieldsPass(formFields, name, [](const ZPRFormField& field) { return !field.holdsImpossibleDate(); });
+}
+
+bool ZPRForm::checkTypedAmounts(QString& name) const
+{
+    return shownFieldsPass(formFields, name, [](const ZPRFormField& field) { return !field.holdsLettersInAmount(); });
 }
 
 void ZPRForm::checkRequired()

@@ -8,11 +8,13 @@
 #include "import/ZPRWQDFraming.h"
 #include "import/ZPRWQDPIMCodeManager.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ZPRDateObject;
 class ZPRWQDFormSetHost;
@@ -67,6 +69,12 @@ public:
         (void)formSet;
     }
 
+    // Every check of every employee: the employee's SSN (as an EMP record's is kept) and the
+    // check's date. Nothing by default.
+    virtual void forEachCheck(const std::function<void(const QString& ssn, const std::optional<QDateTime>& checkDate)>& visit) const
+    {
+        (void)visit;
+    }
     virtual void sortEmployees() = 0;
     virtual void remomveNonApplicableEmployees(const QString& state) = 0;
     virtual void removeInactiveEmployees() = 0;

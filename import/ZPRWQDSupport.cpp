@@ -1,14 +1,17 @@
 #include "import/ZPRWQDSupport.h"
 
+#include "app/base/StringUtilities.h"
 #include "app/base/ZPRUtilities.h"
 #include "company/ZPRTaxTableSupport.h"
 #include "form/ZPRForm.h"
+#include "import/ZPRWQDValues.h"
 #include "platform/Files.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -154,6 +157,47 @@ bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZP
     }
     finishRead(m_merging || files.size() > 1);
     return true;
+}
+
+std::optional<ZPRWQDSupport::MergePreview> ZPRWQDSupport::previewMerge(const QString& path, bool form1099) const
+{
+    QString error;
+    std::optional<QByteArray> text = readUtf8File(path, &error);
+    if (!text)
+        text = readUtf8File(underscoresToBlanks(path), &error);
+    if (!text)
+        return std::nullopt;
+    // The checks held, by SSN and day.
+    QSet<QString> held;
+    const auto key = [](const QString& ssn, const std::optional<QDateTime>& date) {
+        return ssn + QLatin1Char('\t') + (date ? date->date().toString(Qt::ISODate) : QString());
+    };
+    if (const ZPRWQDEmployeeList* employees = m_managers.employeeManager.get())
+        employees->forEachCheck([&](const QString& ssn, const std::optional<QDateTime>& date) { held.insert(key(ssn, date)); });
+    MergePreview preview;
+    QString ssn;   // of the last EMP record
+    wqd::LineColumns columns;
+    wqd::forEachLine(*text, [&](QByteArrayView line) {
+        const std::optional<ZPRWQDTag> tag = tagOf(wqd::firstColumn(line));
+        if (!tag)
+            return true;
+        using T = ZPRWQDTag;
+        const bool recipients = *tag >= T::PYR && *tag <= T::RNS;
+        const bool amounts = *tag >= T::CSI && *tag <= T::ELI;
+        if (form1099 ? recipients : amounts)
+            ++preview.records;
+        if (*tag == T::EMP || *tag == T::GEN)
+            columns.split(line);
+        if (*tag == T::EMP)
+            ssn = StringUtilities::formatSSN(columns.text(5));
+        if (*tag == T::GEN) {
+            ++preview.checks;
+            if (held.contains(key(ssn, wqd::date(columns[1]))))
+                ++preview.checksAlreadyRead;
+        }
+        return true;
+    });
+    return preview;
 }
 
 void ZPRWQDSupport::buildManagers(const ZPRFormArray& formSet, ZPRWQDEfilerLink* efiler)

@@ -62,6 +62,18 @@ public:
     bool readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
                  ZPRWQDEfilerLink* efiler, QString& ein);
 
+    // What the file would add to the managers of a merge, found before any of it is read: the
+    // records of it that a set takes (a 1099 set its payer and recipient records, any other set
+    // its employee and company amount records), its checks, and those of its checks that the
+    // managers already hold (an employee of the same SSN, as a merge finds it, with a check of
+    // the same date). None when the file cannot be read as a data file; the read says why.
+    struct MergePreview {
+        qint64 records = 0;
+        qint64 checks = 0;
+        qint64 checksAlreadyRead = 0;
+    };
+    std::optional<MergePreview> previewMerge(const QString& path, bool form1099) const;
+
     // The records of one text, once it is in memory as UTF-8: every line whose tag is one of the
     // format's goes to that tag's handler, in file order. False when a VER record stopped the
     // text; no later line is then handled.

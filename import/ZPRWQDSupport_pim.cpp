@@ -19,6 +19,14 @@ void ZPRWQDSupport::handlePIM(QStringList columns)
     item->stateAbbreviation = columns[5];
     item->accountNumber = columns[7];
     item->read = currentRead();
+    // A merged file gives the items of the company again. An item an earlier file gave with the
+    // same unique id, tax type and state is that item: a second copy would make the item's
+    // records count once for each copy.
+    for (const auto& known : *m_managers.pimItems)
+        if (known->read < item->read && known->uniqueIdentifier == item->uniqueIdentifier
+            && known->pimIDTaxType.compare(item->pimIDTaxType, Qt::CaseInsensitive) == 0
+            && known->stateAbbreviation.compare(item->stateAbbreviation, Qt::CaseInsensitive) == 0)
+            return;
     if (const ZPRWQDNameMatch* match = returnNameMatch(item->pimIDTaxType)) {
         item->fieldNameWages = match->wagesName;
         item->fieldNameTax = match->taxName;

@@ -50,6 +50,21 @@ public:
     // could not be read or its version was refused (the reader has shown why).
     virtual bool readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
                          ZPRWQDEfilerLink* efiler, QString& ein) = 0;
+    // What the data file would add to the pages if merged, looked at before any of it is read:
+    // the records of it that the set takes, its checks, and those of its checks already in the
+    // set (the same employee with a check of the same date). None when the reader cannot tell
+    // (the file is unreadable; the merge's read says why).
+    struct MergePreview {
+        qint64 records = 0;
+        qint64 checks = 0;
+        qint64 checksAlreadyRead = 0;
+    };
+    virtual std::optional<MergePreview> previewMerge(const QString& path, bool form1099) const
+    {
+        (void)path;
+        (void)form1099;
+        return std::nullopt;
+    }
     // The data file the last read found but could not read, and why (a clause: "it is empty");
     // nothing when that read had its file or found none at all.
     struct UnreadableFile {

@@ -45,6 +45,9 @@ const Texts kUnplaced = {"Amounts not on the form!",
                          "%1 Page %2 is the one concerned. Do you want to change to that page?"};
 const char* const kRecipientTIN = "This form has one or more recipient TINs that are not nine digits.";
 const char* const kImpossibleDate = "This form has one or more dates that do not exist.";
+const char* const kIdentificationNumber = "This form has one or more EINs or SSNs that are not nine digits.";
+const char* const kLettersInAmount = "This form has one or more amounts that were typed with letters.";
+const Texts kTotalLiability = {"Total liability error detected!", "", kFormatting.current, kFormatting.other};
 const Texts kInvalidSSN = {"Invalid SSN detected!", "This form has one or more Social Security Numbers that are invalid.",
                            kW2Current, kW2Other};
 const Texts kDuplicateSSN = {"Duplicate SSN detected!",
@@ -272,8 +275,47 @@ bool ReviewChecks::checkEIN() const
         pageAlert(1, kFormatting, composed, {});
         return false;
     }
-    // A recipient's TIN is one of either shape; it is told on the page that holds it.
-    return fieldCheck(&ZPRForm::checkRecipientTINs, kFormatting, kRecipientTIN);
+    return true;
+}
+
+bool ReviewChecks::checkTINs() const
+{
+    // A TIN is one of either shape; it is told on the page that holds it.
+    return fieldCheck(&ZPRForm::checkRecipientTINs, kFormatting, kRecipientTIN)
+           && fieldCheck(&ZPRForm::checkIdentificationNumbers, kFormatting, kIdentificationNumber);
+}
+
+bool ReviewChecks::checkTypedAmounts() const
+{
+    return fieldCheck(&ZPRForm::checkTypedAmounts, kFormatting, kLettersInAmount);
+}
+
+bool ReviewChecks::checkTotalLiability() const
+{
+    static const FoldedName line12(QStringLiteral("Line 12")), total(QStringLiteral("Total Liability"));
+    const qint64 pages = std::min<qint64>(m_set.maxPages, m_set.pages.size());
+    const ZPRFormField* due = nullptr;
+    for (qint64 p = 1; p <= pages && !due; ++p)
+        for (const ZPRFormField* field : m_set.pages[p - 1]->fieldsNamed(line12))
+            if (!field->isMatrix()) {
+                due = field;
+                break;
+            }
+    if (!due)
+        return true;
+    // A total left empty is not Part 2's figure (the schedule that takes it is not the filer's).
+    for (qint64 p = 1; p <= pages; ++p)
+        for (const ZPRFormField* field : m_set.pages[p - 1]->fieldsNamed(total)) {
+            const QString shown = field->returnContents();
+            if (field->isMatrix() || shown.trimmed().isEmpty() || field->decimalValue() == due->decimalValue())
+                continue;
+            pageAlert(p, kTotalLiability,
+                      format(QStringLiteral("The total liability (%1) does not equal line 12 (%2); it must equal it."),
+                             {shown, due->returnContents()}),
+                      {});
+            return false;
+        }
+    return true;
 }
 
 bool ReviewChecks::checkDuplicateSSNs() const

@@ -23,8 +23,14 @@ public:
 
     bool checkViewed() const;
     bool checkRedFields() const;
-    // 1099 sets: the payer's number by the current company's TIN type, then the recipients' TINs.
+    // 1099 sets: the payer's number by the current company's TIN type.
     bool checkEIN() const;
+    // Every set: the recipients' TINs, then every EIN and SSN field, nine digits each.
+    bool checkTINs() const;
+    // No amount of the visible pages was typed with letters.
+    bool checkTypedAmounts() const;
+    // A 941's line 12 and every total liability of its Part 2 and schedule that holds one.
+    bool checkTotalLiability() const;
     // No date field of the visible pages names a day that does not exist.
     bool checkDates() const;
     // Amounts of the payroll data that no line of a page takes (the reader noted them).

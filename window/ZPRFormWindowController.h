@@ -408,6 +408,8 @@ private:
     std::optional<QDateTime> m_archiveFirstDate, m_archiveLastDate;
     // ---- Saving (ZPRFormWindowController_save.cpp) ----
     void mergeDataFile(const QString& path);
+    // Before a merge: false (the user told why, or Cancel chosen) when the file is not to be read.
+    bool mergeIsWanted(const QString& path) const;
 
     std::unique_ptr<ZPRPageControls> m_pageControls;
     ZPRSetWideTotals m_totals;

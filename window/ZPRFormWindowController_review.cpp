@@ -33,6 +33,7 @@ qint32 ZPRFormWindowController::currentW2Stage() const
 
 void ZPRFormWindowController::unlockFieldsFromMenu()
 {
-    if (m_statusWindow)
+    // A filing viewed read-only stays as it was filed.
+    if (m_statusWindow && !m_formIsReadOnly)
         m_statusWindow->unlockFieldsFromMenu();
 }

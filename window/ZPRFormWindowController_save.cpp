@@ -90,6 +90,9 @@ void ZPRFormWindowController::saveToPortable()
 
 void ZPRFormWindowController::handleMergeDatafile()
 {
+    // A filing viewed read-only keeps the figures it was filed with, on screen and in print.
+    if (m_formIsReadOnly)
+        return;
     CommandRun run(*this);
     platform::OpenPanel panel;
     panel.title = QStringLiteral("Select the additional data file to merge");
@@ -102,8 +105,38 @@ void ZPRFormWindowController::handleMergeDatafile()
         mergeDataFile(chosen.first());
 }
 
+bool ZPRFormWindowController::mergeIsWanted(const QString& path) const
+{
+    const auto preview = m_wqdSupport && !m_formSet.isEmpty()
+                             ? m_wqdSupport->previewMerge(path, m_formSet.first()->formIsA1099())
+                             : std::nullopt;
+    if (!preview)
+        return true;
+    const QString name = QFileInfo(path).fileName();
+    if (preview->records == 0) {
+        platform::Presenter::shared().alert(
+            QStringLiteral("Data file not merged!"),
+            QStringLiteral("The data file \"%1\" holds no records for this form. Nothing was merged.").arg(name),
+            {QStringLiteral("OK")});
+        return false;
+    }
+    if (preview->checksAlreadyRead == 0)
+        return true;
+    const int answer = platform::Presenter::shared().alert(
+        QStringLiteral("Duplicate checks detected!"),
+        QStringLiteral("%1 of the %2 checks in the data file \"%3\" are already in this form (the same employee and "
+                       "check date). Merging adds them a second time. Do you want to merge the file anyway?")
+            .arg(preview->checksAlreadyRead)
+            .arg(preview->checks)
+            .arg(name),
+        {QStringLiteral("Cancel"), QStringLiteral("Merge")});
+    return answer == 1;
+}
+
 void ZPRFormWindowController::mergeDataFile(const QString& chosen)
 {
+    if (m_formIsReadOnly)
+        return;
     // An encrypted file is decrypted before anything of the set changes: when that fails, the
     // set stays as it was.
     QString path = chosen;
@@ -114,6 +147,14 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
             return;
         path = *plain;
     }
+    if (!m_wqdSupport) {
+        if (const auto& makeReader = FormWindowServices::shared().makePayrollDataReader)
+            m_wqdSupport = makeReader();
+    }
+    // A file that adds nothing, or adds again checks the set holds, is looked at before anything
+    // of the set changes: the set and its review stay as they were unless the user merges.
+    if (!mergeIsWanted(path) || m_windowIsClosed)
+        return;
     // A signing run still open was started on the pages and counts the merge replaces: it ends
     // as Cancel, and a new E-File files the merged set.
     if (m_efiler)
@@ -133,10 +174,12 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
     }
     for (ZPRForm* page : m_formSet)
         page->restoreCalculations();
-    if (!m_wqdSupport) {
-        if (const auto& makeReader = FormWindowServices::shared().makePayrollDataReader)
-            m_wqdSupport = makeReader();
-    }
+    // Every row is filled again from all files, the employees in their merged order: a row keeps
+    // nothing of the one that held its place before (a box the new one leaves empty stays empty).
+    for (ZPRForm* page : m_formSet)
+        for (const auto& field : page->returnFormFields())
+            if (field->isMatrix() && !field->returnContents().isEmpty())
+                field->setContentsNoMathChange(QString(), true);
     if (m_wqdSupport && !m_formSet.isEmpty()) {
         // A set that has no data yet (one from the history or a portable file) gets its first
         // read, as an open with the data file would give it.

@@ -113,6 +113,9 @@ bool ZPRStatusWindow::run(ReviewStages::Check check) const
     case Check::EIN: return set.checkEIN();
     case Check::DuplicateSSNs: return set.checkDuplicateSSNs();
     case Check::UnplacedAmounts: return set.checkUnplacedAmounts();
+    case Check::TINs: return set.checkTINs();
+    case Check::TypedAmounts: return set.checkTypedAmounts();
+    case Check::TotalLiability: return set.checkTotalLiability();
     }
     return true;
 }

@@ -1,7 +1,8 @@
 // The review and the filing of the sample sets as the program puts them together (its own reader,
 // e-filer and status window): the W-2 checks flag what is wrong and only that, and alert again at
 // every Next Stage; a 941 filing's header counts its employees; a merge sends an agreed set back
-// to its first stage; a letter in a recipient's TIN and a day that does not exist stop the review.
+// to its first stage, one that adds nothing leaves it; a letter in a TIN or a typed amount, a day
+// that does not exist and a line 12 that differs from page 2's total stop the review.
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
@@ -17,10 +18,12 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -74,8 +77,8 @@ public:
         f.controlTextDidChange(text);
         f.controlTextDidEndEditing();
     }
-    // Every page shown once, and every required field left empty by the data filled, so that
-    // only what a test changes can stop the review.
+    // Every page shown once, and every required field left empty by the data filled (an EIN or
+    // SSN with nine digits), so that only what a test changes can stop the review.
     void reviewEveryPage()
     {
         for (qint64 page = 1; page <= window->maxPages(); ++page)
@@ -84,7 +87,7 @@ public:
         for (ZPRForm* page : window->formSet())
             for (const auto& f : page->returnFormFields())
                 if (QString name; !f->checkRedField(name))
-                    f->setContents(QStringLiteral("1"), true);
+                    f->setContents(f->title.endsWith("EIN") || f->title.endsWith("SSN") ? "12-3456789" : "1", true);
     }
     // Next Stage until the stage is reached; false when an alert stopped the way.
     bool nextUntil(int stage)
@@ -209,8 +212,11 @@ TEST_F(ReviewTrust, AMergeAtTheLastStageSendsTheSetBackToTheFirst)
 
     const QString again = folder + "/again.wqd";
     ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_941.wqd"), again));
+    presenter.clear();
     presenter.answerOpenPanel({again});
+    presenter.answerAlertWith("Merge");   // its checks are all in the set already
     w.handleMergeDatafile();
+    EXPECT_EQ(presenter.alertTitles(), QStringList{"Duplicate checks detected!"});
     EXPECT_EQ(status().stage(), 0);
     EXPECT_EQ(status().progressValue(), 1);
     EXPECT_FALSE(w.toolbarItem(Item::EFile)->isEnabled());
@@ -223,9 +229,79 @@ TEST_F(ReviewTrust, AMergeAtTheLastStageSendsTheSetBackToTheFirst)
                                     "Done reviewing? Click Next Stage to print your copy.");
 }
 
+// A merge that adds nothing to the set (a file of only its VER record, a 1099 file merged into a
+// 941 set) says so, and the set stays where the review had it.
+TEST_F(ReviewTrust, AMergeThatAddsNothingIsToldAndLeavesTheReviewWhereItWas)
+{
+    ZPRFormWindowController& w = open("941_Form.ydl", "Sample_941.wqd");
+    reviewEveryPage();
+    ASSERT_TRUE(nextUntil(1));
+    const QString label = status().labelText();
+    const QString line2 = field(0, "Federal Wages")->returnContents();
+    ASSERT_FALSE(line2.isEmpty());
+    const QString versionOnly = folder + "/version-only.wqd";
+    ASSERT_TRUE(platform::writeFileAtomically(versionOnly, "VER\t3.02\tBrightledger\tBrightledger Payroll 7\r\n"));
+    const QString recipients = folder + "/Sample_1099-NEC.wqd";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_1099-NEC.wqd"), recipients));
+    for (const QString& path : {versionOnly, recipients}) {
+        SCOPED_TRACE(path.toStdString());
+        presenter.clear();
+        presenter.answerOpenPanel({path});
+        w.handleMergeDatafile();
+        ASSERT_EQ(presenter.alerts().size(), 1u) << qPrintable(presenter.alertTitles().join(", "));
+        EXPECT_EQ(presenter.alerts()[0].title, "Data file not merged!");
+        EXPECT_EQ(presenter.alerts()[0].text, QString("The data file \"%1\" holds no records for this form. Nothing was merged.")
+                                                  .arg(QFileInfo(path).fileName()));
+        EXPECT_EQ(status().stage(), 1);
+        EXPECT_EQ(status().labelText(), label);
+        EXPECT_EQ(field(0, "Federal Wages")->returnContents(), line2);
+    }
+}
+
+// Line 12 changed by hand no longer equals page 2's total liability: the review stops on page 2,
+// naming both figures; the sample as it is passes.
+TEST_F(ReviewTrust, ALine12ThatDiffersFromPage2sTotalStopsTheReview)
+{
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "line 8 edited" : "the sample");
+        open("941_Form.ydl", "Sample_941.wqd");
+        reviewEveryPage();
+        if (edited) {
+            ASSERT_TRUE(field(0, "Line 8")->returnContents().isEmpty()
+                        || field(0, "Line 8")->decimalValue() == platform::Decimal::zero());
+            type(*field(0, "Line 8"), "12.50");
+        }
+        const qsizetype page2 = std::find_if(window->formSet().begin(), window->formSet().end(), [](const ZPRForm* page) {
+                                    return page->fileName.startsWith("941_Page_2");
+                                }) - window->formSet().begin();
+        ASSERT_LT(page2, window->formSet().size());
+        QString line12 = field(0, "Line 12")->returnContents();
+        const QString total = field(page2, "Total Liability")->returnContents();
+        presenter.clear();
+        presenter.answerAlertWith("No");
+        status().handleAccept();
+        if (!edited) {
+            EXPECT_EQ(line12, total);
+            EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+            EXPECT_EQ(status().stage(), 1);
+            continue;
+        }
+        // Line 12 went up by line 8; page 2's months and total stayed.
+        EXPECT_EQ(cents(line12.remove(',')) - cents(QString(total).remove(',')), 1250);
+        ASSERT_EQ(presenter.alerts().size(), 1u);
+        EXPECT_EQ(presenter.alerts()[0].title, "Total liability error detected!");
+        EXPECT_EQ(presenter.alerts()[0].text,
+                  QString("The total liability (%1) does not equal line 12 (%2); it must equal it. At least one error "
+                          "is on page %3. Do you want to change to that page?")
+                      .arg(total, field(0, "Line 12")->returnContents())
+                      .arg(page2 + 1));
+        EXPECT_EQ(status().stage(), 0);
+    }
+}
+
 // What the user types that no filing may carry stops the review at its first Next Stage with a
-// formatting error on the page that holds it, and the field is marked.
-TEST_F(ReviewTrust, ALetterInARecipientsTINOrADayThatDoesNotExistStopsTheReview)
+// formatting error on the page that holds it; a date or an amount is marked in its field.
+TEST_F(ReviewTrust, ALetterInATINOrAnAmountOrADayThatDoesNotExistStopsTheReview)
 {
     struct Case {
         const char* what;
@@ -235,18 +311,25 @@ TEST_F(ReviewTrust, ALetterInARecipientsTINOrADayThatDoesNotExistStopsTheReview)
         const char* field;
         const char* typed;
         const char* first;   // the alert's first sentence
+        bool marked = false;
     };
+    const char* const tin = "This form has one or more EINs or SSNs that are not nine digits.";
+    const char* const date = "This form has one or more dates that do not exist.";
     const Case cases[] = {
         {"a recipient's TIN with letters", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, "RIN", "12-ABC-x",
          "This form has one or more recipient TINs that are not nine digits."},
         {"a recipient's TIN of eight digits", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, "RIN", "12-345678",
          "This form has one or more recipient TINs that are not nine digits."},
-        {"30 February", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "02/30/26",
-         "This form has one or more dates that do not exist."},
-        {"month 13, day 45", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "13/45/2026",
-         "This form has one or more dates that do not exist."},
+        {"a letter in the 941's EIN", "941_Form.ydl", "Sample_941.wqd", 0, "EIN", "93-482715O", tin},
+        {"a letter in an SSN of Form 132", "OR_OQ_Form.ydl", "Sample_OR_OQ.wqd", 1, "SSN*", "54l-22-0188", tin},
+        {"a letter in a 1099 payer's EIN", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, "PayerEIN", "93-48271S0", tin},
+        {"letters typed into line 8", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8", "12abc.5x",
+         "This form has one or more amounts that were typed with letters.", true},
+        {"30 February", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "02/30/26", date, true},
+        {"month 13, day 45", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "13/45/2026", date, true},
         {"a date that exists", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "02/28/26", nullptr},
         {"a TIN of either shape", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, "RIN", "123-45-6789", nullptr},
+        {"an SSN of nine digits on Form 132", "OR_OQ_Form.ydl", "Sample_OR_OQ.wqd", 1, "SSN*", "541-22-0188", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,14 +339,15 @@ TEST_F(ReviewTrust, ALetterInARecipientsTINOrADayThatDoesNotExistStopsTheReview)
         ASSERT_TRUE(typedInto);
         type(*typedInto, c.typed);
         ASSERT_EQ(typedInto->returnContents(), c.typed);
-        // A date field shows its error in the colour of a missing value.
-        if (QString(c.field) != "RIN")
-            EXPECT_EQ(typedInto->textField->background == QColor::fromRgbF(1, 0, 0, 0.5), c.first != nullptr);
+        // A date or amount field shows its error in the colour of a missing value.
+        if (c.marked || !c.first)
+            EXPECT_EQ(typedInto->textField->background == QColor::fromRgbF(1, 0, 0, 0.5), c.marked);
         presenter.clear();
         presenter.answerAlertWith(c.page == 0 ? "OK" : "No");
         status().handleAccept();
         if (!c.first) {
-            EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+            EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", ")) << " "
+                                                    << qPrintable(presenter.alerts().empty() ? QString() : presenter.alerts()[0].text);
             EXPECT_EQ(status().stage(), 1);
             continue;
         }

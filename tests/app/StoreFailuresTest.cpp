@@ -198,9 +198,10 @@ TEST_F(StoreFailures, TheStartTellsAKilledWritesLeftoversFromTheUsersCopies)
         EXPECT_EQ(QFileInfo::exists(c.folder + "/" + c.name), !c.removed) << c.name.toStdString();
 }
 
-// A filing e-filed and viewed from the history: Save to Archive is disabled in its window and
-// its archive and entry stay as they are, whichever way a save is asked for; the copy Edit
-// offers is stored as any filing opened for editing.
+// A filing e-filed and viewed from the history: Save to Archive, Merge Data File and Unlock
+// Fields are disabled in its window, and its archive, entry and figures stay as they are,
+// whichever way a save or a merge is asked for; the copy Edit offers is stored as any filing
+// opened for editing, and offers both.
 TEST_F(StoreFailures, AFilingViewedReadOnlyIsNeverStoredAgain)
 {
     auto delegate = std::make_unique<ZPRAppDelegate>();   // the program's menu and form windows
@@ -218,7 +219,9 @@ TEST_F(StoreFailures, AFilingViewedReadOnlyIsNeverStoredAgain)
     const QString list = ZPRArchiveManager::pathToHistoryDir() + "/history.plist";
     const QByteArray zipBefore = onDisk(zip), listBefore = onDisk(list);
     QAction* save = delegate->mainMenu().findAction("handleSaveToArchiveMenuItem");
-    ASSERT_NE(save, nullptr);
+    QAction* merge = delegate->mainMenu().findAction("handleMergeDatafile");
+    QAction* unlock = delegate->mainMenu().findAction("handleUnlockFields");
+    ASSERT_TRUE(save && merge && unlock);
 
     platform::setNowForTests(QDateTime(QDate(2025, 4, 1), QTime(8, 0)));
     ZPRArchiveWindow::sharedInstance().handleViewHistoryButton(0);
@@ -228,11 +231,30 @@ TEST_F(StoreFailures, AFilingViewedReadOnlyIsNeverStoredAgain)
     ASSERT_TRUE(shell_test::makeKey(viewed->returnFormWindow()));
     delegate->mainMenu().refreshEnabling();
     EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(merge->isEnabled());
+    EXPECT_FALSE(unlock->isEnabled());
     save->activate(QAction::Trigger);
     viewed->saveToArchive(true);   // as a print-only run of the e-file command asks
     EXPECT_EQ(onDisk(zip), zipBefore);
     EXPECT_EQ(onDisk(list), listBefore);
     EXPECT_EQ(history.history(), QList<HistoryEntry>{filed});
+    // A merge asked of the window itself chooses no file and changes no figure.
+    const QString data = folder + "/other.wqd";
+    ASSERT_TRUE(platform::writeFileAtomically(data, "VER\t3.02\tBrightledger\tBrightledger Payroll 7\r\n"));
+    const auto valuesOf = [](const ZPRFormWindowController& window) {
+        QStringList values;
+        for (const ZPRForm* page : window.formSet())
+            for (const auto& field : page->returnFormFields())
+                values.append(field->originalTitle + "=" + field->returnContents() + (field->readOnly ? " locked" : ""));
+        return values;
+    };
+    const QStringList figures = valuesOf(*viewed);
+    presenter.clear();
+    presenter.answerOpenPanel({data});
+    viewed->handleMergeDatafile();
+    viewed->unlockFieldsFromMenu();
+    EXPECT_TRUE(presenter.records().empty());
+    EXPECT_EQ(valuesOf(*viewed), figures);
 
     // Edit offers the duplicate, whose window stores its own entry.
     presenter.answerAlertWith("Duplicate");
@@ -243,6 +265,8 @@ TEST_F(StoreFailures, AFilingViewedReadOnlyIsNeverStoredAgain)
     ASSERT_TRUE(shell_test::makeKey(copy->returnFormWindow()));
     delegate->mainMenu().refreshEnabling();
     EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(merge->isEnabled());
+    EXPECT_TRUE(unlock->isEnabled());
     save->activate(QAction::Trigger);
     ASSERT_EQ(history.history().size(), 2);
     EXPECT_EQ(history.history()[0], filed);

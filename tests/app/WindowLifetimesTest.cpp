@@ -241,6 +241,9 @@ protected:
         EXPECT_LT(kept.size(), window.formSet().size()) << "a merge drops no page of this set";
         const QPointer<ZPRFormWindowController> guard(&window);
         presenter.answerOpenPanel({window.returnPathToWQD()});
+        // Checks of the file are all in the set already: the merge asks, and is told to go on.
+        if (platform::readWholeFile(window.returnPathToWQD()).value_or(QByteArray()).contains("\nGEN\t"))
+            presenter.answerAlertWith("Merge");
         window.handleMergeDatafile();
         ASSERT_TRUE(guard);
         // The e-filer was told of each page as it went: it lists the pages kept and none dropped.

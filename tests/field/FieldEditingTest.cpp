@@ -27,7 +27,9 @@ TEST(FieldEditing, EntryFilterByValueKind)
     struct Case { int allow; const char* typed; const char* kept; };
     const Case cases[] = {
         {1, "Any text, 100%!", "Any text, 100%!"},
-        {2, "-12.5", "-12.5"},  {2, "12a", "12"},   {3, "7.5", "7.5"},     {6, "0.05", "0.05"},
+        {2, "-12.5", "-12.5"},  {2, "12$", "12"},   {3, "7.5", "7.5"},     {6, "0.05", "0.05"},
+        // A letter in an amount stays, for the review to stop; in a number it is refused.
+        {2, "12a", "12a"},      {3, "7x", "7x"},    {6, "0.0b5", "0.0b5"}, {4, "1a5", "15"},
         {8, "12.4", "12.4"},    {4, "-15", "-15"},  {4, "1.5", "15"},      {5, "03/05-24", "03/05-24"},
         {7, "3.5", "35"},       {9, "AB12cd", "AB12cd"}, {10, "AB 12", "AB12"}, {42, "x-1", "x1"},
     };
@@ -52,7 +54,7 @@ TEST(FieldEditing, RefusedKeystrokeKeepsTheValue)
     ZPRFormField& f = p->field(0);
     f.setContents(QStringLiteral("1234.50"), false);
     f.controlTextDidBeginEditing();
-    f.controlTextDidChange(QStringLiteral("1234.50x"));
+    f.controlTextDidChange(QStringLiteral("1234.50$"));
     EXPECT_EQ(f.textField->text, "1234.50");
     f.controlTextDidEndEditing();
     EXPECT_EQ(f.contents, "1234.50");

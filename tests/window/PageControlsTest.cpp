@@ -101,8 +101,8 @@ TEST_F(PageControls, TypingReachesTheFieldWhichTakesItWhenTheUserLeaves)
     ZPRTextField& next = *controls.textField(*fieldNamed(*page, "Next"));
     text.setFocus();
     ASSERT_TRUE(text.hasFocus());
-    typeInto(text, "12a5");
-    // A dollar field refuses the letter and keeps what it had.
+    typeInto(text, "12$5");
+    // A dollar field refuses the sign and keeps what it had.
     EXPECT_EQ(amount.textField->text, "125");
     EXPECT_EQ(text.text(), "125");
     pressKey(text, Qt::Key_Tab);

@@ -38,7 +38,8 @@ TEST(ReviewWindow, TheSampleSetFromReviewToAgreement)
     for (qint64 page = 2; page <= window.maxPages(); ++page)
         window.jumpToPage(page);
     window.jumpToPage(1);
-    // Every required field left empty is named, one Next Stage at a time, until all are filled.
+    // Every required field left empty is named, one Next Stage at a time, until all are filled
+    // (an EIN or SSN with nine digits).
     for (int guard = 0; guard < 500 && status.stage() == 0; ++guard) {
         presenter.clear();
         status.handleAccept();
@@ -48,7 +49,8 @@ TEST(ReviewWindow, TheSampleSetFromReviewToAgreement)
         for (ZPRForm* page : window.formSet())
             for (const auto& field : page->returnFormFields())
                 if (QString name; !field->checkRedField(name))
-                    field->setContents("1", true);
+                    field->setContents(field->title.endsWith("EIN") || field->title.endsWith("SSN") ? "12-3456789" : "1",
+                                       true);
     }
     ASSERT_EQ(status.stage(), 1);
     EXPECT_TRUE(window.toolbarItem(Item::PreviousStage)->isEnabled());

@@ -1,0 +1,185 @@
+// One W-2 year kept in two payroll-data files, the second merged into the set of the first: every
+// statement holds, box by box, what the set opened with the one file of the whole year holds. A
+// file whose checks the set already holds is told before anything is added, and Cancel leaves
+// the set as it was.
+#include "app/ShellServices.h"
+#include "company/ZPRCompanyData.h"
+#include "field/ZPRFormField.h"
+#include "form/ZPRForm.h"
+#include "platform/Files.h"
+#include "platform/widgets/ScriptedPresenter.h"
+#include "tests/common/TestSupport.h"
+#include "window/ZPRFormWindowController.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using Statement = std::map<QString, QString>;   // a row's fields by stored name
+
+QString sampleW2()
+{
+    return QString::fromUtf8(
+        platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_W-2.wqd")).value_or(QByteArray()));
+}
+
+// The sample's lines before its first EMP record, and its employees, each with its records.
+struct Year {
+    QStringList header;
+    QList<QStringList> employees;
+};
+Year yearOf(const QString& text)
+{
+    Year year;
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("EMP\t")))
+            year.employees.append(QStringList());
+        (year.employees.isEmpty() ? year.header : year.employees.last()).append(line);
+    }
+    return year;
+}
+
+// The header and the employees from `from` up to (not including) `to`, as a data file's text.
+QByteArray fileOf(const Year& year, qsizetype from, qsizetype to)
+{
+    QStringList lines = year.header;
+    for (qsizetype i = from; i < to; ++i)
+        lines += year.employees[i];
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+// Every statement the set's pages show, by its SSN; an employee's further statements follow its
+// first under the same SSN.
+std::map<QString, QList<Statement>> statementsOf(const ZPRFormWindowController& window)
+{
+    std::map<QString, QList<Statement>> statements;
+    for (const ZPRForm* page : window.formSet()) {
+        for (const qint64 row : {0, 1}) {
+            Statement statement;
+            for (const ZPRFormField* field : page->matrixRowFields(row))
+                statement[field->originalTitle] = field->returnContents();
+            const auto ssn = statement.find(QStringLiteral("SSN*"));
+            if (ssn != statement.end() && !ssn->second.isEmpty())
+                statements[ssn->second].append(statement);
+        }
+    }
+    return statements;
+}
+
+// Every field of every page, in page order.
+QList<QStringList> valuesOf(const ZPRFormWindowController& window)
+{
+    QList<QStringList> pages;
+    for (const ZPRForm* page : window.formSet()) {
+        QStringList& values = pages.emplaceBack();
+        for (const auto& field : page->returnFormFields())
+            values.append(field->originalTitle + QLatin1Char('=') + field->returnContents());
+    }
+    return pages;
+}
+
+class MergedYear : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& contents)
+    {
+        const QString path = folder + "/" + name;
+        EXPECT_TRUE(platform::writeFileAtomically(path, contents));
+        return path;
+    }
+    bool open(ZPRFormWindowController& window, const QString& data)
+    {
+        return window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS "/W-2.ydl"), data, false, 0);
+    }
+
+    // A fresh HOME and the program's own reader, employee list and e-filer.
+    const bool fresh = (testing_support::resetUserFolders(), ZPRCompanyData::resetSharedInstance(),
+                        ShellServices::resetShared(), true);
+    platform::ScriptedPresenter presenter;
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("merged-year"));
+    const Year year = yearOf(sampleW2());
+};
+
+TEST_F(MergedYear, TheSecondFileAddsExactlyWhatItHolds)
+{
+    ASSERT_EQ(year.employees.size(), 15);
+    ZPRFormWindowController whole;
+    ASSERT_TRUE(open(whole, write("whole.wqd", fileOf(year, 0, 15))));
+    const std::map<QString, QList<Statement>> expected = statementsOf(whole);
+    ASSERT_EQ(expected.size(), 15u);
+    // The year has deferrals under code D to compare, and employees without one.
+    qsizetype deferring = 0;
+    for (const auto& [ssn, statements] : expected)
+        deferring += statements.first().at("12a1*") == "D" ? 1 : 0;
+    ASSERT_GT(deferring, 0);
+    ASSERT_LT(deferring, 15);
+
+    ZPRFormWindowController merged;
+    ASSERT_TRUE(open(merged, write("first.wqd", fileOf(year, 0, 4))));
+    ASSERT_EQ(statementsOf(merged).size(), 4u);
+    presenter.clear();
+    presenter.answerOpenPanel({write("second.wqd", fileOf(year, 4, 15))});
+    merged.handleMergeDatafile();
+    // The second file's checks are none of the set's: nothing to ask.
+    EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+    const std::map<QString, QList<Statement>> statements = statementsOf(merged);
+    ASSERT_EQ(statements.size(), expected.size());
+    for (const auto& [ssn, want] : expected) {
+        SCOPED_TRACE(ssn.toStdString());
+        ASSERT_TRUE(statements.count(ssn));
+        const QList<Statement>& got = statements.at(ssn);
+        ASSERT_EQ(got.size(), want.size());
+        for (qsizetype i = 0; i < want.size(); ++i)
+            for (const auto& [name, value] : want[i])
+                EXPECT_EQ(got[i].count(name) ? got[i].at(name) : QString("(none)"), value) << name.toStdString();
+    }
+}
+
+TEST_F(MergedYear, AFileMergedIntoItselfIsToldAndCancelLeavesTheSet)
+{
+    const QByteArray first = fileOf(year, 0, 4);
+    const QString path = write("first.wqd", first);
+    ZPRFormWindowController window;
+    ASSERT_TRUE(open(window, path));
+    const QList<QStringList> before = valuesOf(window);
+    const qint64 pages = window.maxPages();
+    const qsizetype checks = first.count("\r\nGEN\t");
+    ASSERT_GT(checks, 4);
+
+    presenter.clear();
+    presenter.answerOpenPanel({path});
+    presenter.answerAlertWith("Cancel");
+    window.handleMergeDatafile();
+    ASSERT_EQ(presenter.alerts().size(), 1u);
+    EXPECT_EQ(presenter.alerts()[0].title, "Duplicate checks detected!");
+    EXPECT_EQ(presenter.alerts()[0].text,
+              QString("%1 of the %1 checks in the data file \"first.wqd\" are already in this form (the same employee "
+                      "and check date). Merging adds them a second time. Do you want to merge the file anyway?")
+                  .arg(checks));
+    EXPECT_EQ(presenter.alerts()[0].buttons, QStringList({"Cancel", "Merge"}));
+    EXPECT_EQ(window.maxPages(), pages);
+    EXPECT_EQ(valuesOf(window), before);
+
+    // A file of the same employees with one further check is told of the checks it repeats.
+    QStringList lines = QString::fromUtf8(first).split(QStringLiteral("\r\n"));
+    const qsizetype gen = lines.indexOf(QRegularExpression(QStringLiteral("GEN\t.*")));
+    ASSERT_GE(gen, 0);
+    QString later = lines[gen];
+    later.replace(QRegularExpression(QStringLiteral("^GEN\t[^\t]*")), QStringLiteral("GEN\t12/31/2026"));
+    lines.insert(gen + 1, later);
+    presenter.clear();
+    presenter.answerOpenPanel({write("again.wqd", lines.join(QStringLiteral("\r\n")).toUtf8())});
+    window.handleMergeDatafile();
+    ASSERT_EQ(presenter.alerts().size(), 1u);
+    EXPECT_TRUE(presenter.alerts()[0].text.startsWith(QString("%1 of the %2 checks in the data file \"again.wqd\"")
+                                                          .arg(checks)
+                                                          .arg(checks + 1)))
+        << qPrintable(presenter.alerts()[0].text);
+    EXPECT_EQ(valuesOf(window), before);
+}
+
+} // namespace
