@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ struct Store {
     std::function<void()> read;   // as the program reads the store, showing its alert
 };
 
-TEST(QuitDuringAlerts, ASignalWhileAStoresAlertIsUpEndsTheProgramWithoutACrash)
+TEST(QuitDuringAlerts, ASignalWhileAStoresAlertIsUpEndsTheProgramAndNoWindowOutlivesIt)
 {
     const Store stores[] = {
         {"Stored signatures not read!", [] { return SignatureStore::pathToSignatures(); },
@@ -66,16 +68,25 @@ TEST(QuitDuringAlerts, ASignalWhileAStoresAlertIsUpEndsTheProgramWithoutACrash)
                     alertShown = QApplication::activeModalWidget() != nullptr;
                     ::kill(getpid(), signal);
                 });
+                const QWidgetList before = QApplication::allWidgets();
                 store.read();
                 if (!alertShown)
                     _exit(3);
+                // What the read made that holds widgets goes with the application at the latest.
+                QList<QPointer<QWidget>> made;
+                for (QWidget* widget : QApplication::allWidgets())
+                    if (!before.contains(widget))
+                        made.append(widget);
                 static_cast<QApplication*>(QCoreApplication::instance())->~QApplication();
+                for (const QPointer<QWidget>& widget : made)
+                    if (widget)
+                        _exit(4);
                 std::exit(0);
             }
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
             EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-            EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "3: the alert was not up";
+            EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "3: the alert was not up, 4: a widget outlived the application";
         }
     }
     ZPRArchiveManager::resetSharedInstance();
