@@ -206,6 +206,9 @@ public:
     // Stores the filing in the filing history: the entry the window came from or its own last
     // save made, else a new one. A window opened read-only stores nothing.
     virtual void saveToArchive(bool processed);
+    // Stores the set in the filing history as "Printed", as a print past the first stages does:
+    // into the entry its own save made, else a new one.
+    void storePrinted();
     // True when the window stores into an entry of the filing history.
     bool validArchive() const { return !m_archiveName.isEmpty(); }
     // Hands the window's data to its e-filer.
@@ -449,8 +452,6 @@ private:
     // A wizard print of `count` sheets, sheet n (from 1) made by `make` as it prints and dropped
     // once printed; null ends the job there.
     bool printMadeForWizard(const std::function<std::unique_ptr<ZPRForm>(qint64 n)>& make, qint64 count);
-    // Stores the set in the filing history as "Printed", as a print past the first stages does.
-    void storePrinted();
     // The wizard for the step files and mode; false when cancelled.
     bool runPrintWizard(const QStringList& stepFiles, bool ten99);
     bool multipleOnW2(const QString& first, const QString& second, const QString& firstID,
