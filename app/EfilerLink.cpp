@@ -47,11 +47,16 @@ ArchiveFiling filingOf(ZPRFormWindowController& window)
 } // namespace
 
 bool storeFilingInHistory(ZPRFormWindowController& window, const QString& company, const QString& status,
-                          const QString& archiveName)
+                          const QString& archiveName, QString* storedArchive)
 {
     auto& manager = ZPRArchiveManager::sharedInstance();
-    return archiveName.isEmpty() ? manager.createArchive(company, status, filingOf(window))
-                                 : manager.saveToArchive(company, archiveName, status, filingOf(window));
+    if (!archiveName.isEmpty()) {
+        const bool stored = manager.saveToArchive(company, archiveName, status, filingOf(window));
+        if (storedArchive)
+            *storedArchive = archiveName;
+        return stored;
+    }
+    return manager.createArchive(company, status, filingOf(window), storedArchive);
 }
 
 bool writePortableFilingFile(ZPRFormWindowController& window, const QString& path, const QString& password)

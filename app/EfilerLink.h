@@ -47,6 +47,7 @@ public:
     bool writeHeader(const QString& path) override { return m_efiler.writeHeader(path); }
     bool writeContents(const QString& path) override { return m_efiler.writeContents(path); }
     void efileForm(qint64 option) override { m_efiler.efileForm(option); }
+    qint64 lastError() const override { return m_efiler.lastError(); }
     void cancelSigning() override { m_efiler.cancelSigning(); }
 
 private:
@@ -60,6 +61,6 @@ std::optional<FormWindowServices::ArchiveHeader> readArchiveHeaderFile(const QSt
 void restoreArchiveContentsFile(const QString& contentsPath, ZPRFormWindowController& window);
 // The window's filing into the filing history: a new entry, or the entry of the archive name.
 bool storeFilingInHistory(ZPRFormWindowController& window, const QString& company, const QString& status,
-                          const QString& archiveName);
+                          const QString& archiveName, QString* storedArchive = nullptr);
 // The window's filing as a portable file.
 bool writePortableFilingFile(ZPRFormWindowController& window, const QString& path, const QString& password);

@@ -1,5 +1,7 @@
 #include "app/QuitSignals.h"
 
+#include "platform/ChildProcess.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -38,6 +40,8 @@ bool install(std::function<void()> quit)
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(signal, &action, nullptr);
+    // A helper the program waits for (the upload client) is ended when a signal comes meanwhile.
+    platform::setQuitSignalDescriptor(g_pipe[1]);
     return true;
 }
 

@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -78,6 +79,49 @@ QString filingIdentifier(const QString& status)
     if (!status.startsWith(prefix))
         return QString();
     return status.mid(prefix.size()).section(QLatin1Char(','), 0, 0).trimmed();
+}
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The clicks and keys that reached the program while it waited for the client: they were made
+// on a window that could not answer, and acting on them now would run a second filing.
+class InputDropper : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return isUserInput(event->type()); }
+};
+
+void dropInputMadeMeanwhile()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!qobject_cast<QGuiApplication*>(application))
+        return;
+    InputDropper dropper;
+    application->installEventFilter(&dropper);
+    // What the window system queued is delivered now, into the filter; no timer or other
+    // source runs meanwhile (a quit signal's among them waits for the window's own loop).
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    application->removeEventFilter(&dropper);
 }
 
 } // namespace
@@ -293,14 +337,31 @@ bool ZPREFiling::launchEFileClient()
     std::signal(SIGPIPE, SIG_IGN);
     platform::ChildOptions options;
     options.collectOutput = false;
+    // A logout or a quit signal while the client runs ends the client, then the program.
+    options.endOnQuitSignal = true;
     // The program waits here, handling no events, until the client has ended: the sheets just
     // closed leave the screen, and the window under them is drawn again, before it does. No user
-    // input is taken meanwhile, so a second click cannot start a run inside this one.
+    // input is taken meanwhile, so a second click cannot start a run inside this one, and what
+    // was clicked or typed meanwhile is dropped once the client has ended.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const platform::ChildResult child = platform::runChildProcess(
         m_pathToEFileClient, {logging ? QStringLiteral("1") : QStringLiteral("0")}, options);
+    dropInputMadeMeanwhile();
     const QString notFiled = QStringLiteral("The filing was not e-filed.");
+    const QString status = QString::fromLocal8Bit(platform::readWholeFile(m_pathToOutputFile).value_or(QByteArray())).trimmed();
+    if (child.endedForQuit) {
+        // The program quits: no alert. An upload the client had confirmed is still kept.
+        platform::systemLog(QStringLiteral("The eFile client was ended, since Tallisk was asked to quit."));
+        if (!filingIdentifier(status).isEmpty()) {
+            cleanUpAfterEFile();
+            archiveEFile();
+            return true;
+        }
+        m_lastError = 1;
+        m_lastErrorReason = QStringLiteral("The eFile client was ended, since Tallisk was asked to quit.");
+        return false;
+    }
     if (!child.started) {
         m_lastError = 1;
         m_lastErrorReason = QStringLiteral("pid less than zero, error occured during eFile client launch.");
@@ -314,7 +375,6 @@ bool ZPREFiling::launchEFileClient()
                                             {QStringLiteral("OK")}, m_formWindow);
         return false;
     }
-    const QString status = QString::fromLocal8Bit(platform::readWholeFile(m_pathToOutputFile).value_or(QByteArray())).trimmed();
     if (child.exitCode != 0 || filingIdentifier(status).isEmpty()) {
         m_lastError = 1;
         m_lastErrorReason = status;

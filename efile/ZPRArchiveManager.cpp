@@ -133,22 +133,46 @@ bool fillFolder(const QString& folder, const ArchiveFiling& filing, bool withDat
     return true;
 }
 
+// A new work folder filled with the archive's files; nothing after an alert.
+std::unique_ptr<QTemporaryDir> filledWorkFolder(const ArchiveFiling& filing, bool withDates)
+{
+    auto work = std::make_unique<QTemporaryDir>(workRoot() + QStringLiteral("/filing-XXXXXX"));
+    if (!work->isValid()) {
+        fileAlert(QStringLiteral("The work folder could not be created: %1").arg(work->errorString()));
+        return nullptr;
+    }
+    if (!fillFolder(work->path(), filing, withDates))
+        return nullptr;
+    return work;
+}
+
 // Builds the archive in a new work folder and zips it to the path; false after an alert.
 bool buildArchive(const QString& zipPath, const QString& password, const ArchiveFiling& filing, bool withDates)
 {
-    QTemporaryDir work(workRoot() + QStringLiteral("/filing-XXXXXX"));
-    if (!work.isValid()) {
-        fileAlert(QStringLiteral("The work folder could not be created: %1").arg(work.errorString()));
-        return false;
-    }
-    if (!fillFolder(work.path(), filing, withDates))
+    const std::unique_ptr<QTemporaryDir> work = filledWorkFolder(filing, withDates);
+    if (!work)
         return false;
     QString error;
-    if (!platform::zipFolder(work.path(), zipPath, password, platform::ZipEncryption::Aes256, &error)) {
+    if (!platform::zipFolder(work->path(), zipPath, password, platform::ZipEncryption::Aes256, &error)) {
         fileAlert(error);
         return false;
     }
     return true;
+}
+
+QVariantMap entryMap(const HistoryEntry& entry)
+{
+    return {{QStringLiteral("date"), entry.date},
+            {QStringLiteral("company"), entry.company},
+            {QStringLiteral("formname"), entry.formname},
+            {QStringLiteral("status"), entry.status},
+            {QStringLiteral("zipfile"), entry.zipfile}};
+}
+
+HistoryEntry entryOf(const QVariantMap& dict)
+{
+    const auto text = [&dict](const char* key) { return platform::plistText(dict.value(QLatin1String(key))).value_or(QString()); };
+    return {text("date"), text("company"), text("formname"), text("status"), text("zipfile")};
 }
 
 std::optional<QDateTime> parsedDate(const QString& text)
@@ -165,11 +189,33 @@ std::optional<QList<HistoryEntry>> historyFromPlistXml(const QByteArray& xml, QS
     if (!dictionaries)
         return std::nullopt;
     QList<HistoryEntry> history;
-    for (const QVariantMap& dict : *dictionaries) {
-        const auto text = [&dict](const char* key) { return platform::plistText(dict.value(QLatin1String(key))).value_or(QString()); };
-        history.append({text("date"), text("company"), text("formname"), text("status"), text("zipfile")});
-    }
+    for (const QVariantMap& dict : *dictionaries)
+        history.append(entryOf(dict));
     return history;
+}
+
+// A new filing's entry waits in "<id>.entry" beside its archive until the list holds it: an
+// archive with such a file is a filing, never a leftover, and the next start lists it.
+QString pendingEntryPath(const QString& folder, const QString& zipfile)
+{
+    return folder + QLatin1Char('/') + idOf(zipfile) + QStringLiteral(".entry");
+}
+
+std::optional<HistoryEntry> readPendingEntry(const QString& path)
+{
+    const std::optional<QByteArray> bytes = platform::readWholeFile(path);
+    const std::optional<QVariant> plist = bytes ? platform::plistFromXml(*bytes) : std::nullopt;
+    if (!plist || plist->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const HistoryEntry entry = entryOf(plist->toMap());
+    if (!isArchiveFileName(entry.zipfile) || pendingEntryPath(QFileInfo(path).path(), entry.zipfile) != path)
+        return std::nullopt;
+    return entry;
+}
+
+bool namesArchive(const QList<HistoryEntry>& history, const QString& zipfile)
+{
+    return std::any_of(history.cbegin(), history.cend(), [&](const HistoryEntry& e) { return e.zipfile == zipfile; });
 }
 
 const platform::StoreDescription kHistoryStore{
@@ -298,9 +344,13 @@ public:
     }
     ~HistoryLock()
     {
-        --m_manager.m_lockDepth;
         if (m_fd >= 0)
             ::close(m_fd);
+        // The alerts of the locked work come once the lock is free: another run never waits
+        // on this one's alert.
+        if (--m_manager.m_lockDepth == 0)
+            for (const QString& text : std::exchange(m_manager.m_alertsAfterLock, {}))
+                fileAlert(text);
     }
     HistoryLock(const HistoryLock&) = delete;
     HistoryLock& operator=(const HistoryLock&) = delete;
@@ -345,13 +395,13 @@ bool ZPRArchiveManager::updateHistory(const std::function<void(QList<HistoryEntr
     if (error.isEmpty()) {
         QVariantList root;
         for (const HistoryEntry& entry : current)
-            root.append(QVariantMap{{QStringLiteral("date"), entry.date},
-                                    {QStringLiteral("company"), entry.company},
-                                    {QStringLiteral("formname"), entry.formname},
-                                    {QStringLiteral("status"), entry.status},
-                                    {QStringLiteral("zipfile"), entry.zipfile}});
+            root.append(entryMap(entry));
         // Owner-only from its creation on, not changed after the bytes are there.
         if (platform::writeFileAtomically(path, platform::plistToXml(root), &error, platform::FileAccess::OwnerOnly)) {
+            // The list holds the new filings now: their waiting entries go.
+            for (const HistoryEntry& entry : std::as_const(current))
+                if (!namesArchive(before, entry.zipfile) || namesArchive(m_unsavedEntries, entry.zipfile))
+                    QFile::remove(pendingEntryPath(folder, entry.zipfile));
             m_unsavedEntries.clear();
             return true;
         }
@@ -361,8 +411,16 @@ bool ZPRArchiveManager::updateHistory(const std::function<void(QList<HistoryEntr
             && std::none_of(m_unsavedEntries.cbegin(), m_unsavedEntries.cend(),
                             [&](const HistoryEntry& e) { return e.zipfile == entry.zipfile; }))
             m_unsavedEntries.append(entry);
-    fileAlert(QStringLiteral("The filing history could not be saved: %1").arg(error));
+    alertAfterLock(QStringLiteral("The filing history could not be saved: %1").arg(error));
     return false;
+}
+
+void ZPRArchiveManager::alertAfterLock(const QString& text)
+{
+    if (m_lockDepth > 0)
+        m_alertsAfterLock.append(text);
+    else
+        fileAlert(text);
 }
 
 void ZPRArchiveManager::changed(int row)
@@ -383,72 +441,126 @@ void ZPRArchiveManager::sortHistory(QList<HistoryEntry>& history)
     });
 }
 
-bool ZPRArchiveManager::writeOutTempFiles(const QString& archiveID, const ArchiveFiling& filing)
+std::unique_ptr<QTemporaryDir> ZPRArchiveManager::prepareArchive(const QString& archiveID, const ArchiveFiling& filing)
 {
-    const QString zipName = archiveID + QStringLiteral(".zip");
-    if (!isArchiveFileName(zipName)) {
+    if (!isArchiveFileName(archiveID + QStringLiteral(".zip"))) {
         fileAlert(QStringLiteral("\"%1\" is not the name of an archive.").arg(archiveID));
+        return nullptr;
+    }
+    return filledWorkFolder(filing, false);
+}
+
+bool ZPRArchiveManager::zipIntoHistory(const QString& archiveID, const QTemporaryDir& work)
+{
+    const QString zipPath = pathToHistoryDir() + QLatin1Char('/') + archiveID + QStringLiteral(".zip");
+    QString error;
+    if (!platform::zipFolder(work.path(), zipPath, archivePassword(), platform::ZipEncryption::Aes256, &error)) {
+        alertAfterLock(error);
         return false;
     }
-    const QString zipPath = pathToHistoryDir() + QLatin1Char('/') + zipName;
-    if (!buildArchive(zipPath, archivePassword(), filing, false))
-        return false;
     QFile::setPermissions(zipPath, kPrivateFile);
     return true;
 }
 
-bool ZPRArchiveManager::addEntry(const QString& company, const QString& status, const ArchiveFiling& filing,
-                                 const QString& id)
+bool ZPRArchiveManager::writeOutTempFiles(const QString& archiveID, const ArchiveFiling& filing)
 {
-    const QString formname = filing.formSet.isEmpty() ? QString() : filing.formSet.first()->internalTitle;
-    const HistoryEntry entry{QLocale::c().toString(platform::now(), kDateFormat), company, formname, status,
-                             id + QStringLiteral(".zip")};
-    const bool written = updateHistory([&entry](QList<HistoryEntry>& history) { history.append(entry); });
-    changed(int(m_history.size()) - 1);
-    return written;
+    const std::unique_ptr<QTemporaryDir> work = prepareArchive(archiveID, filing);
+    if (!work)
+        return false;
+    HistoryLock lock(*this);
+    return zipIntoHistory(archiveID, *work);
 }
 
-bool ZPRArchiveManager::createArchive(const QString& company, const QString& status, const ArchiveFiling& filing)
+HistoryEntry ZPRArchiveManager::newEntry(const QString& company, const QString& status, const ArchiveFiling& filing,
+                                         const QString& id)
 {
-    // The archive and its entry under one hold of the lock: no start's clean-up sees the one
-    // without the other.
+    const QString formname = filing.formSet.isEmpty() ? QString() : filing.formSet.first()->internalTitle;
+    return {QLocale::c().toString(platform::now(), kDateFormat), company, formname, status, id + QStringLiteral(".zip")};
+}
+
+bool ZPRArchiveManager::addEntry(const HistoryEntry& entry, const std::function<bool()>& writeArchive, bool sorted)
+{
     HistoryLock lock(*this);
-    const QString id = newArchiveID();
-    if (!writeOutTempFiles(id, filing))
+    const QString folder = pathToHistoryDir();
+    const QString pending = pendingEntryPath(folder, entry.zipfile);
+    QString error = QStringLiteral("there is no history folder");
+    if (folder.isEmpty()
+        || !platform::writeFileAtomically(pending, platform::plistToXml(entryMap(entry)), &error,
+                                          platform::FileAccess::OwnerOnly)) {
+        alertAfterLock(QStringLiteral("The filing history could not be saved: %1").arg(error));
         return false;
-    return addEntry(company, status, filing, id);
+    }
+    if (!writeArchive()) {
+        QFile::remove(pending);
+        return false;
+    }
+    return updateHistory([&](QList<HistoryEntry>& history) {
+        if (!namesArchive(history, entry.zipfile))
+            history.append(entry);
+        if (sorted)
+            sortHistory(history);
+    });
+}
+
+bool ZPRArchiveManager::createArchive(const QString& company, const QString& status, const ArchiveFiling& filing,
+                                      QString* archiveID)
+{
+    const QString id = newArchiveID();
+    // The files first, outside the lock: the e-filer's writers may alert.
+    const std::unique_ptr<QTemporaryDir> work = prepareArchive(id, filing);
+    if (!work)
+        return false;
+    const HistoryEntry entry = newEntry(company, status, filing, id);
+    const bool written = addEntry(entry, [&] { return zipIntoHistory(id, *work); });
+    if (!namesArchive(m_history, entry.zipfile))
+        return false;
+    changed(int(m_history.size()) - 1);
+    if (archiveID)
+        *archiveID = id;
+    return written;
 }
 
 bool ZPRArchiveManager::saveToArchive(const QString& company, const QString& archiveID, const QString& status,
                                       const ArchiveFiling& filing)
 {
-    HistoryLock lock(*this);
-    if (!writeOutTempFiles(archiveID, filing))
+    const std::unique_ptr<QTemporaryDir> work = prepareArchive(archiveID, filing);
+    if (!work)
         return false;
     bool updated = false;
-    const QString date = QLocale::c().toString(platform::now(), kDateFormat);
-    bool written = updateHistory([&](QList<HistoryEntry>& history) {
-        for (HistoryEntry& entry : history) {
-            if (idOf(entry.zipfile).compare(archiveID, Qt::CaseInsensitive) == 0) {
-                entry.date = date;
-                entry.status = status;
-                updated = true;
+    bool written = false;
+    {
+        HistoryLock lock(*this);
+        if (!zipIntoHistory(archiveID, *work))
+            return false;
+        const QString date = QLocale::c().toString(platform::now(), kDateFormat);
+        written = updateHistory([&](QList<HistoryEntry>& history) {
+            for (HistoryEntry& entry : history) {
+                if (idOf(entry.zipfile).compare(archiveID, Qt::CaseInsensitive) == 0) {
+                    entry.date = date;
+                    entry.status = status;
+                    updated = true;
+                }
             }
-        }
-        if (updated)
-            sortHistory(history);
-    });
+            if (updated)
+                sortHistory(history);
+        });
+    }
     if (updated) {
         changed(int(m_history.size()) - 1);
         return written;
     }
+    // Asked with the lock free; the archive just written becomes the new entry's, so no
+    // unlisted archive is left behind.
     const int answer = platform::Presenter::shared().alert(
         QStringLiteral("Error while saving!"),
         QStringLiteral("An internal error occurred which prevented the program from updating the archive. "
                        "Do you want to create a new entry?"),
         {QStringLiteral("Yes"), QStringLiteral("No")});
-    // The archive just written becomes the new entry's, so no unlisted archive is left behind.
-    return answer == 0 && addEntry(company, status, filing, archiveID);
+    if (answer != 0)
+        return false;
+    const bool added = addEntry(newEntry(company, status, filing, archiveID), [] { return true; });
+    changed(int(m_history.size()) - 1);
+    return added;
 }
 
 bool ZPRArchiveManager::writePortableFile(const QString& path, const QString& password, const ArchiveFiling& filing)
@@ -548,9 +660,36 @@ void ZPRArchiveManager::removeUnfinishedWrites()
     // Under the lock, and by the list as the file holds it now: an archive another run has just
     // written has its entry by the time the lock is free.
     HistoryLock lock(*this);
-    platform::removeUnfinishedWrites(folder, {kHistoryFile, QStringLiteral("*.zip")});
+    platform::removeUnfinishedWrites(folder, {kHistoryFile, QStringLiteral("*.zip"), QStringLiteral("*.entry")});
     const QDir dir(folder);
-    if (m_keepFileOnDisk || !dir.entryList({QStringLiteral("history-unreadable-*")}, QDir::Files).isEmpty())
+    if (m_keepFileOnDisk)
+        return;
+    // Filings whose entry a full disk or a kill kept out of the list go in now; an entry whose
+    // archive was never finished goes.
+    QList<HistoryEntry> waiting;
+    for (const QString& name : dir.entryList({QStringLiteral("*.entry")}, QDir::Files)) {
+        const std::optional<HistoryEntry> entry = readPendingEntry(dir.filePath(name));
+        if (entry && QFileInfo::exists(dir.filePath(entry->zipfile)))
+            waiting.append(*entry);
+        else if (entry)
+            QFile::remove(dir.filePath(name));
+    }
+    if (!waiting.isEmpty()) {
+        const bool written = updateHistory([&waiting](QList<HistoryEntry>& history) {
+            for (const HistoryEntry& entry : std::as_const(waiting))
+                if (!namesArchive(history, entry.zipfile))
+                    history.append(entry);
+            sortHistory(history);
+        });
+        if (written) {
+            for (const HistoryEntry& entry : std::as_const(waiting))
+                QFile::remove(pendingEntryPath(folder, entry.zipfile));
+            platform::systemLog(QStringLiteral("%1 filing(s) whose entry had not been written were added to the filing history.")
+                                    .arg(waiting.size()));
+        }
+        changed(-1);
+    }
+    if (!dir.entryList({QStringLiteral("history-unreadable-*")}, QDir::Files).isEmpty())
         return;
     QList<HistoryEntry> current = m_history;
     if (QFileInfo::exists(dir.filePath(kHistoryFile))) {
@@ -565,7 +704,9 @@ void ZPRArchiveManager::removeUnfinishedWrites()
     for (const HistoryEntry& entry : current)
         listed << entry.zipfile.toCaseFolded();
     for (const QString& name : dir.entryList(QDir::Files)) {
-        if (isOwnArchiveName(name) && !listed.contains(name.toCaseFolded()) && QFile::remove(dir.filePath(name)))
+        // An archive whose entry still waits is a filing, listed or not.
+        if (isOwnArchiveName(name) && !listed.contains(name.toCaseFolded())
+            && !QFileInfo::exists(pendingEntryPath(folder, name)) && QFile::remove(dir.filePath(name)))
             platform::systemLog(QStringLiteral("The archive %1, which no filing of the history names, is removed.")
                                     .arg(dir.filePath(name)));
     }
@@ -575,7 +716,6 @@ std::optional<int> ZPRArchiveManager::duplicateEntry(int row)
 {
     if (row < 0 || row >= m_history.size())
         return std::nullopt;
-    HistoryLock lock(*this);
     HistoryEntry copy = m_history[row];
     if (!isArchiveFileName(copy.zipfile)) {
         fileAlert(QStringLiteral("\"%1\" is not the name of an archive.").arg(copy.zipfile));
@@ -584,16 +724,18 @@ std::optional<int> ZPRArchiveManager::duplicateEntry(int row)
     const QString folder = pathToHistoryDir() + QLatin1Char('/');
     copy.zipfile = newArchiveID() + QStringLiteral(".zip");
     copy.status = kNotProcessed;
-    QFile source(folder + m_history[row].zipfile);
-    if (!source.copy(folder + copy.zipfile)) {
-        fileAlert(QStringLiteral("The archive \"%1\" could not be copied: %2").arg(m_history[row].zipfile, source.errorString()));
+    const QString original = m_history[row].zipfile;
+    const bool copied = addEntry(copy, [&] {
+        QFile source(folder + original);
+        if (!source.copy(folder + copy.zipfile)) {
+            alertAfterLock(QStringLiteral("The archive \"%1\" could not be copied: %2").arg(original, source.errorString()));
+            return false;
+        }
+        QFile::setPermissions(folder + copy.zipfile, kPrivateFile);
+        return true;
+    }, true);
+    if (!copied && !namesArchive(m_history, copy.zipfile))
         return std::nullopt;
-    }
-    QFile::setPermissions(folder + copy.zipfile, kPrivateFile);
-    updateHistory([&copy](QList<HistoryEntry>& history) {
-        history.append(copy);
-        sortHistory(history);
-    });
     const int newRow = int(std::find(m_history.cbegin(), m_history.cend(), copy) - m_history.cbegin());
     changed(newRow);
     return newRow;
@@ -609,9 +751,10 @@ bool ZPRArchiveManager::deleteEntry(int row)
         QFile zip(pathToHistoryDir() + QLatin1Char('/') + entry.zipfile);
         // An archive already gone leaves nothing to lose.
         if (zip.exists() && !zip.remove()) {
-            fileAlert(QStringLiteral("The archive \"%1\" could not be removed: %2").arg(entry.zipfile, zip.errorString()));
+            alertAfterLock(QStringLiteral("The archive \"%1\" could not be removed: %2").arg(entry.zipfile, zip.errorString()));
             return false;
         }
+        QFile::remove(pendingEntryPath(pathToHistoryDir(), entry.zipfile));
     }
     m_unsavedEntries.removeIf([&](const HistoryEntry& e) { return e.zipfile == entry.zipfile; });
     updateHistory([&entry](QList<HistoryEntry>& history) {

@@ -12,8 +12,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QTemporaryDir;
 class ZPRForm;
 
 struct HistoryEntry {
@@ -61,8 +63,11 @@ public:
     // Called after each change of the list with the row to select (-1: none).
     void setHistoryChanged(std::function<void(int row)> handler) { m_historyChanged = std::move(handler); }
 
-    // A new entry for a new archive; false (after an alert) when no whole archive was written.
-    bool createArchive(const QString& company, const QString& status, const ArchiveFiling& filing);
+    // A new entry for a new archive; false (after an alert) when no whole archive was written,
+    // or when its entry is not on disk yet (it is shown, and goes in with a later write or at
+    // the next start). The new archive's id in `archiveID` whenever the entry is shown.
+    bool createArchive(const QString& company, const QString& status, const ArchiveFiling& filing,
+                       QString* archiveID = nullptr);
     // Rewrites the archive of a filing opened from the history for editing and its entries.
     bool saveToArchive(const QString& company, const QString& archiveID, const QString& status,
                        const ArchiveFiling& filing);
@@ -115,8 +120,19 @@ private:
     // Makes the change to the list as the file holds it now and writes it, under the lock; false
     // after the file alert (the change is still shown).
     bool updateHistory(const std::function<void(QList<HistoryEntry>&)>& change);
+    // An alert of work under the lock waits until the lock is free; others come at once.
+    void alertAfterLock(const QString& text);
     void changed(int row);
-    bool addEntry(const QString& company, const QString& status, const ArchiveFiling& filing, const QString& id);
+    static HistoryEntry newEntry(const QString& company, const QString& status, const ArchiveFiling& filing,
+                                 const QString& id);
+    // Under the lock: the entry waits in its file beside the archive, `writeArchive` puts the
+    // archive in place, then the entry goes into the list. False when the entry is not on disk
+    // (after the alert); it is then shown unless no archive was written.
+    bool addEntry(const HistoryEntry& entry, const std::function<bool()>& writeArchive, bool sorted = false);
+    // The archive's files in a new work folder, before the lock is taken (the writers may alert).
+    std::unique_ptr<QTemporaryDir> prepareArchive(const QString& archiveID, const ArchiveFiling& filing);
+    // Under the lock: the work folder zipped as the archive of the id in the history folder.
+    bool zipIntoHistory(const QString& archiveID, const QTemporaryDir& work);
     std::optional<RestoredFiling> unpack(const QString& zipPath, const QString& archiveName, const QString& password,
                                          QString* failure = nullptr);
 
@@ -126,4 +142,5 @@ private:
     bool m_keepFileOnDisk = false;
     int m_lockDepth = 0;
     QList<HistoryEntry> m_unsavedEntries;   // filings added while the history could not be written
+    QStringList m_alertsAfterLock;
 };

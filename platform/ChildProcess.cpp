@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
@@ -15,6 +16,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #if __has_include(<linux/close_range.h>)
@@ -82,6 +84,57 @@ std::optional<int> waitForExit(pid_t pid)
     return status;
 }
 
+int g_quitSignalDescriptor = -1;
+
+// Whether the child has ended within `ms` milliseconds (-1: no limit), its status then in `status`.
+// A process descriptor tells when it ends; without one the wait looks every 50 ms.
+bool waitUntilExit(pid_t pid, int pidFd, int quitFd, int ms, int* status, bool* quitCame)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const pid_t got = waitpid(pid, status, WNOHANG);
+        if (got == pid)
+            return true;
+        if (got < 0 && errno != EINTR)
+            return false;
+        const qint64 left = ms < 0 ? -1 : ms - clock.elapsed();
+        if (ms >= 0 && left <= 0)
+            return false;
+        pollfd ready[2] = {{pidFd, POLLIN, 0}, {quitFd, POLLIN, 0}};
+        const int timeout = pidFd >= 0 ? int(left) : int(left < 0 ? 50 : std::min<qint64>(left, 50));
+        // The process descriptor, when there is one, sits first; an absent one is skipped.
+        pollfd* first = pidFd >= 0 ? ready : ready + 1;
+        const nfds_t count = nfds_t((pidFd >= 0 ? 1 : 0) + (quitFd >= 0 ? 1 : 0));
+        if (poll(first, count, timeout) > 0 && quitFd >= 0 && (ready[1].revents & (POLLIN | POLLHUP)))
+            *quitCame = true;
+        if (*quitCame)
+            return false;
+    }
+}
+
+// Waits for the child while watching the quit descriptor: a quit ends the child first.
+std::optional<int> waitForExitOrQuit(pid_t pid, bool* endedForQuit)
+{
+    const int pidFd = int(syscall(SYS_pidfd_open, pid, 0));
+    int status = 0;
+    bool quitCame = false;
+    bool ended = waitUntilExit(pid, pidFd, g_quitSignalDescriptor, -1, &status, &quitCame);
+    if (!ended && quitCame) {
+        *endedForQuit = true;
+        kill(pid, SIGTERM);
+        bool unused = false;
+        ended = waitUntilExit(pid, pidFd, -1, kQuitGraceMs, &status, &unused);
+        if (!ended)
+            kill(pid, SIGKILL);
+    }
+    if (pidFd >= 0)
+        close(pidFd);
+    if (ended)
+        return status;
+    return waitForExit(pid);
+}
+
 // In the forked child: only async-signal-safe calls from here to exec.
 [[noreturn]] void execChild(const char* path, char* const* argv, char* const* envp, int input, int output,
                             int failure, bool detach)
@@ -108,6 +161,8 @@ std::optional<int> waitForExit(pid_t pid)
 }
 
 } // namespace
+
+void setQuitSignalDescriptor(int fd) { g_quitSignalDescriptor = fd; }
 
 ChildResult runChildProcess(const QString& program, const QStringList& args, bool wait)
 {
@@ -183,7 +238,8 @@ ChildResult runChildProcess(const QString& program, const QStringList& args, con
         }
         close(output[0]);
     }
-    const std::optional<int> status = waitForExit(pid);
+    const bool watchQuit = wait && !collect && options.endOnQuitSignal && g_quitSignalDescriptor >= 0;
+    const std::optional<int> status = watchQuit ? waitForExitOrQuit(pid, &result.endedForQuit) : waitForExit(pid);
     const int exitCode = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     if (!wait) {
         // What we waited for is the first child, which only starts the real one and exits.

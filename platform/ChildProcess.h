@@ -15,6 +15,7 @@ struct ChildResult {
     int execError = 0;      // errno of a failed exec (started is then false)
     QByteArray output;      // its standard output and standard error, interleaved (when waited for)
     bool timedOut = false;  // it ran past the time limit and was killed
+    bool endedForQuit = false;  // a quit signal of ours came while we waited, and the child was ended
 };
 
 struct ChildOptions {
@@ -29,7 +30,18 @@ struct ChildOptions {
     // When waited for: collect the child's standard output and error; without, they go where
     // ours go (a long-running window program writes a log nobody reads back).
     bool collectOutput = true;
+    // When waited for without collecting the output: a quit signal of ours (see
+    // setQuitSignalDescriptor) that comes while the child runs ends the child first: SIGTERM, and
+    // SIGKILL when it is still there after kQuitGraceMs. The signal itself stays for the program
+    // to act on once the call has answered.
+    bool endOnQuitSignal = false;
 };
+
+constexpr int kQuitGraceMs = 5000;
+
+// The descriptor that turns readable once the program is asked to quit (SIGTERM, SIGINT, SIGHUP):
+// its signal handler writes there and its main loop reads it. -1, the default: there is none.
+void setQuitSignalDescriptor(int fd);
 
 // Runs `program` (a path; no search) with `args`. The child gets only the environment a desktop
 // program needs to reach the display and its home: HOME, DISPLAY, WAYLAND_DISPLAY, XAUTHORITY,

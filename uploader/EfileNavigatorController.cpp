@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <future>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -250,6 +251,15 @@ void EfileNavigatorController::showAlertWithMessage(const QString& message, cons
 {
     const OperationLog trace(Q_FUNC_INFO);
     onMainThread([&] {
+        // The watches tick at every turn of the loop: behind an alert they would only spin a
+        // core. They rest while it is up (a watch begun behind it too) and go on after it,
+        // unless the program ends.
+        for (QTimer* timer : watchTimers())
+            if (timer && timer->isActive()) {
+                timer->stop();
+                m_restingWatches.append(timer);
+            }
+        ++m_alertsUp;
         platform::Alert alert;
         alert.title = QCoreApplication::translate("Sendwick", message.toUtf8().constData());
         alert.text = informativeText;
@@ -257,6 +267,12 @@ void EfileNavigatorController::showAlertWithMessage(const QString& message, cons
         alert.style = alertStyle == 1 ? platform::AlertStyle::Informational : platform::AlertStyle::Critical;
         alert.window = m_window.get();
         platform::Presenter::shared().runAlert(alert);
+        if (--m_alertsUp == 0) {
+            const QList<QTimer*> watches = watchTimers();
+            for (const QPointer<QTimer>& timer : std::exchange(m_restingWatches, {}))
+                if (timer && !m_finished && watches.contains(timer.data()))
+                    timer->start();
+        }
     }, true);
 }
 
@@ -273,9 +289,18 @@ QTimer* EfileNavigatorController::startWait(int mode, QTimer*& field, void (Efil
     field = new QTimer(this);
     field->setInterval(0);
     connect(field, &QTimer::timeout, this, tick);
-    field->start();
+    if (m_alertsUp > 0)
+        m_restingWatches.append(field);
+    else
+        field->start();
     (this->*tick)();
     return field;
+}
+
+QList<QTimer*> EfileNavigatorController::watchTimers() const
+{
+    return {mEinEnrollmentWatchTimer, mSessionCreationWatchTimer, mHeaderUploadWatchTimer, mPayloadUploadWatchTimer,
+            mCloseWindowTimer};
 }
 
 void EfileNavigatorController::stopTimer(QTimer*& timer)

@@ -5,6 +5,7 @@
 // and report through the flags and texts below; everything else runs on the main thread.
 #include "platform/UrlLoader.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -153,6 +154,8 @@ private:
     void makeWindow();
     QTimer* startWait(int mode, QTimer*& field, void (EfileNavigatorController::*tick)());
     void stopTimer(QTimer*& timer);
+    // The watch timers and the close timer, null where not running.
+    QList<QTimer*> watchTimers() const;
     void finish(int code);
     // On the main thread: the alert, then the "ERROR - " status, then exit 1. The page rules go on
     // behind the alert; the worker that failed sends nothing more.
@@ -183,6 +186,8 @@ private:
     QTimer* mPayloadUploadWatchTimer = nullptr;
     QTimer* mCloseWindowTimer = nullptr;
     QTimer* mEinEnrollmentWatchTimer = nullptr;
+    int m_alertsUp = 0;                          // alerts on the screen now
+    QList<QPointer<QTimer>> m_restingWatches;   // watches that go on once the last alert is answered
 
     platform::UrlLoader::Options m_urlOptions;
     QString m_clientKey;

@@ -47,6 +47,8 @@ public:
     virtual bool writeContents(const QString& path) = 0;
     // Starts an e-file run with the option code (1 for sets that are neither W-2 nor 1099).
     virtual void efileForm(qint64 option) = 0;
+    // The outcome of the last run: 0 uploaded (or still waiting for its signature), else failed.
+    virtual qint64 lastError() const { return 0; }
     // Ends a signing run of this e-filer that is still open, as Cancel.
     virtual void cancelSigning() = 0;
 };

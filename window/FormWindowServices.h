@@ -40,9 +40,10 @@ struct FormWindowServices {
     std::function<void(const QString& contentsPath, ZPRFormWindowController& window)> restoreArchiveContents;
     // Stores the window's filing in the filing history under the company name and status: a new
     // entry, or with an archive name the archive the window was opened from. The window's e-filer
-    // is set up. False when nothing was stored (the user was told). Empty: nothing is stored.
+    // is set up. False when nothing was stored (the user was told). The archive name of the entry
+    // shown goes to `storedArchive` (when given). Empty: nothing is stored.
     std::function<bool(ZPRFormWindowController& window, const QString& company, const QString& status,
-                       const QString& archiveName)> storeInHistory;
+                       const QString& archiveName, QString* storedArchive)> storeInHistory;
     // Writes the window's filing as a portable file with the password; false after an alert.
     // Empty: no portable file is written.
     std::function<bool(ZPRFormWindowController& window, const QString& path, const QString& password)> writePortableFile;

@@ -193,6 +193,8 @@ public:
     // Prints the visible pages, one per sheet, shifted by the print offsets.
     virtual void handlePrint();
     void setArchived(bool archived) { m_archived = archived; }
+    // The history entry the window stores into, made by its save or the one it was opened from.
+    void setArchiveName(const QString& name) { m_archiveName = name; }
     virtual void revealInFinder();
     virtual void changeEditMode();
     virtual void editDocumentInformation();
@@ -201,10 +203,13 @@ public:
     virtual bool saveForm();
     // Merges a second payroll-data file into the pages of the first read.
     virtual void handleMergeDatafile();
-    // Stores the filing in the filing history: the entry the window came from, else a new one.
-    // A window opened read-only stores nothing.
+    // Stores the filing in the filing history: the entry the window came from or its own last
+    // save made, else a new one. A window opened read-only stores nothing.
     virtual void saveToArchive(bool processed);
-    // True when the window came from the filing history.
+    // Stores the set in the filing history as "Printed", as a print past the first stages does:
+    // into the entry its own save made, else a new one.
+    void storePrinted();
+    // True when the window stores into an entry of the filing history.
     bool validArchive() const { return !m_archiveName.isEmpty(); }
     // Hands the window's data to its e-filer.
     void setupEFiler();
@@ -398,6 +403,8 @@ private:
     qint64 m_quarterNumber = 0;
     bool m_isW2 = false, m_is1099 = false, m_formCannotBePrinted = false;
     bool m_formIsArchive = false, m_archived = false;
+    bool m_recipientCopiesPrinted = false;   // by the print wizard of the e-file run under way
+    QStringList m_missingStateForms;         // states whose form the last processStateList could not add
     float m_currentScale = 1.0f;
     float m_viewHeight = 0, m_viewWidth = 0;
     qint32 m_currentStage = 0, m_currentW2Stage = 0;

@@ -307,8 +307,13 @@ void ZPRFormWindowController::prepareCopies(const QString& fileName, qint32 stag
             cloneOneToSheet(*sheet, statements, ten99 ? 0 : maskOption);
         return sheet;
     };
+    // Printed recipient copies are kept in the history, should the e-file of the set then fail.
+    const auto printed = [&](bool done) {
+        if (done && ten99 && stage == 3)
+            m_recipientCopiesPrinted = true;
+    };
     if (!first->formSpecialPrint()) {
-        printMadeForWizard(make, sheetsMade);
+        printed(printMadeForWizard(make, sheetsMade));
         return;
     }
     // A layout that pauses before its sheets prints a job a sheet: they are made first.
@@ -321,7 +326,7 @@ void ZPRFormWindowController::prepareCopies(const QString& fileName, qint32 stag
         sheets.append(sheet.get());
         owned.push_back(std::move(sheet));
     }
-    printForWizard(sheets, sheets.size());
+    printed(printForWizard(sheets, sheets.size()));
 }
 
 void ZPRFormWindowController::prepareW3(const QString& fileName, QWidget* attachTo)
@@ -522,6 +527,7 @@ bool ZPRFormWindowController::processStateList()
     if (states.isEmpty())
         return false;
     bool added = false;
+    m_missingStateForms.clear();
     for (const QString& state : states) {
         bool notify = false;
         const QString form = ZPRStateListDATSupport::sharedInstance().addForm(state, &notify);
@@ -537,6 +543,8 @@ bool ZPRFormWindowController::processStateList()
             continue;
         if (addStateForm(state, form, notify))
             added = true;
+        else
+            m_missingStateForms.append(state);
     }
     for (ZPRForm* page : m_formSet) {
         page->fillIDs(m_wqdSupport ? m_wqdSupport->payrollDataLink() : nullptr);
@@ -656,6 +664,7 @@ void ZPRFormWindowController::handleEFile()
             return false;
         }
         m_efilerOption = option;
+        m_recipientCopiesPrinted = false;
         if (!runPrintWizard(files, ten99) || m_windowIsClosed) {
             m_efilerOption = 0;
             return false;
@@ -714,11 +723,27 @@ void ZPRFormWindowController::handleEFile()
         const qint64 o = m_efilerOption;
         if (!m_stateListDATProcessed && (o == 2 || o == 3 || o == 15)) {
             m_stateStrings.clear();
-            if (processStateList()) {
+            const bool added = processStateList();
+            if (added) {
                 m_insertedStateForm = true;
                 m_stateListDATProcessed = true;
+            }
+            // A filing names a state only with its page: a state form not added stops the run.
+            if (!m_missingStateForms.isEmpty()) {
+                // With nothing added, the next press asks again (federal only, say); with another
+                // state's form added, the clerk reviews it first, as ever.
+                if (!added)
+                    m_efilerOption = 0;
+                platform::Presenter::shared().alert(
+                    QStringLiteral("State form not added!"),
+                    QStringLiteral("The W-2s are not e-filed with %1, since its state form is not in this set.%2")
+                        .arg(m_missingStateForms.join(QStringLiteral(", ")),
+                             added ? QString() : QStringLiteral(" Press E-File again to choose how to file them.")),
+                    {QStringLiteral("OK")}, window);
                 return;
             }
+            if (added)
+                return;
         }
         if (!sheets
             || !fillTransmittal(
@@ -740,4 +765,9 @@ void ZPRFormWindowController::handleEFile()
     setupEFiler();
     m_efiler->setOptionalForm(transmittal);
     m_efiler->efileForm(m_efilerOption);
+    // A 1099 set whose recipients have their copies is kept as printed when its e-file failed.
+    if (!m_windowIsClosed && m_is1099 && m_recipientCopiesPrinted && m_efiler && m_efiler->lastError() != 0) {
+        m_recipientCopiesPrinted = false;
+        storePrinted();
+    }
 }

@@ -38,7 +38,8 @@ public:
     }
     bool archived() const override { return m_controller.archived(); }
     void setArchived(bool archived) override { m_controller.setArchived(archived); }
-    // A new entry of the filing history; false when nothing was stored.
+    // A new entry of the filing history, or the window's own when a save made one; false when
+    // nothing was stored.
     bool createArchive(const QString& companyName, const QString& status) override
     {
         const auto& store = FormWindowServices::shared().storeInHistory;
@@ -46,7 +47,10 @@ public:
         if (!store || m_controller.windowIsClosed())
             return false;
         m_controller.setupEFiler();
-        return store(m_controller, companyName, status, QString());
+        const bool stored = store(m_controller, companyName, status, m_controller.archiveName(), nullptr);
+        // A printed entry is never edited again: the window's next save makes a new one.
+        m_controller.setArchiveName(QString());
+        return stored;
     }
 
 private:
@@ -70,6 +74,13 @@ bool ZPRFormWindowController::printForWizard(const ZPRFormArray& pages, qint64 c
     if (!m_printing)
         m_printing = new ControllerPrinting(*this);
     return m_printing->printing().formPrint(pages, true, count);
+}
+
+void ZPRFormWindowController::storePrinted()
+{
+    if (!m_printing)
+        m_printing = new ControllerPrinting(*this);
+    m_archived = m_printing->printing().archiveAfterPrint() || m_archived;
 }
 
 bool ZPRFormWindowController::printMadeForWizard(const std::function<std::unique_ptr<ZPRForm>(qint64 n)>& make, qint64 count)

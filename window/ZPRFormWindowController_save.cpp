@@ -60,7 +60,11 @@ void ZPRFormWindowController::saveToArchive(bool processed)
     if (name.isEmpty())
         name = QStringLiteral("Unknown company");
     const QString status = processed ? QStringLiteral("Processed") : QStringLiteral("Not processed");
-    store(*this, name, status, fromHistory ? m_archiveName : QString());
+    QString stored;
+    store(*this, name, status, fromHistory ? m_archiveName : QString(), &stored);
+    // A new entry is the window's own from now on: its later saves, and a print, update it.
+    if (!fromHistory)
+        m_archiveName = stored;
 }
 
 void ZPRFormWindowController::saveToPortable()

@@ -6,6 +6,7 @@
 #include "platform/widgets/WindowKeyboard.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -97,10 +98,37 @@ void showOverFormWindow(QWidget& window)
     platform::Presenter::shared().showWindow(window);
 }
 
-std::unique_ptr<SignatureSelectWindowController>& selectInstance()
+// The four windows hold widgets, so they go while the application still stands (its clean-up
+// runs deleteSigningWindows), never with the program's static objects once it is gone.
+template <class Window>
+std::unique_ptr<Window>& windowSlot()
 {
-    static std::unique_ptr<SignatureSelectWindowController> instance;
-    return instance;
+    static std::unique_ptr<Window> window;
+    return window;
+}
+
+std::unique_ptr<SignatureSelectWindowController>& selectInstance() { return windowSlot<SignatureSelectWindowController>(); }
+
+void deleteSigningWindows()
+{
+    // The signing window first: it watches the others' choices, none watches it.
+    windowSlot<ZPREFileSigningWindowController>().reset();
+    windowSlot<SignatureSelectWindowController>().reset();
+    windowSlot<NewSignatureWindowController>().reset();
+    windowSlot<SignatureWindowController>().reset();
+}
+
+template <class Window>
+Window& keptUntilApplicationEnds(std::unique_ptr<Window>& slot, Window* (*make)())
+{
+    static const bool registered = [] {
+        qAddPostRoutine(deleteSigningWindows);
+        return true;
+    }();
+    (void)registered;
+    if (!slot)
+        slot.reset(make());
+    return *slot;
 }
 
 } // namespace
@@ -109,8 +137,8 @@ std::unique_ptr<SignatureSelectWindowController>& selectInstance()
 
 ZPREFileSigningWindowController& ZPREFileSigningWindowController::sharedInstance()
 {
-    static ZPREFileSigningWindowController* window = new ZPREFileSigningWindowController;
-    return *window;
+    return keptUntilApplicationEnds(windowSlot<ZPREFileSigningWindowController>(),
+                                    +[] { return new ZPREFileSigningWindowController; });
 }
 
 ZPREFileSigningWindowController::ZPREFileSigningWindowController()
@@ -258,10 +286,7 @@ void ZPREFileSigningWindowController::handleCancelButton()
 
 SignatureSelectWindowController& SignatureSelectWindowController::sharedInstance()
 {
-    auto& instance = selectInstance();
-    if (!instance)
-        instance.reset(new SignatureSelectWindowController);
-    return *instance;
+    return keptUntilApplicationEnds(selectInstance(), +[] { return new SignatureSelectWindowController; });
 }
 
 void SignatureSelectWindowController::resetSharedInstance() { selectInstance().reset(); }
@@ -402,8 +427,8 @@ void SignatureSelectWindowController::newSignatureAdded() { hide(); }
 
 NewSignatureWindowController& NewSignatureWindowController::sharedInstance()
 {
-    static NewSignatureWindowController* window = new NewSignatureWindowController;
-    return *window;
+    return keptUntilApplicationEnds(windowSlot<NewSignatureWindowController>(),
+                                    +[] { return new NewSignatureWindowController; });
 }
 
 NewSignatureWindowController::NewSignatureWindowController()
@@ -492,8 +517,7 @@ void NewSignatureWindowController::handleCancelButton() { hide(); }
 
 SignatureWindowController& SignatureWindowController::sharedInstance()
 {
-    static SignatureWindowController* window = new SignatureWindowController;
-    return *window;
+    return keptUntilApplicationEnds(windowSlot<SignatureWindowController>(), +[] { return new SignatureWindowController; });
 }
 
 SignatureWindowController::SignatureWindowController()

@@ -139,9 +139,10 @@ TEST_F(StoreFailures, WhatKilledWritesLeftBesideTheStoresGoesAtTheNextStart)
     ASSERT_TRUE(platform::writeFileAtomically(historyFolder + "/history.plist.before", "mine"));
     const QString config = platform::configFolder();
     ASSERT_EQ(filesIn(support).size(), 6) << filesIn(support).join(", ").toStdString();
-    // The list, its archive, the user's copy, and the killed zip's partial file with libzip's own
-    // copy beside it.
-    ASSERT_EQ(filesIn(historyFolder).size(), 5) << filesIn(historyFolder).join(", ").toStdString();
+    // The list, its archive, the user's copy, the killed zip's partial file with libzip's own
+    // copy beside it, and the entry that waited for that archive.
+    ASSERT_EQ(filesIn(historyFolder).size(), 6) << filesIn(historyFolder).join(", ").toStdString();
+    ASSERT_EQ(filesIn(historyFolder).filter(QRegularExpression("^[0-9A-F-]{36}\\.entry$")).size(), 1);
     // The user defaults, their killed scratch copy and that copy's lock file.
     ASSERT_EQ(filesIn(config).size(), 3) << filesIn(config).join(", ").toStdString();
 
@@ -196,6 +197,34 @@ TEST_F(StoreFailures, TheStartTellsAKilledWritesLeftoversFromTheUsersCopies)
     ShellServices::shared().removeUnfinishedWrites();
     for (const Case& c : cases)
         EXPECT_EQ(QFileInfo::exists(c.folder + "/" + c.name), !c.removed) << c.name.toStdString();
+}
+
+// A set saved to the archive keeps its one entry through its later saves and its print; once
+// printed, the entry is never edited again, and the window's next save makes a new one.
+TEST_F(StoreFailures, ASetSavedAndThenPrintedKeepsItsOneEntry)
+{
+    auto delegate = std::make_unique<ZPRAppDelegate>();
+    delegate->setShowFormsDuringOpen(true);
+    ZPRFormWindowController* opened = ZPRMainLoops::sharedInstance().openForm(writeForm(folder + "/One.ydl"));
+    ASSERT_NE(opened, nullptr);
+    const QList<HistoryEntry>& history = ZPRArchiveManager::sharedInstance().history();
+    opened->saveToArchive(false);
+    ASSERT_EQ(history.size(), 1);
+    const QString zip = history[0].zipfile;
+    opened->saveToArchive(true);
+    opened->storePrinted();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].status, "Printed");
+    EXPECT_EQ(history[0].zipfile, zip);
+    opened->saveToArchive(false);
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0].status, "Printed");
+    EXPECT_EQ(history[1].status, "Not processed");
+    EXPECT_NE(history[1].zipfile, zip);
+    EXPECT_EQ(ZPRArchiveManager::sharedInstance().history().size(), 2);
+    ZPRArchiveManager::resetSharedInstance();
+    EXPECT_EQ(ZPRArchiveManager::sharedInstance().history().size(), 2);   // as stored on disk
+    EXPECT_TRUE(presenter.alerts().empty()) << presenter.alertTitles().join(", ").toStdString();
 }
 
 // A filing e-filed and viewed from the history: Save to Archive, Merge Data File and Unlock

@@ -7,15 +7,26 @@
 #include "efile/ZPRArchiveManager.h"
 #include "efile/ZPREFileSigningStep.h"
 #include "form/ZPRForm.h"
+#include "platform/ChildProcess.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
 #include "platform/Zip.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <thread>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +138,82 @@ TEST_F(EFileRun, OnlyAnUploadTheClientConfirmsIsArchivedAsEFiled)
         }
         expectNoWorkFiles();
     }
+}
+
+// A click on E-File and a key made while the client runs reach the program's queue; once the
+// client has ended they are dropped: one upload, one entry. A quit signal that comes while it
+// runs ends the client at once, and only an upload it had confirmed is kept.
+TEST_F(EFileRun, WhatComesWhileTheClientRunsStartsNoSecondFilingAndAQuitEndsTheClient)
+{
+    script("status KFID = K123, Invoice = 45.50\nsleep 1500\n");
+    PageSet set = w2Set();
+    ZPREFiling efiler;
+    prepare(efiler, set);
+    QPushButton button(QStringLiteral("E-File"));
+    button.show();
+    button.setFocus();
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        ++clicks;
+        efiler.efileForm(1);
+    });
+    std::thread user([&] {
+        for (int i = 0; i < 500 && !QFileInfo::exists(client + ".report"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const QPointF at(5, 5);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(&button, new QMouseEvent(type, at, button.mapToGlobal(at), Qt::LeftButton,
+                                                                 Qt::LeftButton, Qt::NoModifier));
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(&button, new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+    });
+    efiler.efileForm(1);
+    user.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(fileBytes(client + ".runs"), "run\n");
+    ASSERT_EQ(ZPRArchiveManager::sharedInstance().history().size(), 1);
+    // What the user does afterwards is acted on as ever.
+    script("status ERROR - Session key error\nexit 1\n");
+    button.click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(fileBytes(client + ".runs"), "run\nrun\n");
+
+    // The quit: a byte on the quit descriptor, as the program's signal handler writes it.
+    int quit[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, quit), 0);
+    platform::setQuitSignalDescriptor(quit[1]);
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed);
+        ZPRArchiveManager::resetSharedInstance();
+        QFile::remove(ZPRArchiveManager::pathToHistoryDir() + "/history.plist");
+        presenter.clear();
+        script(confirmed ? "status KFID = K9, Invoice = 1.00\nsleep 60000\n" : "sleep 60000\n");
+        QFile::remove(client + ".report");
+        // The signal comes once the client runs, and has confirmed the upload where it does.
+        const QString status = ZPREFiling::pathToASF() + "/efileResponse.txt";
+        std::thread logout([&] {
+            for (int i = 0; i < 500 && !(QFileInfo::exists(client + ".report") && (!confirmed || QFileInfo(status).size() > 0)); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const char byte = 1;
+            EXPECT_EQ(::write(quit[0], &byte, 1), 1);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        efiler.efileForm(1);
+        logout.join();
+        EXPECT_LT(clock.elapsed(), 30000) << "the run waited for the client";
+        // The byte stays for the program's loop, which quits.
+        char byte = 0;
+        EXPECT_EQ(::recv(quit[1], &byte, 1, MSG_DONTWAIT), 1);
+        EXPECT_TRUE(presenter.alerts().empty()) << presenter.alertTitles().join(", ").toStdString();
+        EXPECT_EQ(ZPRArchiveManager::sharedInstance().history().size(), confirmed ? 1 : 0);
+        EXPECT_EQ(efiler.lastError(), confirmed ? 0 : -1);
+        expectNoWorkFiles();
+    }
+    platform::setQuitSignalDescriptor(-1);
+    ::close(quit[0]);
+    ::close(quit[1]);
 }
 
 TEST_F(EFileRun, TheClientGetsItsPathTheLoggingSwitchTheConfigurationAndThePayload)

@@ -26,6 +26,8 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,8 +109,9 @@ TEST_F(HistoryStore, TheHistoryLivesInTheProgramsFolderOwnerOnly)
 }
 
 // The list is larger than the file-size limit and the archive smaller: the archive is written,
-// the list is not, and the list on disk stays as it was.
-TEST_F(HistoryStore, AFullDiskOrAKilledWriteLeavesTheHistoryBeforeAndTheStartRemovesWhatWasLeft)
+// the list is not, and the list on disk stays as it was. The program then ends (the child does):
+// the next start lists both filings, and removes only what no filing is.
+TEST_F(HistoryStore, AFullDiskOrAKilledWriteLeavesTheHistoryBeforeAndTheNextStartListsTheFiling)
 {
     QDir().mkpath(historyFolder());
     ASSERT_TRUE(platform::writeFileAtomically(historyFile(), historyOf(300)));
@@ -128,19 +131,34 @@ TEST_F(HistoryStore, AFullDiskOrAKilledWriteLeavesTheHistoryBeforeAndTheStartRem
               }),
               ChildOutcome::Killed);
     EXPECT_EQ(onDisk(historyFile()), before);
-    // Left: two archives no entry names and the killed write's scratch copy of the list.
+    // Left: two archives, each with its waiting entry, and the killed write's scratch copy of the list.
     const QStringList left = filesIn(historyFolder());
-    EXPECT_EQ(left.size(), 4) << left.join(", ").toStdString();
+    EXPECT_EQ(left.size(), 6) << left.join(", ").toStdString();
     EXPECT_EQ(left.filter(QRegularExpression("^history\\.plist\\.writing-[A-Za-z0-9]{6}$")).size(), 1);
+    EXPECT_EQ(left.filter(QRegularExpression("\\.entry$")).size(), 2);
+    // An archive of ours that no filing names, as a program of before left it.
+    const QString stray = "0A1B2C3D-0000-4000-8000-000000000001.zip";
+    ASSERT_TRUE(platform::writeFileAtomically(historyFolder() + "/" + stray, "zip"));
 
-    // A filing stored after the start's clean-up is the only archive left beside the list.
-    manager.removeUnfinishedWrites();
-    EXPECT_EQ(filesIn(historyFolder()), QStringList{"history.plist"});
-    ASSERT_TRUE(manager.createArchive("Smith & Sons", "Not processed", filing()));
-    manager.removeUnfinishedWrites();
-    EXPECT_EQ(filesIn(historyFolder()), (QStringList{manager.history().back().zipfile, "history.plist"}));
-    EXPECT_EQ(reread().history().size(), 301);
-    EXPECT_TRUE(logText().contains("which no filing of the history names, is removed."));
+    // The next start: both filings are listed, with the date and status they were stored with.
+    ZPRArchiveManager& started = reread();
+    started.removeUnfinishedWrites();
+    const QList<HistoryEntry> stored = reread().history();
+    ASSERT_EQ(stored.size(), 302);
+    for (const HistoryEntry& entry : stored.mid(300)) {
+        EXPECT_EQ(entry.company, "Smith & Sons");
+        EXPECT_EQ(entry.status, "Not processed");
+        EXPECT_EQ(entry.date, "03/04/2025 05:06:07");
+        EXPECT_TRUE(QFileInfo::exists(historyFolder() + "/" + entry.zipfile)) << entry.zipfile.toStdString();
+    }
+    QStringList kept{stored[300].zipfile, stored[301].zipfile, "history.plist"};
+    kept.sort();
+    EXPECT_EQ(filesIn(historyFolder()), kept);
+    EXPECT_TRUE(logText().contains(QStringLiteral("The archive %1/%2, which no filing of the history names, is removed.")
+                                       .arg(historyFolder(), stray)));
+    // A filing stored after the start's clean-up is listed beside them.
+    ASSERT_TRUE(ZPRArchiveManager::sharedInstance().createArchive("Smith & Sons", "Not processed", filing()));
+    EXPECT_EQ(reread().history().size(), 303);
 }
 
 // A filing whose entry a full disk kept out of the list goes in with the next write that
@@ -172,6 +190,49 @@ TEST_F(HistoryStore, AFilingTheFullDiskKeptOutOfTheListGoesInWithTheNextWrite)
                   return stored.size() == 302 && named("Kept Out") == 1 && named("Written After") == 1;
               }),
               ChildOutcome::Succeeded);
+}
+
+// Every alert of the history comes with its lock free, so another run on the same folder never
+// waits on this run's clerk: a full disk, a failed copy, the question of a save whose entry went.
+TEST_F(HistoryStore, TheHistoryIsNeverLockedWhileItAlerts)
+{
+    class LockProbe : public platform::ScriptedPresenter {
+    public:
+        platform::AlertAnswer runAlert(const platform::Alert& alert) override
+        {
+            const int fd = ::open(QFile::encodeName(historyFolder() + "/.history.lock").constData(), O_RDWR | O_CREAT, 0600);
+            const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            titles << alert.title + (free ? "" : " (locked)");
+            return ScriptedPresenter::runAlert(alert);
+        }
+        QStringList titles;
+    };
+    QDir().mkpath(historyFolder());
+    ASSERT_TRUE(platform::writeFileAtomically(historyFile(), historyOf(300)));
+    ZPRArchiveManager& manager = reread();
+    EXPECT_EQ(testing_support::runOnFullDisk(32 << 10, [&] {
+                  LockProbe probe;
+                  manager.createArchive("Smith & Sons", "Not processed", filing());
+                  return probe.titles == QStringList{"The filing history could not be saved: File too large"};
+              }),
+              ChildOutcome::Succeeded);
+
+    LockProbe probe;
+    ASSERT_TRUE(manager.createArchive("Smith & Sons", "Not processed", filing()));
+    const int row = int(manager.history().size()) - 1;
+    const QString zip = historyFolder() + "/" + manager.history()[row].zipfile;
+    // A copy of an archive that is gone, and a save of an entry another run removed.
+    ASSERT_TRUE(QFile::rename(zip, zip + ".away"));
+    EXPECT_FALSE(manager.duplicateEntry(row));
+    ASSERT_TRUE(QFile::rename(zip + ".away", zip));
+    probe.answerAlert(1);   // no new entry
+    EXPECT_FALSE(manager.saveToArchive("Smith & Sons", "0A1B2C3D-0000-4000-8000-00000000000F", "Processed", filing()));
+    ASSERT_EQ(probe.titles.size(), 2) << probe.titles.join(", ").toStdString();
+    EXPECT_TRUE(probe.titles[0].startsWith("The archive \"")) << probe.titles[0].toStdString();
+    EXPECT_FALSE(probe.titles[0].endsWith("(locked)"));
+    EXPECT_EQ(probe.titles[1], "Error while saving!");
 }
 
 TEST_F(HistoryStore, AnUnreadableHistoryIsKeptAsideOnceAndItsArchivesStay)

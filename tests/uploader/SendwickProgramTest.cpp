@@ -23,6 +23,7 @@ using test_servers::TestCertificate;
 using test_servers::TestEfileServer;
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -200,6 +201,42 @@ TEST_F(SendwickProgram, AfterAChunkOrFinalizeFailureTheHeaderPageIsSubmittedAndN
         for (const QString& path : server->paths().mid(sentBefore.size()))
             EXPECT_FALSE(path.startsWith("/upload/")) << path.toStdString() << " after the failure";
     }
+}
+
+// Seconds of CPU time the process has used (user and system), from its /proc entry.
+double cpuSecondsOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's closing parenthesis: state is the first, utime the 12th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK)) : -1;
+}
+
+// An EIN check that cannot reach the server fails while the start's watch is running; behind
+// the failure's alert the client waits without working.
+TEST_F(SendwickProgram, TheClientRestsBehindItsErrorAlert)
+{
+    platform::UserDefaults::standard().setString(sendwick::baseAddressKey, QStringLiteral("https://127.0.0.1:9/"));
+    writeFile(clientFolder, "SendwickAlerts.hold", "");
+    QProcess client;
+    client.setProcessChannelMode(QProcess::ForwardedChannels);
+    client.start(QStringLiteral(SENDWICK_SCRIPTED), {"1"});
+    ASSERT_TRUE(client.waitForStarted(30000));
+    ASSERT_TRUE(uploader_tests::spinUntil([&] { return readText(alertsPath).endsWith('\n'); }, 60000));
+    EXPECT_TRUE(readText(alertsPath).startsWith("Request error\tEIN enrollment check error: ")) << readText(alertsPath).toStdString();
+    const double before = cpuSecondsOf(client.processId());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double after = cpuSecondsOf(client.processId());
+    ASSERT_GE(before, 0);
+    // A spinning watch takes a core: some three seconds of CPU in these three.
+    EXPECT_LT(after - before, 0.6) << "the client worked behind its alert";
+    QFile::remove(holdPath);
+    ASSERT_TRUE(client.waitForFinished(30000));
+    EXPECT_EQ(client.exitCode(), 1);
+    EXPECT_TRUE(readText(statusPath).startsWith("ERROR - EIN enrollment check error: "));
 }
 
 // The shipped client answers its alerts only through the user, whatever the defaults file

@@ -130,6 +130,7 @@ public:
         qint64 pages = 0, statements = 0, employees = 0;
         QStringList states;
         int setups = 0;
+        qint64 lastError = 0;   // what every run ends with
     };
     explicit Efiler(Seen& seen) : m_seen(seen) {}
     ZPRWQDEfilerLink* readerLink() override { return nullptr; }
@@ -157,6 +158,7 @@ public:
     bool writeHeader(const QString&) override { return true; }
     bool writeContents(const QString&) override { return true; }
     void efileForm(qint64 option) override { m_seen.options.push_back(option); }
+    qint64 lastError() const override { return m_seen.lastError; }
     void cancelSigning() override {}
 
 private:

@@ -417,6 +417,100 @@ TEST_F(StateForms, TheEFileItemAddsStateFormsThenFilesAtTheNextPress)
     EXPECT_EQ(efiled.options, (std::vector<qint64>{3, 3}));
 }
 
+// A state whose form cannot be had (the clerk cancels its download) is never named by the
+// filing: the run stops and says so, and the next press asks how to file again.
+TEST_F(StateForms, AStateFormTheClerkDoesNotDownloadKeepsTheStateOutOfTheFiling)
+{
+    ASSERT_TRUE(QFile::remove(forms + "/OR_WR_EFile.ydl"));
+    ASSERT_TRUE(open("W-2.ydl", {employee(1)}));
+    const qsizetype pages = window().formSet().size();
+    sheets.w2Option = 3;
+    sheets.w3.payer941 = true;
+    Walk walk;
+    walkWizard(presenter, false, walk);
+    presenter.answerAlertWith("Cancel");   // "Missing form!": no download
+    window().handleEFile();
+    EXPECT_TRUE(efiled.options.empty());
+    EXPECT_EQ(window().formSet().size(), pages);
+    ASSERT_FALSE(presenter.alerts().empty());
+    EXPECT_EQ(presenter.alerts().back().title, "State form not added!");
+    EXPECT_EQ(presenter.alerts().back().text, "The W-2s are not e-filed with OR, since its state form is not in this set. "
+                                              "Press E-File again to choose how to file them.");
+    EXPECT_EQ(window().efilerOption(), 0);
+    EXPECT_FALSE(window().insertedStateForm());
+
+    // Asked again, the clerk files federal only.
+    sheets.w2Option = 1;
+    walkWizard(presenter, false, walk);
+    window().handleEFile();
+    EXPECT_EQ(sheets.shown.count("W-2"), 2);
+    EXPECT_EQ(efiled.options, std::vector<qint64>{1});
+}
+
+// A 1099 set whose recipient copies were printed is kept as printed when its e-file then fails,
+// in the entry a save of its window made, if one did; one that files, or printed no recipient
+// copies, is not stored.
+TEST_F(ProcessingTest, A1099SetWithPrintedRecipientCopiesIsStoredAsPrintedWhenItsEFileFails)
+{
+    struct Stored {
+        QString status, archive;
+        bool operator==(const Stored&) const = default;
+    };
+    struct Case {
+        const char* name;
+        bool printRecipients, savedFirst;
+        qint64 lastError;
+        std::vector<Stored> stored;
+    };
+    const Case cases[] = {
+        {"printed, failed", true, false, -1, {{"Printed", ""}}},
+        {"saved, printed, failed", true, true, -1, {{"Not processed", ""}, {"Printed", "ID1"}}},
+        {"printed, filed", true, false, 0, {}},
+        {"not printed, failed", false, false, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        efiled = {};
+        efiled.lastError = c.lastError;
+        std::vector<Stored> stored;
+        FormWindowServices::shared().storeInHistory = [&stored](ZPRFormWindowController&, const QString&, const QString& status,
+                                                                const QString& archive, QString* made) {
+            stored.push_back({status, archive});
+            if (made)
+                *made = archive.isEmpty() ? QStringLiteral("ID%1").arg(stored.size()) : archive;
+            return true;
+        };
+        ASSERT_TRUE(open("1099-NEC.ydl", {}));
+        for (ZPRFormField* field : window().formSet()[0]->fieldsNamed("RecptName1"))
+            if (field->matrixIndex < 2)
+                field->setContents(field->matrixIndex == 0 ? "Alder Cole" : "Birch Dunn", true);
+        window().handleCounts();
+        ASSERT_EQ(window().employeeCount(), 2);
+        if (c.savedFirst)
+            window().saveToArchive(false);
+        sheets.ten99Option = 1;
+        const bool printRecipients = c.printRecipients;
+        presenter.answerDialog([printRecipients](QDialog& dialog) {
+            auto* label = dialog.findChild<QLabel*>("stageLabel");
+            for (int guard = 0; dialog.isVisible() && guard < 10; ++guard) {
+                if (printRecipients && label->text() == ZPRW2PrintWindowController::stageTitle(3, true))
+                    dialog.findChild<QPushButton*>("printButton")->click();
+                dialog.findChild<QPushButton*>("nextDoneButton")->click();
+            }
+            return dialog.result();
+        });
+        window().handleEFile();
+        EXPECT_EQ(efiled.options, std::vector<qint64>{1});
+        EXPECT_TRUE(stored == c.stored) << stored.size();
+        EXPECT_EQ(pdf->jobs().size(), c.printRecipients ? 1u : 0u);
+        // A second failed press prints nothing and stores nothing more.
+        window().handleEFile();
+        EXPECT_EQ(stored.size(), c.stored.size());
+    }
+}
+
 TEST_F(ProcessingTest, CancelledOrPrintOnlyRunsFileNothing)
 {
     ASSERT_TRUE(open("W-2.ydl", {employee(1)}));

@@ -3,7 +3,8 @@
 //   status <text>   written to the status file the configuration names
 //   exit <n>        its exit status (0 when not given)
 //   signal <n>      it ends by that signal instead
-// and records "<its own path>.report": "argc=<n>", each argument as "arg=<text>", whether
+//   sleep <ms>      it waits that long first, as a client waits on its user
+// and records "<its own path>.report" (and a line in "<its own path>.runs" for every start): "argc=<n>", each argument as "arg=<text>", whether
 // standard input was at its end, and the names of its environment as "env=<name>". It also keeps
 // copies of the configuration, the header and the payload it was given beside it (".cfg",
 // ".header", ".payload"), since the program removes its own once the client has ended.
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     for (char** entry = environ; *entry; ++entry)
         report << "env=" << std::string(*entry, std::strcspn(*entry, "=")) << "\n";
     writeFile(self + ".report", report.str());
+    std::ofstream(self + ".runs", std::ios::app) << "run\n";
 
     const std::string config = readFile(configPath());
     writeFile(self + ".cfg", config);
@@ -80,6 +82,8 @@ int main(int argc, char** argv)
             exitStatus = std::atoi(line.c_str() + 5);
         else if (line.rfind("signal ", 0) == 0)
             signal = std::atoi(line.c_str() + 7);
+        else if (line.rfind("sleep ", 0) == 0)
+            usleep(useconds_t(std::atoi(line.c_str() + 6)) * 1000);
     }
     if (signal)
         kill(getpid(), signal);
