@@ -12,7 +12,9 @@
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
 #include "window/FormWindowServices.h"
+#include "window/ZPRFieldControl.h"
 #include "window/ZPRFormWindowController.h"
+#include "window/ZPRPageControls.h"
 #include "window/ZPRStatusWindow.h"
 
 #include <QAction>
@@ -265,16 +267,21 @@ TEST_F(ReviewTrust, ALine12ThatDiffersFromPage2sTotalStopsTheReview)
     for (const bool edited : {false, true}) {
         SCOPED_TRACE(edited ? "line 8 edited" : "the sample");
         open("941_Form.ydl", "Sample_941.wqd");
+        const qsizetype page2 = std::find_if(window->formSet().begin(), window->formSet().end(), [](const ZPRForm* page) {
+                                    return page->fileName.startsWith("941_Page_2");
+                                }) - window->formSet().begin();
+        ASSERT_LT(page2, window->formSet().size());
+        // The sample's employer deposits monthly, so page 2 carries the months and their total.
+        window->jumpToPage(page2 + 1);
+        ZPRFieldControl* monthly = window->pageControls()->fieldControl(*field(page2, "CB_Monthly Depositor"));
+        ASSERT_TRUE(monthly);
+        monthly->click();
         reviewEveryPage();
         if (edited) {
             ASSERT_TRUE(field(0, "Line 8")->returnContents().isEmpty()
                         || field(0, "Line 8")->decimalValue() == platform::Decimal::zero());
             type(*field(0, "Line 8"), "12.50");
         }
-        const qsizetype page2 = std::find_if(window->formSet().begin(), window->formSet().end(), [](const ZPRForm* page) {
-                                    return page->fileName.startsWith("941_Page_2");
-                                }) - window->formSet().begin();
-        ASSERT_LT(page2, window->formSet().size());
         QString line12 = field(0, "Line 12")->returnContents();
         const QString total = field(page2, "Total Liability")->returnContents();
         presenter.clear();

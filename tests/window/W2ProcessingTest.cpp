@@ -555,7 +555,7 @@ TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtIts
     ASSERT_TRUE(open("W-2.ydl", nine));
     int stored = 0;
     FormWindowServices::shared().storeInHistory = [&stored](ZPRFormWindowController&, const QString&, const QString&,
-                                                            const QString&) { return ++stored, true; };
+                                                            const QString&, QString*) { return ++stored, true; };
     sheets.w2Option = EFileOptionSheets::kFederal;
     QStringList shown;
     pdf->sheetPrinted = [&](const ZPRPdfPrintService::Record& record, const ZPRForm&) {
