@@ -203,9 +203,32 @@ def inside(box, rect):
     return rect[0] <= box[0] and rect[1] <= box[1] and box[2] <= rect[2] and box[3] <= rect[3]
 
 
-def moved_line(columns, fx, fy):
+def edges_of(records):
+    """The y coordinates of the rules and box edges."""
+    edges = set()
+    for columns in records:
+        if columns[0] == b"BXS" and len(columns) > 7:
+            edges |= {number(columns[4]), number(columns[5])}
+        elif columns[0] == b"LNS" and len(columns) > 6:
+            edges |= {number(columns[3]), number(columns[5])}
+    return sorted(edges)
+
+
+def moved_line(columns, fx, fy, edges=()):
     kind = columns[0]
     columns = list(columns)
+    if kind == b"TXT" and edges:
+        # A caption a few points below a rule keeps its distance from it and its height, whatever
+        # the rounding: closer, its letters would stand on the rule.
+        top, bottom = number(columns[12]), number(columns[13])
+        above = [e for e in edges if top - 4 <= e <= top]
+        if above:
+            anchor = above[-1]
+            moved = rounded(fy(anchor)) + (top - anchor)
+            columns[12], columns[13] = str(moved).encode(), str(moved + bottom - top).encode()
+            for c in (14, 15):
+                columns[c] = str(rounded(fx(number(columns[c])))).encode()
+            return columns
     top_before = number(columns[BOXES[kind][0][0]])
     left_before = min(number(columns[c]) for c, axis in BOXES[kind] if axis == "x")
     for c, axis in BOXES[kind]:
@@ -264,9 +287,10 @@ def main():
         else:
             fy = PiecewiseMap([(0, args.dy)])
         out, outside = [], []
+        edges = edges_of(records)
         for columns, ok in zip(records, chosen):
             if ok:
-                columns = moved_line(columns, fx, fy)
+                columns = moved_line(columns, fx, fy, edges)
                 if within and not inside(box_of(columns), within):
                     outside.append(b"\t".join(columns[:8]).decode("latin-1"))
             out.append(b"\t".join(columns))
