@@ -231,12 +231,17 @@ def moved_line(columns, fx, fy, edges=()):
             return columns
     top_before = number(columns[BOXES[kind][0][0]])
     left_before = min(number(columns[c]) for c, axis in BOXES[kind] if axis == "x")
+    # A field draws 4 points below its record's coordinates: it is moved where it draws, so that it
+    # rounds as the box around it does.
+    below = 4 if kind == b"FLD" else 0
     for c, axis in BOXES[kind]:
-        f = fx if axis == "x" else fy
-        columns[c] = str(rounded(f(number(columns[c])))).encode()
+        if axis == "x":
+            columns[c] = str(rounded(fx(number(columns[c])))).encode()
+        else:
+            columns[c] = str(rounded(fy(number(columns[c]) + below)) - below).encode()
     if kind == b"FLD":
         # A matrix's next rows and columns are as far from its first as the map puts them.
-        for count, step, f, start in ((FLD_ROWS, FLD_ROW_STEP, fy, top_before),
+        for count, step, f, start in ((FLD_ROWS, FLD_ROW_STEP, fy, top_before + below),
                                       (FLD_COLUMNS, FLD_COLUMN_STEP, fx, left_before)):
             if number(columns[count]) > 1 and number(columns[step]) != 0:
                 d = number(columns[step])
