@@ -9,7 +9,9 @@
 #include "tests/window/ProcessingTestSupport.h"
 #include "window/ZPRFormTextView.h"
 #include "window/ZPRFormView.h"
+#include "window/ZPRFieldControl.h"
 #include "window/ZPRFormWindowController.h"
+#include "window/ZPRPageControls.h"
 
 #include <QAction>
 #include <QDate>
@@ -66,7 +68,8 @@ protected:
 
     // Opens the case's set with its data (each line edited by `edit`, when given) and prints what
     // the case prints.
-    void print(const PrintCase& c, const std::function<QString(const QString&)>& edit = {})
+    void print(const PrintCase& c, const std::function<QString(const QString&)>& edit = {},
+               const std::function<void(ZPRFormWindowController&)>& prepare = {})
     {
         const QString data = testing_support::makeTempFolder(QStringLiteral("data")) + "/" + c.data;
         ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/") + c.data, data));
@@ -83,6 +86,8 @@ protected:
         m_window = std::make_unique<ZPRFormWindowController>();
         ASSERT_TRUE(m_window->openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/" + c.form, data, false, 0));
         ZPRFormWindowController& window = *m_window;
+        if (prepare)
+            prepare(window);
         if (c.step < 0) {
             window.toolbarItem(ZPRFormWindowController::Item::Print)->trigger();
         } else {
@@ -265,7 +270,17 @@ TEST_F(ScheduleBDays, NoCellForADayTheMonthLacks)
                 return moved;
             };
             m_recorder->jobs.clear();
-            print({"ScheduleB", "941_Form.ydl", "Sample_941.wqd", -1}, toQuarter);
+            // Schedule B is a page of the set beside line 16's semiweekly box, which the clerk ticks.
+            const auto semiweekly = [](ZPRFormWindowController& window) {
+                for (qint64 n = 1; n <= window.formSet().size(); ++n)
+                    if (window.formSet()[n - 1]->fileName == "941_Page_2.ydl")
+                        for (const auto& field : window.formSet()[n - 1]->returnFormFields())
+                            if (field->originalTitle == "CB_Semiweekly Depositor" && !field->isChecked()) {
+                                window.jumpToPage(n);
+                                window.pageControls()->fieldControl(*field)->click();
+                            }
+            };
+            print({"ScheduleB", "941_Form.ydl", "Sample_941.wqd", -1}, toQuarter, semiweekly);
             if (HasFatalFailure())
                 return;
             const printed_boxes::Job& job = m_recorder->jobs.front();
@@ -295,10 +310,11 @@ TEST_F(ScheduleBDays, NoCellForADayTheMonthLacks)
                         number = box;
                 return number.isNull() ? QRectF() : (frame | number).translated(sheet->shift);
             };
+            // Ink darker than the records-copy watermark's grey outlines, which cross the cells.
             const auto inked = [&](const QRectF& area) {
                 for (int y = int(area.top() * 2); y < int(area.bottom() * 2); ++y)
                     for (int x = int(area.left() * 2); x < int(area.right() * 2); ++x)
-                        if (x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 200)
+                        if (x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 150)
                             return true;
                 return false;
             };
