@@ -204,9 +204,9 @@ TEST_P(PrintedBoxes, EveryValueStandsInItsFieldClearOfCaptionsAndLines)
 const PrintCase kCases[] = {
     {"Form941", "941_Form.ydl", "Sample_941.wqd", -1},
     {"OregonQuarterly", "OR_OQ_Form.ydl", "Sample_OR_OQ.wqd", -1},
-    {"W2Set", "W-2.ydl", "Sample_W-2.wqd", -1, true, true, false},
+    {"W2Set", "W-2.ydl", "Sample_W-2.wqd", -1},
     {"W2EmployerCopies", "W-2.ydl", "Sample_W-2.wqd", 0, true, true, false},
-    {"W2FederalCopies", "W-2.ydl", "Sample_W-2.wqd", 1, true, true, false},
+    {"W2FederalCopies", "W-2.ydl", "Sample_W-2.wqd", 1},
     {"W2StateCopies", "W-2.ydl", "Sample_W-2.wqd", 2, true, true, false},
     {"W2EmployeeCopies", "W-2.ydl", "Sample_W-2.wqd", 3, true, true, false},
     {"W2Notice", "W-2.ydl", "Sample_W-2.wqd", 4, true, false},
