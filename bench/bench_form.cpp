@@ -121,7 +121,7 @@ const RawPage& rawPage()
             prepared.shapes.push_back({line->path(height), Qt::transparent, pen, true});
         }
         for (const auto& text : page.formTexts) {
-            const ZPRFormText::Attributes a = text->attributes(false);
+            const ZPRFormText::Attributes a = text->attributes();
             QPointF at(text->left, text->top + QFontMetricsF(a.font).ascent());
             for (const auto& run : FormattedText::runs(text->text, {text->bold, text->italic, text->underline})) {
                 QFont font = a.font;

@@ -498,6 +498,9 @@ public:
     // again; NO puts the kept type back.
     void protectFromW2Reread(bool protect);
     void shiftLeftForW2();
+    // Hides or shows, with the field, the cell it stands in: the smallest box holding the
+    // field and the boxes and captions inside that box (a day that its month lacks).
+    void showCellOf(const ZPRFormField& field, bool shown);
 
     // Checks of the review stages; each answers YES when nothing was found. checkEIN tests
     // every "EIN" field in the shape of a TIN type (0 EIN, 1 ITIN, 2 SSN; any other tests nothing),

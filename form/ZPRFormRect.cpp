@@ -131,7 +131,7 @@ QColor ZPRFormRect::fillColor() const
 
 bool ZPRFormRect::isDrawn(bool printMode) const
 {
-    return drawnInMode(printMode, hideOnEntryScreen, suppressPrinting, hideOnClientPrintout);
+    return !hiddenWithField && drawnInMode(printMode, hideOnEntryScreen, suppressPrinting, hideOnClientPrintout);
 }
 
 void ZPRFormRect::draw(QPainter& painter, double pageHeight, bool printMode) const

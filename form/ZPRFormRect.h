@@ -32,4 +32,6 @@ public:
          hideOnServerPrintout = false;
     qint32 lineColor = 0;     // carried, not applied
     qint64 identifier = 0;
+    // Hidden on screen and paper with the field whose cell it makes (never saved).
+    bool hiddenWithField = false;
 };

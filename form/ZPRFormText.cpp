@@ -44,12 +44,6 @@ void reportMissingFont(const QString& extendedName, const QString& name)
     platform::systemLog(QStringLiteral("ruh-roh: '%1' and '%2' returned nil").arg(extendedName, name));
 }
 
-// The distance from a line box's bottom up to its baseline.
-double baselineAboveBottom(const QFontMetricsF& metrics)
-{
-    return metrics.lineSpacing() - metrics.ascent();
-}
-
 // Draws the runs one after another on one baseline, starting at `origin` (x, baseline).
 void drawRuns(QPainter& painter, const ZPRFormText::Attributes& attributes, const QList<FormattedText::Run>& runs,
               QPointF origin)
@@ -207,22 +201,22 @@ qint16 ZPRFormText::adjustFontSizeToFit()
     return known->fontSize;
 }
 
-ZPRFormText::Attributes ZPRFormText::attributes(bool screen) const
+ZPRFormText::Attributes ZPRFormText::attributes() const
 {
     const AttributeInputs inputs{extendedFontName, fontName, fontSize, rectWidth, textColor, bold, italic, underline,
                                  condensed, expanded, invertedText};
-    auto& kept = m_attributes[screen ? 1 : 0];
+    auto& kept = m_attributes.kept();
     if (kept && kept->first == inputs)
         return kept->second;
     bool fontFound = true;
-    const Attributes made = makeAttributes(screen, fontFound);
+    const Attributes made = makeAttributes(fontFound);
     // A text drawn in the stand-in font looks for its own font again at the next drawing.
     if (fontFound)
         kept.emplace(inputs, made);
     return made;
 }
 
-ZPRFormText::Attributes ZPRFormText::makeAttributes(bool screen, bool& fontFound) const
+ZPRFormText::Attributes ZPRFormText::makeAttributes(bool& fontFound) const
 {
     Attributes a;
     if (auto named = FormFonts::fontNamed(extendedFontName, fontSize)) {
@@ -244,10 +238,6 @@ ZPRFormText::Attributes ZPRFormText::makeAttributes(bool screen, bool& fontFound
     } else {
         a.color = textColor == 1 ? QColor(Qt::red) : textColor == 2 ? QColor(Qt::blue) : QColor(Qt::black);
     }
-    if (screen) {
-        const float kerning = -0.025f * float(rectWidth / 100) + (bold ? 0.025f : 0.2f);
-        a.font.setLetterSpacing(QFont::AbsoluteSpacing, kerning);
-    }
     return a;
 }
 
@@ -255,54 +245,45 @@ void ZPRFormText::draw(QPainter& painter) const
 {
     if (hideOnEntryScreen)
         return;
-    const Attributes a = attributes(true);
-    if (isRotated()) {
+    const Attributes a = attributes();
+    if (isRotated())
         drawRotated(painter, a, QPointF(rectWidth / 2.0, rectHeight / 2.0));
-        return;
-    }
-    // The view's own drawing rules put its origin at the lower-left corner, y upwards.
-    const PageCoords view{double(rectHeight)};
-    if (text.contains(QLatin1String("&&"))) {
-        drawFormattedString(painter, a, view.toQt(0, 0), Variant::Screen);
-        return;
-    }
-    const QFontMetricsF metrics(a.font);
-    const double width = metrics.horizontalAdvance(text);
-    double x = 1;
-    if (justification == 3)
-        x = std::trunc(rectWidth - width);
-    else if (justification == 2)
-        x = std::trunc(rectWidth / 2 - width / 2);
-    const QPointF bottomLeft = view.toQt(x, 4);
-    drawRuns(painter, a, {{text, {bold, italic, underline}}}, {bottomLeft.x(), bottomLeft.y() - baselineAboveBottom(metrics)});
+    else
+        drawInBox(painter, a, QPointF(0, 0));
 }
 
 void ZPRFormText::print(QPainter& painter) const
 {
     if (hideOnClientPrintout || suppressPrinting)
         return;
-    const Attributes a = attributes(false);
+    const Attributes a = attributes();
     const PageCoords page{lastPageHeight};
-    if (isRotated()) {
+    if (isRotated())
         drawRotated(painter, a, page.toQt(left + rectWidth / 2.0, lastPageHeight - top - rectHeight / 2.0));
-        return;
-    }
-    const QFontMetricsF metrics(a.font);
-    const QPointF bottomLeft = page.toQt(left, lastPageHeight - top - metrics.lineSpacing());
-    if (text.contains(QLatin1String("&&")))
-        drawFormattedString(painter, a, bottomLeft, Variant::Print);
     else
-        drawRuns(painter, a, {{text, {bold, italic, underline}}}, {bottomLeft.x(), bottomLeft.y() - baselineAboveBottom(metrics)});
+        drawInBox(painter, a, viewFrame().topLeft());
 }
 
-void ZPRFormText::drawFormattedString(QPainter& painter, const Attributes& attributes, QPointF point, Variant variant) const
+void ZPRFormText::drawInBox(QPainter& painter, const Attributes& attributes, QPointF boxTopLeft) const
 {
+    // The screen draws into the box's own view and the paper into the page: both place the line
+    // alike, its top on the box's top, so that a caption stands on screen where it prints.
+    const QList<FormattedText::Run> runs = text.contains(QLatin1String("&&"))
+                                               ? FormattedText::runs(text, {bold, italic, underline})
+                                               : QList<FormattedText::Run>{{text, {bold, italic, underline}}};
     const QFontMetricsF metrics(attributes.font);
-    // On screen the line has the fixed height of `spacing` with the glyphs standing on its
-    // bottom (texts are one line, so the bottom is all that places them); in print it keeps the
-    // font's own line height.
-    const double aboveBottom = variant == Variant::Screen ? metrics.descent() : baselineAboveBottom(metrics);
-    drawRuns(painter, attributes, FormattedText::runs(text, {bold, italic, underline}), {point.x(), point.y() - aboveBottom});
+    double x = 0;
+    if (justification == 2 || justification == 3) {
+        double width = 0;
+        for (const FormattedText::Run& run : runs) {
+            QFont font = attributes.font;
+            font.setBold(run.style.bold);
+            font.setItalic(run.style.italic);
+            width += QFontMetricsF(font).horizontalAdvance(run.text);
+        }
+        x = std::trunc(justification == 3 ? rectWidth - width : rectWidth / 2 - width / 2);
+    }
+    drawRuns(painter, attributes, runs, {boxTopLeft.x() + x, boxTopLeft.y() + metrics.ascent()});
 }
 
 void ZPRFormText::drawRotated(QPainter& painter, const Attributes& attributes, QPointF boxCentre) const

@@ -38,10 +38,11 @@ public:
     // nowhere is replaced by "Helvetica" or "Arial" (with " Bold" when its name held "Bold").
     qint16 adjustFontSizeToFit();
 
-    // The attributes of a drawing on screen (with the screen's letter spacing) or in print.
+    // The attributes of a drawing, on screen as in print: the screen draws with the paper's own
+    // spacing, so that a caption fitted to its box fits it on screen too and is as wide as it prints.
     // They follow the text's fields at every call; the last ones made are kept while the
     // fields they come from stay the same, so a redraw does not resolve its font again.
-    Attributes attributes(bool screen) const;
+    Attributes attributes() const;
     // On screen, in the text view's own coordinates: origin at the box's top-left corner, one
     // unit per point, y downwards (the caller scales for zoom and clips to the box).
     void draw(QPainter& painter) const;
@@ -137,12 +138,12 @@ private:
         bool bold = false, italic = false, underline = false, condensed = false, expanded = false, invertedText = false;
         bool operator==(const AttributeInputs&) const = default;
     };
-    Attributes makeAttributes(bool screen, bool& fontFound) const;
-    // The attributes last made, print and screen. Made on the first drawing only, as most texts of
+    Attributes makeAttributes(bool& fontFound) const;
+    // The attributes last made. Made on the first drawing only, as most texts of
     // a large set are never drawn; a copy of the text starts without them (the inputs are checked
     // at every drawing anyway).
     struct KeptAttributes {
-        std::optional<std::pair<AttributeInputs, Attributes>> made[2];
+        std::optional<std::pair<AttributeInputs, Attributes>> made;
     };
     class AttributeCache {
     public:
@@ -155,11 +156,11 @@ private:
             return *this;
         }
         AttributeCache& operator=(AttributeCache&&) noexcept = default;
-        std::optional<std::pair<AttributeInputs, Attributes>>& operator[](int kind) const
+        std::optional<std::pair<AttributeInputs, Attributes>>& kept() const
         {
             if (!m_kept)
                 m_kept = std::make_unique<KeptAttributes>();
-            return m_kept->made[kind];
+            return m_kept->made;
         }
 
     private:
@@ -167,10 +168,9 @@ private:
     };
     AttributeCache m_attributes;
 
-    enum class Variant { Screen, Print };
-    // A text with style codes, drawn with its line box's lower-left corner at `point` (painter
-    // coordinates, y downwards).
-    void drawFormattedString(QPainter& painter, const Attributes& attributes, QPointF point, Variant variant) const;
+    // The text in its box, the box's top-left corner at `boxTopLeft` (painter coordinates, y
+    // downwards): the line's top on the box's top, placed across by the justification.
+    void drawInBox(QPainter& painter, const Attributes& attributes, QPointF boxTopLeft) const;
     // The rotated texts, centred on their box.
     void drawRotated(QPainter& painter, const Attributes& attributes, QPointF boxCentre) const;
     bool isRotated() const { return justification >= 10 && justification <= 12; }

@@ -6,11 +6,15 @@
 #include "app/base/StringUtilities.h"
 #include "field/FieldText.h"
 #include "form/NameCompare.h"
+#include "form/PageDrawing.h"
 #include "form/W2WageBase.h"
+#include "form/ZPRFormRect.h"
+#include "form/ZPRFormText.h"
 
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 using platform::Decimal;
@@ -407,6 +411,36 @@ void ZPRForm::shiftLeftForW2()
 {
     for (auto& text : formTexts)
         text.changeAlike(&ZPRFormText::shiftedForW2, [](ZPRFormText& caption) { caption.shiftLeftForW2(); });
+}
+
+void ZPRForm::showCellOf(const ZPRFormField& field, bool shown)
+{
+    const QRectF frame = PageCoords{pageHeightInPoints()}.toQt(field.frameRect.x(), field.frameRect.y(),
+                                                              field.frameRect.width(), field.frameRect.height());
+    const auto boxOf = [](const ZPRFormRect& rect) {
+        return QRectF(QPointF(rect.left, rect.top), QPointF(rect.right, rect.bottom)).normalized();
+    };
+    std::optional<QRectF> cell;
+    for (const auto& rect : std::as_const(formRects))
+        if (const QRectF box = boxOf(*rect); box.contains(frame.center()))
+            if (!cell || box.width() * box.height() < cell->width() * cell->height())
+                cell = box;
+    if (!cell)
+        return;
+    // Only what changes becomes the page's own: the other pages keep sharing the rest.
+    for (auto& rect : formRects)
+        if (std::as_const(rect)->hiddenWithField == shown && cell->contains(boxOf(*std::as_const(rect))))
+            rect->hiddenWithField = !shown;
+    for (auto& text : formTexts) {
+        const ZPRFormText& caption = *std::as_const(text);
+        if (!cell->contains(caption.viewFrame().center()))
+            continue;
+        const bool hidden = caption.hideOnEntryScreen && caption.hideOnClientPrintout;
+        if (!shown && !hidden)
+            text->hideText();
+        else if (shown && hidden && !caption.originalHideOnEntryScreen && !caption.originalHideOnClientPrintout)
+            text->showText();
+    }
 }
 
 // ---- Identification numbers and required fields ----

@@ -71,55 +71,61 @@ Decimal ZPRWQDGTOManager::returnGTOValueOneDay(qint64 kind, const ZPRDateObject&
 
 void ZPRWQDGTOManager::fillByFields(const ZPRDateObject& date, const ZPRFormArray& formSet) const
 {
-    wqd::forEachField(formSet, [&](ZPRFormField& field) {
-        const QString& title = field.title;
-        if (field.nameMatchesPartial(QStringLiteral("941"), 3)) {
-            // "941" month "-" day, and a flag that makes the day a period.
-            const QStringList parts = QString(title).remove(QStringLiteral("941")).split(QLatin1Char('-'));
-            if (parts.size() < 2)
-                return;
-            const qint64 flag = parts.size() >= 3 ? leadingWholeNumber(parts[2]) : 0;
-            const qint64 month = wqd::monthOfQuarter(leadingWholeNumber(parts[0]), m_quarter);
-            const qint64 dayNumber = leadingWholeNumber(parts[1]);
-            // A day the month lacks (31 April, 29 February of a common year) has no cell; a
-            // period (the flag) keeps its field.
-            const bool dayExists = flag != 0
-                                   || (dayNumber >= 1 && month >= 1 && month <= 12
-                                       && dayNumber <= QDate(date.year() > 0 ? int(date.year()) : 2000, int(month), 1)
-                                                           .daysInMonth());
-            if (dayExists == field.hiddenByRule) {
-                field.hiddenByRule = !dayExists;
-                dayExists ? field.showField() : field.hideField();
-            }
-            const ZPRDateObject day = wqd::dayOfPeriod(date, month, dayNumber, flag != 0);
-            const Decimal value = !dayExists ? Decimal::zero()
-                                  : flag != 0 ? returnGTOValue(ZPRWQDGTO::kLiability, day)
-                                              : returnGTOValueOneDay(ZPRWQDGTO::kLiability, day);
-            // A day without a liability stays blank, as on the paper form.
-            field.setContents(value.isZero() ? QString() : wqd::fieldText(value), false);
+    for (ZPRForm* page : formSet)
+        for (const auto& field : page->returnFormFields())
+            fillField(date, *page, *field);
+}
+
+void ZPRWQDGTOManager::fillField(const ZPRDateObject& date, ZPRForm& page, ZPRFormField& field) const
+{
+    const QString& title = field.title;
+    if (field.nameMatchesPartial(QStringLiteral("941"), 3)) {
+        // "941" month "-" day, and a flag that makes the day a period.
+        const QStringList parts = QString(title).remove(QStringLiteral("941")).split(QLatin1Char('-'));
+        if (parts.size() < 2)
             return;
+        const qint64 flag = parts.size() >= 3 ? leadingWholeNumber(parts[2]) : 0;
+        const qint64 month = wqd::monthOfQuarter(leadingWholeNumber(parts[0]), m_quarter);
+        const qint64 dayNumber = leadingWholeNumber(parts[1]);
+        // A day the month lacks (31 April, 29 February of a common year) has no cell; a
+        // period (the flag) keeps its field.
+        const bool dayExists = flag != 0
+                               || (dayNumber >= 1 && month >= 1 && month <= 12
+                                   && dayNumber <= QDate(date.year() > 0 ? int(date.year()) : 2000, int(month), 1)
+                                                       .daysInMonth());
+        if (dayExists == field.hiddenByRule) {
+            field.hiddenByRule = !dayExists;
+            dayExists ? field.showField() : field.hideField();
+            page.showCellOf(field, dayExists);
         }
-        if (!field.nameMatchesPartial(QStringLiteral("FD!"), 3) && !field.nameMatchesPartial(QStringLiteral("FM!"), 3))
-            return;
-        // "FD!" and one character, then month, day and an optional last day of a range.
-        if (title.size() < 8)
-            return;
-        const qint64 month = wqd::monthOfQuarter(leadingWholeNumber(QStringView(title).mid(4, 2)), m_quarter);
-        const qint64 dayNumber = leadingWholeNumber(QStringView(title).mid(6, 2));
-        const qint64 lastDay = title.size() == 10 ? leadingWholeNumber(QStringView(title).mid(8, 2)) : 0;
-        ZPRDateObject day = wqd::dayOfPeriod(date, month, dayNumber, false);
-        Decimal value;
-        if (lastDay != 0) {
-            day.setDateRangeStart(SameDayAdditions::dateWithValues(dayNumber, month, day.year()));
-            day.setDateRangeEnd(SameDayAdditions::dateWithValues(lastDay, month, day.year()));
-            day.setMonth(0);
-            day.setDay(0);
-            value = returnGTOValue(kFedWithheld, day);
-        } else {
-            value = returnGTOValueOneDay(kFedWithheld, day);
-        }
-        field.setContents(wqd::fieldText(value), false);
-    });
+        const ZPRDateObject day = wqd::dayOfPeriod(date, month, dayNumber, flag != 0);
+        const Decimal value = !dayExists ? Decimal::zero()
+                              : flag != 0 ? returnGTOValue(ZPRWQDGTO::kLiability, day)
+                                          : returnGTOValueOneDay(ZPRWQDGTO::kLiability, day);
+        // A day without a liability stays blank, as on the paper form.
+        field.setContents(value.isZero() ? QString() : wqd::fieldText(value), false);
+        return;
+    }
+    if (!field.nameMatchesPartial(QStringLiteral("FD!"), 3) && !field.nameMatchesPartial(QStringLiteral("FM!"), 3))
+        return;
+    // "FD!" and one character, then month, day and an optional last day of a range.
+    if (title.size() < 8)
+        return;
+    const qint64 month = wqd::monthOfQuarter(leadingWholeNumber(QStringView(title).mid(4, 2)), m_quarter);
+    const qint64 dayNumber = leadingWholeNumber(QStringView(title).mid(6, 2));
+    const qint64 lastDay = title.size() == 10 ? leadingWholeNumber(QStringView(title).mid(8, 2)) : 0;
+    ZPRDateObject day = wqd::dayOfPeriod(date, month, dayNumber, false);
+    Decimal value;
+    if (lastDay != 0) {
+        day.setDateRangeStart(SameDayAdditions::dateWithValues(dayNumber, month, day.year()));
+        day.setDateRangeEnd(SameDayAdditions::dateWithValues(lastDay, month, day.year()));
+        day.setMonth(0);
+        day.setDay(0);
+        value = returnGTOValue(kFedWithheld, day);
+    } else {
+        value = returnGTOValueOneDay(kFedWithheld, day);
+    }
+    field.setContents(wqd::fieldText(value), false);
 }
 
 void ZPRWQDGTOManager::fillDepositSchedule(const ZPRFormArray& formSet) const

@@ -13,6 +13,7 @@
 #include <optional>
 
 class ZPRDateObject;
+class ZPRFormField;
 
 class ZPRWQDGTO {
 public:
@@ -53,6 +54,9 @@ public:
     void fillDepositSchedule(const ZPRFormArray& formSet) const;
 
 private:
+    // One field of the page; a day field its month lacks is hidden with its cell.
+    void fillField(const ZPRDateObject& date, ZPRForm& page, ZPRFormField& field) const;
+
     QList<ZPRWQDGTO> m_gtoItems;
     qint64 m_quarter = 0;
 };

@@ -4,6 +4,7 @@
 #include "field/FieldKinds.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDPeople.h"
+#include "import/ZPRWQDSupport.h"
 
 void ZPRWQDPYRManager::pyrWithLineParts(const QStringList& columns, QString& ein)
 {
@@ -29,7 +30,8 @@ void ZPRWQDPYRManager::fillFromWQD(ZPRForm& page, qint64 matrixIndex) const
     fill("PayerAddress2", payer.address2);
     fill("PayerCity", payer.city);
     fill("PayerState", payer.state);
-    fill("PayerPhone", payer.phone);
+    // Written like the company's phones, whatever way the payroll file writes it.
+    fill("PayerPhone", ZPRWQDSupport::formatPhoneNumber(payer.phone));
     fill("PayerEIN", payer.tin);
     fill("PayerCountryCode", payer.countryCode);
     fill("PayerZip[xxxxx00000]", payer.zipCode, true);

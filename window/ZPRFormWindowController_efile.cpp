@@ -297,10 +297,10 @@ void ZPRFormWindowController::prepareCopies(const QString& fileName, qint32 stag
             sheet = newCopyPage(pathToForm, layoutName, *records);
         if (!sheet)
             return nullptr;
-        if (!ten99) {
-            sheet->shiftLeftForW2();
+        // A copy's captions print where its layout puts them, as the set's own pages do: moved
+        // 5 points to the left they stood on their boxes' left rules.
+        if (!ten99)
             sheet->runFormRulesFromW2();
-        }
         if (fourPerSheet)
             cloneFourToSheet(*sheet, statements, stage == 2);
         else if (stage == 3)

@@ -390,13 +390,19 @@ TEST(FederalFormsOnPaper, ScheduleBFillsOnlyTheDaysWithALiabilityAndHasNoCellFor
                 ZPRFormField* field = set.field("Schedule_B.ydl", name);
                 ASSERT_TRUE(field && cells.contains(name));
                 ZPRTextField* text = set.window.pageControls()->textField(*field);
-                const std::vector<print_test::Word> inCell = wordsIn(words, cells[name].translated(shift));
+                // A day's cell holds its day number and its amount; a day the month lacks has
+                // neither.
+                std::vector<print_test::Word> inCell = wordsIn(words, cells[name].translated(shift));
                 if (day > first.daysInMonth()) {
                     ++absent;
                     EXPECT_TRUE(inCell.empty());
                     EXPECT_TRUE(!text || text->isHidden());
                     continue;
                 }
+                const auto number = std::find_if(inCell.begin(), inCell.end(),
+                                                 [&](const print_test::Word& w) { return w.text == QString::number(day); });
+                ASSERT_NE(number, inCell.end());
+                inCell.erase(number);
                 ASSERT_TRUE(text);
                 EXPECT_FALSE(text->isHidden());
                 const QString date = QDate(first.year(), first.month(), day).toString(QStringLiteral("MM/dd/yyyy"));

@@ -197,23 +197,34 @@ TEST(FormText, StyleCodes)
         EXPECT_EQ(FormattedText::runs(QString::fromLatin1(c.text), c.start), c.runs) << c.text;
 }
 
-TEST(FormText, ScreenPlacementByJustification)
+TEST(FormText, ScreenAndPaperPlaceTheTextAlikeByItsJustification)
 {
-    // Right-aligned: ends at the box's right edge; centred: in the middle; otherwise 1 point in.
-    const QString words = QStringLiteral("Wages");
-    for (const char* justification : {"1", "2", "3"}) {
-        const auto text = loaded(txtRecord({{11, justification}, {26, words}}));
-        const ZPRFormText::Attributes a = text->attributes(true);
-        const double width = QFontMetricsF(a.font).horizontalAdvance(words);
-        const QRect ink = inkBounds(onScreen(*text));
-        ASSERT_FALSE(ink.isEmpty()) << justification;
-        const double expectedLeft = justification[0] == '3' ? std::trunc(text->rectWidth - width)
-                                  : justification[0] == '2' ? std::trunc(text->rectWidth / 2 - width / 2)
-                                                            : 1;
-        EXPECT_NEAR(ink.left(), expectedLeft, 2) << justification;
-        // The line box stands 4 points above the box's bottom.
-        EXPECT_LT(ink.bottom(), text->rectHeight - 4) << justification;
-        EXPECT_GT(ink.bottom(), text->rectHeight - 12) << justification;
+    // Right-aligned: ends at the box's right edge; centred: in the middle; otherwise at its left.
+    // The line's top is the box's top, and the screen's drawing (in the box's own view) is the
+    // paper's (in the page), a style code or not.
+    for (const char* words : {"Wages paid", "Wages &&Bpaid"}) {
+        for (const char* justification : {"1", "2", "3"}) {
+            SCOPED_TRACE(std::string(words) + " justified " + justification);
+            const auto text = loaded(txtRecord({{11, justification}, {15, "250"}, {26, words}}));
+            const QFont font = text->attributes().font;
+            QFont bold = font;
+            bold.setBold(QString::fromLatin1(words).contains(QLatin1String("&&B")));
+            const double width = QFontMetricsF(font).horizontalAdvance(QStringLiteral("Wages ")) +
+                                 QFontMetricsF(bold).horizontalAdvance(QStringLiteral("paid"));
+            const QRect screen = inkBounds(onScreen(*text));
+            const QRect paper = inkBounds(printed(*text)).translated(-text->left, -text->top);
+            ASSERT_FALSE(screen.isEmpty());
+            EXPECT_NEAR(screen.left(), paper.left(), 1);
+            EXPECT_NEAR(screen.right(), paper.right(), 1);
+            EXPECT_NEAR(screen.top(), paper.top(), 1);
+            EXPECT_NEAR(screen.bottom(), paper.bottom(), 1);
+            const double expectedLeft = justification[0] == '3'   ? text->rectWidth - width
+                                        : justification[0] == '2' ? text->rectWidth / 2.0 - width / 2
+                                                                  : 0;
+            EXPECT_NEAR(paper.left(), expectedLeft, 2);
+            // Capitals reach about the font's cap height below the box's top.
+            EXPECT_NEAR(paper.top(), QFontMetricsF(font).ascent() - QFontMetricsF(font).capHeight(), 1.5);
+        }
     }
 }
 
@@ -354,7 +365,7 @@ TEST(FormText, CaptionsReadAgainFromTheSameRecordsAreTheFreshPagesAndOwnTheirCha
             states << QStringLiteral("%1|%2|%3|%4|%5,%6,%7,%8|%9|%10")
                           .arg(c->text, c->fontName, c->extendedFontName, QString::number(c->fontSize))
                           .arg(c->top).arg(c->bottom).arg(c->left).arg(c->right)
-                          .arg(c->hideOnEntryScreen).arg(c->attributes(true).font.toString());
+                          .arg(c->hideOnEntryScreen).arg(c->attributes().font.toString());
         return states;
     };
     const FormRecords fresh(text, FormRecords::LineEnds::Any);

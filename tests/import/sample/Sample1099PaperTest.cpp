@@ -177,7 +177,8 @@ protected:
                 // The payer's block on every statement: name, city, phone and TIN.
                 EXPECT_TRUE(payers.value(slot).contains("Harrow", Qt::CaseInsensitive)) << slot << payers.value(slot).toStdString();
                 EXPECT_TRUE(cities.value(slot).contains("Portland", Qt::CaseInsensitive)) << slot;
-                EXPECT_FALSE(phones.value(slot).isEmpty()) << slot;
+                // The sample's payer phone, 5035550142, written as the company's phones are.
+                EXPECT_EQ(phones.value(slot), "(503) 555-0142") << slot;
                 EXPECT_FALSE(payerTins.value(slot).isEmpty()) << slot;
                 for (const QString& name : amountNames)
                     statement.amounts[name] = amountOf(valuesOf(layout, sheet, name).value(slot));

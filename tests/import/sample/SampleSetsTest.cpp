@@ -6,6 +6,7 @@
 #include "field/ZPRFormField.h"
 #include "field/ZPRRect.h"
 #include "form/ZPRForm.h"
+#include "form/ZPRFormText.h"
 #include "platform/Clock.h"
 #include "platform/Decimal.h"
 #include "platform/Files.h"
@@ -672,10 +673,15 @@ TEST_F(SampleSets, TheOregonPagesPrintTheirHeaderAndForm132CountsItsOwnPages)
         }
         // Every value printed inside its field's box and clear of every other printed word (the
         // copy's watermark words aside). The page stands where the printer's margins put it: the
-        // "Business name" caption, 3 points inside its box at (37, 66), gives the shift.
+        // "Business name" caption, printed at its box's top-left corner, gives the shift.
         const auto business = std::find_if(words.begin(), words.end(), [](const Word& word) { return word.text == "Business"; });
         ASSERT_NE(business, words.end());
-        const QPointF shift = business->box.topLeft() - QPointF(40, 66);
+        const auto& texts = window.formSet()[at]->formTexts;
+        const auto businessName = std::find_if(texts.begin(), texts.end(), [](const auto& text) {
+            return text->text.startsWith(QLatin1String("Business name"));
+        });
+        ASSERT_NE(businessName, texts.end());
+        const QPointF shift = business->box.topLeft() - (*businessName)->viewFrame().topLeft();
         const QStringList watermark = {"RECORDS", "COPY", "DO", "NOT", "FILE"};
         qsizetype values = 0;
         for (const auto& field : window.formSet()[at]->formFields) {
