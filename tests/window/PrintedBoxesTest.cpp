@@ -78,8 +78,11 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
             file.close();
-            for (QString& line : lines)
-                line = edit(line);
+            // Each line is edited without its CR, which it keeps, so the file's line ends stay as they were.
+            for (QString& line : lines) {
+                const bool cr = line.endsWith(QLatin1Char('\r'));
+                line = edit(cr ? line.chopped(1) : line) + (cr ? QStringLiteral("\r") : QString());
+            }
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(lines.join(QLatin1Char('\n')).toUtf8());
         }
