@@ -1,6 +1,6 @@
 #include "app/FontInstaller.h"
 
-#include "app/base/BundledFonts.h"
+#include "base/BundledFonts.h"
 
 #include "platform/Files.h"
 #include "platform/Folders.h"

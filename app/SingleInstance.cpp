@@ -1,6 +1,6 @@
 #include "app/SingleInstance.h"
 
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "platform/Folders.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"

@@ -6,7 +6,7 @@
 #include "app/ShellServices.h"
 #include "app/ZPRConfigFile.h"
 #include "app/ZPRMainLoops.h"
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "platform/ChildProcess.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"

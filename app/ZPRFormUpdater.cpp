@@ -2,7 +2,7 @@
 
 #include "app/ShellServices.h"
 #include "app/ZPRAppDelegate.h"
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "form/FormFileCodec.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"

@@ -1,6 +1,6 @@
 #include "app/ZPRLegalWindowControllers.h"
 
-#include "app/base/DateAdditions.h"
+#include "base/DateAdditions.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"

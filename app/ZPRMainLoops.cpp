@@ -3,8 +3,8 @@
 #include "app/MainMenu.h"
 #include "app/ShellServices.h"
 #include "app/ZPRConfigFile.h"
-#include "app/base/DirectoryLocations.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/DirectoryLocations.h"
+#include "base/ZPRUtilities.h"
 #include "platform/Presenter.h"
 #include "window/ZPRFormWindowController.h"
 

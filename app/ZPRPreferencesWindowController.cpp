@@ -2,7 +2,7 @@
 
 #include "app/ZPRFormUpdater.h"
 #include "app/ZPRLegalWindowControllers.h"
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "platform/Files.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"

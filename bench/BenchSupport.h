@@ -1,7 +1,7 @@
 #pragma once
 // What every benchmark program shares: one offscreen application, made on first use, with the
 // bundled fonts registered, so forms measure with the fonts they print with.
-#include "app/base/BundledFonts.h"
+#include "base/BundledFonts.h"
 #include "platform/widgets/QtPresenter.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // with every total summed over every page at every request, as a window without them would; each
 // with the window offering every page's new total to the pages that can take it, as the window
 // does (ZPRGlobalOffers, second argument 1), and without (0), which leaves the totals alone. Times per page show how each grows with the size of the set.
-#include "app/base/BundledFonts.h"
+#include "base/BundledFonts.h"
 #include "form/FormDefinitionText.h"
 #include "form/ZPRForm.h"
 #include "form/ZPRFormHost.h"

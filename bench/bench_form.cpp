@@ -1,7 +1,7 @@
 // Drawing a dense page (300 boxes, 300 lines, 200 texts, a few pictures) into an image at 100%
 // and 200%, as every screen refresh and printout does, beside the floor: the same primitives
 // drawn straight through QPainter with everything measured and built beforehand.
-#include "app/base/BundledFonts.h"
+#include "base/BundledFonts.h"
 #include "form/FormDefinitionText.h"
 #include "form/FormattedText.h"
 #include "form/ZPRForm.h"

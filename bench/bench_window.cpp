@@ -2,7 +2,7 @@
 // orientation, offsets, the page drawing itself), beside the floor: the same primitives drawn
 // straight onto a raw QPdfWriter of the same resolution. And one PDF417 render of a barcode field
 // of a state W-2 form.
-#include "app/base/BundledFonts.h"
+#include "base/BundledFonts.h"
 #include "form/FormDefinitionText.h"
 #include "form/ZPRForm.h"
 #include "window/ZPRBarcodeView.h"

@@ -1,6 +1,6 @@
 #include "company/ReferenceValues.h"
 
-#include "app/base/LeadingNumber.h"
+#include "base/LeadingNumber.h"
 
 #include <limits>
 

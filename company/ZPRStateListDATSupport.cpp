@@ -1,6 +1,6 @@
 #include "company/ZPRStateListDATSupport.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "company/CompanyWindowHooks.h"
 #include "company/ZPRDBManager.h"
 #include "platform/Files.h"

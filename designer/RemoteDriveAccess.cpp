@@ -1,6 +1,6 @@
 #include "designer/RemoteDriveAccess.h"
 
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "designer/CredentialStore.h"
 #include "designer/WQDStore.h"
 #include "platform/Files.h"

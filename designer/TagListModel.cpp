@@ -1,6 +1,6 @@
 #include "designer/TagListModel.h"
 
-#include "app/base/LeadingNumber.h"
+#include "base/LeadingNumber.h"
 #include "platform/Presenter.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "designer/WQDManager.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "designer/TagListModel.h"
 #include "designer/WQDSeed.h"
 #include "platform/Files.h"

@@ -1,8 +1,8 @@
 // The dictionary editor's model: the filtered list, the item panel, deleting and publishing.
 #include "designer/WQDManager.h"
 
-#include "app/base/DirectoryLocations.h"
-#include "app/base/LeadingNumber.h"
+#include "base/DirectoryLocations.h"
+#include "base/LeadingNumber.h"
 #include "designer/WQDPublisher.h"
 #include "platform/Files.h"
 #include "platform/Presenter.h"

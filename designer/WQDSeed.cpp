@@ -1,6 +1,6 @@
 #include "designer/WQDSeed.h"
 
-#include "app/base/LeadingNumber.h"
+#include "base/LeadingNumber.h"
 
 namespace WQDSeed {
 

@@ -1,7 +1,7 @@
 #include "designer/WQDStore.h"
 
-#include "app/base/DirectoryLocations.h"
-#include "app/base/LeadingNumber.h"
+#include "base/DirectoryLocations.h"
+#include "base/LeadingNumber.h"
 #include "platform/Files.h"
 #include "platform/SystemLog.h"
 

@@ -6,8 +6,8 @@
 #include "efile/ZPRArchiveManager.h"
 #include "efile/ZPREFileSigningStep.h"
 
-#include "app/base/DirectoryLocations.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/DirectoryLocations.h"
+#include "base/ZPRUtilities.h"
 #include "company/ZPRCompanyData.h"
 #include "form/ZPRForm.h"
 #include "platform/ChildProcess.h"

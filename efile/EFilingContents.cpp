@@ -3,7 +3,7 @@
 // held in memory whole.
 #include "efile/ZPREFiling.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "form/ZPRForm.h"
 #include "platform/Clock.h"
 

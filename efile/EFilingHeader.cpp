@@ -5,7 +5,7 @@
 #include "efile/EFilingAlerts.h"
 #include "efile/EFilingLines.h"
 
-#include "app/base/DateAdditions.h"
+#include "base/DateAdditions.h"
 #include "company/ZPRCompanyData.h"
 #include "form/ZPRForm.h"
 #include "platform/Files.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The lines of the filing files: texts escaped for XML inside their elements and attributes.
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 
 #include <QString>
 

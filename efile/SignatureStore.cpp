@@ -1,6 +1,6 @@
 #include "efile/SignatureStore.h"
 
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "platform/Files.h"
 #include "platform/Plist.h"
 #include "platform/StoreFiles.h"

@@ -1,6 +1,6 @@
 #include "efile/ZPRArchiveManager.h"
 
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "form/ZPRForm.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"

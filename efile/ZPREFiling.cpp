@@ -3,7 +3,7 @@
 #include "efile/ZPREFiling.h"
 #include "efile/EFilingAlerts.h"
 
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDSupport.h"
 #include "platform/Files.h"

@@ -1,6 +1,6 @@
 // The employee fields of a page that come after its calculation: the employees the page shows
 // and the state withholding of each payday of the page's quarter.
-#include "app/base/DateAdditions.h"
+#include "base/DateAdditions.h"
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "field/ZPRFormField.h"
 #include "form/ZPRForm.h"

@@ -1,6 +1,6 @@
 // The W-2 part of an employee's statement that comes from its state and local payroll items:
 // box entries with their codes, state rows and local rows, and the further statements they need.
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "employees/ZPRW2Statement.h"
 #include "employees/ZPRWQDEmployee.h"
 #include "field/FieldKinds.h"

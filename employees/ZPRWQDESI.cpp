@@ -1,7 +1,7 @@
 #include "employees/ZPRWQDESI.h"
 
-#include "app/base/DateAdditions.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/DateAdditions.h"
+#include "base/ZPRUtilities.h"
 #include "company/ReferenceValues.h"
 #include "company/ZPRSQLSupport.h"
 #include "company/ZPRTaxTableSupport.h"

@@ -1,7 +1,7 @@
 #include "employees/ZPRWQDEmployee.h"
 
-#include "app/base/StringUtilities.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/StringUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "employees/ZPRWQDEmployeeManager.h"
 #include "platform/SystemLog.h"
 

@@ -1,6 +1,6 @@
 #include "employees/ZPRWQDEmployeeManager.h"
 
-#include "app/base/StringUtilities.h"
+#include "base/StringUtilities.h"
 #include "platform/Presenter.h"
 
 #include <algorithm>

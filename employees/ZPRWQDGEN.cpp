@@ -1,7 +1,7 @@
 #include "employees/ZPRWQDGEN.h"
 
-#include "app/base/DateAdditions.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/DateAdditions.h"
+#include "base/ZPRUtilities.h"
 #include "employees/EntryTable.h"
 #include "import/ZPRWQDValues.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One paycheck of an employee (a GEN record): its federal amounts, check date and pay period,
 // and the checks of one employee in file order.
-#include "app/base/ZPRDateObject.h"
+#include "base/ZPRDateObject.h"
 #include "employees/CompactAmounts.h"
 #include "import/ZPRWQDFraming.h"
 #include "platform/Decimal.h"

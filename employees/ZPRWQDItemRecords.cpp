@@ -1,6 +1,6 @@
 #include "employees/ZPRWQDItemRecords.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "company/ReferenceValues.h"
 #include "company/ZPRSQLSupport.h"
 #include "company/ZPRTaxTableSupport.h"

@@ -2,7 +2,7 @@
 // What the state (ESI) and local (ELI) item records of a check share: the check, the payroll item
 // the record names by its unique id, nine amounts, the pay period and the account number; and
 // what their managers share: the records of one employee in file order and the sums over them.
-#include "app/base/ZPRDateObject.h"
+#include "base/ZPRDateObject.h"
 #include "employees/CompactAmounts.h"
 #include "import/ZPRWQDFraming.h"
 #include "import/ZPRWQDValues.h"

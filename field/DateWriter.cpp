@@ -1,7 +1,7 @@
 #include "field/DateWriter.h"
 
-#include "app/base/DateAdditions.h"
-#include "app/base/ZPRDateObject.h"
+#include "base/DateAdditions.h"
+#include "base/ZPRDateObject.h"
 #include "form/NameCompare.h"
 
 #include <algorithm>

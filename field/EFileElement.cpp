@@ -1,6 +1,6 @@
 #include "field/EFileElement.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 
 namespace EFileElement {
 

@@ -1,6 +1,6 @@
 #include "field/FieldText.h"
 
-#include "app/base/LeadingNumber.h"
+#include "base/LeadingNumber.h"
 #include "form/RecordColumns.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // the form window.
 #include "field/ZPRFormField.h"
 
-#include "app/base/StringUtilities.h"
+#include "base/StringUtilities.h"
 #include "field/ZPRRule.h"
 #include "form/FormFonts.h"
 #include "form/NameCompare.h"

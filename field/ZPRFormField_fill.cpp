@@ -2,9 +2,9 @@
 // archived filing; dates written by the field's own writer; and the field's e-file element.
 #include "field/ZPRFormField.h"
 
-#include "app/base/DateAdditions.h"
-#include "app/base/StringUtilities.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/DateAdditions.h"
+#include "base/StringUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "field/DateWriter.h"
 #include "field/EFileElement.h"
 #include "field/FieldText.h"

@@ -2,8 +2,8 @@
 // and dates are read from it on demand.
 #include "field/ZPRFormField.h"
 
-#include "app/base/DateAdditions.h"
-#include "app/base/StringUtilities.h"
+#include "base/DateAdditions.h"
+#include "base/StringUtilities.h"
 #include "field/DateWriter.h"
 #include "field/FieldMask.h"
 #include "field/FieldPage.h"

@@ -1,6 +1,6 @@
 #include "field/ZPRInterviewQuestion.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "form/RecordColumns.h"
 #include "form/ZPRFileObject.h"
 

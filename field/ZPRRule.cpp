@@ -1,6 +1,6 @@
 #include "field/ZPRRule.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "field/FieldText.h"
 #include "field/ZPRFormField.h"
 #include "form/NameCompare.h"

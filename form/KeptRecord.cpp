@@ -1,6 +1,6 @@
 #include "form/KeptRecord.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 
 void KeptRecord::keep(const QStringList& columns, qsizetype count, Padding padding)
 {

@@ -1,6 +1,6 @@
 #include "form/RecordColumns.h"
 
-#include "app/base/LeadingNumber.h"
+#include "base/LeadingNumber.h"
 
 namespace RecordColumns {
 namespace {

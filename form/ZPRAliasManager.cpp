@@ -1,6 +1,6 @@
 #include "form/ZPRAliasManager.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/SystemLog.h"

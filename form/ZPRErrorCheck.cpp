@@ -1,6 +1,6 @@
 #include "form/ZPRErrorCheck.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "form/NameCompare.h"
 #include "form/ZPRFileObject.h"
 

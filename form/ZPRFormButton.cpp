@@ -1,6 +1,6 @@
 #include "form/ZPRFormButton.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "form/RecordColumns.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "form/ZPRFormText.h"
 
-#include "app/base/StringUtilities.h"
+#include "base/StringUtilities.h"
 #include "field/ZPRRule.h"
 #include "form/FormFonts.h"
 #include "form/FormHooks.h"

@@ -4,7 +4,7 @@
 // through the field's own fill or setter.
 #include "form/ZPRForm.h"
 
-#include "app/base/ZPRDateObject.h"
+#include "base/ZPRDateObject.h"
 #include "form/NameCompare.h"
 #include "form/PayrollDataSources.h"
 #include "form/RecordColumns.h"

@@ -2,8 +2,8 @@
 // form-type predicates and filing code, and the checks of the review stages.
 #include "form/ZPRForm.h"
 
-#include "app/base/LeadingNumber.h"
-#include "app/base/StringUtilities.h"
+#include "base/LeadingNumber.h"
+#include "base/StringUtilities.h"
 #include "field/FieldText.h"
 #include "form/NameCompare.h"
 #include "form/PageDrawing.h"

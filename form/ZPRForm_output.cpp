@@ -4,7 +4,7 @@
 // page, and the page's SSNs for the duplicate check.
 #include "form/ZPRForm.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "form/NameCompare.h"
 #include "form/RecordColumns.h"
 

@@ -2,7 +2,7 @@
 // its tag, which reads its columns into the page or makes the element the record describes.
 #include "form/ZPRForm.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "form/FormFileCodec.h"
 #include "form/FormHooks.h"
 #include "form/RecordColumns.h"

@@ -1,6 +1,6 @@
 #include "form/ZPROptionalForm.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "field/FieldKinds.h"
 #include "field/FieldText.h"
 #include "field/ZPRFormField.h"

@@ -1,6 +1,6 @@
 #include "form/ZPRPNGGraphic.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "form/PageDrawing.h"
 #include "form/RecordColumns.h"
 

@@ -1,6 +1,6 @@
 // The two graphic records a page carries without drawing them: pictures kept in outside files
 // (GFX) and repeated grids (MTX).
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "form/RecordColumns.h"
 #include "form/ZPRGraphicMatrix.h"
 #include "form/ZPROldGraphics.h"

@@ -1,6 +1,6 @@
 #include "import/ZPRRecipient.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "company/ReferenceValues.h"
 #include "field/ContentObject.h"
 #include "field/FieldKinds.h"

@@ -1,6 +1,6 @@
 #include "import/ZPRWQDCLIManager.h"
 
-#include "app/base/ZPRDateObject.h"
+#include "base/ZPRDateObject.h"
 #include "import/ZPRWQDValues.h"
 
 void ZPRWQDCLIManager::processCLI(const QStringList& columns, const ZPRWQDPIMCodeManager* items, qsizetype read)

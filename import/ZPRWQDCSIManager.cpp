@@ -1,6 +1,6 @@
 #include "import/ZPRWQDCSIManager.h"
 
-#include "app/base/ZPRDateObject.h"
+#include "base/ZPRDateObject.h"
 #include "company/ReferenceValues.h"
 #include "field/ContentObject.h"
 #include "field/ZPRFormField.h"

@@ -1,7 +1,7 @@
 #include "import/ZPRWQDCompanyItem.h"
 
-#include "app/base/DateAdditions.h"
-#include "app/base/ZPRDateObject.h"
+#include "base/DateAdditions.h"
+#include "base/ZPRDateObject.h"
 #include "company/ReferenceValues.h"
 #include "import/ZPRWQDPIMCodeManager.h"
 #include "import/ZPRWQDValues.h"

@@ -1,8 +1,8 @@
 #include "import/ZPRWQDGTOManager.h"
 
-#include "app/base/DateAdditions.h"
-#include "app/base/ZPRDateObject.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/DateAdditions.h"
+#include "base/ZPRDateObject.h"
+#include "base/ZPRUtilities.h"
 #include "company/ReferenceValues.h"
 #include "field/FieldKinds.h"
 #include "field/ZPRFormField.h"

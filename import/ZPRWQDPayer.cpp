@@ -1,6 +1,6 @@
 #include "import/ZPRWQDPayer.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "company/ReferenceValues.h"
 #include "import/ZPRWQDPeople.h"
 #include "import/ZPRWQDStoredCompany.h"

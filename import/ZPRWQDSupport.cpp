@@ -1,7 +1,7 @@
 #include "import/ZPRWQDSupport.h"
 
-#include "app/base/StringUtilities.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/StringUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "company/ZPRTaxTableSupport.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDValues.h"

@@ -12,7 +12,7 @@
 // The company state and local items, free-form data, payments and federal totals have managers
 // of their own (ZPRWQDCSIManager, ZPRWQDCLIManager, ZPRWQDFFDManager, ZPRWQDPaymentsManager,
 // ZPRWQDGTOManager).
-#include "app/base/ZPRDateObject.h"
+#include "base/ZPRDateObject.h"
 #include "form/PayrollDataSources.h"
 #include "import/ZPRWQDAccountIDManager.h"
 #include "import/ZPRWQDCLIManager.h"

@@ -2,7 +2,7 @@
 // fields of every page.
 #include "import/ZPRWQDSupport.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRSQLSupport.h"
 #include "field/ContentObject.h"

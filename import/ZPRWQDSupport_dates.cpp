@@ -3,8 +3,8 @@
 // at the end, and the quarter the user chooses after the read.
 #include "import/ZPRWQDSupport.h"
 
-#include "app/base/DateAdditions.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/DateAdditions.h"
+#include "base/ZPRUtilities.h"
 #include "company/ReferenceValues.h"
 #include "field/ContentObject.h"
 #include "field/FieldKinds.h"

@@ -3,7 +3,7 @@
 // paid-leave items of whatever kind the data file carries them as.
 #include "import/ZPRWQDSupport.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDCLIManager.h"
 #include "import/ZPRWQDCSIManager.h"

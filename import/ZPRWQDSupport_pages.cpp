@@ -2,7 +2,7 @@
 // matrix rows need more room than the set has.
 #include "import/ZPRWQDSupport.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "form/ZPRForm.h"
 
 void ZPRWQDSupport::handlePYR(QStringList columns, QString& ein)

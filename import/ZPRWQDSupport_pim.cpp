@@ -1,7 +1,7 @@
 // The payroll items of a read and the account IDs that the pages ask for.
 #include "import/ZPRWQDSupport.h"
 
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "company/CompanyWindowHooks.h"
 #include "company/ReferenceValues.h"
 #include "company/ZPRTaxTableSupport.h"

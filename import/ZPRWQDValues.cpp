@@ -1,7 +1,7 @@
 #include "import/ZPRWQDValues.h"
 
-#include "app/base/DateAdditions.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/DateAdditions.h"
+#include "base/ZPRUtilities.h"
 #include "field/ContentObject.h"
 #include "form/ZPRForm.h"
 

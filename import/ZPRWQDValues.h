@@ -1,6 +1,6 @@
 #pragma once
 // How the payroll-data managers read amounts from a record and write them into fields.
-#include "app/base/ZPRDateObject.h"
+#include "base/ZPRDateObject.h"
 #include "import/ZPRWQDFormSetHost.h"
 #include "platform/Decimal.h"
 

@@ -1,6 +1,6 @@
 #include "uploader/EfileNavigatorController.h"
 
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "platform/Files.h"
 #include "platform/Presenter.h"
 #include "platform/UserDefaults.h"

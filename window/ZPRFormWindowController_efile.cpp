@@ -3,8 +3,8 @@
 // to the e-filer. Every other set is handed to the e-filer with option 1.
 #include "window/ZPRFormWindowController.h"
 
-#include "app/base/DirectoryLocations.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/DirectoryLocations.h"
+#include "base/ZPRUtilities.h"
 #include "company/ZPRStateListDATSupport.h"
 #include "field/ContentObject.h"
 #include "form/FormDefinitionText.h"

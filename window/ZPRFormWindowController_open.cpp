@@ -3,8 +3,8 @@
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRStatusWindow.h"
 
-#include "app/base/DateAdditions.h"
-#include "app/base/StringUtilities.h"
+#include "base/DateAdditions.h"
+#include "base/StringUtilities.h"
 #include "form/ZPRForm.h"
 #include "platform/Folders.h"
 #include "platform/HeapRoom.h"

@@ -5,7 +5,7 @@
 #include "window/ZPRFormWindowController.h"
 #include "window/FormWindowServices.h"
 
-#include "app/base/StringUtilities.h"
+#include "base/StringUtilities.h"
 #include "form/ZPRForm.h"
 #include "platform/Presenter.h"
 #include "window/FormFieldPainter.h"

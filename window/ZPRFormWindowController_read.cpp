@@ -4,7 +4,7 @@
 // missing-file road (alias map, update server, alerts); a damaged file is refused with an alert.
 #include "window/ZPRFormWindowController.h"
 
-#include "app/base/StringUtilities.h"
+#include "base/StringUtilities.h"
 #include "form/FormDefinitionText.h"
 #include "form/FormFileCodec.h"
 #include "form/FormHooks.h"

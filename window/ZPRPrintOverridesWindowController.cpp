@@ -1,6 +1,6 @@
 #include "window/ZPRPrintOverridesWindowController.h"
 
-#include "app/base/LeadingNumber.h"
+#include "base/LeadingNumber.h"
 #include "form/FormFonts.h"
 #include "form/RecordColumns.h"
 #include "platform/Presenter.h"

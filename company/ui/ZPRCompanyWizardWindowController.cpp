@@ -1,6 +1,6 @@
 #include "company/ui/ZPRCompanyWizardWindowController.h"
 
-#include "app/base/StringUtilities.h"
+#include "base/StringUtilities.h"
 
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRTaxTableSupport.h"

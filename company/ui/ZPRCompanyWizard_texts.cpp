@@ -2,7 +2,7 @@
 // example account numbers of the state sheet. No widgets.
 #include "company/ui/ZPRCompanyWizardWindowController.h"
 
-#include "app/base/StringUtilities.h"
+#include "base/StringUtilities.h"
 #include "company/ZPRTaxTable.h"
 
 QString ZPRCompanyWizardWindowController::stageTitle(qint64 stage)

@@ -1,6 +1,6 @@
 #include "efile/ui/ZPREFileOptionsWindowController.h"
 
-#include "app/base/StringUtilities.h"
+#include "base/StringUtilities.h"
 #include "company/ZPRCompanyData.h"
 #include "platform/Presenter.h"
 #include "window/FormWindowServices.h"

@@ -7,7 +7,7 @@
 #include "app/ZPRAppDelegate.h"
 #include "app/ZPRConfigFile.h"
 #include "app/ZPRMainLoops.h"
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "platform/Files.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"

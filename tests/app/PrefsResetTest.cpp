@@ -4,7 +4,7 @@
 #include "app/ZPRFormUpdater.h"
 #include "app/ZPRPreferencesWindowController.h"
 #include "app/ZPRReleaseData.h"
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "form/FormFileCodec.h"
 #include "platform/Files.h"
 #include "platform/widgets/ScriptedPresenter.h"

@@ -6,7 +6,7 @@
 #include "app/MainMenu.h"
 #include "app/ShellServices.h"
 #include "app/ZPRAppDelegate.h"
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "efile/ui/ZPRArchiveWindow.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include "tests/app/ShellFakes.h"
 
 #include "app/ShellServices.h"
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "platform/UserDefaults.h"
 #include "tests/common/TestSupport.h"

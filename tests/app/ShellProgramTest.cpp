@@ -3,7 +3,7 @@
 #include "app/SingleInstance.h"
 #include "app/ZPRConfigFile.h"
 #include "app/ZPRFormUpdater.h"
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "form/FormFileCodec.h"
 #include "platform/Files.h"
 #include "platform/SystemLog.h"

@@ -9,7 +9,7 @@
 #include "app/ZPRAppDelegate.h"
 #include "app/ZPRConfigFile.h"
 #include "app/ZPRMainLoops.h"
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "company/ZPRCompanyData.h"
 #include "efile/SignatureStore.h"
 #include "efile/ZPRArchiveManager.h"

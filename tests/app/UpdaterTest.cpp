@@ -5,7 +5,7 @@
 #include "app/ShellServices.h"
 #include "app/ZPRAppDelegate.h"
 #include "app/ZPRFormUpdater.h"
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "form/FormDefinitionText.h"
 #include "form/FormFileCodec.h"
 #include "form/FormHooks.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A clean dictionary for each test: fresh user folders, no shared objects, and the bundle
 // resources pointed at a fixture folder (or at an empty one).
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "designer/HeadlessApp.h"
 #include "designer/RemoteDriveAccess.h"
 #include "designer/TagListModel.h"

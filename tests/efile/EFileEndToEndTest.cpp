@@ -3,7 +3,7 @@
 // and the real upload client sends the package to the local e-file server. One "EFiled" filing
 // is left in the history, and no work file anywhere.
 #include "app/ShellServices.h"
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "company/ZPRCompanyData.h"
 #include "efile/ZPRArchiveManager.h"
 #include "efile/ZPREFiling.h"

@@ -3,7 +3,7 @@
 // only, and no work file left on any way out.
 #include "tests/efile/FilingFixture.h"
 
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "efile/ZPRArchiveManager.h"
 #include "efile/ZPREFileSigningStep.h"
 #include "form/ZPRForm.h"

@@ -4,7 +4,7 @@
 // writes left is removed at the next start while every listed archive stays.
 #include "tests/efile/FilingFixture.h"
 
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "efile/SignatureStore.h"
 #include "efile/ZPRArchiveManager.h"
 #include "form/ZPRForm.h"

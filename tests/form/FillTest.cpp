@@ -1,5 +1,5 @@
 // Filling a page by field name, matrix row and payroll item, and cloning pages.
-#include "app/base/ZPRDateObject.h"
+#include "base/ZPRDateObject.h"
 #include "form/PayrollDataSources.h"
 #include "tests/form/PageBuilder.h"
 

@@ -1,5 +1,5 @@
 // Texts are measured and drawn with the bundled fonts, as the shell registers them at start.
-#include "app/base/BundledFonts.h"
+#include "base/BundledFonts.h"
 
 #include <gtest/gtest.h>
 

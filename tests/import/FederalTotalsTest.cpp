@@ -1,7 +1,7 @@
 // The federal totals per check: the liability of a check, the 941 daily liability fields by the
 // quarter, the federal-withholding day and range fields and the deposit and additional Medicare
 // totals.
-#include "app/base/ZPRDateObject.h"
+#include "base/ZPRDateObject.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDGTOManager.h"
 #include "tests/form/PageBuilder.h"

@@ -3,7 +3,7 @@
 // client's tests' build, whose alerts answer themselves and are noted in "SendwickAlerts.txt" in
 // its support folder (held up while "SendwickAlerts.hold" lies there); the shipped client has no
 // way to such a presenter.
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "platform/ChildProcess.h"
 #include "platform/UrlLoader.h"
 #include "platform/UserDefaults.h"

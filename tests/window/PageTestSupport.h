@@ -1,7 +1,7 @@
 #pragma once
 // Pages for the tests of field presentation and page navigation: FLD records from the columns a
 // case sets, a page read from plain records, and the bundled fonts that texts are measured in.
-#include "app/base/BundledFonts.h"
+#include "base/BundledFonts.h"
 #include "form/FormDefinitionText.h"
 #include "form/ZPRAliasManager.h"
 #include "form/ZPRForm.h"

@@ -2,7 +2,7 @@
 // Pages, a form window stand-in and PDF readers for the printing and barcode tests. Printed PDFs
 // are read back with the poppler tools: the words with their boxes in points from the sheet's
 // top-left corner (pdftotext -bbox), the sheet sizes (pdfinfo) and the sheets as images (pdftoppm).
-#include "app/base/BundledFonts.h"
+#include "base/BundledFonts.h"
 #include "form/FormDefinitionText.h"
 #include "form/ZPRForm.h"
 #include "window/ZPRPrinting.h"

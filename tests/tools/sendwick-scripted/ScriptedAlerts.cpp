@@ -2,7 +2,7 @@
 // folder as "title<TAB>text" and answered with its first button. While "SendwickAlerts.hold" lies
 // there, the alert stays up as a modal alert would, the main loop running behind it, until the
 // test removes the file.
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 #include "platform/widgets/ScriptedPresenter.h"
 
 #include <QCoreApplication>

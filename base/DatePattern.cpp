@@ -1,6 +1,6 @@
 // Our own reader and writer of the Unicode date patterns the program uses. Qt's own reader
 // puts every "yy" in the 1900s and forgives text that does not fit, so it is not used.
-#include "app/base/DateAdditions.h"
+#include "base/DateAdditions.h"
 
 #include <QLocale>
 #include <algorithm>

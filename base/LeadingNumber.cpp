@@ -1,4 +1,4 @@
-#include "app/base/LeadingNumber.h"
+#include "base/LeadingNumber.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "app/base/BundledFonts.h"
+#include "base/BundledFonts.h"
 
 #include "platform/Folders.h"
 

@@ -1,4 +1,4 @@
-#include "app/base/DateAdditions.h"
+#include "base/DateAdditions.h"
 
 #include "platform/Clock.h"
 

@@ -1,6 +1,6 @@
-#include "app/base/ZPRDateObject.h"
+#include "base/ZPRDateObject.h"
 
-#include "app/base/DateAdditions.h"
+#include "base/DateAdditions.h"
 
 using namespace SameDayAdditions;
 

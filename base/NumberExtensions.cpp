@@ -1,4 +1,4 @@
-#include "app/base/NumberExtensions.h"
+#include "base/NumberExtensions.h"
 
 namespace NumberExtensions {
 

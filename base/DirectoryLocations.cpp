@@ -1,4 +1,4 @@
-#include "app/base/DirectoryLocations.h"
+#include "base/DirectoryLocations.h"
 
 #include "platform/Folders.h"
 #include "platform/SystemLog.h"

@@ -1,7 +1,7 @@
-#include "app/base/ZPRUtilities.h"
+#include "base/ZPRUtilities.h"
 
-#include "app/base/DateAdditions.h"
-#include "app/base/StringUtilities.h"
+#include "base/DateAdditions.h"
+#include "base/StringUtilities.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 

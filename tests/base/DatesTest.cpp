@@ -1,7 +1,7 @@
 // Date patterns, typed dates, calendar parts, day comparisons and the date formulas of date
 // fields, including days across a DST change.
-#include "app/base/DateAdditions.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/DateAdditions.h"
+#include "base/ZPRUtilities.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Periods of payroll sums: membership of a date, overlap with a range, short years.
-#include "app/base/ZPRDateObject.h"
+#include "base/ZPRDateObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/base/StringUtilities.h"
+#include "base/StringUtilities.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,10 +1,10 @@
 // Record padding, identification numbers, XML text, digits, base64, bits, folders and the
 // other text helpers.
-#include "app/base/DecimalValidations.h"
-#include "app/base/DirectoryLocations.h"
-#include "app/base/NumberExtensions.h"
-#include "app/base/StringUtilities.h"
-#include "app/base/ZPRUtilities.h"
+#include "base/DecimalValidations.h"
+#include "base/DirectoryLocations.h"
+#include "base/NumberExtensions.h"
+#include "base/StringUtilities.h"
+#include "base/ZPRUtilities.h"
 #include "platform/Folders.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "platform/SystemLog.h"
