@@ -99,6 +99,8 @@ TEST(ShellProgram, StartsOffscreenTakesAFileFromASecondStartAndQuitsCleanlyAtThe
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(SingleInstance::defaultName()); }));
+    // The first is past its launch and answers (a sanitizer build takes its time over the launch).
+    ASSERT_TRUE(waitUntil([] { return SingleInstance(SingleInstance::defaultName()).handOff({}, 1000); }, 60000));
 
     QProcess second;
     second.start(program, {form});
