@@ -7,6 +7,8 @@
 // on a second statement; Ben has one of those items and a 401(k) deferral that a void nets to
 // zero; Cai is taxed in Oregon and Pennsylvania, with a Pennsylvania local tax; Dee has Oregon
 // only. The 1099 file: a recipient with three state rows, and one with none.
+#include "tests/window/PrintTestSupport.h"
+
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
@@ -56,10 +58,7 @@ QString pdfText(const QString& path, int page = 0)
     QStringList arguments{QStringLiteral("-layout")};
     if (page > 0)
         arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
-    text.waitForFinished(60000);
-    return QString::fromUtf8(text.readAllStandardOutput());
+    return print_test::runTool(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
 }
 
 // The printout is also left beside the test program for a look.
@@ -71,14 +70,7 @@ void keep(const QString& pdf, const QString& name)
     QFile::copy(pdf, folder + "/" + name + ".pdf");
 }
 
-int pdfPages(const QString& path)
-{
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {path});
-    info.waitForFinished(60000);
-    const auto match = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(QString::fromUtf8(info.readAllStandardOutput()));
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
+int pdfPages(const QString& path) { return int(print_test::pdfSheetSizes(path).size()); }
 
 // An amount as a printed page may space it: its digits, then the cents after an optional point.
 QRegularExpression amountPattern(const Decimal& amount)
