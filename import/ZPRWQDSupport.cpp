@@ -268,11 +268,14 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
     const bool read = checked ? readRecordsInPieces(readPath, checked->start, checked->size, checked->lineEnd, ein)
                               : readRecords(*text, ein);
     if (m_mixedLineEnd) {
-        platform::systemLog(QStringLiteral("WQD file '%1' mixes line ends: line %2 ends with a lone LF before a record")
-                                .arg(readPath).arg(m_mixedLineEnd));
+        const bool cr = m_mixedLineEndByte == '\r';
+        platform::systemLog(QStringLiteral("WQD file '%1' mixes line ends: line %2 ends with a lone %3 before a record")
+                                .arg(readPath).arg(m_mixedLineEnd).arg(cr ? QStringLiteral("CR") : QStringLiteral("LF")));
         m_unreadablePath = readPath;
-        m_unreadableReason = QStringLiteral("it mixes line ends: line %1 ends with a line feed alone, where its other "
-                                            "lines end with a carriage return and a line feed").arg(m_mixedLineEnd);
+        m_unreadableReason = QStringLiteral("it mixes line ends: line %1 ends with a %2 alone, where its other "
+                                            "lines end with a carriage return and a line feed")
+                                 .arg(m_mixedLineEnd)
+                                 .arg(cr ? QStringLiteral("carriage return") : QStringLiteral("line feed"));
         return FileRead::Unreadable;
     }
     if (!read)

@@ -316,7 +316,7 @@ private:
     static const RecordKind* kindOfLine(QByteArrayView line);
 
     // The records of the lines of a text split at the line end, in order; false when a VER record
-    // stopped them, or a line of a CR LF text holds a lone LF before a record (m_mixedLineEnd).
+    // stopped them, or a line of a CR LF text holds a lone LF or CR before a record (m_mixedLineEnd).
     bool readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString& ein);
     // The record's columns as views into the file's bytes, split as columns() splits them; valid
     // until the next record is split.
@@ -360,10 +360,12 @@ private:
     QWidget* m_formWindow = nullptr;
     QString m_unreadablePath, m_unreadableReason;
     qint64 m_recordsRead = 0;   // the records of the file under way
-    // The lines of the file under way before the text readLines is given, each lone LF ending one
-    // as an editor shows it, and the first line a lone LF ends before a record (none: 0).
+    // The lines of the file under way before the text readLines is given, each lone LF or lone CR
+    // ending one as an editor shows it, the first line one of them ends before a record (none: 0)
+    // and which of them it is.
     qint64 m_linesBefore = 0;
     qint64 m_mixedLineEnd = 0;
+    char m_mixedLineEndByte = '\n';
     bool m_debuggingOn = false;
     QString m_vendorCode;
     QString m_versionString;

@@ -240,20 +240,51 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
     // one is taken for another read.
     thread_local quint64 generations = 0;
     m_itemGeneration = ++generations;
-    // A field may hold a lone LF in a CR LF file, but one followed by a record's tag and a TAB
-    // is a line end of a file that mixes them: its record would be lost in the field, so the
-    // read stops before the line that holds it.
+    // A field may hold a lone LF or a lone CR in a CR LF file, but one followed by a record's tag
+    // and a TAB is a line end of a file that mixes them: its record would be lost in the field, so
+    // the read stops before the line that holds it.
     qint64 lines = m_linesBefore;
     const char* const end = text.data() + text.size();
-    const auto loneLF = [&](const char* at) {
-        ++lines;
+    const auto beforeRecord = [&](const char* at) {
         const QByteArrayView next(at + 1, end - at - 1);
-        if (!m_mixedLineEnd && next.size() > 3 && next[3] == '\t' && kindOf(next.first(3)))
+        return next.size() > 3 && next[3] == '\t' && kindOf(next.first(3));
+    };
+    // A lone CR is a line end to an editor too: the lone CRs from where the count stands up to a
+    // lone LF or the CR LF that ends a line are counted as lines, in file order with the lone LFs.
+    // A CR just before a CR LF belongs to its line.
+    const char* crFrom = text.data();
+    const auto loneCRs = [&](const char* to) {
+        for (const char* p = crFrom; p < to;) {
+            const void* hit = std::memchr(p, '\r', size_t(to - p));
+            if (!hit)
+                break;
+            p = static_cast<const char*>(hit) + 1;
+            if (p == to)
+                break;
+            ++lines;
+            if (!m_mixedLineEnd && beforeRecord(p - 1)) {
+                m_mixedLineEnd = lines;
+                m_mixedLineEndByte = '\r';
+            }
+        }
+    };
+    const auto loneLF = [&](const char* at) {
+        if (lineEnd == wqd::LineEnd::CRLF)
+            loneCRs(at);
+        crFrom = at + 1;
+        ++lines;
+        if (!m_mixedLineEnd && beforeRecord(at)) {
             m_mixedLineEnd = lines;
+            m_mixedLineEndByte = '\n';
+        }
     };
     // Records are handled one by one in file order: what a record can see is what the lines before
     // it left.
     wqd::forEachLine(text, lineEnd, [&](QByteArrayView line) {
+        if (lineEnd == wqd::LineEnd::CRLF) {
+            loneCRs(line.data() + line.size());
+            crFrom = line.data() + line.size() + 2;
+        }
         ++lines;
         if (m_mixedLineEnd) {
             goOn = false;

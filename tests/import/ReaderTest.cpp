@@ -379,6 +379,60 @@ TEST_F(Reader, ALoneLineFeedBeforeARecordStopsTheReadAndNamesItsLine)
     }
 }
 
+// A lone CR in a CR LF file is a line end to an editor as a lone LF is: one before a record's tag
+// stops the read with the line it ends, counted with the lone LFs in file order. The shipped sample
+// with one of its line ends cut to a CR would read two records as one.
+TEST_F(Reader, ALoneCarriageReturnBeforeARecordStopsTheReadAndNamesItsLine)
+{
+    import_test::useResources(import_test::makeResources());
+    QByteArray many;
+    qsizetype manyLines = 0;
+    for (int i = 0; many.size() < 3 * ZPRWQDSupport::pieceSize; ++i, manyLines += 3)
+        many += "EMP\tWorker " + QByteArray::number(i) + "\tA\nB\r\nGEN\t07/15/2026\t100.00\r\n";
+    QByteArray sample = platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_941.wqd"))
+                            .value_or(QByteArray());
+    ASSERT_GT(sample.count("\r\n"), 12);
+    qsizetype cut = -1;
+    for (int i = 0; i < 12; ++i)
+        cut = sample.indexOf("\r\n", cut + 1);
+    sample.remove(cut + 1, 1);   // line 12 ends with a CR alone
+    const struct {
+        const char* label;
+        QByteArray text;
+        qint64 line;   // the line named; 0: read, with `employees`
+        qsizetype employees = 0;
+    } cases[] = {
+        {"company joined to an employee", ver + "CMP\tAcme\rEMP\tAna\r\nEMP\tBen\r\n", 2},
+        {"employee joined, lower case", ver + "EMP\tAna\r\nGEN\t07/15/2026\t1.00\remp\tBen\r\n", 3},
+        {"after a lone LF of the same line", ver + "EMP\tAna\tA\nB\rEMP\tBen\r\n", 3},
+        {"before a lone LF of the same line", ver + "EMP\tAna\tA\rEMP\tBen\nEMP\tCy\r\n", 2},
+        {"after a field's own CR", ver + "EMP\tAna\tA\rB\r\nEMP\tBen\rEMP\tCy\r\n", 4},
+        {"after a CR that belongs to its line", ver + "EMP\tAna\r\r\nEMP\tBen\rEMP\tCy\r\n", 3},
+        {"deep in a file read in pieces", ver + many + "EMP\tLast\rEMP\tLost\r\n", 1 + manyLines + 1},
+        {"the sample", sample, 12},
+        {"inside fields", ver + "EMP\tAna\tA\rB\r\nEMP\tBen\t\rEMP\r\nEMP\tCy\r\r\n", 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        presenter.clear();
+        host.calculated.clear();
+        const QString path = write("mixed.wqd", c.text);
+        const bool read = this->read(path);
+        EXPECT_TRUE(presenter.alerts().empty());
+        if (!c.line) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(list().employees.size(), c.employees);
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(reader.unreadablePath(), path);
+        EXPECT_EQ(reader.unreadableReason(), QStringLiteral("it mixes line ends: line %1 ends with a carriage return alone, "
+                                                            "where its other lines end with a carriage return and a line feed")
+                                                 .arg(c.line));
+        EXPECT_TRUE(host.calculated.isEmpty());
+    }
+}
+
 TEST_F(Reader, StateItemThatTurnsLocalIsReadAsLocalItem)
 {
     import_test::RecordingEmployees::esiAnswer = 26;
