@@ -69,18 +69,17 @@ ZPRPrintOverridesWindowController::ZPRPrintOverridesWindowController()
 {
 }
 
+bool ZPRPrintOverridesWindowController::isNumberText(const QString& text)
+{
+    // A number with more behind it ("1/4", "0.25in") is a typing error, not its leading number: "1/4"
+    // would print every form an inch off. "nan" and "inf" are no decimal number either.
+    const QStringView trimmed = QStringView(text).trimmed();
+    return trimmed.isEmpty() || LeadingNumber::decimalText(trimmed).size() == trimmed.size();
+}
+
 std::optional<float> ZPRPrintOverridesWindowController::offsetFromText(const QString& text)
 {
-    // The leading-number rule reads "nan" and "inf" as no number at all; they are refused here
-    // instead, so that no spelling of a non-finite value can pass for an offset of 0.
-    QStringView rest = QStringView(text).trimmed();
-    if (rest.startsWith(QLatin1Char('+')) || rest.startsWith(QLatin1Char('-')))
-        rest = rest.mid(1);
-    if (rest.startsWith(QLatin1String("nan"), Qt::CaseInsensitive) || rest.startsWith(QLatin1String("inf"), Qt::CaseInsensitive))
-        return std::nullopt;
-    // An empty box is no offset; a text that does not begin with a number is a typing error,
-    // not an offset of 0.
-    if (!QStringView(text).trimmed().isEmpty() && LeadingNumber::decimalText(text).isEmpty())
+    if (!isNumberText(text))
         return std::nullopt;
     const float value = RecordColumns::toFloat(text);
     return std::isfinite(value) ? std::optional<float>(value) : std::nullopt;
@@ -132,11 +131,8 @@ void ZPRPrintOverridesWindowController::handleOKButton(QDialog& dialog, const QL
 {
     const std::optional<float> h = offsetFromText(horizontalText.text());
     const std::optional<float> v = offsetFromText(verticalText.text());
-    // A text that does not begin with a number is told apart from a number out of range.
-    const auto noNumber = [](const QString& text, const std::optional<float>& offset) {
-        return !offset && LeadingNumber::decimalText(text).isEmpty();
-    };
-    if (noNumber(horizontalText.text(), h) || noNumber(verticalText.text(), v)) {
+    // A text that is not a number is told apart from a number out of range.
+    if (!isNumberText(horizontalText.text()) || !isNumberText(verticalText.text())) {
         platform::Presenter::shared().alert(
             QStringLiteral("Input error!"),
             QStringLiteral("Each offset must be a number of inches, such as 0.25 or -0.1."),

@@ -27,10 +27,13 @@ public:
     // it); it ends with OK (values in range, stored) or Cancel (nothing changes).
     void displayPrintOverrides(QWidget* window = nullptr);
 
-    // An offset as typed or stored: its leading number, 0 for an empty text. Nothing for a text
-    // that does not begin with a number ("abc") and for a value that is not finite ("nan", "inf",
-    // or too large for a float), neither of which is a usable offset.
+    // An offset as typed or stored: the number the text is, blanks around it aside; 0 for an empty
+    // text. Nothing for a text that is not wholly a number ("abc", "1/4", "0.25in") and for a value
+    // that is not finite ("nan", "inf", or too large for a float), neither of which is a usable
+    // offset.
     static std::optional<float> offsetFromText(const QString& text);
+    // Whether the text, blanks around it aside, is a decimal number or nothing.
+    static bool isNumberText(const QString& text);
     static bool offsetInRange(float inches) { return inches >= -3.0f && inches <= 3.0f; }
     static QString textFromOffset(float inches) { return QString::asprintf("%2f", double(inches)); }
 

@@ -57,7 +57,7 @@ protected:
     QStringList shown;
 };
 
-TEST_F(PrintOffsetsTest, TextsReadByTheirLeadingNumberAndTextsWithoutOneOrNonFiniteValuesAreRefused)
+TEST_F(PrintOffsetsTest, TextsThatAreWhollyANumberAreReadAndTheRestOrNonFiniteValuesAreRefused)
 {
     struct Case {
         const char* text;
@@ -65,8 +65,10 @@ TEST_F(PrintOffsetsTest, TextsReadByTheirLeadingNumberAndTextsWithoutOneOrNonFin
     };
     const Case cases[] = {
         {"", 0.0f},     {"3", 3.0f},    {"-3", -3.0f},         {"3.01", 3.01f},       {"abc", std::nullopt}, {"-", std::nullopt},
-        {"2x", 2.0f},   {" 1.5", 1.5f}, {".25", 0.25f},        {"nan", std::nullopt}, {"-NaN", std::nullopt},
+        {"2x", std::nullopt}, {" 1.5 ", 1.5f}, {".25", 0.25f}, {"nan", std::nullopt}, {"-NaN", std::nullopt},
         {"inf", std::nullopt}, {"+Infinity", std::nullopt}, {"1e39", std::nullopt}, {"1e2", 100.0f},
+        {"1/4", std::nullopt}, {"0.25in", std::nullopt}, {"0.25 in", std::nullopt}, {"1,5", std::nullopt},
+        {"0.25\"", std::nullopt}, {"1.", 1.0f}, {"+0.5", 0.5f}, {"1 2", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZPRPrintOverridesWindowController::offsetFromText(QLatin1String(c.text)), c.value) << c.text;
@@ -83,7 +85,9 @@ TEST_F(PrintOffsetsTest, OKStoresValuesInRangeAndRefusesTheRestWithTheAlert)
     };
     const Case cases[] = {
         {"", "", "0.000000", "0.000000"},     {"3", "-3", "3.000000", "-3.000000"},
-        {"0", "2x", "0.000000", "2.000000"},   {"abc", "0", nullptr, nullptr, true},
+        {"0", "2x", nullptr, nullptr, true},   {"abc", "0", nullptr, nullptr, true},
+        {"1/4", "0", nullptr, nullptr, true},  {"0", "0.25in", nullptr, nullptr, true},
+        {" 0.25 ", "-0.1", "0.250000", "-0.100000"},
         {"1", " x1", nullptr, nullptr, true},  {"3.01", "0", nullptr, nullptr},
         {"nan", "0", nullptr, nullptr, true},  {"1", "-4", nullptr, nullptr},
         {"inf", "1", nullptr, nullptr, true},  {"-", "0", nullptr, nullptr, true},
