@@ -95,6 +95,12 @@ void MainMenu::setEnabler(QAction* action, std::function<bool()> available)
 
 void MainMenu::setFromEveryWindow(QAction* action) { m_fromEveryWindow.emplace_back(action); }
 
+void MainMenu::setClosesFromEveryWindow(QAction* action)
+{
+    m_fromEveryWindow.emplace_back(action);
+    m_closesWindow.emplace_back(action);
+}
+
 QWidget* MainMenu::commandWindow() { return g_commandWindow ? g_commandWindow.data() : QApplication::activeWindow(); }
 
 namespace {
@@ -131,8 +137,18 @@ bool MainMenu::keyFromEveryWindow(QObject* watched, const QKeyEvent& key)
                     command = action;
     if (!command)
         return false;
-    // The sheet the key came from is cancelled, and every sheet under it down to its window.
     QWidget* window = static_cast<QWidget*>(watched)->window();
+    // Closing the sheet or dialog the key came from is the whole of a close command there: the
+    // filing beneath it is not what the clerk pressed the key in.
+    if (window && isSheetOrDialog(*window)
+        && std::find(m_closesWindow.cbegin(), m_closesWindow.cend(), command) != m_closesWindow.cend()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+        return true;
+    }
+    // The sheet the key came from is cancelled, and every sheet under it down to its window.
     QList<QPointer<QWidget>> cancelled;
     while (window && isSheetOrDialog(*window)) {
         QWidget* under = window->parentWidget() ? window->parentWidget()->window() : nullptr;

@@ -36,6 +36,9 @@ public:
     // bar; a sheet or dialog the key comes from is cancelled first, and the action then acts on
     // the window under it.
     void setFromEveryWindow(QAction* action);
+    // The same for a command that closes its window (Close Window): typed in a sheet or dialog, it
+    // closes that one alone, as its Cancel would, and never the window under it.
+    void setClosesFromEveryWindow(QAction* action);
     // The window a command acts on: the one its key came from, else the key window.
     static QWidget* commandWindow();
     void refreshEnabling();
@@ -70,4 +73,5 @@ private:
     std::vector<QPointer<QMenuBar>> m_bars;
     std::vector<std::pair<QPointer<QAction>, std::function<bool()>>> m_enablers;
     std::vector<QPointer<QAction>> m_fromEveryWindow;
+    std::vector<QPointer<QAction>> m_closesWindow;
 };

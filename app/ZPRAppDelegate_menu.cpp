@@ -75,7 +75,7 @@ void ZPRAppDelegate::buildMainMenu()
                       [d] { d->handleOpenPortableFileMenuItem(); }, QKeySequence(QStringLiteral("Ctrl+Shift+O"))),
          &ShellServices::selectPortableFile);
     file->addSeparator();
-    m.setFromEveryWindow(m.addCommand(file, QStringLiteral("Close Window"), "closeWindow", [] {
+    m.setClosesFromEveryWindow(m.addCommand(file, QStringLiteral("Close Window"), "closeWindow", [] {
         if (QWidget* window = MainMenu::commandWindow())
             window->close();
     }, QKeySequence(Qt::CTRL | Qt::Key_W)));

@@ -5,7 +5,9 @@
 #include "app/FontInstaller.h"
 #include "app/MainMenu.h"
 #include "app/ShellServices.h"
+#include "app/ZPRAboutWindowController.h"
 #include "app/ZPRAppDelegate.h"
+#include "company/ui/ZPRTestWindowWindowController.h"
 #include "base/DirectoryLocations.h"
 #include "efile/ui/ZPRArchiveWindow.h"
 #include "platform/widgets/ScriptedPresenter.h"
@@ -463,10 +465,7 @@ TEST_F(ShellDelegate, CloseAndQuitWorkFromTheHistoryWindowAndCancelASheetFirst)
     auto& loops = ZPRMainLoops::sharedInstance();
     auto* one = loops.openForm(form("one.ydl"));
     ASSERT_TRUE(makeKey(one->returnFormWindow()));
-    const QPointer<StartupSheet> gettingStarted = StartupSheet::beginOn(one->returnFormWindow());
-    gettingStarted->show();
-    typeInto(gettingStarted, Qt::Key_W, [] { return !journal().filter("closeCleanup").isEmpty(); });
-    EXPECT_TRUE(!gettingStarted || !gettingStarted->isVisible());
+    typeInto(one->returnFormWindow(), Qt::Key_W, [] { return !journal().filter("closeCleanup").isEmpty(); });
     EXPECT_EQ(journal().filter("closeCleanup"), QStringList{"one.ydl:closeCleanup"});
     EXPECT_FALSE(delegate->isQuitting());
 
@@ -500,6 +499,61 @@ TEST_F(ShellDelegate, CloseAndQuitWorkFromTheHistoryWindowAndCancelASheetFirst)
     ASSERT_TRUE(makeKey(&history));
     typeInto(history.table(), Qt::Key_Q, [this] { return delegate->isQuitting(); });
     EXPECT_TRUE(delegate->isQuitting());
+}
+
+// Ctrl+W closes the window it is pressed in: typed in a sheet or a small dialog, that one alone,
+// and the form window under it stays open, with nothing of it cleaned up.
+TEST_F(ShellDelegate, CtrlWInADialogOrSheetClosesItAloneAndTheFormWindowStays)
+{
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    auto* one = ZPRMainLoops::sharedInstance().openForm(form("one.ydl"));
+    QMainWindow* formWindow = one->returnFormWindow();
+    const auto formWindowStays = [&](const char* label) {
+        SCOPED_TRACE(label);
+        // Long enough for a command run after the sheet's loop to have come.
+        QTest::qWait(200);
+        EXPECT_TRUE(journal().filter("closeCleanup").isEmpty());
+        EXPECT_TRUE(formWindow->isVisible());
+        EXPECT_FALSE(delegate->isQuitting());
+    };
+    const auto pressCtrlWIn = [&](QWidget* window, const char* label) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(makeKey(window));
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 3000));
+    };
+
+    ASSERT_TRUE(makeKey(formWindow));
+    const QPointer<StartupSheet> gettingStarted = StartupSheet::beginOn(formWindow);
+    gettingStarted->show();
+    pressCtrlWIn(gettingStarted, "Getting started");
+    formWindowStays("Getting started");
+
+    ZPRAboutWindowController::sharedInstance().showAboutWindow();
+    QDialog& about = ZPRAboutWindowController::sharedInstance().aboutWindow();
+    about.show();
+    pressCtrlWIn(&about, "About");
+    formWindowStays("About");
+
+    ZPRTestWindowWindowController& accountIDTest = ZPRTestWindowWindowController::sharedInstance();
+    accountIDTest.openWindow();
+    accountIDTest.show();
+    pressCtrlWIn(&accountIDTest, "Account ID Test");
+    formWindowStays("Account ID Test");
+
+    ASSERT_TRUE(makeKey(formWindow));
+    bool closedByKey = false;
+    presenter.answerDialog([&](QDialog& dialog) {
+        dialog.hide();
+        dialog.setWindowModality(Qt::WindowModal);
+        EXPECT_TRUE(makeKey(&dialog));
+        QTest::keyClick(static_cast<JumpToPageDialog&>(dialog).jumpToPageTextField(), Qt::Key_W, Qt::ControlModifier);
+        closedByKey = !dialog.isVisible();
+        return dialog.result();
+    });
+    one->ZPRFormWindowController::showJumpToPage();
+    EXPECT_TRUE(closedByKey);
+    formWindowStays("Jump to Page");
 }
 
 TEST_F(ShellDelegate, TheShippedFontsStandForTheFormsFontNames)
