@@ -20,6 +20,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -85,16 +87,46 @@ bool SingleInstance::claim()
     const QByteArray path = QFile::encodeName(m_lockPath);
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        platform::systemLog(QStringLiteral("The lock %1 could not be opened: %2")
-                                .arg(m_lockPath, QString::fromLocal8Bit(std::strerror(errno))));
+        m_lockProblem = lockProblem(m_lockPath, errno);
+        platform::systemLog(QStringLiteral("The lock %1 could not be opened: %2 (%3)")
+                                .arg(m_lockPath, m_lockProblem, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
+    m_lockProblem.clear();
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }
     m_lockFd = fd;
     return true;
+}
+
+QString SingleInstance::lockProblem(const QString& lockPath, int error)
+{
+    const QByteArray path = QFile::encodeName(lockPath);
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0) {
+        if (errno == ENOENT)
+            return QStringLiteral("it cannot be made in its folder \"%1\" (%2)")
+                .arg(QFileInfo(lockPath).absolutePath(), QString::fromLocal8Bit(std::strerror(error)));
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (S_ISLNK(status.st_mode)) {
+        const QString target = QFileInfo(lockPath).symLinkTarget();
+        return QFileInfo::exists(lockPath)
+                   ? QStringLiteral("it is a link to \"%1\", not a file of its own").arg(target)
+                   : QStringLiteral("it is a link to \"%1\", which does not exist").arg(target);
+    }
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("it is a folder");
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("it is not a plain file");
+    if (status.st_uid != ::geteuid()) {
+        const passwd* owner = ::getpwuid(status.st_uid);
+        return QStringLiteral("it belongs to another user (%1), as after a run of Tallisk as that user")
+            .arg(owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(status.st_uid));
+    }
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 SingleInstance::Start SingleInstance::start(const QStringList& paths, int waitMs)
@@ -107,6 +139,14 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths, int waitMs
         if (claim()) {
             listen();
             return Start::Running;
+        }
+        // A lock file that cannot be opened is held by no one: waiting does not mend it.
+        if (!m_lockProblem.isEmpty()) {
+            platform::Presenter::shared().alert(
+                QStringLiteral("Tallisk cannot start!"),
+                QStringLiteral("The lock file \"%1\" of the data folder cannot be opened: %2.").arg(m_lockPath, m_lockProblem),
+                {QStringLiteral("OK")});
+            return Start::Failed;
         }
         if (giveUp.hasExpired())
             break;

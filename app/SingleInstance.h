@@ -30,15 +30,21 @@ public:
     // listens (Running). While another run holds the lock but does not answer (stopped, busy
     // inside its launch, not listening yet, or listening where this start's runtime folder does
     // not reach), it tries again until `waitMs` have passed; then the user is told that another
-    // Tallisk holds the data folder and does not answer, and the caller ends (Failed).
+    // Tallisk holds the data folder and does not answer, and the caller ends (Failed). A lock
+    // file that cannot be opened is told at once, as what it is, and the caller ends (Failed).
     Start start(const QStringList& paths, int waitMs = kTellAfterMs);
 
     // Hands the files to a running Tallisk. True when one answered; the caller then ends. A run
     // that does not greet its connection within `timeoutMs` is not given the files at all, so
     // that it does not open them later, after the user was told that it does not answer.
     bool handOff(const QStringList& paths, int timeoutMs = 5000) const;
-    // Takes the lock, without waiting; true when this object holds it now.
+    // Takes the lock, without waiting; true when this object holds it now. When the lock file
+    // cannot be opened at all, lockProblem() says why.
     bool claim();
+    QString lockProblem() const { return m_lockProblem; }
+    // What is wrong with a lock file that open() refused with `error`: a folder, a link, a file
+    // of another user, or the system's reason.
+    static QString lockProblem(const QString& lockPath, int error);
     // Becomes the running Tallisk (after claim); false when the socket cannot be made.
     bool listen();
 
@@ -55,4 +61,5 @@ private:
     QString m_lockPath;
     QLocalServer* m_server = nullptr;
     int m_lockFd = -1;
+    QString m_lockProblem;
 };

@@ -20,12 +20,14 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <functional>
 #include <future>
 #include <thread>
 
 #include <csignal>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -246,6 +248,53 @@ TEST(ShellProgram, ASecondStartTellsAtOnceThatTheRunHoldingTheDataFolderDoesNotA
         platform::UserDefaults::resetStandard();
         EXPECT_TRUE(platform::UserDefaults::standard().stringList("listOfForms").isEmpty());
     }
+}
+
+// A lock file that cannot be opened (a folder, a link, a file of another user) is held by no
+// one: a start says at once what is wrong with it and where, rather than that Tallisk runs.
+TEST(ShellProgram, AStartTellsWhatIsWrongWithALockFileItCannotOpen)
+{
+    platform::ScriptedPresenter presenter;
+    const struct {
+        const char* label;
+        std::function<void(const QString& lock)> make;
+        QString problem;
+    } cases[] = {
+        {"a folder", [](const QString& lock) { QDir().mkpath(lock); }, QStringLiteral("it is a folder")},
+        {"a dangling link", [](const QString& lock) { QFile::link(lock + ".gone", lock); },
+         QStringLiteral("it is a link to \"%1.gone\", which does not exist")},
+        {"a link to a file", [](const QString& lock) { makeFile(lock + ".file"); QFile::link(lock + ".file", lock); },
+         QStringLiteral("it is a link to \"%1.file\", not a file of its own")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing_support::resetUserFolders();
+        presenter.clear();
+        const QString lock = SingleInstance::defaultLockPath();
+        c.make(lock);
+        QElapsedTimer clock;
+        clock.start();
+        SingleInstance start;
+        EXPECT_EQ(start.start({}), SingleInstance::Start::Failed);
+        EXPECT_LT(clock.elapsed(), SingleInstance::kTellAfterMs) << "the start waited for a run that is not there";
+        ASSERT_EQ(presenter.alertTitles(), QStringList{"Tallisk cannot start!"});
+        EXPECT_EQ(presenter.alerts()[0].text,
+                  QStringLiteral("The lock file \"%1\" of the data folder cannot be opened: %2.")
+                      .arg(lock, c.problem.contains("%1") ? c.problem.arg(lock) : c.problem));
+        EXPECT_FALSE(QFileInfo::exists(SingleInstance::defaultName())) << "the start listens";
+    }
+    // Another user's lock, as a run under sudo leaves it, cannot be made by a test run as root.
+    if (::geteuid() == 0)
+        return;
+    testing_support::resetUserFolders();
+    presenter.clear();
+    const QString lock = makeFile(SingleInstance::defaultLockPath());
+    QFile::setPermissions(lock, QFile::ReadOwner);
+    SingleInstance start;
+    EXPECT_EQ(start.start({}), SingleInstance::Start::Failed);
+    ASSERT_EQ(presenter.alertTitles(), QStringList{"Tallisk cannot start!"});
+    EXPECT_EQ(presenter.alerts()[0].text, QStringLiteral("The lock file \"%1\" of the data folder cannot be opened: "
+                                                         "Permission denied.").arg(lock));
 }
 
 TEST(ShellProgram, BothProgramsRunWithCoreDumpsOff)
