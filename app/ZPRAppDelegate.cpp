@@ -250,6 +250,16 @@ bool ZPRAppDelegate::openFile(const QString& path)
     return true;
 }
 
+void ZPRAppDelegate::openStartFiles(const QStringList& paths)
+{
+    // The launch read the fixed configuration before any of its steps could wait, whatever .ini
+    // the start named: read again, it would open its filing a second time (a data file already
+    // read and gone would then be told missing over the window).
+    for (const QString& path : paths)
+        if (QFileInfo(path).suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) != 0)
+            openFile(path);
+}
+
 void ZPRAppDelegate::activate()
 {
     QWidget* front = QApplication::activeWindow();
@@ -300,6 +310,12 @@ void ZPRAppDelegate::requestQuit()
     call(ShellServices::shared().removeTemporaryFilings);
     platform::UserDefaults::standard().sync();
     QCoreApplication::exit(0);
+}
+
+void ZPRAppDelegate::quitBySignal()
+{
+    platform::UserDefaults::setFailuresTold(false);
+    requestQuit();
 }
 
 void ZPRAppDelegate::installFonts()

@@ -29,6 +29,9 @@ public:
 
     // An open-document request (a file given to the program); always true.
     bool openFile(const QString& path);
+    // The files the program's own start was given, after its launch. A launch configuration among
+    // them is the one the launch took at its first step: it is not taken a second time.
+    void openStartFiles(const QStringList& paths);
     // Brings the program to the front: its key form window, else its main window.
     void activate();
 
@@ -36,6 +39,9 @@ public:
     bool applicationShouldTerminate();
     // Quit command, closing the main window, the end of the session: decides, then quits.
     void requestQuit();
+    // The end of the session or a kill (SIGTERM, SIGHUP, SIGINT): quits as requestQuit does, but
+    // no one is there to answer an alert, so a failure on the way is logged, not told.
+    void quitBySignal();
     bool isQuitting() const { return m_quitting; }
 
     bool showFormsDuringOpen() const { return m_showFormsDuringOpen; }

@@ -280,6 +280,8 @@ std::optional<ShellServices::FormToOpen> ZPRConfigFile::configuredForm()
     }
     if (std::any_of(m_handOffs.begin(), m_handOffs.end(), [this](const HandOff& h) { return h.read == m_current; }))
         m_claim = m_current;
+    platform::systemLog(QStringLiteral("The launch configuration opens the form %1 with the data file \"%2\".")
+                            .arg(form, data));
     return open;
 }
 

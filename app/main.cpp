@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     // From the start, so that a signal of any moment ends the program the way its Quit does.
     QuitSignals::install([] {
         if (ZPRAppDelegate* delegate = ZPRAppDelegate::shared())
-            delegate->requestQuit();
+            delegate->quitBySignal();
         else
             QCoreApplication::exit(0);
     });
@@ -50,8 +50,7 @@ int main(int argc, char** argv)
 
     if (!delegate.applicationDidFinishLaunching())
         return 0;
-    for (const QString& path : files)
-        delegate.openFile(path);
+    delegate.openStartFiles(files);
     // A quit during the launch's modal windows has left their loops; the main loop is not begun.
     if (delegate.isQuitting())
         return 0;

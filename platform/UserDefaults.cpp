@@ -32,6 +32,7 @@ std::atomic<quint64> g_changes{0};
 // the last write that succeeded (one alert for a full disk, not one per setting).
 QString g_untoldFailure;
 bool g_failureTold = false;
+std::atomic<bool> g_failuresTold{true};
 
 // Called with no lock held: the alert runs an event loop.
 void tellFailedWrite()
@@ -41,7 +42,7 @@ void tellFailedWrite()
         std::lock_guard lock(g_defaultsMutex);
         failure = std::exchange(g_untoldFailure, QString());
     }
-    if (failure.isEmpty())
+    if (failure.isEmpty() || !g_failuresTold)
         return;
     const auto tell = [failure] {
         Presenter::shared().alert(QStringLiteral("Settings not saved!"),
@@ -291,6 +292,8 @@ void UserDefaults::sync()
 }
 
 quint64 UserDefaults::changes() { return g_changes; }
+
+void UserDefaults::setFailuresTold(bool told) { g_failuresTold = told; }
 
 QString UserDefaults::filePath() const
 {

@@ -38,6 +38,9 @@ public:
 
     void sync();
     QString filePath() const;
+    // Whether a failed write is told to the user (it is logged always). A quit that no one waits
+    // at, asked by a signal, turns it off: an alert would keep the program from ending.
+    static void setFailuresTold(bool told);
     // Moves at every write, sync and reopening: a reader that asks often may keep what it read
     // while this stays the same.
     static quint64 changes();

@@ -153,6 +153,94 @@ TEST(ShellProgram, ASignalWhileALaunchAlertIsUpEndsTheProgram)
     }
 }
 
+// A calling program that starts Tallisk with the hand-off's configuration as its argument, on a
+// first start or one that takes over from a killed run (whose hand-off is still there): the
+// filing opens once, and no alert of a data file already read stands over it.
+TEST(ShellProgram, AStartGivenTheHandOffsConfigurationOpensItsFilingOnce)
+{
+    const QString program = QStringLiteral(TALLISK_BINARY_DIR "/app/tallisk");
+    ASSERT_TRUE(QFileInfo(program).isExecutable());
+    const auto log = [] { return QString::fromUtf8(platform::readWholeFile(platform::systemLogPath()).value_or("")); };
+    const QByteArray sample941 =
+        platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_941.wqd")).value_or("");
+    const QByteArray sampleW2 =
+        platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_W-2.wqd")).value_or("");
+    // The decryption stand-in's format: a header line, then the plain bytes XOR the key.
+    QByteArray encrypted941 = "CYPHREL-TEST delay=0 exit=0 written=100 report=0\n";
+    const QByteArray key = "k3y!";
+    for (qsizetype i = 0; i < sample941.size(); ++i)
+        encrypted941 += char(sample941[i] ^ key[i % key.size()]);
+    const struct {
+        const char* label;
+        QByteArray config;
+        QString dataName;
+        QByteArray data;
+    } cases[] = {
+        {"941", "Form=941\nDataFile=payroll.wqd\n", "payroll.wqd", sample941},
+        {"W-2", "Form=W-2\nDataFile=payroll.wqd\n", "payroll.wqd", sampleW2},
+        {"encrypted 941", "Form=941\nDataFile=payroll.wqx\nKey=k3y!\n", "payroll.wqx", encrypted941},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing_support::resetUserFolders();
+        auto& defaults = platform::UserDefaults::standard();
+        defaults.setString(QStringLiteral("eulaAccepted"), QStringLiteral("1"));
+        defaults.setString(QStringLiteral("cyphrelPath"), QStringLiteral(CYPHREL_STANDIN));
+        defaults.sync();
+        testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
+        const QString folder = ZPRConfigFile::pathToConfig();
+        QDir().mkpath(folder);
+        ASSERT_TRUE(platform::writeFileAtomically(folder + "/" + c.dataName, c.data));
+        ASSERT_TRUE(platform::writeFileAtomically(folder + "/KestrinConfig.ini", c.config));
+
+        QProcess tallisk;
+        tallisk.setProcessChannelMode(QProcess::ForwardedChannels);
+        tallisk.start(program, {folder + "/KestrinConfig.ini"});
+        ASSERT_TRUE(tallisk.waitForStarted());
+        // Past its launch and the files of its start once it answers.
+        ASSERT_TRUE(waitUntil([] { return SingleInstance(SingleInstance::defaultName()).handOff({}, 1000); }, 60000));
+        const QString text = log();
+        EXPECT_EQ(text.count("The launch configuration opens the form"), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains("data file is not there"));
+        tallisk.terminate();
+        ASSERT_TRUE(tallisk.waitForFinished(15000));
+    }
+}
+
+// The settings cannot be written when the session ends (here defaults.ini became a folder under
+// the running program): the quit a signal asks logs the failure and ends, with no alert to wait at.
+TEST(ShellProgram, ASignalQuitEndsAtOnceWhenTheSettingsCannotBeWritten)
+{
+    const QString program = QStringLiteral(TALLISK_BINARY_DIR "/app/tallisk");
+    ASSERT_TRUE(QFileInfo(program).isExecutable());
+    const auto log = [] { return QString::fromUtf8(platform::readWholeFile(platform::systemLogPath()).value_or("")); };
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        testing_support::resetUserFolders();
+        platform::UserDefaults::standard().setString(QStringLiteral("eulaAccepted"), QStringLiteral("1"));
+        platform::UserDefaults::standard().sync();
+        const QString settings = platform::UserDefaults::standard().filePath();
+        QProcess tallisk;
+        tallisk.setProcessChannelMode(QProcess::ForwardedChannels);
+        tallisk.start(program, {});
+        ASSERT_TRUE(tallisk.waitForStarted());
+        ASSERT_TRUE(waitUntil([] { return SingleInstance(SingleInstance::defaultName()).handOff({}, 1000); }, 60000));
+        ASSERT_TRUE(QFile::rename(settings, settings + ".away"));
+        ASSERT_TRUE(QDir().mkpath(settings));
+        ::kill(pid_t(tallisk.processId()), signal);
+        EXPECT_TRUE(tallisk.waitForFinished(1000)) << "the quit waits at an alert";
+        if (tallisk.state() != QProcess::NotRunning) {
+            tallisk.kill();
+            tallisk.waitForFinished(5000);
+        }
+        EXPECT_EQ(tallisk.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(tallisk.exitCode(), 0);
+        EXPECT_TRUE(log().contains("The user defaults could not be written to " + settings));
+        QDir(settings).removeRecursively();
+        QFile::rename(settings + ".away", settings);
+    }
+}
+
 } // namespace
 
 namespace {
