@@ -55,10 +55,11 @@ std::unique_ptr<ZPRArchiveManager>& instance()
     return manager;
 }
 
+const QString kNoRecovery = QStringLiteral("No recovery suggestion exists for this error.");
+
 void fileAlert(const QString& description)
 {
-    platform::Presenter::shared().alert(description, QStringLiteral("No recovery suggestion exists for this error."),
-                                        {QStringLiteral("OK")});
+    platform::Presenter::shared().alert(description, kNoRecovery, {QStringLiteral("OK")});
 }
 
 QString newArchiveID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
@@ -201,16 +202,52 @@ QString pendingEntryPath(const QString& folder, const QString& zipfile)
     return folder + QLatin1Char('/') + idOf(zipfile) + QStringLiteral(".entry");
 }
 
-std::optional<HistoryEntry> readPendingEntry(const QString& path)
+// The entry a waiting entry's file holds; nothing, with the reason, when it holds none of its own
+// archive. `readable` tells a file whose bytes could not be read at all from one that holds no entry.
+std::optional<HistoryEntry> readPendingEntry(const QString& path, QString* reason = nullptr, bool* readable = nullptr)
 {
-    const std::optional<QByteArray> bytes = platform::readWholeFile(path);
-    const std::optional<QVariant> plist = bytes ? platform::plistFromXml(*bytes) : std::nullopt;
+    QString why;
+    const std::optional<QByteArray> bytes = platform::readWholeFile(path, &why);
+    if (readable)
+        *readable = bytes.has_value();
+    const auto refused = [reason](const QString& text) {
+        if (reason)
+            *reason = text;
+        return std::nullopt;
+    };
+    if (!bytes)
+        return refused(why);
+    if (bytes->isEmpty())
+        return refused(QStringLiteral("it is empty"));
+    const std::optional<QVariant> plist = platform::plistFromXml(*bytes);
     if (!plist || plist->typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
+        return refused(QStringLiteral("it is not the entry of a filing"));
     const HistoryEntry entry = entryOf(plist->toMap());
-    if (!isArchiveFileName(entry.zipfile) || pendingEntryPath(QFileInfo(path).path(), entry.zipfile) != path)
-        return std::nullopt;
+    if (!isArchiveFileName(entry.zipfile))
+        return refused(QStringLiteral("it names no archive"));
+    if (pendingEntryPath(QFileInfo(path).path(), entry.zipfile) != path)
+        return refused(QStringLiteral("it names the archive \"%1\", not its own").arg(entry.zipfile));
     return entry;
+}
+
+// A waiting entry that does not read is kept aside as "<id>-unreadable-<time>.entry" (or left
+// where it is): either way its archive is a filing, never a leftover.
+bool hasEntryKeptAside(const QDir& dir, const QString& zipfile)
+{
+    return !dir.entryList({idOf(zipfile) + QStringLiteral("-unreadable-*.entry")}, QDir::Files).isEmpty();
+}
+
+platform::StoreDescription pendingEntryStore(const QString& zipfile)
+{
+    return {
+        QStringLiteral("Filing not listed!"),
+        QStringLiteral("The waiting entry of a filing"),
+        QStringLiteral("the waiting entry of its filing"),
+        QStringLiteral("the filing is not listed in the history; its archive \"%1\" stays in the history folder").arg(zipfile),
+        QStringLiteral("the filing is not listed in the history until it can be read; its archive \"%1\" stays in the "
+                       "history folder").arg(zipfile),
+        QString(),
+    };
 }
 
 bool namesArchive(const QList<HistoryEntry>& history, const QString& zipfile)
@@ -349,8 +386,8 @@ public:
         // The alerts of the locked work come once the lock is free: another run never waits
         // on this one's alert.
         if (--m_manager.m_lockDepth == 0)
-            for (const QString& text : std::exchange(m_manager.m_alertsAfterLock, {}))
-                fileAlert(text);
+            for (const auto& [title, text] : std::exchange(m_manager.m_alertsAfterLock, {}))
+                platform::Presenter::shared().alert(title, text, {QStringLiteral("OK")});
     }
     HistoryLock(const HistoryLock&) = delete;
     HistoryLock& operator=(const HistoryLock&) = delete;
@@ -417,10 +454,15 @@ bool ZPRArchiveManager::updateHistory(const std::function<void(QList<HistoryEntr
 
 void ZPRArchiveManager::alertAfterLock(const QString& text)
 {
+    alertAfterLock(text, kNoRecovery);
+}
+
+void ZPRArchiveManager::alertAfterLock(const QString& title, const QString& text)
+{
     if (m_lockDepth > 0)
-        m_alertsAfterLock.append(text);
+        m_alertsAfterLock.append({title, text});
     else
-        fileAlert(text);
+        platform::Presenter::shared().alert(title, text, {QStringLiteral("OK")});
 }
 
 void ZPRArchiveManager::changed(int row)
@@ -667,12 +709,24 @@ void ZPRArchiveManager::removeUnfinishedWrites()
     // Filings whose entry a full disk or a kill kept out of the list go in now; an entry whose
     // archive was never finished goes.
     QList<HistoryEntry> waiting;
+    static const QRegularExpression keptAside(QStringLiteral("-unreadable-[0-9]{8}-[0-9]{6}(-[0-9]+)?\\.entry$"));
     for (const QString& name : dir.entryList({QStringLiteral("*.entry")}, QDir::Files)) {
-        const std::optional<HistoryEntry> entry = readPendingEntry(dir.filePath(name));
-        if (entry && QFileInfo::exists(dir.filePath(entry->zipfile)))
+        if (keptAside.match(name).hasMatch())
+            continue;
+        QString reason;
+        bool readable = true;
+        const std::optional<HistoryEntry> entry = readPendingEntry(dir.filePath(name), &reason, &readable);
+        if (entry && QFileInfo::exists(dir.filePath(entry->zipfile))) {
             waiting.append(*entry);
-        else if (entry)
+        } else if (entry) {
             QFile::remove(dir.filePath(name));
+        } else {
+            // A cut, empty or foreign entry would keep its filing out of the list without a word.
+            const QString zipfile = QFileInfo(name).completeBaseName() + QStringLiteral(".zip");
+            const platform::StoreDescription store = pendingEntryStore(zipfile);
+            const QString text = platform::keepUnreadableStoreFile(dir.filePath(name), store, readable, reason).second;
+            alertAfterLock(store.title, text);
+        }
     }
     if (!waiting.isEmpty()) {
         const bool written = updateHistory([&waiting](QList<HistoryEntry>& history) {
@@ -706,7 +760,8 @@ void ZPRArchiveManager::removeUnfinishedWrites()
     for (const QString& name : dir.entryList(QDir::Files)) {
         // An archive whose entry still waits is a filing, listed or not.
         if (isOwnArchiveName(name) && !listed.contains(name.toCaseFolded())
-            && !QFileInfo::exists(pendingEntryPath(folder, name)) && QFile::remove(dir.filePath(name)))
+            && !QFileInfo::exists(pendingEntryPath(folder, name)) && !hasEntryKeptAside(dir, name)
+            && QFile::remove(dir.filePath(name)))
             platform::systemLog(QStringLiteral("The archive %1, which no filing of the history names, is removed.")
                                     .arg(dir.filePath(name)));
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QTemporaryDir;
 class ZPRForm;
@@ -122,6 +123,7 @@ private:
     bool updateHistory(const std::function<void(QList<HistoryEntry>&)>& change);
     // An alert of work under the lock waits until the lock is free; others come at once.
     void alertAfterLock(const QString& text);
+    void alertAfterLock(const QString& title, const QString& text);
     void changed(int row);
     static HistoryEntry newEntry(const QString& company, const QString& status, const ArchiveFiling& filing,
                                  const QString& id);
@@ -142,5 +144,5 @@ private:
     bool m_keepFileOnDisk = false;
     int m_lockDepth = 0;
     QList<HistoryEntry> m_unsavedEntries;   // filings added while the history could not be written
-    QStringList m_alertsAfterLock;
+    QList<std::pair<QString, QString>> m_alertsAfterLock;   // title, text
 };

@@ -48,10 +48,18 @@ StoreFileState readStoreFile(const QString& path, const StoreDescription& store,
     const std::optional<QByteArray> bytes = readWholeFile(path, &reason);
     if (bytes && take(*bytes, &reason))
         return StoreFileState::Read;
+    const auto [state, text] = keepUnreadableStoreFile(path, store, bytes.has_value(), reason);
+    Presenter::shared().alert(store.title, text, {QStringLiteral("OK")});
+    return state;
+}
+
+std::pair<StoreFileState, QString> keepUnreadableStoreFile(const QString& path, const StoreDescription& store,
+                                                           bool readable, QString reason)
+{
     // What cannot be read is never written over.
     QString aside;
     StoreFileState state = StoreFileState::SetAside;
-    if (!bytes) {
+    if (!readable) {
         systemLog(QStringLiteral("%1 could not be read (%2); it is left as it is and will not be overwritten.")
                       .arg(QFileInfo(path).fileName(), reason));
         state = StoreFileState::Kept;
@@ -66,8 +74,7 @@ StoreFileState readStoreFile(const QString& path, const StoreDescription& store,
     QString text = QStringLiteral("%1 \"%2\" could not be read (%3). %4").arg(store.name, path, reason, kept);
     if (!store.note.isEmpty())
         text += QLatin1Char(' ') + store.note;
-    Presenter::shared().alert(store.title, text, {QStringLiteral("OK")});
-    return state;
+    return {state, text};
 }
 
 namespace {

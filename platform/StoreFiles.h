@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -33,6 +34,11 @@ enum class StoreFileState { Missing, Read, SetAside, Kept };
 // once, by one alert.
 StoreFileState readStoreFile(const QString& path, const StoreDescription& store,
                              const std::function<bool(const QByteArray& bytes, QString* reason)>& take);
+// What readStoreFile does with a file that did not read as the store's (`readable`: its bytes
+// were read, but are not what it holds): sets it aside or leaves it, and logs it. Answers the
+// state (SetAside or Kept) and the text of the alert that tells the user, for the caller to show.
+std::pair<StoreFileState, QString> keepUnreadableStoreFile(const QString& path, const StoreDescription& store,
+                                                           bool readable, QString reason);
 
 // Removes what writes killed half way left in `folder` beside files whose names match one of
 // `names` (wildcards): the scratch copy of writeFileAtomically and of the user defaults

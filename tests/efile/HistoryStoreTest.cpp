@@ -161,6 +161,57 @@ TEST_F(HistoryStore, AFullDiskOrAKilledWriteLeavesTheHistoryBeforeAndTheNextStar
     EXPECT_EQ(reread().history().size(), 303);
 }
 
+// A waiting entry that is cut, empty, random or names another archive is kept aside and told at
+// the start; its archive stays, and the next start neither tells it again nor takes the archive
+// for a leftover.
+TEST_F(HistoryStore, ADamagedWaitingEntryIsKeptAsideAndToldAndItsArchiveStays)
+{
+    const QString id = "0A1B2C3D-0000-4000-8000-0000000000AA";
+    const auto entryNaming = [](const QString& zipfile) {
+        return platform::plistToXml(QVariantMap{{"date", "03/04/2025 05:06:07"}, {"company", "Smith & Sons"},
+                                                {"formname", "941 Quarterly"}, {"status", "Not processed"},
+                                                {"zipfile", zipfile}});
+    };
+    const QByteArray whole = entryNaming(id + ".zip");
+    const struct {
+        const char* label;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"cut", whole.left(whole.size() / 2), "it is not the entry of a filing"},
+        {"empty", "", "it is empty"},
+        {"random", QByteArray("\x8f\x01zq\xff\x00\x13", 7), "it is not the entry of a filing"},
+        {"naming another archive", entryNaming("0A1B2C3D-0000-4000-8000-0000000000BB.zip"),
+         "it names the archive \"0A1B2C3D-0000-4000-8000-0000000000BB.zip\", not its own"},
+        {"naming no archive", entryNaming("../elsewhere.txt"), "it names no archive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing_support::resetUserFolders();
+        presenter.clear();
+        QDir().mkpath(historyFolder());
+        ASSERT_TRUE(platform::writeFileAtomically(historyFolder() + "/" + id + ".zip", "zip"));
+        ASSERT_TRUE(platform::writeFileAtomically(historyFolder() + "/" + id + ".entry", c.bytes));
+
+        ZPRArchiveManager& started = reread();
+        started.removeUnfinishedWrites();
+        const QString aside = id + "-unreadable-20250304-050607.entry";
+        EXPECT_EQ(filesIn(historyFolder()), QStringList({aside, id + ".zip"}));
+        EXPECT_EQ(onDisk(historyFolder() + "/" + aside), c.bytes);
+        ASSERT_EQ(presenter.alertTitles(), QStringList{"Filing not listed!"});
+        EXPECT_EQ(presenter.alerts()[0].text,
+                  QStringLiteral("The waiting entry of a filing \"%1/%2.entry\" could not be read (%3). It was kept as "
+                                 "\"%4\", and the filing is not listed in the history; its archive \"%2.zip\" stays in "
+                                 "the history folder.").arg(historyFolder(), id, c.reason, aside));
+        EXPECT_TRUE(started.history().isEmpty());
+
+        presenter.clear();
+        reread().removeUnfinishedWrites();
+        EXPECT_TRUE(presenter.alerts().empty());
+        EXPECT_EQ(filesIn(historyFolder()), QStringList({aside, id + ".zip"}));
+    }
+}
+
 // A filing whose entry a full disk kept out of the list goes in with the next write that
 // succeeds, so the start's clean-up never takes its archive for a leftover.
 TEST_F(HistoryStore, AFilingTheFullDiskKeptOutOfTheListGoesInWithTheNextWrite)
