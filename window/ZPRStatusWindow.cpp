@@ -157,19 +157,22 @@ void ZPRStatusWindow::handleAccept()
 {
     // The checks may alert over the form window; this window goes with it, never under a check.
     ZPRFormWindowController::CommandRun command(m_controller);
-    if (m_stages.kind() != ReviewStages::Kind::W2 && formisa941() && m_controller.pageOn() != 1) {
-        // Asked once this step has ended, without holding it up.
-        QTimer::singleShot(0, this, [controller = QPointer<QObject>(&m_controller), this] {
-            if (!controller)
-                return;
-            if (platform::Presenter::shared().alert(
-                    QStringLiteral("Form navigation error!"),
-                    QStringLiteral("The current form requires that you be on Page One to continue. Do you want to go there?"),
-                    {QStringLiteral("Yes"), QStringLiteral("No")}) == 0)
-                m_controller.jumpToPage(1);
-        });
-    }
+    const bool askForPageOne = m_stages.kind() != ReviewStages::Kind::W2 && formisa941() && m_controller.pageOn() != 1;
     apply(m_stages.next([this](ReviewStages::Check check) { return run(check); }));
+    if (!askForPageOne)
+        return;
+    // Asked once this step has ended, without holding it up: queued only now, so that it never
+    // stands beside an alert of the step's checks, and asked only while the page shown is still
+    // not page one (a check's Yes may have moved to another page meanwhile, or to page one).
+    QTimer::singleShot(0, this, [controller = QPointer<QObject>(&m_controller), this] {
+        if (!controller || m_controller.windowIsClosed() || m_controller.pageOn() == 1)
+            return;
+        if (platform::Presenter::shared().alert(
+                QStringLiteral("Form navigation error!"),
+                QStringLiteral("The current form requires that you be on Page One to continue. Do you want to go there?"),
+                {QStringLiteral("Yes"), QStringLiteral("No")}) == 0)
+            m_controller.jumpToPage(1);
+    });
 }
 
 void ZPRStatusWindow::handlePreviousStage()

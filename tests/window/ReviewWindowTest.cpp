@@ -7,10 +7,14 @@
 #include "window/ZPRFormWindowController.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QTest>
 #include <QDialog>
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #ifdef TALLISK_SAMPLE_FORMS
 
@@ -104,6 +108,75 @@ TEST(ReviewWindow, EveryStepOfAW2ReviewShowsItsWholeText)
         EXPECT_TRUE(status.rect().contains(label->geometry()));
         EXPECT_EQ(status.width(), width);
         status.stages().next([](ReviewStages::Check) { return true; });
+    }
+}
+
+namespace {
+
+// Runs the events while an alert is up, as a modal alert of the program does, and notes how many
+// alerts stood at once.
+class ModalPresenter : public platform::ScriptedPresenter {
+public:
+    platform::AlertAnswer runAlert(const platform::Alert& alert) override
+    {
+        ++m_depth;
+        m_mostAtOnce = std::max(m_mostAtOnce, m_depth);
+        QCoreApplication::processEvents();
+        const platform::AlertAnswer answer = ScriptedPresenter::runAlert(alert);
+        --m_depth;
+        return answer;
+    }
+    int mostAtOnce() const { return m_mostAtOnce; }
+
+private:
+    int m_depth = 0;
+    int m_mostAtOnce = 0;
+};
+
+} // namespace
+
+// Next Stage of a 941 while page 2 is shown: the check's alert and the question that asks for page
+// one come one after the other, and the question only while the page shown is not page one.
+TEST(ReviewWindow, NextStageFromPageTwoShowsOneAlertAtATime)
+{
+    const struct {
+        const char* label;
+        qsizetype problemPage;   // the page left with a missing field
+        QStringList alerts;
+        qint64 pageAfter;
+    } cases[] = {
+        {"the problem on the page shown", 2, {"Missing required data!", "Form navigation error!"}, 1},
+        {"the problem on page one", 1, {"Missing required data!"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ModalPresenter presenter;
+        FormWindowServices::resetShared();
+        ZPRFormWindowController window;
+        ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/941_Form.ydl", QString(), true, 0));
+        ZPRStatusWindow status(window);
+        status.positionAndOpenStatusWindow();
+        for (qint64 page = 2; page <= window.maxPages(); ++page)
+            window.jumpToPage(page);
+        // Every required field is filled but those of the problem page (and their namesakes elsewhere).
+        QStringList left;
+        for (const auto& field : window.formSet()[c.problemPage - 1]->returnFormFields())
+            if (QString name; !field->checkRedField(name))
+                left << field->title;
+        ASSERT_FALSE(left.isEmpty()) << "no required field on the page";
+        for (const ZPRForm* page : window.formSet())
+            for (const auto& field : page->returnFormFields())
+                if (QString name; !field->checkRedField(name) && !left.contains(field->title))
+                    field->setContents(field->title.endsWith("EIN") || field->title.endsWith("SSN") ? "12-3456789" : "1",
+                                       true);
+        window.jumpToPage(2);
+        presenter.clear();
+        status.handleAccept();
+        QTest::qWait(50);
+        EXPECT_EQ(presenter.alertTitles(), c.alerts);
+        EXPECT_EQ(presenter.mostAtOnce(), 1);
+        EXPECT_EQ(window.pageOn(), c.pageAfter);
+        EXPECT_EQ(status.stage(), 0);
     }
 }
 
