@@ -248,7 +248,7 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
     const auto loneLF = [&](const char* at) {
         ++lines;
         const QByteArrayView next(at + 1, end - at - 1);
-        if (!m_mixedLineEnd && next.size() > 3 && next[3] == '\t' && kindOf(next.first(3)))
+        if (!m_mixedLineEnd && recordFollows(next))
             m_mixedLineEnd = lines;
     };
     // Records are handled one by one in file order: what a record can see is what the lines before
@@ -352,6 +352,11 @@ bool ZPRWQDSupport::readRecordsInPieces(const QString& path, qint64 start, qint6
     }
 }
 
+bool ZPRWQDSupport::versionIsRead(const QString& version)
+{
+    return leadingFloat(version) <= highestVersion;
+}
+
 bool ZPRWQDSupport::handleVER(QStringList columns)
 {
     ZPRUtilities::validateArray(columns, 4);
@@ -364,7 +369,7 @@ bool ZPRWQDSupport::handleVER(QStringList columns)
     m_sourceProgram = columns[3];
     if (m_efiler)
         m_efiler->setSourceProgram(m_sourceProgram);
-    if (leadingFloat(m_versionString) <= highestVersion)
+    if (versionIsRead(m_versionString))
         return true;
     platform::Presenter::shared().alert(
         QStringLiteral("WQD file version conflict!"),

@@ -416,7 +416,7 @@ private:
     // ---- Saving (ZPRFormWindowController_save.cpp) ----
     void mergeDataFile(const QString& path);
     // Before a merge: false (the user told why, or Cancel chosen) when the file is not to be read.
-    bool mergeIsWanted(const QString& path) const;
+    bool mergeIsWanted(const QString& path);
 
     std::unique_ptr<ZPRPageControls> m_pageControls;
     ZPRSetWideTotals m_totals;

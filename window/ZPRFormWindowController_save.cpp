@@ -109,14 +109,25 @@ void ZPRFormWindowController::handleMergeDatafile()
         mergeDataFile(chosen.first());
 }
 
-bool ZPRFormWindowController::mergeIsWanted(const QString& path) const
+bool ZPRFormWindowController::mergeIsWanted(const QString& path)
 {
-    const auto preview = m_wqdSupport && !m_formSet.isEmpty()
-                             ? m_wqdSupport->previewMerge(path, m_formSet.first()->formIsA1099())
-                             : std::nullopt;
+    const QString name = QFileInfo(path).fileName();
+    const auto refused = [&](const QString& why) {
+        platform::Presenter::shared().alert(
+            QStringLiteral("Data file not merged!"),
+            QStringLiteral("The data file \"%1\" could not be read: %2. Nothing was merged; the form is as it was.")
+                .arg(name, why),
+            {QStringLiteral("OK")});
+        return false;
+    };
+    if (!m_wqdSupport || m_formSet.isEmpty())
+        return refused(QStringLiteral("this form takes no payroll data"));
+    const bool form1099 = m_formSet.first()->formIsA1099();
+    const auto preview = m_wqdSupport->previewMerge(path, form1099);
     if (!preview)
         return true;
-    const QString name = QFileInfo(path).fileName();
+    if (!preview->unreadable.isEmpty())
+        return refused(preview->unreadable);
     if (preview->records == 0) {
         platform::Presenter::shared().alert(
             QStringLiteral("Data file not merged!"),
@@ -124,17 +135,26 @@ bool ZPRFormWindowController::mergeIsWanted(const QString& path) const
             {QStringLiteral("OK")});
         return false;
     }
+    const auto askAnyway = [&](const QString& title, const QString& text) {
+        return platform::Presenter::shared().alert(title, text, {QStringLiteral("Cancel"), QStringLiteral("Merge")}) == 1;
+    };
+    if (form1099 && preview->recipientsAlreadyRead > 0)
+        return askAnyway(QStringLiteral("Duplicate recipients detected!"),
+                         QStringLiteral("%1 of the %2 recipients in the data file \"%3\" are already in this form (a "
+                                        "recipient with the same TIN). Merging adds them a second time. Do you want to "
+                                        "merge the file anyway?")
+                             .arg(preview->recipientsAlreadyRead)
+                             .arg(preview->recipients)
+                             .arg(name));
     if (preview->checksAlreadyRead == 0)
         return true;
-    const int answer = platform::Presenter::shared().alert(
-        QStringLiteral("Duplicate checks detected!"),
-        QStringLiteral("%1 of the %2 checks in the data file \"%3\" are already in this form (the same employee and "
-                       "check date). Merging adds them a second time. Do you want to merge the file anyway?")
-            .arg(preview->checksAlreadyRead)
-            .arg(preview->checks)
-            .arg(name),
-        {QStringLiteral("Cancel"), QStringLiteral("Merge")});
-    return answer == 1;
+    return askAnyway(QStringLiteral("Duplicate checks detected!"),
+                     QStringLiteral("%1 of the %2 checks in the data file \"%3\" are already in this form (the same "
+                                    "employee and check date). Merging adds them a second time. Do you want to merge "
+                                    "the file anyway?")
+                         .arg(preview->checksAlreadyRead)
+                         .arg(preview->checks)
+                         .arg(name));
 }
 
 void ZPRFormWindowController::mergeDataFile(const QString& chosen)
@@ -155,10 +175,14 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
         if (const auto& makeReader = FormWindowServices::shared().makePayrollDataReader)
             m_wqdSupport = makeReader();
     }
-    // A file that adds nothing, or adds again checks the set holds, is looked at before anything
-    // of the set changes: the set and its review stay as they were unless the user merges.
-    if (!mergeIsWanted(path) || m_windowIsClosed)
+    // A file that cannot be read, adds nothing, or adds again checks or recipients the set holds
+    // is looked at before anything of the set changes: the set and its review stay as they were
+    // unless the user merges.
+    if (!mergeIsWanted(path) || m_windowIsClosed) {
+        if (m_wqdSupport)
+            m_wqdSupport->forgetMergePreview();
         return;
+    }
     // A signing run still open was started on the pages and counts the merge replaces: it ends
     // as Cancel, and a new E-File files the merged set.
     if (m_efiler)
