@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,46 @@ TEST_F(MergedYear, AFileMergedIntoItselfIsToldAndCancelLeavesTheSet)
                                                           .arg(checks + 1)))
         << qPrintable(presenter.alerts()[0].text);
     EXPECT_EQ(valuesOf(window), before);
+}
+
+// Two payroll databases may give one id to two items: the first file's id 30 is a union's dues,
+// the second's a dental plan. Each employee's box 14 shows its own file's item.
+TEST_F(MergedYear, ItemsOfOneIdButAnotherTitleStayTwoItems)
+{
+    const auto withItem = [&](qsizetype from, qsizetype to, const QString& pim, const QString& amount) {
+        Year part = year;
+        part.header.append(pim);
+        for (qsizetype i = from; i < to; ++i)
+            part.employees[i].insert(1, "ESI\tOR\t01/15/2026\t30\t5200.00\t5200.00\t\t" + amount
+                                            + "\t\t\t\t01/01/2026\t01/31/2026");
+        return fileOf(part, from, to);
+    };
+    ZPRFormWindowController window;
+    ASSERT_TRUE(open(window, write("first.wqd", withItem(0, 4, "PIM\tUnion Dues\t30\tUNION\t3401", "180.00"))));
+    presenter.clear();
+    presenter.answerOpenPanel({write("second.wqd", withItem(4, 15, "PIM\tDental Plan\t30\tDENTAL\t3401", "75.00"))});
+    window.handleMergeDatafile();
+    EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+
+    // The first file's employees by SSN, and what box 14 of each statement shows.
+    QSet<QString> first;
+    for (qsizetype i = 0; i < 4; ++i)
+        first.insert(year.employees[i].first().split('\t').value(5));
+    const std::map<QString, QList<Statement>> statements = statementsOf(window);
+    ASSERT_EQ(statements.size(), 15u);
+    for (const auto& [ssn, list] : statements) {
+        SCOPED_TRACE(ssn.toStdString());
+        QString digits = ssn;
+        digits.remove('-');
+        const bool fromFirst = first.contains(ssn) || first.contains(digits);
+        QStringList box14;
+        for (const Statement& statement : list)
+            for (const char* line : {"14a", "14b", "14c"})
+                if (const auto code = statement.find(QString(line) + "1*"); code != statement.end() && !code->second.isEmpty())
+                    box14 << code->second + " " + statement.at(QString(line) + "2*");
+        EXPECT_TRUE(box14.contains(fromFirst ? "UNION 180.00" : "DENTAL 75.00")) << qPrintable(box14.join(", "));
+        EXPECT_FALSE(box14.contains(fromFirst ? "DENTAL 75.00" : "UNION 180.00")) << qPrintable(box14.join(", "));
+    }
 }
 
 } // namespace
