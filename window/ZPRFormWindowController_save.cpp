@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QMainWindow>
 
+#include <utility>
+
 void ZPRFormWindowController::setupEFiler()
 {
     if (!m_efiler)
@@ -178,7 +180,29 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
     // A file that cannot be read, adds nothing, or adds again checks or recipients the set holds
     // is looked at before anything of the set changes: the set and its review stay as they were
     // unless the user merges.
-    if (!mergeIsWanted(path) || m_windowIsClosed) {
+    // The entries the clerk typed on W-2 statements go back on their employees after the merge;
+    // one that changes an entry of the data is filled from the data again, which is asked first.
+    const bool w2 = !m_formSet.isEmpty() && m_formSet.first()->formIsAW2();
+    W2TypedEntries::BySSN typed;
+    const auto wanted = [&] {
+        if (!mergeIsWanted(path) || m_windowIsClosed)
+            return false;
+        if (!w2)
+            return true;
+        typed = W2TypedEntries::typed(W2TypedEntries::entriesOf(m_formSet, m_maxPages), m_filledW2Entries);
+        const QStringList changed = W2TypedEntries::corrections(typed, m_filledW2Entries);
+        if (changed.isEmpty())
+            return true;
+        const int answer = platform::Presenter::shared().alert(
+            QStringLiteral("Typed entries will go!"),
+            QStringLiteral("%1 of the entries typed on the W-2 statements change what the payroll data gave (%2). The "
+                           "merge fills them from the data again. Do you want to merge the file anyway?")
+                .arg(changed.size())
+                .arg(changed.join(QStringLiteral("; "))),
+            {QStringLiteral("Cancel"), QStringLiteral("Merge")});
+        return answer == 1 && !m_windowIsClosed;
+    };
+    if (!wanted()) {
         if (m_wqdSupport)
             m_wqdSupport->forgetMergePreview();
         return;
@@ -230,6 +254,11 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
             for (ZPRForm* page : m_formSet)
                 page->fillIDs(m_wqdSupport->payrollDataLink());
     }
+    QStringList unplaced;
+    if (w2) {
+        const W2TypedEntries::BySSN filledBefore = std::exchange(m_filledW2Entries, W2TypedEntries::entriesOf(m_formSet, m_maxPages));
+        unplaced = W2TypedEntries::place(typed, filledBefore, m_formSet, m_maxPages);
+    }
     updatePageNumbers();
     runFilledSetPasses(false);
     // The page shown keeps its place among the pages left, or, when it was dropped, the window
@@ -243,4 +272,11 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
     // What the review agreed to is not what the set now holds.
     if (m_statusWindow)
         m_statusWindow->returnToFirstStage();
+    if (!unplaced.isEmpty())
+        platform::Presenter::shared().alert(
+            QStringLiteral("Typed entries not kept!"),
+            QStringLiteral("These entries typed on the W-2 statements found no free place on their employee's statement "
+                           "after the merge: %1. Enter them again where they belong.")
+                .arg(unplaced.join(QStringLiteral("; "))),
+            {QStringLiteral("OK")});
 }

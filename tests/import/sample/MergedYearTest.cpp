@@ -223,4 +223,61 @@ TEST_F(MergedYear, ItemsOfOneIdButAnotherTitleStayTwoItems)
     }
 }
 
+// An entry the clerk typed in box 12 of an employee's statement stays on that employee through a
+// merge that puts other employees before and after it. A typed change of an entry the data gave
+// is asked about first, and Cancel leaves the set.
+TEST_F(MergedYear, ATypedBox12EntryStaysOnItsEmployee)
+{
+    ZPRFormWindowController window;
+    ASSERT_TRUE(open(window, write("first.wqd", fileOf(year, 0, 4))));
+    // The employee of page 1's second statement, and its first free box 12 slot.
+    ZPRForm& page = *window.formSet().first();
+    QString ssn;
+    ZPRFormField *code = nullptr, *amount = nullptr, *given = nullptr;
+    for (const char* slot : {"12a", "12b", "12c", "12d"})
+        for (ZPRFormField* field : page.matrixRowFields(1)) {
+            if (field->originalTitle == "SSN*")
+                ssn = field->returnContents();
+            if (field->originalTitle == QString(slot) + "1*" && !code && field->returnContents().isEmpty())
+                code = field;
+            if (field->originalTitle == QString(slot) + "2*" && code && !amount && field->returnContents().isEmpty())
+                amount = field;
+            if (field->originalTitle == QString(slot) + "2*" && !code && !field->returnContents().isEmpty())
+                given = field;
+        }
+    ASSERT_FALSE(ssn.isEmpty());
+    ASSERT_TRUE(code && amount && given);
+    code->setContents("DD", true);
+    amount->setContents("456.78", true);
+
+    // A typed change of the data's own entry: asked, and Cancel leaves every field.
+    const QString kept = given->returnContents();
+    given->setContents("1.00", true);
+    const QList<QStringList> before = valuesOf(window);
+    const QString second = write("second.wqd", fileOf(year, 4, 15));
+    presenter.clear();
+    presenter.answerOpenPanel({second});
+    presenter.answerAlertWith("Cancel");
+    window.handleMergeDatafile();
+    ASSERT_EQ(presenter.alertTitles(), QStringList{"Typed entries will go!"});
+    EXPECT_TRUE(presenter.alerts()[0].text.contains("1.00")) << qPrintable(presenter.alerts()[0].text);
+    EXPECT_EQ(valuesOf(window), before);
+    given->setContents(kept, true);
+
+    presenter.clear();
+    presenter.answerOpenPanel({second});
+    window.handleMergeDatafile();
+    EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+    const std::map<QString, QList<Statement>> statements = statementsOf(window);
+    ASSERT_EQ(statements.size(), 15u);
+    for (const auto& [holder, list] : statements) {
+        SCOPED_TRACE(holder.toStdString());
+        qsizetype typed = 0;
+        for (const Statement& statement : list)
+            for (const char* slot : {"12a", "12b", "12c", "12d"})
+                typed += statement.at(QString(slot) + "1*") == "DD" && statement.at(QString(slot) + "2*") == "456.78";
+        EXPECT_EQ(typed, holder == ssn ? 1 : 0);
+    }
+}
+
 } // namespace
