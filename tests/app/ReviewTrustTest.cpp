@@ -1,8 +1,9 @@
 // The review and the filing of the sample sets as the program puts them together (its own reader,
 // e-filer and status window): the W-2 checks flag what is wrong and only that, and alert again at
 // every Next Stage; a 941 filing's header counts its employees; a merge sends an agreed set back
-// to its first stage, one that adds nothing leaves it; a letter in a TIN or a typed amount, a day
-// that does not exist and a line 12 that differs from page 2's total stop the review.
+// to its first stage, one that adds nothing or is refused leaves it; a letter in a TIN or a typed
+// amount, a day that does not exist, a line 12 that differs from page 2's total, a W-2 or 1099
+// set without statements and two 1099 statements of one TIN stop the review.
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"

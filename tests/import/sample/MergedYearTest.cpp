@@ -1,7 +1,8 @@
 // One W-2 year kept in two payroll-data files, the second merged into the set of the first: every
 // statement holds, box by box, what the set opened with the one file of the whole year holds. A
 // file whose checks the set already holds is told before anything is added, and Cancel leaves
-// the set as it was.
+// the set as it was. Items of the two files that share an id stay apart when their titles differ,
+// and an entry typed in box 12 stays on its employee.
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "field/ZPRFormField.h"
