@@ -16,6 +16,19 @@
 
 #include <utility>
 
+namespace {
+
+// Entries named in an alert: the first five, and how many more.
+QString listed(const QStringList& entries)
+{
+    QString text = entries.mid(0, 5).join(QStringLiteral("; "));
+    if (entries.size() > 5)
+        text += QStringLiteral("; and %1 more").arg(entries.size() - 5);
+    return text;
+}
+
+} // namespace
+
 void ZPRFormWindowController::setupEFiler()
 {
     if (!m_efiler)
@@ -179,9 +192,9 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
     }
     // A file that cannot be read, adds nothing, or adds again checks or recipients the set holds
     // is looked at before anything of the set changes: the set and its review stay as they were
-    // unless the user merges.
-    // The entries the clerk typed on W-2 statements go back on their employees after the merge;
-    // one that changes an entry of the data is filled from the data again, which is asked first.
+    // unless the user merges. The entries the clerk typed on W-2 statements go back on their
+    // employees after the merge; one that changes an entry of the data is filled from the data
+    // again, which is asked first.
     const bool w2 = !m_formSet.isEmpty() && m_formSet.first()->formIsAW2();
     W2TypedEntries::BySSN typed;
     const auto wanted = [&] {
@@ -198,7 +211,7 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
             QStringLiteral("%1 of the entries typed on the W-2 statements change what the payroll data gave (%2). The "
                            "merge fills them from the data again. Do you want to merge the file anyway?")
                 .arg(changed.size())
-                .arg(changed.join(QStringLiteral("; "))),
+                .arg(listed(changed)),
             {QStringLiteral("Cancel"), QStringLiteral("Merge")});
         return answer == 1 && !m_windowIsClosed;
     };
@@ -254,12 +267,12 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
             for (ZPRForm* page : m_formSet)
                 page->fillIDs(m_wqdSupport->payrollDataLink());
     }
+    updatePageNumbers();
     QStringList unplaced;
     if (w2) {
         const W2TypedEntries::BySSN filledBefore = std::exchange(m_filledW2Entries, W2TypedEntries::entriesOf(m_formSet, m_maxPages));
         unplaced = W2TypedEntries::place(typed, filledBefore, m_formSet, m_maxPages);
     }
-    updatePageNumbers();
     runFilledSetPasses(false);
     // The page shown keeps its place among the pages left, or, when it was dropped, the window
     // shows the page at its number within them.
@@ -277,6 +290,6 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
             QStringLiteral("Typed entries not kept!"),
             QStringLiteral("These entries typed on the W-2 statements found no free place on their employee's statement "
                            "after the merge: %1. Enter them again where they belong.")
-                .arg(unplaced.join(QStringLiteral("; "))),
+                .arg(listed(unplaced)),
             {QStringLiteral("OK")});
 }
