@@ -42,13 +42,14 @@ public:
     {
         return m_reader.readWQD(path, formSet, matrixSet, efiler, ein);
     }
-    std::optional<MergePreview> previewMerge(const QString& path, bool form1099) const override
+    std::optional<MergePreview> previewMerge(const QString& path, bool form1099) override
     {
         const auto preview = m_reader.previewMerge(path, form1099);
-        if (!preview)
-            return std::nullopt;
-        return MergePreview{preview->records, preview->checks, preview->checksAlreadyRead};
+        return MergePreview{preview.records,    preview.checks,
+                            preview.checksAlreadyRead, preview.recipients,
+                            preview.recipientsAlreadyRead, preview.unreadable};
     }
+    void forgetMergePreview() override { m_reader.forgetMergePreview(); }
     std::optional<UnreadableFile> unreadableFile() const override
     {
         if (m_reader.unreadablePath().isEmpty())

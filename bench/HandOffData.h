@@ -47,7 +47,8 @@ inline QByteArray lettersOf(qint64 n)
     return text;
 }
 
-inline QByteArray payrollData(int employees, bool quarterly)
+// `firstSSN`: the first employee's SSN; each further one is 37 higher.
+inline QByteArray payrollData(int employees, bool quarterly, qint64 firstSSN = 521001011)
 {
     constexpr int kChecks = 26;
     const QDate firstPayDay(2026, 1, 9);
@@ -61,7 +62,7 @@ inline QByteArray payrollData(int employees, bool quarterly)
     const QByteArray stateID = "4827150-3";
     for (int e = 0; e < employees; ++e) {
         const qint64 gross = 150000 + (e % 97) * 3700 + e % 13;
-        const QByteArray ssn = QByteArray::number(521001011 + qint64(e) * 37);
+        const QByteArray ssn = QByteArray::number(firstSSN + qint64(e) * 37);
         people += record("EMP", 51, {{1, "Ann" + lettersOf(e)}, {2, "A"}, {3, "Vega"}, {5, ssn},
                                      {6, QByteArray::number(100 + e % 900) + " SE Division St"}, {7, "Portland"},
                                      {8, "Multnomah"}, {9, "051"}, {10, "OR"}, {11, "97202"}, {12, "United States"},

@@ -7,7 +7,8 @@
 // Each open runs in a child process of its own, so the peak memory (max RSS) is that run's alone;
 // an empty window's peak (the same hand-off of a file with no employees) is taken off it. Beside
 // it the floor: a few lines that read the same file and add up its GEN amounts. And Next Page on
-// the opened W-2 sets of 5,000 pages and of 50.
+// the opened W-2 sets of 5,000 pages and of 50. And Merge Data File of as many other employees
+// into the opened W-2 set of 1,000 or 10,000.
 #include "app/ShellServices.h"
 #include "app/ZPRMainLoops.h"
 #include "form/ZPRForm.h"
@@ -225,5 +226,79 @@ void BM_NextPageW2(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NextPageW2)->Arg(100)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Merge Data File, as the user chooses it, of a file of as many other employees (SSNs of their
+// own) into the W-2 set opened from the hand-off: the time from the choice to the merged set.
+struct MergeOutcome {
+    double seconds = 0;
+    qint64 pagesBefore = 0, pagesAfter = 0, alerts = 0;
+};
+
+MergeOutcome mergeInChild(const QString& data, const QString& others)
+{
+    return hand_off_run::inChild<MergeOutcome>([&] {
+        MergeOutcome outcome;
+        QTemporaryDir home(scratch().filePath(QStringLiteral("run-XXXXXX")));
+        hand_off_run::prepare(home.path(), QStringLiteral("W-2"), data, false);
+        platform::ScriptedPresenter presenter;
+        ZPRFormWindowController* window = hand_off_run::open();
+        if (!window)
+            return outcome;
+        outcome.pagesBefore = window->maxPages();
+        presenter.clear();
+        presenter.answerOpenPanel({others});
+        QElapsedTimer clock;
+        clock.start();
+        window->handleMergeDatafile();
+        QCoreApplication::processEvents();
+        outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
+        outcome.pagesAfter = window->maxPages();
+        outcome.alerts = qint64(presenter.alerts().size());
+        return outcome;
+    });
+}
+
+std::map<int, double>& mergeAt1k()
+{
+    static std::map<int, double> times;
+    return times;
+}
+
+void BM_MergeW2(benchmark::State& state)
+{
+    const int employees = int(state.range(0));
+    const QString data = dataFile(employees, false);
+    const QString others = scratch().filePath(QStringLiteral("others-%1.wqd").arg(employees));
+    if (!QFileInfo::exists(others)) {
+        QFile file(others);
+        if (!file.open(QIODevice::WriteOnly) || file.write(payrollData(employees, false, 621001011)) < 0)
+            std::abort();
+    }
+    const int repetitions = employees >= 10000 ? 3 : 5;
+    for (auto _ : state) {
+        std::vector<double> times;
+        MergeOutcome last;
+        for (int i = 0; i < repetitions; ++i) {
+            last = mergeInChild(data, others);
+            if (last.pagesAfter <= last.pagesBefore) {
+                state.SkipWithError("the merge added no page");
+                return;
+            }
+            times.push_back(last.seconds);
+        }
+        const double seconds = median(times);
+        state.SetIterationTime(seconds);
+        state.counters["pages_before"] = double(last.pagesBefore);
+        state.counters["pages_after"] = double(last.pagesAfter);
+        state.counters["alerts"] = double(last.alerts);
+        state.counters["repetitions"] = repetitions;
+        if (employees == 1000)
+            mergeAt1k()[0] = seconds;
+        else if (mergeAt1k().count(0))
+            state.counters["growth_from_1k"] = seconds / mergeAt1k()[0];
+    }
+    state.SetLabel(qPrintable(QStringLiteral("W-2, %1 + %1 employees, median of %2").arg(employees).arg(repetitions)));
+}
+BENCHMARK(BM_MergeW2)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

@@ -38,13 +38,17 @@ void ZPRWQDEmployeeManager::initWithLineParts(const QStringList& columns, bool i
                                               const QStringList* stateStrings, ZPRWQDFormSetHost* windowController)
 {
     if (m_merging) {
-        const QString ssn = StringUtilities::formatSSN(columns.value(5));
-        for (const auto& employee : m_employees) {
-            if (employee->ssn == ssn) {
-                takeCurrentEmployee(employee.get());
-                m_currentWQDID = employee->wqdID.toLongLong();
-                return;
-            }
+        if (!m_bySSN) {
+            m_bySSN.emplace();
+            m_bySSN->reserve(qsizetype(m_employees.size()));
+            for (const auto& known : m_employees)
+                if (!m_bySSN->contains(known->ssn))
+                    m_bySSN->insert(known->ssn, known.get());
+        }
+        if (ZPRWQDEmployee* known = m_bySSN->value(StringUtilities::formatSSN(columns.value(5)))) {
+            takeCurrentEmployee(known);
+            m_currentWQDID = known->wqdID.toLongLong();
+            return;
         }
     }
     auto employee = std::make_unique<ZPRWQDEmployee>();
@@ -63,6 +67,8 @@ void ZPRWQDEmployeeManager::initWithLineParts(const QStringList& columns, bool i
     m_highestWQDID = m_currentWQDID;
     employee->wqdID = QString::number(m_currentWQDID);
     takeCurrentEmployee(employee.get());
+    if (m_bySSN && !m_bySSN->contains(employee->ssn))
+        m_bySSN->insert(employee->ssn, employee.get());
     m_employees.push_back(std::move(employee));
 }
 
@@ -153,6 +159,7 @@ qint64 ZPRWQDEmployeeManager::employeeTaxStateCount(const QString& state) const
 void ZPRWQDEmployeeManager::remomveNonApplicableEmployees(const QString& state)
 {
     m_highestWQDID.reset();
+    m_bySSN.reset();
     std::erase_if(m_employees, [&](const auto& employee) {
         const bool keep = employee->employeeTaxedByState(state) || sameText(employee->state, state);
         if (!keep && employee.get() == m_currentEmployee)
@@ -167,6 +174,7 @@ void ZPRWQDEmployeeManager::removeInactiveEmployees()
         return;
     const qint64 before = employeeCount();
     m_highestWQDID.reset();
+    m_bySSN.reset();
     std::erase_if(m_employees, [&](const auto& employee) {
         const bool inactive = employee->genManager.recordCount() == 0;
         if (inactive && employee.get() == m_currentEmployee)
@@ -184,6 +192,7 @@ void ZPRWQDEmployeeManager::removeInactiveEmployees()
 
 void ZPRWQDEmployeeManager::sortBySSN()
 {
+    m_bySSN.reset();
     std::stable_sort(m_employees.begin(), m_employees.end(), [](const auto& a, const auto& b) {
         const QString left = ssnNumber(a->ssn), right = ssnNumber(b->ssn);
         if (left.size() != right.size())
@@ -194,6 +203,7 @@ void ZPRWQDEmployeeManager::sortBySSN()
 
 void ZPRWQDEmployeeManager::sortEmployees()
 {
+    m_bySSN.reset();
     std::stable_sort(m_employees.begin(), m_employees.end(), [](const auto& a, const auto& b) {
         return QString::compare(a->lastName + a->firstName + a->middleName,
                                 b->lastName + b->firstName + b->middleName) < 0;

@@ -7,6 +7,8 @@
 #include "field/ContentObject.h"
 #include "import/ZPRWQDEmployeeList.h"
 
+#include <QHash>
+
 #include <initializer_list>
 
 #include <memory>
@@ -247,6 +249,9 @@ private:
     qint64 m_currentWQDID = 0;
     // The highest number present, known while records are read (none after a removal).
     std::optional<qint64> m_highestWQDID;
+    // The first employee of each SSN, for a merge to find its employees by; made on the first
+    // lookup, and gone when employees are removed or sorted.
+    std::optional<QHash<QString, ZPRWQDEmployee*>> m_bySSN;
     bool m_employeesAreSortedBySSN = false;
     bool m_merging = false;
     const ZPRDateObject* m_formDate = nullptr;

@@ -149,9 +149,10 @@ void ZPRWQDGTOManager::fillDepositSchedule(const ZPRFormArray& formSet) const
     for (const Decimal& month : months)
         line12 = wqd::addRounded(line12, month);
     // Only the first box follows from the return itself; which schedule an employer deposits on
-    // the data does not tell, so above the threshold the clerk ticks the box.
+    // the data does not tell, so above the threshold the first box goes (an earlier fill may
+    // have ticked it) and the schedule box the clerk ticked stays as it is.
     const bool small = line12 < Decimal::fromString(QStringLiteral("2500"));
-    for (int box = 0; box < 3; ++box)
+    for (int box = 0; box < (small ? 3 : 1); ++box)
         for (qsizetype i = 0; i < formSet.size(); ++i)
             formSet.at(i)->fillFromWQD(boxes[box], 0, c_ContentType_Checkbox_Value,
                                        ContentObject::text(box == 0 && small ? QStringLiteral("1") : QStringLiteral("0")));

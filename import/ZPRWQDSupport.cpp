@@ -129,8 +129,10 @@ bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZP
     const QStringList files = stateList && !m_managers.dataFiles.isEmpty() ? m_managers.dataFiles
                                                                            : QStringList{path};
     Managers previous;
-    if (stateList)
+    if (stateList) {
         previous = std::move(m_managers);
+        m_previewed.reset();   // a state list reads its files as they are now
+    }
     bool merging = m_merging && !stateList;
     if (!merging)
         buildManagers(formSet, efiler);
@@ -155,48 +157,105 @@ bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZP
         }
         merging = true;   // the later files of a state-list read merge into the first
     }
+    m_previewed.reset();
     finishRead(m_merging || files.size() > 1);
     return true;
 }
 
-std::optional<ZPRWQDSupport::MergePreview> ZPRWQDSupport::previewMerge(const QString& path, bool form1099) const
+ZPRWQDSupport::MergePreview ZPRWQDSupport::previewMerge(const QString& path, bool form1099)
 {
-    QString error;
-    std::optional<QByteArray> text = readUtf8File(path, &error);
-    if (!text)
-        text = readUtf8File(underscoresToBlanks(path), &error);
-    if (!text)
-        return std::nullopt;
-    // The checks held, by SSN and day.
-    QSet<QString> held;
+    m_previewed.reset();
+    MergePreview preview;
+    QString error, readPath = path;
+    std::optional<QByteArray> text = readUtf8File(readPath, &error);
+    if (!text) {
+        readPath = underscoresToBlanks(path);
+        text = readUtf8File(readPath, &error);
+    }
+    if (!text) {
+        const QString there = QFileInfo::exists(path) ? path : QFileInfo::exists(readPath) ? readPath : QString();
+        preview.unreadable = there.isEmpty() ? QStringLiteral("it is no longer there") : whyUnreadable(there);
+        return preview;
+    }
+    if (text->isEmpty()) {
+        preview.unreadable = QStringLiteral("it is empty");
+        return preview;
+    }
+    // The checks held, by SSN and day; the recipients held, by the digits of their TIN.
+    QSet<QString> held, heldTINs;
     const auto key = [](const QString& ssn, const std::optional<QDateTime>& date) {
         return ssn + QLatin1Char('\t') + (date ? date->date().toString(Qt::ISODate) : QString());
     };
+    const auto digitsOf = [](QStringView tin) {
+        QString digits;
+        for (const QChar c : tin)
+            if (c.isDigit())
+                digits.append(c);
+        return digits;
+    };
     if (const ZPRWQDEmployeeList* employees = m_managers.employeeManager.get())
         employees->forEachCheck([&](const QString& ssn, const std::optional<QDateTime>& date) { held.insert(key(ssn, date)); });
-    MergePreview preview;
+    for (const ZPRRecipient& recipient : m_managers.rcpManager->recipients())
+        if (const QString digits = digitsOf(recipient.tin); !digits.isEmpty())
+            heldTINs.insert(digits);
+    // The file is looked at as the read splits it, up to where the read would stop.
+    qint64 allRecords = 0;
     QString ssn;   // of the last EMP record
     wqd::LineColumns columns;
-    wqd::forEachLine(*text, [&](QByteArrayView line) {
-        const std::optional<ZPRWQDTag> tag = tagOf(wqd::firstColumn(line));
-        if (!tag)
+    const QByteArrayView all(*text);
+    const wqd::LineEnd lineEnd = wqd::lineEndOf(all);
+    LineEndScan scan(all, lineEnd, 0);
+    wqd::forEachLine(all, lineEnd, [&](QByteArrayView line) {
+        scan.line(line);
+        if (scan.mixedLine)
+            return false;
+        const RecordKind* kind = kindOfLine(line);
+        if (!kind)
             return true;
+        ++allRecords;
         using T = ZPRWQDTag;
-        const bool recipients = *tag >= T::PYR && *tag <= T::RNS;
-        const bool amounts = *tag >= T::CSI && *tag <= T::ELI;
+        const ZPRWQDTag tag = kind->tag;
+        const bool recipients = tag >= T::PYR && tag <= T::RNS;
+        const bool amounts = tag >= T::CSI && tag <= T::ELI;
         if (form1099 ? recipients : amounts)
             ++preview.records;
-        if (*tag == T::EMP || *tag == T::GEN)
-            columns.split(line);
-        if (*tag == T::EMP)
-            ssn = StringUtilities::formatSSN(columns.text(5));
-        if (*tag == T::GEN) {
+        if (tag != T::EMP && tag != T::GEN && tag != T::RCP && tag != T::VER)
+            return true;
+        columns.split(line);
+        switch (tag) {
+        case T::VER:
+            if (!versionIsRead(columns.text(1))) {
+                preview.unreadable = QStringLiteral("it is of version %1, and this program reads up to %2")
+                                         .arg(columns.text(1), QString::asprintf("%.2f", double(highestVersion)));
+                return false;
+            }
+            break;
+        case T::EMP: ssn = StringUtilities::formatSSN(columns.text(5)); break;
+        case T::GEN:
             ++preview.checks;
             if (held.contains(key(ssn, wqd::date(columns[1]))))
                 ++preview.checksAlreadyRead;
+            break;
+        default: {
+            ++preview.recipients;
+            const QString digits = digitsOf(columns.text(1));
+            if (!digits.isEmpty() && heldTINs.contains(digits))
+                ++preview.recipientsAlreadyRead;
+        }
         }
         return true;
-    });
+    }, [&](const char* at) { scan.loneLF(at); });
+    if (!preview.unreadable.isEmpty())
+        return preview;
+    if (scan.mixedLine) {
+        preview.unreadable = mixedLineEndReason(scan.mixedLine, scan.mixedByte);
+        return preview;
+    }
+    if (allRecords == 0) {
+        preview.unreadable = QStringLiteral("it holds no payroll records");
+        return preview;
+    }
+    m_previewed = Previewed{path, readPath, std::move(*text)};
     return preview;
 }
 
@@ -227,6 +286,14 @@ void ZPRWQDSupport::makeEmployeeManager()
     }
 }
 
+QString ZPRWQDSupport::mixedLineEndReason(qint64 line, char byte)
+{
+    return QStringLiteral("it mixes line ends: line %1 ends with a %2 alone, where its other lines end with a "
+                          "carriage return and a line feed")
+        .arg(line)
+        .arg(byte == '\r' ? QStringLiteral("carriage return") : QStringLiteral("line feed"));
+}
+
 ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool merging, QString& ein)
 {
     if (m_managers.employeeManager)
@@ -236,11 +303,19 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
     m_unreadableReason.clear();
     QString error;
     QString readPath = path;
-    // The file is read in pieces when it can be; else whole, which also tells why it cannot be read.
-    std::optional<CheckedFile> checked = checkFile(readPath);
+    // The text a merge preview looked at is read as it was looked at. Else the file is read in
+    // pieces when it can be; else whole, which also tells why it cannot be read.
+    std::optional<CheckedFile> checked;
     std::optional<QByteArray> text;
-    if (!checked)
-        text = readUtf8File(readPath, &error);
+    if (m_previewed && m_previewed->path == path) {
+        readPath = m_previewed->readPath;
+        text = std::move(m_previewed->text);
+        m_previewed.reset();
+    } else {
+        checked = checkFile(readPath);
+        if (!checked)
+            text = readUtf8File(readPath, &error);
+    }
     if (!checked && !text) {
         readPath = underscoresToBlanks(path);
         checked = checkFile(readPath);
@@ -272,10 +347,7 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
         platform::systemLog(QStringLiteral("WQD file '%1' mixes line ends: line %2 ends with a lone %3 before a record")
                                 .arg(readPath).arg(m_mixedLineEnd).arg(cr ? QStringLiteral("CR") : QStringLiteral("LF")));
         m_unreadablePath = readPath;
-        m_unreadableReason = QStringLiteral("it mixes line ends: line %1 ends with a %2 alone, where its other "
-                                            "lines end with a carriage return and a line feed")
-                                 .arg(m_mixedLineEnd)
-                                 .arg(cr ? QStringLiteral("carriage return") : QStringLiteral("line feed"));
+        m_unreadableReason = mixedLineEndReason(m_mixedLineEnd, m_mixedLineEndByte);
         return FileRead::Unreadable;
     }
     if (!read)

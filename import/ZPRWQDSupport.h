@@ -66,13 +66,21 @@ public:
     // records of it that a set takes (a 1099 set its payer and recipient records, any other set
     // its employee and company amount records), its checks, and those of its checks that the
     // managers already hold (an employee of the same SSN, as a merge finds it, with a check of
-    // the same date). None when the file cannot be read as a data file; the read says why.
+    // the same date), its recipients and those whose TIN a recipient of the managers has.
+    // `unreadable` says why the read would refuse the file (a clause: "it is empty"); empty when
+    // it reads. The text looked at is kept, and the next read of the same path reads it instead
+    // of the file, so that the read finds what the preview found even if the file changes.
     struct MergePreview {
         qint64 records = 0;
         qint64 checks = 0;
         qint64 checksAlreadyRead = 0;
+        qint64 recipients = 0;
+        qint64 recipientsAlreadyRead = 0;
+        QString unreadable;
     };
-    std::optional<MergePreview> previewMerge(const QString& path, bool form1099) const;
+    MergePreview previewMerge(const QString& path, bool form1099);
+    // The text kept by the last preview goes: the merge it was for is not made.
+    void forgetMergePreview() { m_previewed.reset(); }
 
     // The records of one text, once it is in memory as UTF-8: every line whose tag is one of the
     // format's goes to that tag's handler, in file order. False when a VER record stopped the
@@ -248,6 +256,8 @@ public:
     static qsizetype minimumColumns(ZPRWQDTag tag);
     // The highest format version this program reads.
     static constexpr float highestVersion = 3.02f;
+    // Whether a VER record's version is one this program reads.
+    static bool versionIsRead(const QString& version);
 
     // What the read keeps: the records of tags without a manager of their own (none now), and the
     // data files that went into the managers, in the order they were read.
@@ -314,6 +324,37 @@ private:
     static const RecordKind* kindOf(QByteArrayView column);
     // The kind of a line by its first column.
     static const RecordKind* kindOfLine(QByteArrayView line);
+    // Whether the bytes after a lone line end begin a record: a tag of the format, then a TAB.
+    static bool recordFollows(QByteArrayView next) { return next.size() > 3 && next[3] == '\t' && kindOf(next.first(3)); }
+    // Counts the lines of a text as an editor shows them, a lone LF or (in a CR LF text) a lone CR
+    // ending one too, and finds the first such lone end before a record: a field may hold one, but
+    // one followed by a record's tag and a TAB is a line end of a file that mixes them, whose record
+    // would be lost in the field. The read and the merge preview look at a file alike through it.
+    class LineEndScan {
+    public:
+        LineEndScan(QByteArrayView text, wqd::LineEnd lineEnd, qint64 linesBefore)
+            : m_text(text), m_crlf(lineEnd == wqd::LineEnd::CRLF), m_crFrom(text.data()), lines(linesBefore)
+        {
+        }
+        // A line the framing gave, before it is handled.
+        void line(QByteArrayView line);
+        // A lone LF inside what the framing takes as one line.
+        void loneLF(const char* at);
+
+    private:
+        void loneCRs(const char* to);
+        void lineEnded(const char* at, char byte);
+        QByteArrayView m_text;
+        bool m_crlf;
+        const char* m_crFrom;
+
+    public:
+        qint64 lines;
+        qint64 mixedLine = 0;   // the first line a lone end ends before a record (none: 0)
+        char mixedByte = '\n';
+    };
+    // Why a file that mixes line ends is not read.
+    static QString mixedLineEndReason(qint64 line, char byte);
 
     // The records of the lines of a text split at the line end, in order; false when a VER record
     // stopped them, or a line of a CR LF text holds a lone LF or CR before a record (m_mixedLineEnd).
@@ -366,6 +407,12 @@ private:
     qint64 m_linesBefore = 0;
     qint64 m_mixedLineEnd = 0;
     char m_mixedLineEndByte = '\n';
+    // The text the last merge preview read, by the path it was asked for.
+    struct Previewed {
+        QString path, readPath;
+        QByteArray text;
+    };
+    std::optional<Previewed> m_previewed;
     bool m_debuggingOn = false;
     QString m_vendorCode;
     QString m_versionString;

@@ -19,14 +19,6 @@ void ZPRWQDSupport::handlePIM(QStringList columns)
     item->stateAbbreviation = columns[5];
     item->accountNumber = columns[7];
     item->read = currentRead();
-    // A merged file gives the items of the company again. An item an earlier file gave with the
-    // same unique id, tax type and state is that item: a second copy would make the item's
-    // records count once for each copy.
-    for (const auto& known : *m_managers.pimItems)
-        if (known->read < item->read && known->uniqueIdentifier == item->uniqueIdentifier
-            && known->pimIDTaxType.compare(item->pimIDTaxType, Qt::CaseInsensitive) == 0
-            && known->stateAbbreviation.compare(item->stateAbbreviation, Qt::CaseInsensitive) == 0)
-            return;
     if (const ZPRWQDNameMatch* match = returnNameMatch(item->pimIDTaxType)) {
         item->fieldNameWages = match->wagesName;
         item->fieldNameTax = match->taxName;
@@ -42,6 +34,16 @@ void ZPRWQDSupport::handlePIM(QStringList columns)
     item->validationString = item->validated ? QString("") : taxTables.lastErrorString();
     item->setTaxType(taxTables);
     item->setBoxAndCodeFromPIM();
+    // A merged file gives the items of the company again. An item an earlier file gave with the
+    // same unique id and tax type, and the same title, W-2 code and state, is that item: a second
+    // copy would make the item's records count once for each copy. Files of two payroll
+    // databases may give one id to two items; one that differs in what the W-2 shows is its own.
+    for (const auto& known : *m_managers.pimItems)
+        if (known->read < item->read && known->uniqueIdentifier == item->uniqueIdentifier
+            && known->pimIDTaxType.compare(item->pimIDTaxType, Qt::CaseInsensitive) == 0
+            && known->stateAbbreviation.compare(item->stateAbbreviation, Qt::CaseInsensitive) == 0
+            && known->title == item->title && known->code == item->code)
+            return;
     m_managers.pimItems->push_back(std::move(item));
 }
 

@@ -227,6 +227,48 @@ void ZPRWQDSupport::handleCSP(QStringList columns)
     m_managers.paymentsManager->addPayment(false, columns);
 }
 
+void ZPRWQDSupport::LineEndScan::lineEnded(const char* at, char byte)
+{
+    ++lines;
+    if (!mixedLine && recordFollows(QByteArrayView(at + 1, m_text.data() + m_text.size() - at - 1))) {
+        mixedLine = lines;
+        mixedByte = byte;
+    }
+}
+
+// A lone CR is a line end to an editor too: the lone CRs from where the count stands up to a lone
+// LF or the CR LF that ends a line are counted as lines, in file order with the lone LFs. A CR just
+// before a CR LF belongs to its line.
+void ZPRWQDSupport::LineEndScan::loneCRs(const char* to)
+{
+    for (const char* p = m_crFrom; p < to;) {
+        const void* hit = std::memchr(p, '\r', size_t(to - p));
+        if (!hit)
+            break;
+        p = static_cast<const char*>(hit) + 1;
+        if (p == to)
+            break;
+        lineEnded(p - 1, '\r');
+    }
+}
+
+void ZPRWQDSupport::LineEndScan::loneLF(const char* at)
+{
+    if (m_crlf)
+        loneCRs(at);
+    m_crFrom = at + 1;
+    lineEnded(at, '\n');
+}
+
+void ZPRWQDSupport::LineEndScan::line(QByteArrayView line)
+{
+    if (m_crlf) {
+        loneCRs(line.data() + line.size());
+        m_crFrom = line.data() + line.size() + 2;
+    }
+    ++lines;
+}
+
 bool ZPRWQDSupport::readRecords(const QByteArray& text, QString& ein)
 {
     return readLines(text, wqd::lineEndOf(text), ein);
@@ -240,53 +282,12 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
     // one is taken for another read.
     thread_local quint64 generations = 0;
     m_itemGeneration = ++generations;
-    // A field may hold a lone LF or a lone CR in a CR LF file, but one followed by a record's tag
-    // and a TAB is a line end of a file that mixes them: its record would be lost in the field, so
-    // the read stops before the line that holds it.
-    qint64 lines = m_linesBefore;
-    const char* const end = text.data() + text.size();
-    const auto beforeRecord = [&](const char* at) {
-        const QByteArrayView next(at + 1, end - at - 1);
-        return next.size() > 3 && next[3] == '\t' && kindOf(next.first(3));
-    };
-    // A lone CR is a line end to an editor too: the lone CRs from where the count stands up to a
-    // lone LF or the CR LF that ends a line are counted as lines, in file order with the lone LFs.
-    // A CR just before a CR LF belongs to its line.
-    const char* crFrom = text.data();
-    const auto loneCRs = [&](const char* to) {
-        for (const char* p = crFrom; p < to;) {
-            const void* hit = std::memchr(p, '\r', size_t(to - p));
-            if (!hit)
-                break;
-            p = static_cast<const char*>(hit) + 1;
-            if (p == to)
-                break;
-            ++lines;
-            if (!m_mixedLineEnd && beforeRecord(p - 1)) {
-                m_mixedLineEnd = lines;
-                m_mixedLineEndByte = '\r';
-            }
-        }
-    };
-    const auto loneLF = [&](const char* at) {
-        if (lineEnd == wqd::LineEnd::CRLF)
-            loneCRs(at);
-        crFrom = at + 1;
-        ++lines;
-        if (!m_mixedLineEnd && beforeRecord(at)) {
-            m_mixedLineEnd = lines;
-            m_mixedLineEndByte = '\n';
-        }
-    };
+    LineEndScan scan(text, lineEnd, m_linesBefore);
     // Records are handled one by one in file order: what a record can see is what the lines before
     // it left.
     wqd::forEachLine(text, lineEnd, [&](QByteArrayView line) {
-        if (lineEnd == wqd::LineEnd::CRLF) {
-            loneCRs(line.data() + line.size());
-            crFrom = line.data() + line.size() + 2;
-        }
-        ++lines;
-        if (m_mixedLineEnd) {
+        scan.line(line);
+        if (scan.mixedLine) {
             goOn = false;
             return goOn;
         }
@@ -301,9 +302,13 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
                 m_itemGeneration = ++generations;
         }
         return goOn;
-    }, loneLF);
+    }, [&](const char* at) { scan.loneLF(at); });
+    if (scan.mixedLine) {
+        m_mixedLineEnd = scan.mixedLine;
+        m_mixedLineEndByte = scan.mixedByte;
+    }
     // The text ends where a line begins (a piece of the file) or with the file.
-    m_linesBefore = lines - 1;
+    m_linesBefore = scan.lines - 1;
     m_itemGeneration = 0;
     // The employee of the last EMP record has all of its records of the text.
     if (ZPRWQDEmployeeList* employees = employeeManager())
@@ -383,6 +388,11 @@ bool ZPRWQDSupport::readRecordsInPieces(const QString& path, qint64 start, qint6
     }
 }
 
+bool ZPRWQDSupport::versionIsRead(const QString& version)
+{
+    return leadingFloat(version) <= highestVersion;
+}
+
 bool ZPRWQDSupport::handleVER(QStringList columns)
 {
     ZPRUtilities::validateArray(columns, 4);
@@ -395,7 +405,7 @@ bool ZPRWQDSupport::handleVER(QStringList columns)
     m_sourceProgram = columns[3];
     if (m_efiler)
         m_efiler->setSourceProgram(m_sourceProgram);
-    if (leadingFloat(m_versionString) <= highestVersion)
+    if (versionIsRead(m_versionString))
         return true;
     platform::Presenter::shared().alert(
         QStringLiteral("WQD file version conflict!"),

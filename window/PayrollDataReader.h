@@ -52,19 +52,26 @@ public:
                          ZPRWQDEfilerLink* efiler, QString& ein) = 0;
     // What the data file would add to the pages if merged, looked at before any of it is read:
     // the records of it that the set takes, its checks, and those of its checks already in the
-    // set (the same employee with a check of the same date). None when the reader cannot tell
-    // (the file is unreadable; the merge's read says why).
+    // set (the same employee with a check of the same date), its recipients and those whose TIN
+    // a recipient of the set has, and why the read would refuse it (a clause: "it is empty";
+    // empty when it reads). The next read of the file reads what the preview looked at. None
+    // when the reader does not look ahead.
     struct MergePreview {
         qint64 records = 0;
         qint64 checks = 0;
         qint64 checksAlreadyRead = 0;
+        qint64 recipients = 0;
+        qint64 recipientsAlreadyRead = 0;
+        QString unreadable;
     };
-    virtual std::optional<MergePreview> previewMerge(const QString& path, bool form1099) const
+    virtual std::optional<MergePreview> previewMerge(const QString& path, bool form1099)
     {
         (void)path;
         (void)form1099;
         return std::nullopt;
     }
+    // The merge the last preview was for is not made.
+    virtual void forgetMergePreview() {}
     // The data file the last read found but could not read, and why (a clause: "it is empty");
     // nothing when that read had its file or found none at all.
     struct UnreadableFile {

@@ -56,6 +56,7 @@ const Texts kDuplicateSSN = {"Duplicate SSN detected!",
                              "other employee is %3.)",
                              "%1 At least one invalid field is on page %2, on %3's W2 (the other employee is %4.) Do "
                              "you want to change to that page?"};
+const Texts kDuplicateTIN = {"Duplicate TIN detected!", "", kFormatting.current, kFormatting.other};
 const Texts kMissingStateID = {"Missing state ID detected!",
                                "This form has one or more forms with missing or invalid state IDs.", kRowCurrent, kRowOther};
 const Texts kBadName = {"Name error!",
@@ -362,6 +363,56 @@ bool ReviewChecks::checkDuplicateSSNs() const
                {ssns[size_t(first)].toString(), QString::number(first + 1), QString::number(second + 1)}),
         {QStringLiteral("OK")});
     return false;
+}
+
+bool ReviewChecks::checkStatements() const
+{
+    static const FoldedName ssn(QStringLiteral("SSN*")), first(QStringLiteral("EnameF")), last(QStringLiteral("EnameL")),
+        tin(QStringLiteral("RIN")), recipient(QStringLiteral("RecptName1"));
+    const qint64 pages = std::min<qint64>(m_set.maxPages, m_set.pages.size());
+    for (qint64 p = 0; p < pages; ++p)
+        for (const FoldedName* name : {&ssn, &first, &last, &tin, &recipient})
+            for (const ZPRFormField* field : m_set.pages[p]->fieldsNamed(*name))
+                if (field->isMatrix() && !field->matrixBeyondScope() && !field->returnContents().trimmed().isEmpty())
+                    return true;
+    platform::Presenter::shared().alert(
+        QStringLiteral("No statement found!"),
+        QStringLiteral("This form holds no statement: no employee or recipient is on its pages. Open or merge the "
+                       "payroll-data file that holds them."),
+        {QStringLiteral("OK")});
+    return false;
+}
+
+bool ReviewChecks::checkDuplicateTINs() const
+{
+    static const FoldedName tin(QStringLiteral("RIN"));
+    const qint64 pages = std::min<qint64>(m_set.maxPages, m_set.pages.size());
+    QHash<QString, qint64> firstOf;   // a TIN's digits to its first statement, from 1
+    qint64 statement = 0;
+    for (qint64 p = 0; p < pages; ++p)
+        for (const ZPRFormField* field : m_set.pages[p]->fieldsNamed(tin)) {
+            if (!field->isMatrix() || field->matrixBeyondScope())
+                continue;
+            ++statement;
+            QString digits;
+            for (const QChar c : field->returnContents())
+                if (c.isDigit())
+                    digits.append(c);
+            if (digits.isEmpty())
+                continue;
+            const auto at = firstOf.constFind(digits);
+            if (at == firstOf.cend()) {
+                firstOf.insert(digits, statement);
+                continue;
+            }
+            pageAlert(p + 1, kDuplicateTIN,
+                      format(QStringLiteral("The recipient TIN \"%1\" is used for statements #%2 and #%3; a recipient "
+                                            "has one statement."),
+                             QStringList{field->returnContents(), QString::number(*at), QString::number(statement)}),
+                      {});
+            return false;
+        }
+    return true;
 }
 
 // ---- W-2 checks ----

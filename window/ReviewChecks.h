@@ -36,6 +36,10 @@ public:
     // Amounts of the payroll data that no line of a page takes (the reader noted them).
     bool checkUnplacedAmounts() const;
     bool checkDuplicateSSNs() const;
+    // W-2 and 1099 sets: at least one statement (an employee or recipient named or numbered).
+    bool checkStatements() const;
+    // 1099 sets: no two statements of one recipient TIN (its digits).
+    bool checkDuplicateTINs() const;
 
     // W-2 sets: two statements per page, rows 0 and 1 of the matrix fields.
     bool checkW2SSNs() const;

@@ -90,7 +90,7 @@ QString ReviewStages::label() const
 bool ReviewStages::w2Checks(const RunCheck& run, std::optional<Check>& failed) const
 {
     switch (m_stage) {
-    case 0: return runAll({Check::W2SSNs}, run, failed);
+    case 0: return runAll({Check::Statements, Check::W2SSNs}, run, failed);
     case 1: return runAll({Check::W2Addresses}, run, failed);
     case 3: return runAll({Check::W2StateIDs}, run, failed);
     case 4: return skipChecks || runAll({Check::W2FICA}, run, failed);
@@ -111,10 +111,13 @@ ReviewStages::Step ReviewStages::next(const RunCheck& run)
     const int checkingStage = w2 ? 7 : 0;
     const int agreementStage = w2 ? 8 : 1;
     if (m_stage == checkingStage) {
+        // A 1099 set files statements: one without any, or with two for one recipient, never passes.
+        const bool form1099 = m_kind == Kind::Form1099;
         std::initializer_list<Check> checks = {Check::Viewed, Check::RedFields, Check::Dates, Check::UnplacedAmounts};
-        if (!runAll(checks, run, step.failed)
-            || (m_kind == Kind::Form1099 && !runAll({Check::EIN}, run, step.failed))
-            || !runAll({Check::TINs, Check::TypedAmounts, Check::TotalLiability}, run, step.failed)
+        if ((form1099 && !runAll({Check::Statements}, run, step.failed)) || !runAll(checks, run, step.failed)
+            || (form1099 && !runAll({Check::EIN}, run, step.failed)) || !runAll({Check::TINs}, run, step.failed)
+            || (form1099 && !runAll({Check::DuplicateTINs}, run, step.failed))
+            || !runAll({Check::TypedAmounts, Check::TotalLiability}, run, step.failed)
             || (checkDuplicateSSNs && !runAll({Check::DuplicateSSNs}, run, step.failed)))
             return step;
     } else if (m_stage == agreementStage) {

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "window/FormWindowEfiler.h"
 #include "window/PayrollDataReader.h"
+#include "window/W2TypedEntries.h"
 
 #include <QObject>
 #include <QPointer>
@@ -416,7 +417,9 @@ private:
     // ---- Saving (ZPRFormWindowController_save.cpp) ----
     void mergeDataFile(const QString& path);
     // Before a merge: false (the user told why, or Cancel chosen) when the file is not to be read.
-    bool mergeIsWanted(const QString& path) const;
+    bool mergeIsWanted(const QString& path);
+    // The box 12 and 14 entries of the W-2 statements as the last fill gave them.
+    W2TypedEntries::BySSN m_filledW2Entries;
 
     std::unique_ptr<ZPRPageControls> m_pageControls;
     ZPRSetWideTotals m_totals;

@@ -236,6 +236,8 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
 
     // The first calculation pass ends the loading; the rules and checks run on the loaded set.
     runFilledSetPasses(true);
+    if (m_formSet.first()->formIsAW2())
+        m_filledW2Entries = W2TypedEntries::entriesOf(m_formSet, m_maxPages);
     if (m_is1099)
         unlockFieldsFromMenu();
     return true;

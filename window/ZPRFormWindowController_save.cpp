@@ -14,6 +14,21 @@
 #include <QFileInfo>
 #include <QMainWindow>
 
+#include <utility>
+
+namespace {
+
+// Entries named in an alert: the first five, and how many more.
+QString listed(const QStringList& entries)
+{
+    QString text = entries.mid(0, 5).join(QStringLiteral("; "));
+    if (entries.size() > 5)
+        text += QStringLiteral("; and %1 more").arg(entries.size() - 5);
+    return text;
+}
+
+} // namespace
+
 void ZPRFormWindowController::setupEFiler()
 {
     if (!m_efiler)
@@ -109,14 +124,25 @@ void ZPRFormWindowController::handleMergeDatafile()
         mergeDataFile(chosen.first());
 }
 
-bool ZPRFormWindowController::mergeIsWanted(const QString& path) const
+bool ZPRFormWindowController::mergeIsWanted(const QString& path)
 {
-    const auto preview = m_wqdSupport && !m_formSet.isEmpty()
-                             ? m_wqdSupport->previewMerge(path, m_formSet.first()->formIsA1099())
-                             : std::nullopt;
+    const QString name = QFileInfo(path).fileName();
+    const auto refused = [&](const QString& why) {
+        platform::Presenter::shared().alert(
+            QStringLiteral("Data file not merged!"),
+            QStringLiteral("The data file \"%1\" could not be read: %2. Nothing was merged; the form is as it was.")
+                .arg(name, why),
+            {QStringLiteral("OK")});
+        return false;
+    };
+    if (!m_wqdSupport || m_formSet.isEmpty())
+        return refused(QStringLiteral("this form takes no payroll data"));
+    const bool form1099 = m_formSet.first()->formIsA1099();
+    const auto preview = m_wqdSupport->previewMerge(path, form1099);
     if (!preview)
         return true;
-    const QString name = QFileInfo(path).fileName();
+    if (!preview->unreadable.isEmpty())
+        return refused(preview->unreadable);
     if (preview->records == 0) {
         platform::Presenter::shared().alert(
             QStringLiteral("Data file not merged!"),
@@ -124,17 +150,26 @@ bool ZPRFormWindowController::mergeIsWanted(const QString& path) const
             {QStringLiteral("OK")});
         return false;
     }
+    const auto askAnyway = [&](const QString& title, const QString& text) {
+        return platform::Presenter::shared().alert(title, text, {QStringLiteral("Cancel"), QStringLiteral("Merge")}) == 1;
+    };
+    if (form1099 && preview->recipientsAlreadyRead > 0)
+        return askAnyway(QStringLiteral("Duplicate recipients detected!"),
+                         QStringLiteral("%1 of the %2 recipients in the data file \"%3\" are already in this form (a "
+                                        "recipient with the same TIN). Merging adds them a second time. Do you want to "
+                                        "merge the file anyway?")
+                             .arg(preview->recipientsAlreadyRead)
+                             .arg(preview->recipients)
+                             .arg(name));
     if (preview->checksAlreadyRead == 0)
         return true;
-    const int answer = platform::Presenter::shared().alert(
-        QStringLiteral("Duplicate checks detected!"),
-        QStringLiteral("%1 of the %2 checks in the data file \"%3\" are already in this form (the same employee and "
-                       "check date). Merging adds them a second time. Do you want to merge the file anyway?")
-            .arg(preview->checksAlreadyRead)
-            .arg(preview->checks)
-            .arg(name),
-        {QStringLiteral("Cancel"), QStringLiteral("Merge")});
-    return answer == 1;
+    return askAnyway(QStringLiteral("Duplicate checks detected!"),
+                     QStringLiteral("%1 of the %2 checks in the data file \"%3\" are already in this form (the same "
+                                    "employee and check date). Merging adds them a second time. Do you want to merge "
+                                    "the file anyway?")
+                         .arg(preview->checksAlreadyRead)
+                         .arg(preview->checks)
+                         .arg(name));
 }
 
 void ZPRFormWindowController::mergeDataFile(const QString& chosen)
@@ -155,10 +190,36 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
         if (const auto& makeReader = FormWindowServices::shared().makePayrollDataReader)
             m_wqdSupport = makeReader();
     }
-    // A file that adds nothing, or adds again checks the set holds, is looked at before anything
-    // of the set changes: the set and its review stay as they were unless the user merges.
-    if (!mergeIsWanted(path) || m_windowIsClosed)
+    // A file that cannot be read, adds nothing, or adds again checks or recipients the set holds
+    // is looked at before anything of the set changes: the set and its review stay as they were
+    // unless the user merges. The entries the clerk typed on W-2 statements go back on their
+    // employees after the merge; one that changes an entry of the data is filled from the data
+    // again, which is asked first.
+    const bool w2 = !m_formSet.isEmpty() && m_formSet.first()->formIsAW2();
+    W2TypedEntries::BySSN typed;
+    const auto wanted = [&] {
+        if (!mergeIsWanted(path) || m_windowIsClosed)
+            return false;
+        if (!w2)
+            return true;
+        typed = W2TypedEntries::typed(W2TypedEntries::entriesOf(m_formSet, m_maxPages), m_filledW2Entries);
+        const QStringList changed = W2TypedEntries::corrections(typed, m_filledW2Entries);
+        if (changed.isEmpty())
+            return true;
+        const int answer = platform::Presenter::shared().alert(
+            QStringLiteral("Typed entries will go!"),
+            QStringLiteral("%1 of the entries typed on the W-2 statements change what the payroll data gave (%2). The "
+                           "merge fills them from the data again. Do you want to merge the file anyway?")
+                .arg(changed.size())
+                .arg(listed(changed)),
+            {QStringLiteral("Cancel"), QStringLiteral("Merge")});
+        return answer == 1 && !m_windowIsClosed;
+    };
+    if (!wanted()) {
+        if (m_wqdSupport)
+            m_wqdSupport->forgetMergePreview();
         return;
+    }
     // A signing run still open was started on the pages and counts the merge replaces: it ends
     // as Cancel, and a new E-File files the merged set.
     if (m_efiler)
@@ -207,6 +268,11 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
                 page->fillIDs(m_wqdSupport->payrollDataLink());
     }
     updatePageNumbers();
+    QStringList unplaced;
+    if (w2) {
+        const W2TypedEntries::BySSN filledBefore = std::exchange(m_filledW2Entries, W2TypedEntries::entriesOf(m_formSet, m_maxPages));
+        unplaced = W2TypedEntries::place(typed, filledBefore, m_formSet, m_maxPages);
+    }
     runFilledSetPasses(false);
     // The page shown keeps its place among the pages left, or, when it was dropped, the window
     // shows the page at its number within them.
@@ -219,4 +285,11 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
     // What the review agreed to is not what the set now holds.
     if (m_statusWindow)
         m_statusWindow->returnToFirstStage();
+    if (!unplaced.isEmpty())
+        platform::Presenter::shared().alert(
+            QStringLiteral("Typed entries not kept!"),
+            QStringLiteral("These entries typed on the W-2 statements found no free place on their employee's statement "
+                           "after the merge: %1. Enter them again where they belong.")
+                .arg(listed(unplaced)),
+            {QStringLiteral("OK")});
 }

@@ -116,6 +116,8 @@ bool ZPRStatusWindow::run(ReviewStages::Check check) const
     case Check::TINs: return set.checkTINs();
     case Check::TypedAmounts: return set.checkTypedAmounts();
     case Check::TotalLiability: return set.checkTotalLiability();
+    case Check::Statements: return set.checkStatements();
+    case Check::DuplicateTINs: return set.checkDuplicateTINs();
     }
     return true;
 }

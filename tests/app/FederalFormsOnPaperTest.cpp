@@ -527,6 +527,46 @@ TEST(FederalFormsOnPaper, Line16IsTickedOnlyUnderTheThresholdAndWhatPrintsAndFil
     EXPECT_EQ(status.stage(), 1);
 }
 
+// The box the clerk ticked on line 16 stays ticked through a merge (the sample merged into its
+// own set: every liability twice), and what prints and files follows it as before.
+TEST(FederalFormsOnPaper, AMergeKeepsTheLine16BoxTheClerkTicked)
+{
+    const QStringList boxes = {"CB_Less Than 2500", "CB_Monthly Depositor", "CB_Semiweekly Depositor"};
+    const QString data = dataFile("Sample_941.wqd");
+    const QMap<int, platform::Decimal> months = monthsLiability(data);
+    const QMap<QString, platform::Decimal> days = dailyLiabilities(data);
+    const auto twice = [](const platform::Decimal& amount) { return amount + amount; };
+    for (const int ticked : {2, 1}) {
+        SCOPED_TRACE(boxes[ticked].toStdString());
+        Printed941 set(data);
+        set.window.jumpToPage(set.sheetOf("941_Page_2.ydl"));
+        set.window.pageControls()->fieldControl(*set.field("941_Page_2.ydl", boxes[ticked]))->click();
+        set.presenter.clear();
+        set.presenter.answerOpenPanel({data});
+        set.presenter.answerAlertWith("Merge");   // its checks are all in the set already
+        set.window.handleMergeDatafile();
+        EXPECT_EQ(set.presenter.alertTitles(), QStringList{"Duplicate checks detected!"});
+        for (int box = 0; box < 3; ++box)
+            EXPECT_EQ(set.field("941_Page_2.ydl", boxes[box])->isChecked(), box == ticked) << boxes[box].toStdString();
+        const bool monthly = ticked == 1;
+        EXPECT_EQ(set.window.maxPages(), monthly ? 2 : 3);
+        const Filing filed = filing(set.window);
+        EXPECT_EQ(filed.contains("Schedule_B"), !monthly);
+        if (monthly) {
+            for (int m = 0; m < 3; ++m)
+                EXPECT_EQ(amountText(filed["941_Page_2"].value(QStringLiteral("941M%1Total").arg(m + 1))),
+                          twice(months.values()[m])) << m;
+            continue;
+        }
+        for (auto day = days.cbegin(); day != days.cend(); ++day) {
+            const QDate date = QDate::fromString(day.key(), QStringLiteral("MM/dd/yyyy"));
+            const QString cell = QStringLiteral("9410%1-%2").arg((date.month() - 1) % 3 + 1).arg(date.day(), 2, 10, QLatin1Char('0'));
+            EXPECT_EQ(amountText(filed["Schedule_B"].value(cell)), twice(day.value())) << cell.toStdString();
+        }
+        EXPECT_EQ(pdfSheetCount(set.print()), 3);
+    }
+}
+
 TEST(FederalFormsOnPaper, ASpareW2StatementPlaceIsBlankOnPaperAndNotMissingOnScreen)
 {
     startProgramWindow();

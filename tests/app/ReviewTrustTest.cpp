@@ -1,8 +1,9 @@
 // The review and the filing of the sample sets as the program puts them together (its own reader,
 // e-filer and status window): the W-2 checks flag what is wrong and only that, and alert again at
 // every Next Stage; a 941 filing's header counts its employees; a merge sends an agreed set back
-// to its first stage, one that adds nothing leaves it; a letter in a TIN or a typed amount, a day
-// that does not exist and a line 12 that differs from page 2's total stop the review.
+// to its first stage, one that adds nothing or is refused leaves it; a letter in a TIN or a typed
+// amount, a day that does not exist, a line 12 that differs from page 2's total, a W-2 or 1099
+// set without statements and two 1099 statements of one TIN stop the review.
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
@@ -101,6 +102,28 @@ public:
                 return false;
         }
         return status().stage() == stage;
+    }
+
+    // Every field of every page, in page order.
+    QList<QStringList> values() const
+    {
+        QList<QStringList> pages;
+        for (const ZPRForm* page : window->formSet()) {
+            QStringList& shown = pages.emplaceBack();
+            for (const auto& f : page->returnFormFields())
+                shown.append(f->originalTitle + QLatin1Char('=') + f->returnContents());
+        }
+        return pages;
+    }
+    static QByteArray sample(const QString& name)
+    {
+        return platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/") + name).value_or(QByteArray());
+    }
+    QString write(const QString& name, const QByteArray& contents)
+    {
+        const QString path = folder + "/" + name;
+        EXPECT_TRUE(platform::writeFileAtomically(path, contents));
+        return path;
     }
 
     platform::ScriptedPresenter presenter;
@@ -367,6 +390,120 @@ TEST_F(ReviewTrust, ALetterInATINOrAnAmountOrADayThatDoesNotExistStopsTheReview)
         EXPECT_EQ(presenter.alerts()[0].text, QString(c.first) + where);
         EXPECT_EQ(status().stage(), 0);
     }
+}
+
+// A merge of a file the reader refuses (not UTF-8, a lone LF or CR before a record, gone, empty) says
+// why, and the set keeps every field of every page, its pages and its review stage.
+TEST_F(ReviewTrust, ARefusedMergeLeavesTheSetAsItWas)
+{
+    ZPRFormWindowController& w = open("W-2.ydl", "Sample_W-2.wqd");
+    reviewEveryPage();
+    ASSERT_TRUE(nextUntil(1));
+    const QList<QStringList> before = values();
+    const qint64 pages = w.maxPages();
+    const QString label = status().labelText();
+
+    const QByteArray data = sample("Sample_W-2.wqd");
+    const qsizetype emp = data.indexOf("\r\nEMP\t");
+    ASSERT_GT(emp, 0);
+    QByteArray latin1 = data, loneLF = data, loneCR = data;
+    const qsizetype name = latin1.indexOf('\t', emp + 6) + 1;   // the first employee's first name
+    latin1.insert(name, "\xE9");
+    loneLF.remove(emp, 1);
+    loneCR.remove(emp + 1, 1);
+    struct Case { const char* name; QString path; QString why; };
+    const Case cases[] = {
+        {"latin1.wqd", write("latin1.wqd", latin1), "it is not UTF-8 text"},
+        {"lone-lf.wqd", write("lone-lf.wqd", loneLF), "it mixes line ends: line %1 ends with a line feed alone"},
+        {"lone-cr.wqd", write("lone-cr.wqd", loneCR), "it mixes line ends: line %1 ends with a carriage return alone"},
+        {"gone.wqd", folder + "/gone.wqd", "it is no longer there"},
+        {"empty.wqd", write("empty.wqd", QByteArray()), "it is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        presenter.answerOpenPanel({c.path});
+        w.handleMergeDatafile();
+        ASSERT_EQ(presenter.alerts().size(), 1u) << qPrintable(presenter.alertTitles().join(", "));
+        EXPECT_EQ(presenter.alerts()[0].title, "Data file not merged!");
+        const QString why = QString(c.why).contains("%1") ? QString(c.why).arg(data.left(emp).count('\n') + 1) : c.why;
+        EXPECT_TRUE(presenter.alerts()[0].text.startsWith(
+            QString("The data file \"%1\" could not be read: %2").arg(c.name, why)))
+            << qPrintable(presenter.alerts()[0].text);
+        EXPECT_TRUE(presenter.alerts()[0].text.endsWith("Nothing was merged; the form is as it was."));
+        EXPECT_EQ(w.maxPages(), pages);
+        EXPECT_EQ(values(), before);
+        EXPECT_EQ(status().stage(), 1);
+        EXPECT_EQ(status().labelText(), label);
+    }
+}
+
+// A W-2 or 1099 set whose data gave it no statement (a file of the header records alone) is
+// stopped at the first Next Stage.
+TEST_F(ReviewTrust, ASetWithoutStatementsNeverPassesReview)
+{
+    struct Case { const char* form; const char* sample; const char* firstStatement; };
+    for (const Case& c : {Case{"W-2.ydl", "Sample_W-2.wqd", "\r\nEMP\t"},
+                          Case{"1099-NEC.ydl", "Sample_1099-NEC.wqd", "\r\nRCP\t"}}) {
+        SCOPED_TRACE(c.form);
+        const QByteArray data = sample(c.sample);
+        const qsizetype first = data.indexOf(c.firstStatement);
+        ASSERT_GT(first, 0);
+        window = std::make_unique<ZPRFormWindowController>();
+        ASSERT_TRUE(window->openWindowWithPath(forms + "/" + c.form, write("header-only.wqd", data.left(first + 2)), false, 0));
+        reviewEveryPage();
+        presenter.clear();
+        status().handleAccept();
+        EXPECT_EQ(presenter.alertTitles(), QStringList{"No statement found!"});
+        EXPECT_EQ(status().stage(), 0);
+    }
+}
+
+// The 1099 file the set was opened with, merged again: the merge asks; Cancel leaves the set;
+// Merge doubles every recipient, and the review stops the TIN that two statements share.
+TEST_F(ReviewTrust, A1099FileMergedIntoItselfIsAskedAndItsDoubledTINsStopTheReview)
+{
+    ZPRFormWindowController& w = open("1099-NEC.ydl", "Sample_1099-NEC.wqd");
+    reviewEveryPage();
+    const QList<QStringList> before = values();
+    const QByteArray data = sample("Sample_1099-NEC.wqd");
+    const qsizetype recipients = data.count("\nRCP\t");
+    ASSERT_EQ(recipients, 4);
+    const QString again = write("again.wqd", data);
+
+    presenter.clear();
+    presenter.answerOpenPanel({again});
+    presenter.answerAlertWith("Cancel");
+    w.handleMergeDatafile();
+    ASSERT_EQ(presenter.alerts().size(), 1u);
+    EXPECT_EQ(presenter.alerts()[0].title, "Duplicate recipients detected!");
+    EXPECT_TRUE(presenter.alerts()[0].text.startsWith(
+        QString("4 of the 4 recipients in the data file \"again.wqd\" are already in this form")))
+        << qPrintable(presenter.alerts()[0].text);
+    EXPECT_EQ(presenter.alerts()[0].buttons, QStringList({"Cancel", "Merge"}));
+    EXPECT_EQ(values(), before);
+
+    presenter.clear();
+    presenter.answerOpenPanel({again});
+    presenter.answerAlertWith("Merge");
+    w.handleMergeDatafile();
+    QStringList tins;
+    for (const ZPRForm* page : w.formSet().mid(0, w.maxPages()))
+        for (const ZPRFormField* f : page->fieldsNamed(ZPRForm::FoldedName("RIN")))
+            if (f->isMatrix() && !f->returnContents().isEmpty())
+                tins << f->returnContents();
+    ASSERT_EQ(tins.size(), 2 * recipients);
+    reviewEveryPage();
+    presenter.clear();
+    presenter.answerAlertWith("OK");
+    presenter.answerAlertWith("No");
+    status().handleAccept();
+    ASSERT_EQ(presenter.alerts().size(), 1u) << qPrintable(presenter.alertTitles().join(", "));
+    EXPECT_EQ(presenter.alerts()[0].title, "Duplicate TIN detected!");
+    EXPECT_TRUE(presenter.alerts()[0].text.startsWith(QString("The recipient TIN \"%1\" is used for statements #1 and #%2")
+                                                          .arg(tins[0]).arg(tins.lastIndexOf(tins[0]) + 1)))
+        << qPrintable(presenter.alerts()[0].text);
+    EXPECT_EQ(status().stage(), 0);
 }
 
 } // namespace

@@ -241,8 +241,9 @@ protected:
         EXPECT_LT(kept.size(), window.formSet().size()) << "a merge drops no page of this set";
         const QPointer<ZPRFormWindowController> guard(&window);
         presenter.answerOpenPanel({window.returnPathToWQD()});
-        // Checks of the file are all in the set already: the merge asks, and is told to go on.
-        if (platform::readWholeFile(window.returnPathToWQD()).value_or(QByteArray()).contains("\nGEN\t"))
+        // Checks or recipients of the file are all in the set already: the merge asks, and is told to go on.
+        const QByteArray data = platform::readWholeFile(window.returnPathToWQD()).value_or(QByteArray());
+        if (data.contains("\nGEN\t") || data.contains("\nRCP\t"))
             presenter.answerAlertWith("Merge");
         window.handleMergeDatafile();
         ASSERT_TRUE(guard);

@@ -67,7 +67,7 @@ TEST(ReviewStages, NextStageRunsTheChecksOfTheStageLeftAndMovesOn)
     Step sheet;
     sheet.showAgreement = true;
     const Case cases[] = {
-        {Kind::W2, 0, false, false, {C::W2SSNs}, 1, up},
+        {Kind::W2, 0, false, false, {C::Statements, C::W2SSNs}, 1, up},
         {Kind::W2, 1, false, false, {C::W2Addresses}, 2, up},
         {Kind::W2, 2, false, false, {}, 3, up},
         {Kind::W2, 3, false, false, {C::W2StateIDs}, 4, up},
@@ -86,7 +86,8 @@ TEST(ReviewStages, NextStageRunsTheChecksOfTheStageLeftAndMovesOn)
         {Kind::Other, 0, false, true,
          {C::Viewed, C::RedFields, C::Dates, C::UnplacedAmounts, C::TINs, C::TypedAmounts, C::TotalLiability, C::DuplicateSSNs}, 1, up},
         {Kind::Form1099, 0, false, true,
-         {C::Viewed, C::RedFields, C::Dates, C::UnplacedAmounts, C::EIN, C::TINs, C::TypedAmounts, C::TotalLiability, C::DuplicateSSNs}, 1, up},
+         {C::Statements, C::Viewed, C::RedFields, C::Dates, C::UnplacedAmounts, C::EIN, C::TINs, C::DuplicateTINs,
+          C::TypedAmounts, C::TotalLiability, C::DuplicateSSNs}, 1, up},
         {Kind::Form1099, 1, false, false, {}, 1, sheet},
         {Kind::Other, 2, false, false, {}, 3, upLast},
         {Kind::Other, 3, false, false, {}, 4, upLocked},
@@ -108,12 +109,17 @@ TEST(ReviewStages, AFailingCheckKeepsTheStage)
     struct Case { Kind kind; int stage; Check failing; std::vector<Check> asked; Lock lock; };
     const Case cases[] = {
         // A failing W-2 check opens every field for correction; the set checks leave them.
-        {Kind::W2, 0, Check::W2SSNs, {Check::W2SSNs}, Lock::UnlockFromMenu},
+        {Kind::W2, 0, Check::W2SSNs, {Check::Statements, Check::W2SSNs}, Lock::UnlockFromMenu},
+        {Kind::W2, 0, Check::Statements, {Check::Statements}, Lock::UnlockFromMenu},
         {Kind::W2, 6, Check::W2MedicareRates, {Check::W2MedicareRates}, Lock::UnlockFromMenu},
         {Kind::W2, 6, Check::W2MedicareWages, {Check::W2MedicareRates, Check::W2MedicareWages}, Lock::UnlockFromMenu},
         {Kind::W2, 7, Check::Viewed, {Check::Viewed}, Lock::None},
         {Kind::W2, 8, Check::RedFields, {Check::Viewed, Check::RedFields}, Lock::None},
-        {Kind::Form1099, 0, Check::EIN, {Check::Viewed, Check::RedFields, Check::Dates, Check::UnplacedAmounts, Check::EIN}, Lock::None},
+        {Kind::Form1099, 0, Check::EIN,
+         {Check::Statements, Check::Viewed, Check::RedFields, Check::Dates, Check::UnplacedAmounts, Check::EIN}, Lock::None},
+        {Kind::Form1099, 0, Check::DuplicateTINs,
+         {Check::Statements, Check::Viewed, Check::RedFields, Check::Dates, Check::UnplacedAmounts, Check::EIN,
+          Check::TINs, Check::DuplicateTINs}, Lock::None},
         {Kind::Other, 0, Check::Dates, {Check::Viewed, Check::RedFields, Check::Dates}, Lock::None},
         {Kind::Other, 0, Check::TotalLiability,
          {Check::Viewed, Check::RedFields, Check::Dates, Check::UnplacedAmounts, Check::TINs, Check::TypedAmounts, Check::TotalLiability}, Lock::None},

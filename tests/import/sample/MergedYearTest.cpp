@@ -1,7 +1,8 @@
 // One W-2 year kept in two payroll-data files, the second merged into the set of the first: every
 // statement holds, box by box, what the set opened with the one file of the whole year holds. A
 // file whose checks the set already holds is told before anything is added, and Cancel leaves
-// the set as it was.
+// the set as it was. Items of the two files that share an id stay apart when their titles differ,
+// and an entry typed in box 12 stays on its employee.
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "field/ZPRFormField.h"
@@ -13,6 +14,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +182,103 @@ TEST_F(MergedYear, AFileMergedIntoItselfIsToldAndCancelLeavesTheSet)
                                                           .arg(checks + 1)))
         << qPrintable(presenter.alerts()[0].text);
     EXPECT_EQ(valuesOf(window), before);
+}
+
+// Two payroll databases may give one id to two items: the first file's id 30 is a union's dues,
+// the second's a dental plan. Each employee's box 14 shows its own file's item.
+TEST_F(MergedYear, ItemsOfOneIdButAnotherTitleStayTwoItems)
+{
+    const auto withItem = [&](qsizetype from, qsizetype to, const QString& pim, const QString& amount) {
+        Year part = year;
+        part.header.append(pim);
+        for (qsizetype i = from; i < to; ++i)
+            part.employees[i].insert(1, "ESI\tOR\t01/15/2026\t30\t5200.00\t5200.00\t\t" + amount
+                                            + "\t\t\t\t01/01/2026\t01/31/2026");
+        return fileOf(part, from, to);
+    };
+    ZPRFormWindowController window;
+    ASSERT_TRUE(open(window, write("first.wqd", withItem(0, 4, "PIM\tUnion Dues\t30\tUNION\t3401", "180.00"))));
+    presenter.clear();
+    presenter.answerOpenPanel({write("second.wqd", withItem(4, 15, "PIM\tDental Plan\t30\tDENTAL\t3401", "75.00"))});
+    window.handleMergeDatafile();
+    EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+
+    // The first file's employees by SSN, and what box 14 of each statement shows.
+    QSet<QString> first;
+    for (qsizetype i = 0; i < 4; ++i)
+        first.insert(year.employees[i].first().split('\t').value(5));
+    const std::map<QString, QList<Statement>> statements = statementsOf(window);
+    ASSERT_EQ(statements.size(), 15u);
+    for (const auto& [ssn, list] : statements) {
+        SCOPED_TRACE(ssn.toStdString());
+        QString digits = ssn;
+        digits.remove('-');
+        const bool fromFirst = first.contains(ssn) || first.contains(digits);
+        QStringList box14;
+        for (const Statement& statement : list)
+            for (const char* line : {"14a", "14b", "14c"})
+                if (const auto code = statement.find(QString(line) + "1*"); code != statement.end() && !code->second.isEmpty())
+                    box14 << code->second + " " + statement.at(QString(line) + "2*");
+        EXPECT_TRUE(box14.contains(fromFirst ? "UNION 180.00" : "DENTAL 75.00")) << qPrintable(box14.join(", "));
+        EXPECT_FALSE(box14.contains(fromFirst ? "DENTAL 75.00" : "UNION 180.00")) << qPrintable(box14.join(", "));
+    }
+}
+
+// An entry the clerk typed in box 12 of an employee's statement stays on that employee through a
+// merge that puts other employees before and after it. A typed change of an entry the data gave
+// is asked about first, and Cancel leaves the set.
+TEST_F(MergedYear, ATypedBox12EntryStaysOnItsEmployee)
+{
+    ZPRFormWindowController window;
+    ASSERT_TRUE(open(window, write("first.wqd", fileOf(year, 0, 4))));
+    // The employee of page 1's second statement, and its first free box 12 slot.
+    ZPRForm& page = *window.formSet().first();
+    QString ssn;
+    ZPRFormField *code = nullptr, *amount = nullptr, *given = nullptr;
+    for (const char* slot : {"12a", "12b", "12c", "12d"})
+        for (ZPRFormField* field : page.matrixRowFields(1)) {
+            if (field->originalTitle == "SSN*")
+                ssn = field->returnContents();
+            if (field->originalTitle == QString(slot) + "1*" && !code && field->returnContents().isEmpty())
+                code = field;
+            if (field->originalTitle == QString(slot) + "2*" && code && !amount && field->returnContents().isEmpty())
+                amount = field;
+            if (field->originalTitle == QString(slot) + "2*" && !code && !field->returnContents().isEmpty())
+                given = field;
+        }
+    ASSERT_FALSE(ssn.isEmpty());
+    ASSERT_TRUE(code && amount && given);
+    code->setContents("DD", true);
+    amount->setContents("456.78", true);
+
+    // A typed change of the data's own entry: asked, and Cancel leaves every field.
+    const QString kept = given->returnContents();
+    given->setContents("1.00", true);
+    const QList<QStringList> before = valuesOf(window);
+    const QString second = write("second.wqd", fileOf(year, 4, 15));
+    presenter.clear();
+    presenter.answerOpenPanel({second});
+    presenter.answerAlertWith("Cancel");
+    window.handleMergeDatafile();
+    ASSERT_EQ(presenter.alertTitles(), QStringList{"Typed entries will go!"});
+    EXPECT_TRUE(presenter.alerts()[0].text.contains("1.00")) << qPrintable(presenter.alerts()[0].text);
+    EXPECT_EQ(valuesOf(window), before);
+    given->setContents(kept, true);
+
+    presenter.clear();
+    presenter.answerOpenPanel({second});
+    window.handleMergeDatafile();
+    EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+    const std::map<QString, QList<Statement>> statements = statementsOf(window);
+    ASSERT_EQ(statements.size(), 15u);
+    for (const auto& [holder, list] : statements) {
+        SCOPED_TRACE(holder.toStdString());
+        qsizetype typed = 0;
+        for (const Statement& statement : list)
+            for (const char* slot : {"12a", "12b", "12c", "12d"})
+                typed += statement.at(QString(slot) + "1*") == "DD" && statement.at(QString(slot) + "2*") == "456.78";
+        EXPECT_EQ(typed, holder == ssn ? 1 : 0);
+    }
 }
 
 } // namespace

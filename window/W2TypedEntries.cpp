@@ -1,0 +1,153 @@
+#include "window/W2TypedEntries.h"
+
+#include "field/ZPRFormField.h"
+#include "form/NameCompare.h"
+#include "form/ZPRForm.h"
+
+#include <algorithm>
+
+namespace {
+
+using Entry = W2TypedEntries::Entry;
+
+// The slots of box 12 and box 14: code field, amount field.
+struct Slot {
+    int box;
+    QLatin1String code, amount;
+};
+const Slot kSlots[] = {
+    {12, QLatin1String("12a1"), QLatin1String("12a2")}, {12, QLatin1String("12b1"), QLatin1String("12b2")},
+    {12, QLatin1String("12c1"), QLatin1String("12c2")}, {12, QLatin1String("12d1"), QLatin1String("12d2")},
+    {14, QLatin1String("14a1"), QLatin1String("14a2")}, {14, QLatin1String("14b1"), QLatin1String("14b2")},
+    {14, QLatin1String("14c1"), QLatin1String("14c2")},
+};
+constexpr size_t kSlotCount = std::size(kSlots);
+
+// One statement of a page: its SSN's digits and its slots' fields (none where the page lacks one).
+struct Statement {
+    QString ssn;
+    ZPRFormField* code[kSlotCount] = {};
+    ZPRFormField* amount[kSlotCount] = {};
+};
+
+template <class Visit>
+void forEachStatement(const ZPRFormArray& pages, qint64 maxPages, Visit&& visit)
+{
+    const qint64 shown = std::min<qint64>(maxPages, pages.size());
+    for (qint64 p = 0; p < shown; ++p)
+        for (const qint64 row : {0, 1}) {
+            Statement statement;
+            for (ZPRFormField* field : pages[p]->matrixRowFields(row)) {
+                if (NameCompare::sameName(field->title, QLatin1String("SSN"))) {
+                    for (const QChar c : field->returnContents())
+                        if (c.isDigit())
+                            statement.ssn.append(c);
+                    continue;
+                }
+                for (size_t s = 0; s < kSlotCount; ++s) {
+                    if (NameCompare::sameName(field->title, kSlots[s].code))
+                        statement.code[s] = field;
+                    else if (NameCompare::sameName(field->title, kSlots[s].amount))
+                        statement.amount[s] = field;
+                }
+            }
+            if (!statement.ssn.isEmpty())
+                visit(statement);
+        }
+}
+
+QString contentsOf(const ZPRFormField* field) { return field ? field->returnContents().trimmed() : QString(); }
+
+QString told(const QString& ssn, const Entry& entry)
+{
+    return QStringLiteral("%1: box %2 %3 %4").arg(ssn).arg(entry.box).arg(entry.code, entry.amount).trimmed();
+}
+
+bool holdsCode(const QList<Entry>& entries, const Entry& entry)
+{
+    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
+        return e.box == entry.box && !e.code.isEmpty() && e.code.compare(entry.code, Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
+W2TypedEntries::BySSN W2TypedEntries::entriesOf(const ZPRFormArray& pages, qint64 maxPages)
+{
+    BySSN entries;
+    forEachStatement(pages, maxPages, [&](const Statement& statement) {
+        QList<Entry>& list = entries[statement.ssn];
+        for (size_t s = 0; s < kSlotCount; ++s) {
+            Entry entry{kSlots[s].box, contentsOf(statement.code[s]), contentsOf(statement.amount[s])};
+            if (!entry.code.isEmpty() || !entry.amount.isEmpty())
+                list.append(entry);
+        }
+    });
+    return entries;
+}
+
+W2TypedEntries::BySSN W2TypedEntries::typed(const BySSN& now, const BySSN& filled)
+{
+    BySSN typed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        QList<Entry> given = filled.value(it.key());
+        for (const Entry& entry : it.value()) {
+            if (const qsizetype at = given.indexOf(entry); at >= 0)
+                given.removeAt(at);   // each filled entry matches one shown
+            else
+                typed[it.key()].append(entry);
+        }
+    }
+    return typed;
+}
+
+QStringList W2TypedEntries::corrections(const BySSN& typed, const BySSN& filled)
+{
+    QStringList changed;
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        for (const Entry& entry : it.value())
+            if (holdsCode(filled.value(it.key()), entry))
+                changed.append(told(it.key(), entry));
+    return changed;
+}
+
+QStringList W2TypedEntries::place(const BySSN& typed, const BySSN& filled, const ZPRFormArray& pages, qint64 maxPages)
+{
+    // The statements of each SSN that has entries to place, in page order.
+    QHash<QString, QList<Statement>> statements;
+    forEachStatement(pages, maxPages, [&](const Statement& statement) {
+        if (typed.contains(statement.ssn))
+            statements[statement.ssn].append(statement);
+    });
+    QStringList unplaced;
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
+        const QList<Entry> before = filled.value(it.key());
+        QList<Statement>& mine = statements[it.key()];
+        for (const Entry& entry : it.value()) {
+            if (holdsCode(before, entry))
+                continue;   // a correction: told before the merge
+            QList<Entry> shown;
+            for (const Statement& statement : mine)
+                for (size_t s = 0; s < kSlotCount; ++s)
+                    shown.append(Entry{kSlots[s].box, contentsOf(statement.code[s]), contentsOf(statement.amount[s])});
+            bool placed = false;
+            for (Statement& statement : mine) {
+                if (holdsCode(shown, entry))
+                    break;
+                for (size_t s = 0; s < kSlotCount && !placed; ++s) {
+                    if (kSlots[s].box != entry.box || !statement.code[s] || !statement.amount[s]
+                        || !contentsOf(statement.code[s]).isEmpty() || !contentsOf(statement.amount[s]).isEmpty())
+                        continue;
+                    statement.code[s]->setContents(entry.code, true);
+                    statement.amount[s]->setContents(entry.amount, true);
+                    placed = true;
+                }
+                if (placed)
+                    break;
+            }
+            if (!placed)
+                unplaced.append(told(it.key(), entry));
+        }
+    }
+    return unplaced;
+}
