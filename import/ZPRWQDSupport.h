@@ -182,7 +182,9 @@ public:
     // The year's state-to-local conversions meet the payroll items: each conversion learns the
     // unique id of the last item of its state tax type and gets a unique id above every item's
     // (one it already has is kept), and those items become local items of the new tax type and id.
-    static void convertGlobalTTToUniqueID(QList<ZPRESIToELIConversion>& conversions, ZPRWQDPIMItems& items);
+    // With the tax tables, a converted item takes the W-2 locality name of its new tax type.
+    static void convertGlobalTTToUniqueID(QList<ZPRESIToELIConversion>& conversions, ZPRWQDPIMItems& items,
+                                          const ZPRTaxTableSupport* taxTables = nullptr);
     const std::optional<ZPRWQDCompany>& companyData() const { return m_companyData; }
     bool companyChanged() const { return m_companyChanged; }
 

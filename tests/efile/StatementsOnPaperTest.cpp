@@ -197,8 +197,8 @@ protected:
     QStringList steps;
 };
 
-// The W-2 file's employees and the totals of their items, added up here as written.
-struct W2Data {
+// A W-2 file's employees and the totals of their items, added up here as written.
+struct W2File {
     DataFile file;
     std::map<QString, std::map<QString, Decimal>> items;   // employee, item's code: the year's total
     std::map<QString, Decimal> stateWages, stateTax, localWages, localTax;   // "OR", "PA", by employee + state
@@ -234,7 +234,10 @@ struct W2Data {
         localWages[who + state] = localWages[who + state] + dec(wages);
         localTax[who + state] = localTax[who + state] + dec(amount);
     }
+};
 
+// The W-2 file of the statements test.
+struct W2Data : W2File {
     W2Data()
     {
         file.lines << "VER\t3.02\tBrightledger\tBrightledger Payroll 7"
@@ -270,6 +273,48 @@ struct W2Data {
         esi("Dee", "OR", "12/15/2026", "21", "30000.00", "2250.00");
     }
 };
+
+// Pennsylvania's local services tax booked as a state item (tax type 1040), which the year's
+// conversion list makes the local tax 2103: box 20 names it by that tax type's W-2 name, "LST",
+// as if it had been booked as a local item, on paper and in the archived filing.
+TEST_F(StatementsOnPaper, ALocalTaxBookedAsAStateItemIsNamedInBox20AsTheLocalTaxItBecomes)
+{
+    W2File data;
+    data.file.lines << "VER\t3.02\tBrightledger\tBrightledger Payroll 7"
+                    << "DAT\t2026\t0\t0\t01/01/2026\t12/31/2026"
+                    << "PIM\tFederal Withholding\t20\tFIT\t10"
+                    << "PIM\tPA Withholding\t22\tPA W/H\t1038\tPA\t\t" + kPennsylvaniaID
+                    << "PIM\tPA Local Services Tax\t24\tPA LST\t1040\tPA\t\tLST123456";
+    data.file.add(kCompany);
+    data.employeeRecord("Cai", "Lin", "541220303", dec("60000.00"));
+    data.esi("Cai", "PA", "12/15/2026", "22", "60000.00", "1842.00");
+    data.esi("Cai", "PA", "06/15/2026", "24", "30000.00", "26.00");
+    data.esi("Cai", "PA", "12/15/2026", "24", "30000.00", "26.00");
+    open(QStringLiteral("W-2.ydl"), data.file.write(QStringLiteral("LST.wqd")));
+    const std::vector<QString> pdfs = processPrintOnly(false);
+    ASSERT_EQ(pdfs.size(), 6u) << presenter.alertTitles().join(", ").toStdString();
+
+    const auto& history = ZPRArchiveManager::sharedInstance().history();
+    ASSERT_EQ(history.size(), 1);
+    const std::optional<QByteArray> xml =
+        platform::readZipEntry(ZPRArchiveManager::pathToHistoryDir() + "/" + history[0].zipfile,
+                               QStringLiteral("efile_content.xml"), ZPRArchiveManager::archivePassword());
+    ASSERT_TRUE(xml);
+    QMap<QString, QString> cai;
+    for (const auto& [item, fields] : statementsOf(*xml))
+        if (fields.value("ENameF*") == "Cai")
+            cai = fields;
+    ASSERT_FALSE(cai.isEmpty()) << xml->toStdString();
+    // The local line of the converted item: its name, its wages and its tax.
+    const QString line = cai.contains("E1Local*") ? "E1Local" : "E2Local";
+    EXPECT_EQ(cai.value(line + "*"), "LST");
+    EXPECT_EQ(cai.value(line + "Withheld*"), "52.00");
+    EXPECT_EQ(cai.value(line + "Wages*"), "60000.00");
+    // Employee copy B prints the name in box 20.
+    const QString copyB = pdfText(pdfs[3]);
+    EXPECT_TRUE(showsWord(copyB, "LST")) << copyB.toStdString();
+    EXPECT_FALSE(copyB.contains("PA Loc")) << copyB.toStdString();
+}
 
 TEST_F(StatementsOnPaper, W2BoxesStateLinesTheW3AndSparePlacesAsPrintedAndFiled)
 {
