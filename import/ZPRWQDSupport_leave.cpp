@@ -69,10 +69,25 @@ void ZPRWQDSupport::fillPaidLeave(const ZPRFormArray& formSet) const
         }
         return employees;
     };
+    // An item counts for Oregon when its record names Oregon, or names no state while its
+    // company or employee records book it in Oregon.
+    const auto recordsInOregon = [&](qint64 taxType) {
+        const auto inOregon = [&](const auto& records) {
+            return std::any_of(records.begin(), records.end(), [&](const ZPRWQDCompanyItem& record) {
+                return record.pimIDAsInt == taxType && record.state.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0;
+            });
+        };
+        const ZPRWQDEmployeeList* list = m_managers.employeeManager.get();
+        return inOregon(m_managers.csiManager->csiRecords()) || inOregon(m_managers.cliManager->cliRecords())
+               || (list && list->itemRecordOfState(taxType, QStringLiteral("OR")));
+    };
     const auto oregonItem = [&](qint64 taxType) {
         return std::any_of(m_managers.pimItems->begin(), m_managers.pimItems->end(), [&](const auto& item) {
-            return item->pimIDTaxTypeAsInt == taxType
-                   && item->stateAbbreviation.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0;
+            if (item->pimIDTaxTypeAsInt != taxType)
+                return false;
+            if (item->stateAbbreviation.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0)
+                return true;
+            return item->stateAbbreviation.trimmed().isEmpty() && recordsInOregon(taxType);
         });
     };
 
@@ -101,3 +116,4 @@ void ZPRWQDSupport::fillPaidLeave(const ZPRFormArray& formSet) const
     wqd::fillText(formSet, employeeField, 0, wqd::fieldText(share.contributions));
     wqd::fillText(formSet, QStringLiteral("PFML Employer Contributions"), 0, wqd::fieldText(employer.contributions));
 }
+

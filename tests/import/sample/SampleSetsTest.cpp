@@ -642,6 +642,46 @@ TEST_F(SampleSets, PaidLeaveOregonAsALocalItem)
     }
 }
 
+// The paid-leave item's own record names no state, while the records that book it carry Oregon:
+// the company's and the employees', or the employees' alone. The item counts for Oregon.
+TEST_F(SampleSets, PaidLeaveOregonOfAnItemWhoseRecordNamesNoState)
+{
+    const std::map<QString, QString> taxTypes = taxTypesOf("Sample_OR_OQ.wqd");
+    for (const bool companyRecords : {true, false}) {
+        SCOPED_TRACE(companyRecords ? "company and employees" : "employees only");
+        QStringList changed;
+        Decimal wages, contributions;
+        const QStringList lines = QString::fromUtf8(platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR
+                                                                                           "/resources/samples/Sample_OR_OQ.wqd"))
+                                                        .value_or(QByteArray()))
+                                      .split(QStringLiteral("\r\n"));
+        for (const QString& line : lines) {
+            QStringList record = line.split(QLatin1Char('\t'));
+            const bool leave = record.size() > 3 && taxTypes.count(record[3]) && taxTypes.at(record[3]) == "1163";
+            if (record[0] == "PIM" && record.value(4) == "1163")
+                record[5] = QString();
+            if (leave && record[0] == "CSI") {
+                if (!companyRecords)
+                    continue;
+                wages = wages + column(record, 6);
+                contributions = contributions + column(record, 8);
+            }
+            if (leave && record[0] == "ESI" && !companyRecords) {
+                wages = wages + column(record, 5);
+                contributions = contributions + column(record, 7);
+            }
+            changed.append(record.join(QLatin1Char('\t')));
+        }
+        ASSERT_FALSE(contributions.isZero());
+        filed.clear();
+        openWith("OR_OQ_Form", "Leave_OR_OQ.wqd", changed.join(QStringLiteral("\r\n")).toUtf8());
+        EXPECT_EQ(amountAt("Total Taxable PFML Wages"), wages);
+        EXPECT_EQ(amountAt("PFML Employee Contributions"), contributions);
+        EXPECT_EQ(amountAt("Total Tax Due"), amountAt("OR UI Tax") + contributions + amountAt("OR Withholding Tax")
+                                                 + amountAt("OR Transit Tax"));
+    }
+}
+
 // On paper every Oregon page carries its whole header, and Form 132 counts its own pages: the OQ
 // page ahead of them is not one of them.
 TEST_F(SampleSets, TheOregonPagesPrintTheirHeaderAndForm132CountsItsOwnPages)
