@@ -231,6 +231,9 @@ public:
     // An Oregon return's Paid Leave Oregon lines from the state's paid-leave items of every kind;
     // what none of them takes is noted on the return's page for the review.
     void fillPaidLeave(const ZPRFormArray& formSet) const;
+    // An Oregon return's payments made for the quarter: the Oregon payment records of its taxes
+    // whose checks fall in the quarter.
+    void fillOregonPayments(const ZPRFormArray& formSet) const;
     // The fields filled after the pages were calculated: the semi-weekly periods, then the
     // employees' late fields.
     void fillFromWQDLate(const ZPRFormArray& formSet);

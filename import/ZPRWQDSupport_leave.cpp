@@ -1,16 +1,22 @@
 // Paid Leave Oregon on the state's quarterly return: the subject wages and the employees'
 // contributions (lines 6 and 7) and the employer's contributions (line 8), from Oregon's
-// paid-leave items of whatever kind the data file carries them as.
+// paid-leave items of whatever kind the data file carries them as; and the return's payments
+// made for the quarter (line 13) from the file's payment records.
 #include "import/ZPRWQDSupport.h"
 
 #include "base/ZPRUtilities.h"
+#include "company/ReferenceValues.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDCLIManager.h"
 #include "import/ZPRWQDCSIManager.h"
 #include "import/ZPRWQDEmployeeList.h"
+#include "import/ZPRWQDPIMCodeManager.h"
+#include "import/ZPRWQDPaymentsManager.h"
 #include "import/ZPRWQDValues.h"
 
 #include <QLocale>
+
+#include <algorithm>
 
 using platform::Decimal;
 
@@ -117,3 +123,34 @@ void ZPRWQDSupport::fillPaidLeave(const ZPRFormArray& formSet) const
     wqd::fillText(formSet, QStringLiteral("PFML Employer Contributions"), 0, wqd::fieldText(employer.contributions));
 }
 
+void ZPRWQDSupport::fillOregonPayments(const ZPRFormArray& formSet) const
+{
+    if (m_stateName.compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0 || !m_managers.paymentsManager)
+        return;
+    // The taxes the return adds up on line 12: withholding, unemployment insurance, the statewide
+    // transit tax and Paid Leave Oregon of every kind.
+    const auto onTheReturn = [](qint64 taxType) {
+        return taxType == 1037 || taxType == 1050 || taxType == 1150 || taxType == kEmployerLeave
+               || std::find(std::begin(kEmployeeLeave), std::end(kEmployeeLeave), taxType) != std::end(kEmployeeLeave);
+    };
+    const ZPRWQDPaymentsManager& payments = *m_managers.paymentsManager;
+    Decimal paid;
+    bool any = false;
+    for (const QList<ZPRWQDPayment>* list : {&payments.statePayments(), &payments.localPayments()})
+        for (const ZPRWQDPayment& payment : *list) {
+            // A payment is for the quarter of the checks it pays for.
+            if (!payment.checkDate() || !m_dateObject.dateAppearsInObject(*payment.checkDate()))
+                continue;
+            const ZPRWQDPIMCode* item = m_managers.pimCodeManager->returnPIMItemForUniqueIdentifier(
+                leadingWholeNumber(payment.pimID()), 0);
+            if (!item || !onTheReturn(item->pimIDTaxTypeAsInt))
+                continue;
+            const QString state = payment.state().trimmed().isEmpty() ? item->stateAbbreviation : payment.state();
+            if (state.compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0)
+                continue;
+            paid = wqd::addRounded(paid, payment.getPaymentAmount());
+            any = true;
+        }
+    if (any)
+        wqd::fillText(formSet, QStringLiteral("OR Payments Made"), 0, wqd::fieldText(paid));
+}

@@ -236,6 +236,36 @@ TEST_F(ReviewTrust, ATippedW2WithTheUncollectedTaxInBox12PassesTheRateChecks)
     EXPECT_TRUE(nextUntil(7)) << qPrintable(presenter.alertTitles().join(", "));
 }
 
+// An overpayment on line 15 asks whether it goes to the next return or is refunded: the review
+// stops there until one of the two boxes is ticked; a balance due asks for neither.
+TEST_F(ReviewTrust, A941OverpaymentWithNeitherBoxTickedStopsTheReview)
+{
+    open("941_Form.ydl", "Sample_941.wqd");
+    const qsizetype page2 = pageOf("941_Page_2");
+    ASSERT_LT(page2, window->formSet().size());
+    window->jumpToPage(page2 + 1);
+    window->pageControls()->fieldControl(*field(page2, "CB_Monthly Depositor"))->click();
+    window->jumpToPage(1);
+    const qint64 line12 = cents(field(0, "Line 12")->returnContents().remove(','));
+    const auto accept = [&] {
+        presenter.clear();
+        presenter.answerAlertWith("OK");
+        status().handleAccept();
+    };
+    type(*field(0, "941 Deposit"), amountOf(line12 + 20002));
+    EXPECT_EQ(cents(field(0, "Overpayment")->returnContents().remove(',')), 20002);
+    EXPECT_TRUE(field(0, "Balance Due")->returnContents().isEmpty()) << qPrintable(field(0, "Balance Due")->returnContents());
+    accept();
+    ASSERT_EQ(presenter.alertTitles(), QStringList{"Missing required data!"});
+    EXPECT_TRUE(presenter.alerts()[0].text.endsWith("** Field name = Line 15, overpayment: apply to the next return or send a refund **"))
+        << qPrintable(presenter.alerts()[0].text);
+    EXPECT_EQ(status().stage(), 0);
+    window->pageControls()->fieldControl(*field(0, "CB_Send Refund"))->click();
+    accept();
+    EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+    EXPECT_EQ(status().stage(), 1);
+}
+
 // The employees of the filing's header are those of the data file, counted here from its EMP
 // records, and the same as the contents' NumEmps.
 TEST_F(ReviewTrust, The941HeaderCountsTheEmployeesOfItsDataFile)
