@@ -597,6 +597,36 @@ TEST(FederalFormsOnPaper, UncollectedTaxOnTipsGoesOnLine9AndLine7KeepsTheFractio
     EXPECT_EQ(printed("Line 10"), liability.toFixed(2).remove('.'));
 }
 
+// The clerk corrects the EIN and the name on page 1: page 2 carries the corrected ones, on paper
+// and filed, and nothing of the data file's.
+TEST(FederalFormsOnPaper, Page2sNameAndEINFollowACorrectionOnPage1)
+{
+    Printed941 set(dataFile("Sample_941.wqd"));
+    const QString oldName = set.field("941_Form.ydl", "CName")->returnContents();
+    const QString oldEIN = set.field("941_Form.ydl", "EIN")->returnContents();
+    ASSERT_FALSE(oldName.isEmpty());
+    const QString name = QStringLiteral("Harrow and Pine Joinery Inc"), ein = QStringLiteral("93-1234567");
+    for (const auto& [field, text] : {std::pair("CName", name), std::pair("EIN", ein)}) {
+        ZPRFormField& typed = *set.field("941_Form.ydl", field);
+        typed.controlTextDidBeginEditing();
+        typed.controlTextDidChange(text);
+        typed.controlTextDidEndEditing();
+    }
+    const Filing filed = filing(set.window);
+    EXPECT_EQ(filed["941_Form"].value("CName"), name);
+    EXPECT_EQ(filed["941_Page_2"].value("CName"), name);
+    EXPECT_EQ(QString(filed["941_Page_2"].value("EIN")).remove('-'), QString(ein).remove('-'));
+
+    const QString pdf = set.print();
+    QString page2;
+    for (const print_test::Word& w : print_test::pdfWords(pdf, set.sheetOf("941_Page_2.ydl")))
+        page2 += w.text + " ";
+    EXPECT_TRUE(page2.contains(name)) << page2.toStdString();
+    EXPECT_FALSE(page2.contains(oldName)) << page2.toStdString();
+    EXPECT_TRUE(page2.contains(ein) || page2.contains(QString(ein).remove('-'))) << page2.toStdString();
+    EXPECT_FALSE(page2.contains(oldEIN)) << page2.toStdString();
+}
+
 TEST(FederalFormsOnPaper, ASpareW2StatementPlaceIsBlankOnPaperAndNotMissingOnScreen)
 {
     startProgramWindow();
