@@ -410,6 +410,8 @@ TEST_F(StatementsOnPaper, W2BoxesStateLinesTheW3AndSparePlacesAsPrintedAndFiled)
     EXPECT_TRUE(shows(w3, stateTax)) << stateTax.toFixed(2).toStdString() << "\n" << w3.toStdString();
     // Box 19 holds the local tax of the second state's line.
     EXPECT_TRUE(shows(w3, data.localTax["CaiPA"])) << w3.toStdString();
+    // The company's fax, written as digits, prints as the 1096 prints it.
+    EXPECT_TRUE(w3.contains("(503) 555-0143")) << w3.toStdString();
 
     // A second run, after the W-3 fill: no spare place of any copy prints the employer. Four a
     // sheet: the second sheet holds one statement; two a sheet: the third holds one.
