@@ -627,6 +627,27 @@ TEST(FederalFormsOnPaper, Page2sNameAndEINFollowACorrectionOnPage1)
     EXPECT_FALSE(page2.contains(oldEIN)) << page2.toStdString();
 }
 
+// Line 8 typed and then cleared by the clerk is blank like the other empty lines, on screen, on
+// paper and filed; line 10 no longer counts it.
+TEST(FederalFormsOnPaper, AClearedLine8IsBlankLikeTheOtherEmptyLines)
+{
+    Printed941 set(dataFile("Sample_941.wqd"));
+    ZPRFormField& line8 = *set.field("941_Form.ydl", "Line 8");
+    const QString line10 = set.field("941_Form.ydl", "Line 10")->returnContents();
+    for (const QString& text : {QStringLiteral("12.50"), QString()}) {
+        line8.controlTextDidBeginEditing();
+        line8.controlTextDidChange(text);
+        line8.controlTextDidEndEditing();
+    }
+    EXPECT_EQ(line8.returnContents(), "");
+    EXPECT_EQ(set.field("941_Form.ydl", "Line 10")->returnContents(), line10);
+    EXPECT_EQ(filing(set.window)["941_Form"].value("Line 8"), "");
+    const Records source = formSource("941_Form.txt");
+    const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), 1);
+    const QPointF shift = sheetShift(words, source);
+    EXPECT_EQ(digitsOf(wordsIn(words, boxesBeforeFields(source)["Line 8"].translated(shift))), "");
+}
+
 TEST(FederalFormsOnPaper, ASpareW2StatementPlaceIsBlankOnPaperAndNotMissingOnScreen)
 {
     startProgramWindow();
