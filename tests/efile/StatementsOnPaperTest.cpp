@@ -13,6 +13,7 @@
 #include "company/ZPRCompanyData.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
 #include "efile/ZPRArchiveManager.h"
+#include "efile/ZPREFiling.h"
 #include "efile/ui/ZPREFileOptionsWindowController.h"
 #include "platform/Decimal.h"
 #include "platform/Files.h"
@@ -483,6 +484,62 @@ TEST_F(StatementsOnPaper, A1099RecipientsThirdStateRowIsOnASecondStatement)
         EXPECT_EQ(placesWithTheEIN(pdfs[copy], 1), statements);
     }
     EXPECT_EQ(placesWithTheEIN(copyA, 2), 1);
+}
+
+// A contractor abroad: his province, postal code and country (RCP columns 17 to 19) stand on the
+// city line of every copy the print wizard prints, beside his city, and in the archived filing;
+// the recipient at home keeps his state and ZIP code there.
+TEST_F(StatementsOnPaper, A1099RecipientAbroadHasHisProvincePostalCodeAndCountryOnEveryCopyAndFiled)
+{
+    DataFile file;
+    file.lines << "VER\t3.02\tBrightledger\tBrightledger Payroll 7"
+               << "DAT\t2026\t0\t0\t01/01/2026\t12/31/2026"
+               << "PYR\t934827150\tHarrow & Pine Woodworks LLC\t\t\t\t\t\t2180 NW Raleigh St\tSuite 4\tPortland\tOR\t97210\t"
+                  "5035550142\t\tController\tLena Marsh Okafor\tpayroll@harrowpine.example\t5035550143\t\t\tUS\t\t1";
+    file.lines << "RCP\t541-33-1401\t2\t\tEtienne\t\tMarchand\t\t\t1455 Rue Sherbrooke\t\tMontreal\t\t\tHP-C11\t\t\tQC\tH3G 1L2\tCA"
+               << "RNG\t8412.50"
+               << "RCP\t541-33-1402\t2\t\tAvery\tL\tQuist\t\t\t918 SE Belmont St\t\tPortland\tOR\t97214\tHP-C12"
+               << "RNG\t2150.00";
+    open(QStringLiteral("1099-NEC.ydl"), file.write(QStringLiteral("Abroad.wqd")));
+    const std::vector<QString> pdfs = processPrintOnly(true);
+    for (size_t i = 0; i < pdfs.size(); ++i)
+        keep(pdfs[i], QStringLiteral("1099-NEC abroad %1").arg(i));
+    ASSERT_GE(pdfs.size(), 5u) << presenter.alertTitles().join(", ").toStdString();
+
+    // Every copy of the recipients (all but the 1096): the city line of each.
+    int copies = 0;
+    for (size_t i = 0; i < pdfs.size(); ++i) {
+        const QString text = pdfText(pdfs[i]);
+        if (!text.contains("Marchand"))
+            continue;
+        ++copies;
+        SCOPED_TRACE(steps.value(qsizetype(i)).toStdString());
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Montreal\\s+QC\\s+CA\\s+H3G 1L2")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Portland\\s+OR\\s+97214")))) << text.toStdString();
+    }
+    EXPECT_GE(copies, 4);
+
+    // The filing's contents, as the window's e-filer writes them.
+    window->setupEFiler();
+    ASSERT_TRUE(window->efiler());
+    const QString contents = testing_support::makeTempFolder(QStringLiteral("filing")) + "/efile_content.xml";
+    ASSERT_TRUE(window->efiler()->writeContents(contents));
+    const std::optional<QByteArray> xml = platform::readWholeFile(contents);
+    ASSERT_TRUE(xml);
+    QMap<QString, QString> abroad, home;
+    for (const auto& [item, fields] : statementsOf(*xml)) {
+        if (fields.value("RecptCity") == "Montreal")
+            abroad = fields;
+        if (fields.value("RecptCity") == "Portland")
+            home = fields;
+    }
+    ASSERT_FALSE(abroad.isEmpty()) << xml->toStdString();
+    EXPECT_EQ(abroad.value("RecptForeignState"), "QC");
+    EXPECT_EQ(abroad.value("RecptForeignZip"), "H3G 1L2");
+    EXPECT_EQ(abroad.value("RecptCountryCode"), "CA");
+    ASSERT_FALSE(home.isEmpty());
+    EXPECT_EQ(home.value("RecptState"), "OR");
+    EXPECT_FALSE(home.contains("RecptCountryCode"));
 }
 
 } // namespace
