@@ -27,6 +27,10 @@ enum Gen { Gross = 1, Net, Eic, SSWages, SSTips, SSWithheld, SSMatch, MediWages,
            AddlMediWages, AddlMediTax, FedWages, FedWithheld, FutaWages, FutaTotalWages, FutaWithheld, EEOHours,
            EEOHoursPaid };
 
+// The tax types of the employee's uncollected social security and Medicare tax: on tips (W-2
+// box 12 A, B) and on group-term life insurance of former employees (M, N).
+constexpr qint64 kUncollectedTaxTypes[] = {3301, 3302, 3312, 3313};
+
 // The checks of every employee dated in one period, found once for all the codes summed over
 // them: each employee's checks summed as its checks' manager sums them.
 class DatedChecks {
@@ -257,6 +261,18 @@ void ZPRWQDEmployeeManager::fillFromWQD(const ZPRDateObject& date, const ZPRForm
         });
     }
     const Decimal outOfStateWages = appendStateTotals(values, date, pageState, formSet);
+    // The 941's adjustment for tips and group-term life insurance: the employee's share of social
+    // security and Medicare his wages could not cover (W-2 box 12 A, B, M and N items), which the
+    // checks' liability lacks and line 5 counts.
+    if (wqd::sameIgnoringCase(pageState, QStringLiteral("FE")) && anyFieldTitled(formSet, QStringLiteral("Line 9"))) {
+        Decimal uncollected;
+        for (const auto& employee : m_employees)
+            for (const qint64 taxType : kUncollectedTaxTypes)
+                if (const std::optional<Decimal> total = employee->esiManager.returnESITotalForPIM(date, taxType))
+                    uncollected = wqd::addRounded(uncollected, *total);
+        if (!uncollected.isZero())
+            values.append({QStringLiteral("Line 9"), amount(-uncollected)});
+    }
     // The 941 liability of each month: of the report quarter, or of the year when the period has
     // neither quarter nor month; none for a monthly period.
     QList<std::pair<qint64, qint64>> months;   // field number, month of the year

@@ -156,6 +156,16 @@ qint64 ZPRWQDEmployeeManager::employeeTaxStateCount(const QString& state) const
                          [&](const auto& employee) { return employee->employeeTaxedByState(state); });
 }
 
+bool ZPRWQDEmployeeManager::itemRecordOfState(qint64 taxType, const QString& state) const
+{
+    const auto match = [&](const ZPRWQDItemRecord& r) {
+        return r.pimIDAsInt() == taxType && wqd::sameIgnoringCase(r.state(), state);
+    };
+    return std::any_of(m_employees.begin(), m_employees.end(), [&](const auto& employee) {
+        return employee->esiManager.any(match) || employee->eliManager.any(match);
+    });
+}
+
 void ZPRWQDEmployeeManager::remomveNonApplicableEmployees(const QString& state)
 {
     m_highestWQDID.reset();

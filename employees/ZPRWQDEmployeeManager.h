@@ -66,6 +66,7 @@ public:
     qint64 employeeCount() const override { return qint64(m_employees.size()); }
     qint64 empCountForState(const QString& state) const override;
     qint64 employeeTaxStateCount(const QString& state) const override;
+    bool itemRecordOfState(qint64 taxType, const QString& state) const override;
     // Keeps the employees of the state and those taxed by it, in their order.
     void remomveNonApplicableEmployees(const QString& state) override;
     // Drops the employees without checks; when any went, a note says how many of how many.

@@ -314,6 +314,10 @@ void ZPRFormField::validateContents()
             notRequired = false;
             setContentsNoLooping(QString(), false);
             stopProcessing = true;
+        } else if (!textField->text.isEmpty()) {
+            // An amount the user cleared is formatted as a zero: it stays as blank as he left it.
+            setContentsNoLooping(QString(), false);
+            stopProcessing = true;
         }
         return;
     }

@@ -626,6 +626,28 @@ bool eachW2Row(const ZPRForm& page, QStringList& names, Fails fails)
     return passed;
 }
 
+// The row's box 12 amounts of the code: the social security (A) and Medicare (B) tax on tips the
+// employee's wages could not cover stand there, and are part of what the employee owes.
+RowAmounts box12Amounts(const ZPRForm& page, QStringView code)
+{
+    static const ZPRForm::FoldedName kBox12Slots[][2] = {
+        {ZPRForm::FoldedName(QStringLiteral("12a1")), ZPRForm::FoldedName(QStringLiteral("12a2"))},
+        {ZPRForm::FoldedName(QStringLiteral("12b1")), ZPRForm::FoldedName(QStringLiteral("12b2"))},
+        {ZPRForm::FoldedName(QStringLiteral("12c1")), ZPRForm::FoldedName(QStringLiteral("12c2"))},
+        {ZPRForm::FoldedName(QStringLiteral("12d1")), ZPRForm::FoldedName(QStringLiteral("12d2"))}};
+    RowAmounts totals;
+    for (const qint64 row : {0, 1})
+        for (const auto& [codeName, amountName] : kBox12Slots) {
+            QString madeCode, madeAmount;
+            if (page.rowContents(codeName, row, madeCode).trimmed().compare(code, Qt::CaseInsensitive) != 0)
+                continue;
+            const QStringView text = page.rowContents(amountName, row, madeAmount);
+            if (!text.isEmpty())
+                totals[size_t(row)] = page.decimalHandler.round(totals[size_t(row)] + amount(text));
+        }
+    return totals;
+}
+
 bool offByMoreThanAllowed(const Decimal& expected, const Decimal& withheld)
 {
     return (expected - withheld).abs() > Decimal::fromInt(W2TaxYear::kAllowedDifference);
@@ -654,9 +676,11 @@ bool ZPRForm::checkW2SSRates(QStringList& names) const
     const RowAmounts wages = rowAmounts(*this, kSSWages);
     const RowAmounts tips = rowAmounts(*this, kSSTips);
     const RowAmounts withheld = rowAmounts(*this, kSSWithheld);
+    const RowAmounts uncollected = box12Amounts(*this, u"A");
     const Decimal rate = Decimal::fromFloat(W2TaxYear::kSocialSecurityRate);
     return eachW2Row(*this, names, [&](size_t row) {
-        return offByMoreThanAllowed(decimalHandler.round((wages[row] + tips[row]) * rate), withheld[row]);
+        return offByMoreThanAllowed(decimalHandler.round((wages[row] + tips[row]) * rate),
+                                    withheld[row] + uncollected[row]);
     });
 }
 
@@ -664,6 +688,7 @@ bool ZPRForm::checkW2MedicareRates(QStringList& names) const
 {
     const RowAmounts wages = rowAmounts(*this, kMedicareWages);
     const RowAmounts withheld = rowAmounts(*this, kMedicareWithheld);
+    const RowAmounts uncollected = box12Amounts(*this, u"B");
     const Decimal rate = Decimal::fromFloat(W2TaxYear::kMedicareRate);
     const Decimal rateAbove = Decimal::fromFloat(W2TaxYear::kMedicareRateAboveThreshold);
     const Decimal threshold = Decimal::fromInt(W2TaxYear::kAdditionalMedicareThreshold);
@@ -671,7 +696,7 @@ bool ZPRForm::checkW2MedicareRates(QStringList& names) const
         const Decimal& paid = wages[row];
         const Decimal expected = paid <= threshold ? decimalHandler.round(paid * rate)
                                                    : threshold * rate + (paid - threshold) * rateAbove;
-        return offByMoreThanAllowed(expected, withheld[row]);
+        return offByMoreThanAllowed(expected, withheld[row] + uncollected[row]);
     });
 }
 

@@ -118,6 +118,12 @@ void ZPRRecipient::initWithRNS(const QStringList& columns)
     RNSValid = true;
 }
 
+bool ZPRRecipient::livesAbroad() const
+{
+    return !nonUSState.trimmed().isEmpty() || !nonUSPostalCode.trimmed().isEmpty()
+           || (!countryCode.trimmed().isEmpty() && countryCode.trimmed().compare(QLatin1String("US"), Qt::CaseInsensitive) != 0);
+}
+
 QString ZPRRecipient::displayName() const { return wqd::nameOf(company, fullName, name); }
 
 qsizetype ZPRRecipient::statementCount() const
@@ -157,6 +163,14 @@ void ZPRRecipient::fillFromWQD(ZPRForm& page, qint64 matrixIndex, qsizetype stat
     text("RecptState", state);
     text("RecptZip[xxxxx00000]", zipCode);
     text("RecptZip[000000xxxx]", zipCode);
+    // A recipient abroad has his province, country and postal code on the city line, where a
+    // recipient at home has his state and ZIP code: on paper and filed (the screen shows the
+    // state and ZIP code fields there).
+    if (livesAbroad()) {
+        text("RecptForeignState", nonUSState);
+        text("RecptCountryCode", countryCode);
+        text("RecptForeignZip", nonUSPostalCode);
+    }
     box("CB_FATCA", fatca);
     text("RecptNumber", accountNumber);
     box("CB_2nd TIN", secondTINNotice);

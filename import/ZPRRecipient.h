@@ -77,6 +77,8 @@ public:
     // Each takes the padded columns of its record. RMG and RNG share the nonemployee
     // compensation, withholding, direct-sales flag and destination state: the later record wins.
     void initWithRCP(const QStringList& columns);
+    // A province, a foreign postal code or a country other than the United States.
+    bool livesAbroad() const;
     void initWithRMG(const QStringList& columns);
     void initWithRNG(const QStringList& columns);
     void initWithRNS(const QStringList& columns);

@@ -83,4 +83,11 @@ public:
     virtual qint64 empCountForState(const QString& state) const = 0;
     // Employees with a state or local record of the state, ignoring case.
     virtual qint64 employeeTaxStateCount(const QString& state) const = 0;
+    // Whether a state or local record of some employee books the tax type in the state (ignoring case).
+    virtual bool itemRecordOfState(qint64 taxType, const QString& state) const
+    {
+        (void)taxType;
+        (void)state;
+        return false;
+    }
 };

@@ -405,6 +405,7 @@ void ZPRWQDSupport::finishRead(bool merged)
     if (ZPRWQDEmployeeList* employees = m_managers.employeeManager.get())
         employees->fillFromWQD(m_dateObject, *m_formSet);
     fillPaidLeave(*m_formSet);
+    fillOregonPayments(*m_formSet);
     // The 1099 recipients.
     if (!m_formSet->isEmpty() && m_formSet->first() && m_formSet->first()->formIsA1099()) {
         m_managers.rcpManager->setWqdManager(this);

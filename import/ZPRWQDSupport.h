@@ -190,7 +190,9 @@ public:
     // The year's state-to-local conversions meet the payroll items: each conversion learns the
     // unique id of the last item of its state tax type and gets a unique id above every item's
     // (one it already has is kept), and those items become local items of the new tax type and id.
-    static void convertGlobalTTToUniqueID(QList<ZPRESIToELIConversion>& conversions, ZPRWQDPIMItems& items);
+    // With the tax tables, a converted item takes the W-2 locality name of its new tax type.
+    static void convertGlobalTTToUniqueID(QList<ZPRESIToELIConversion>& conversions, ZPRWQDPIMItems& items,
+                                          const ZPRTaxTableSupport* taxTables = nullptr);
     const std::optional<ZPRWQDCompany>& companyData() const { return m_companyData; }
     bool companyChanged() const { return m_companyChanged; }
 
@@ -237,6 +239,9 @@ public:
     // An Oregon return's Paid Leave Oregon lines from the state's paid-leave items of every kind;
     // what none of them takes is noted on the return's page for the review.
     void fillPaidLeave(const ZPRFormArray& formSet) const;
+    // An Oregon return's payments made for the quarter: the Oregon payment records of its taxes
+    // whose checks fall in the quarter.
+    void fillOregonPayments(const ZPRFormArray& formSet) const;
     // The fields filled after the pages were calculated: the semi-weekly periods, then the
     // employees' late fields.
     void fillFromWQDLate(const ZPRFormArray& formSet);

@@ -5,6 +5,7 @@
 #include "base/ZPRUtilities.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ZPRSQLSupport.h"
+#include "company/ZPRTaxTableSupport.h"
 #include "field/ContentObject.h"
 #include "field/FieldKinds.h"
 #include "form/ZPRForm.h"
@@ -75,7 +76,8 @@ QString ZPRWQDSupport::combineThreeNames(const QString& first, const QString& se
     return result;
 }
 
-void ZPRWQDSupport::convertGlobalTTToUniqueID(QList<ZPRESIToELIConversion>& conversions, ZPRWQDPIMItems& items)
+void ZPRWQDSupport::convertGlobalTTToUniqueID(QList<ZPRESIToELIConversion>& conversions, ZPRWQDPIMItems& items,
+                                              const ZPRTaxTableSupport* taxTables)
 {
     qint64 highest = 0;
     for (ZPRESIToELIConversion& conversion : conversions) {
@@ -99,6 +101,9 @@ void ZPRWQDSupport::convertGlobalTTToUniqueID(QList<ZPRESIToELIConversion>& conv
             item->pimIDTaxType = QString::number(conversion.ELIIdentifier);
             item->uniqueIdentifierAsInt = conversion.ELIUniqueID;
             item->uniqueIdentifier = QString::number(conversion.ELIUniqueID);
+            // Box 20 names the local tax it now is, not the state item's (empty) name.
+            if (taxTables)
+                item->w2Locality = taxTables->returnW2NameFromPIMID(item->pimIDTaxType);
         }
     }
 }
@@ -128,7 +133,8 @@ void ZPRWQDSupport::mergeZPRCompanyData()
 void ZPRWQDSupport::handleCMP(QStringList columns, ZPRFormArray* formSet, QString& ein)
 {
     ZPRSQLSupport& sql = ZPRSQLSupport::sharedInstance();
-    convertGlobalTTToUniqueID(sql.ESIToELIConversions(), *m_managers.pimItems);
+    convertGlobalTTToUniqueID(sql.ESIToELIConversions(), *m_managers.pimItems,
+                              m_taxTableSupport ? m_taxTableSupport : &ZPRTaxTableSupport::sharedInstance());
 
     ZPRUtilities::validateArray(columns, minimumColumns(ZPRWQDTag::CMP));
     ZPRWQDCompany company;

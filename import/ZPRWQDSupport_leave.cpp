@@ -1,16 +1,22 @@
 // Paid Leave Oregon on the state's quarterly return: the subject wages and the employees'
 // contributions (lines 6 and 7) and the employer's contributions (line 8), from Oregon's
-// paid-leave items of whatever kind the data file carries them as.
+// paid-leave items of whatever kind the data file carries them as; and the return's payments
+// made for the quarter (line 13) from the file's payment records.
 #include "import/ZPRWQDSupport.h"
 
 #include "base/ZPRUtilities.h"
+#include "company/ReferenceValues.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDCLIManager.h"
 #include "import/ZPRWQDCSIManager.h"
 #include "import/ZPRWQDEmployeeList.h"
+#include "import/ZPRWQDPIMCodeManager.h"
+#include "import/ZPRWQDPaymentsManager.h"
 #include "import/ZPRWQDValues.h"
 
 #include <QLocale>
+
+#include <algorithm>
 
 using platform::Decimal;
 
@@ -69,10 +75,25 @@ void ZPRWQDSupport::fillPaidLeave(const ZPRFormArray& formSet) const
         }
         return employees;
     };
+    // An item counts for Oregon when its record names Oregon, or names no state while its
+    // company or employee records book it in Oregon.
+    const auto recordsInOregon = [&](qint64 taxType) {
+        const auto inOregon = [&](const auto& records) {
+            return std::any_of(records.begin(), records.end(), [&](const ZPRWQDCompanyItem& record) {
+                return record.pimIDAsInt == taxType && record.state.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0;
+            });
+        };
+        const ZPRWQDEmployeeList* list = m_managers.employeeManager.get();
+        return inOregon(m_managers.csiManager->csiRecords()) || inOregon(m_managers.cliManager->cliRecords())
+               || (list && list->itemRecordOfState(taxType, QStringLiteral("OR")));
+    };
     const auto oregonItem = [&](qint64 taxType) {
         return std::any_of(m_managers.pimItems->begin(), m_managers.pimItems->end(), [&](const auto& item) {
-            return item->pimIDTaxTypeAsInt == taxType
-                   && item->stateAbbreviation.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0;
+            if (item->pimIDTaxTypeAsInt != taxType)
+                return false;
+            if (item->stateAbbreviation.compare(QLatin1String("OR"), Qt::CaseInsensitive) == 0)
+                return true;
+            return item->stateAbbreviation.trimmed().isEmpty() && recordsInOregon(taxType);
         });
     };
 
@@ -100,4 +121,36 @@ void ZPRWQDSupport::fillPaidLeave(const ZPRFormArray& formSet) const
     wqd::fillText(formSet, QStringLiteral("Total Taxable PFML Wages"), 0, wqd::fieldText(share.wages));
     wqd::fillText(formSet, employeeField, 0, wqd::fieldText(share.contributions));
     wqd::fillText(formSet, QStringLiteral("PFML Employer Contributions"), 0, wqd::fieldText(employer.contributions));
+}
+
+void ZPRWQDSupport::fillOregonPayments(const ZPRFormArray& formSet) const
+{
+    if (m_stateName.compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0 || !m_managers.paymentsManager)
+        return;
+    // The taxes the return adds up on line 12: withholding, unemployment insurance, the statewide
+    // transit tax and Paid Leave Oregon of every kind.
+    const auto onTheReturn = [](qint64 taxType) {
+        return taxType == 1037 || taxType == 1050 || taxType == 1150 || taxType == kEmployerLeave
+               || std::find(std::begin(kEmployeeLeave), std::end(kEmployeeLeave), taxType) != std::end(kEmployeeLeave);
+    };
+    const ZPRWQDPaymentsManager& payments = *m_managers.paymentsManager;
+    Decimal paid;
+    bool any = false;
+    for (const QList<ZPRWQDPayment>* list : {&payments.statePayments(), &payments.localPayments()})
+        for (const ZPRWQDPayment& payment : *list) {
+            // A payment is for the quarter of the checks it pays for.
+            if (!payment.checkDate() || !m_dateObject.dateAppearsInObject(*payment.checkDate()))
+                continue;
+            const ZPRWQDPIMCode* item = m_managers.pimCodeManager->returnPIMItemForUniqueIdentifier(
+                leadingWholeNumber(payment.pimID()), 0);
+            if (!item || !onTheReturn(item->pimIDTaxTypeAsInt))
+                continue;
+            const QString state = payment.state().trimmed().isEmpty() ? item->stateAbbreviation : payment.state();
+            if (state.compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0)
+                continue;
+            paid = wqd::addRounded(paid, payment.getPaymentAmount());
+            any = true;
+        }
+    if (any)
+        wqd::fillText(formSet, QStringLiteral("OR Payments Made"), 0, wqd::fieldText(paid));
 }

@@ -436,8 +436,9 @@ bool ZPRW3OptionsWindowController::handleW3ContinueButton(QDialog& dialog, const
     options.field14 = entries.texts[Field14];
     options.contact = entries.texts[Contact];
     options.email = entries.texts[Email];
-    options.fax = entries.texts[Fax];
-    options.phone = entries.texts[Phone];
+    // Written as the 1096 sheet writes them: "(503) 555-0143".
+    options.fax = StringUtilities::validatePhoneNumber(entries.texts[Fax]);
+    options.phone = StringUtilities::validatePhoneNumber(entries.texts[Phone]);
     options.HIREExemptWagesAndTips = entries.texts[HIRE];
     for (int i = 0; i < 7; ++i)
         if (entries.boxes[size_t(i)])

@@ -567,6 +567,127 @@ TEST(FederalFormsOnPaper, AMergeKeepsTheLine16BoxTheClerkTicked)
     }
 }
 
+// Tipped staff whose wages do not cover the employee's tax on their tips: the payroll books that
+// tax as W-2 box 12 A and B items (tax types 3301, 3302) and matches it in full, so the checks'
+// liability is short of line 5 by those items. Line 9 takes them, line 7 keeps only the fractions
+// of cents, and line 10 is the checks' liability, on paper and filed.
+TEST(FederalFormsOnPaper, UncollectedTaxOnTipsGoesOnLine9AndLine7KeepsTheFractionsOfCents)
+{
+    const auto withTips = [employee = 0](const QString& line) mutable {
+        if (line.startsWith("PIM\t401(k)"))
+            return line + "\r\nPIM\tUncollected SS tax on tips\t30\tTips SS\t3301\r\nPIM\tUncollected Medicare tax on tips\t31\tTips Medi\t3302";
+        if (line.startsWith("EMP\t"))
+            ++employee;
+        if (!line.startsWith("GEN\t") || employee > 2)
+            return line;
+        // The first two employees get tips each check; the tax on them is not withheld.
+        QStringList c = line.split('\t');
+        while (c.size() <= 24)
+            c << QString();
+        const platform::Decimal tips = platform::Decimal::fromString(employee == 1 ? u"612.35" : u"433.18");
+        const platform::Decimal ss = (tips * platform::Decimal::fromString(u"0.062")).rounded(2);
+        const platform::Decimal medicare = (tips * platform::Decimal::fromString(u"0.0145")).rounded(2);
+        c[16] = tips.toFixed(2);
+        c[7] = (amount(c, 7) + tips).toFixed(2);
+        c[21] = (amount(c, 21) + ss).toFixed(2);
+        c[22] = (amount(c, 22) + medicare).toFixed(2);
+        const QString esi = QStringLiteral("\r\nESI\tOR\t%1\t%2\t%3\t%3\t\t%4\t\t\t\t%5\t%6");
+        return c.join('\t') + esi.arg(c[1], "30", tips.toFixed(2), ss.toFixed(2), c[19], c[20])
+               + esi.arg(c[1], "31", tips.toFixed(2), medicare.toFixed(2), c[19], c[20]);
+    };
+    const QString data = dataFile("Sample_941.wqd", withTips);
+    platform::Decimal withheld, ssWages, tips, medicareWages, additionalWages, liability, uncollected;
+    for (const QStringList& r : records(data, QStringLiteral("\r\n"))) {
+        if (r[0] == "GEN") {
+            withheld += amount(r, 10);
+            ssWages += amount(r, 5);
+            tips += amount(r, 16);
+            medicareWages += amount(r, 7);
+            additionalWages += amount(r, 24);
+            liability += amount(r, 10) + amount(r, 6) + amount(r, 21) + amount(r, 8) + amount(r, 22) + amount(r, 23)
+                         - amount(r, 15);
+        } else if (r[0] == "ESI" && (r[3] == "30" || r[3] == "31")) {
+            uncollected += amount(r, 7);
+        }
+    }
+    ASSERT_FALSE(uncollected.isZero());
+    const auto tax = [](const platform::Decimal& wages, const char16_t* rate) {
+        return (wages * platform::Decimal::fromString(rate)).rounded(2);
+    };
+    const platform::Decimal line6 = withheld + tax(ssWages, u"0.124") + tax(tips, u"0.124") + tax(medicareWages, u"0.029")
+                                    + tax(additionalWages, u"0.009");
+    const platform::Decimal line7 = liability - line6 + uncollected;
+    ASSERT_LT(line7.abs(), platform::Decimal::fromString(u"1.00"));   // only the checks' rounding
+
+    Printed941 set(data);
+    const Filing filed = filing(set.window);
+    EXPECT_EQ(amountText(filed["941_Form"].value("Line 9")), -uncollected);
+    EXPECT_EQ(amountText(filed["941_Form"].value("Line 7")), line7);
+    EXPECT_EQ(amountText(filed["941_Form"].value("Line 6")), line6);
+    EXPECT_EQ(amountText(filed["941_Form"].value("Line 10")), liability);
+    EXPECT_EQ(amountText(filed["941_Form"].value("Line 12")), liability);
+
+    const Records source = formSource("941_Form.txt");
+    const QMap<QString, QRectF> places = boxesBeforeFields(source);
+    const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), 1);
+    const QPointF shift = sheetShift(words, source);
+    const auto printed = [&](const char* line) { return digitsOf(wordsIn(words, places[line].translated(shift))); };
+    EXPECT_EQ(printed("Line 9"), (-uncollected).toFixed(2).remove('.'));
+    EXPECT_EQ(printed("Line 7"), line7.toFixed(2).remove('.'));
+    EXPECT_EQ(printed("Line 10"), liability.toFixed(2).remove('.'));
+}
+
+// The clerk corrects the EIN and the name on page 1: page 2 carries the corrected ones, on paper
+// and filed, and nothing of the data file's.
+TEST(FederalFormsOnPaper, Page2sNameAndEINFollowACorrectionOnPage1)
+{
+    Printed941 set(dataFile("Sample_941.wqd"));
+    const QString oldName = set.field("941_Form.ydl", "CName")->returnContents();
+    const QString oldEIN = set.field("941_Form.ydl", "EIN")->returnContents();
+    ASSERT_FALSE(oldName.isEmpty());
+    const QString name = QStringLiteral("Harrow and Pine Joinery Inc"), ein = QStringLiteral("93-1234567");
+    for (const auto& [field, text] : {std::pair("CName", name), std::pair("EIN", ein)}) {
+        ZPRFormField& typed = *set.field("941_Form.ydl", field);
+        typed.controlTextDidBeginEditing();
+        typed.controlTextDidChange(text);
+        typed.controlTextDidEndEditing();
+    }
+    const Filing filed = filing(set.window);
+    EXPECT_EQ(filed["941_Form"].value("CName"), name);
+    EXPECT_EQ(filed["941_Page_2"].value("CName"), name);
+    EXPECT_EQ(QString(filed["941_Page_2"].value("EIN")).remove('-'), QString(ein).remove('-'));
+
+    const QString pdf = set.print();
+    QString page2;
+    for (const print_test::Word& w : print_test::pdfWords(pdf, set.sheetOf("941_Page_2.ydl")))
+        page2 += w.text + " ";
+    EXPECT_TRUE(page2.contains(name)) << page2.toStdString();
+    EXPECT_FALSE(page2.contains(oldName)) << page2.toStdString();
+    EXPECT_TRUE(page2.contains(ein) || page2.contains(QString(ein).remove('-'))) << page2.toStdString();
+    EXPECT_FALSE(page2.contains(oldEIN)) << page2.toStdString();
+}
+
+// Line 8 typed and then cleared by the clerk is blank like the other empty lines, on screen, on
+// paper and filed; line 10 no longer counts it.
+TEST(FederalFormsOnPaper, AClearedLine8IsBlankLikeTheOtherEmptyLines)
+{
+    Printed941 set(dataFile("Sample_941.wqd"));
+    ZPRFormField& line8 = *set.field("941_Form.ydl", "Line 8");
+    const QString line10 = set.field("941_Form.ydl", "Line 10")->returnContents();
+    for (const QString& text : {QStringLiteral("12.50"), QString()}) {
+        line8.controlTextDidBeginEditing();
+        line8.controlTextDidChange(text);
+        line8.controlTextDidEndEditing();
+    }
+    EXPECT_EQ(line8.returnContents(), "");
+    EXPECT_EQ(set.field("941_Form.ydl", "Line 10")->returnContents(), line10);
+    EXPECT_EQ(filing(set.window)["941_Form"].value("Line 8"), "");
+    const Records source = formSource("941_Form.txt");
+    const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), 1);
+    const QPointF shift = sheetShift(words, source);
+    EXPECT_EQ(digitsOf(wordsIn(words, boxesBeforeFields(source)["Line 8"].translated(shift))), "");
+}
+
 TEST(FederalFormsOnPaper, ASpareW2StatementPlaceIsBlankOnPaperAndNotMissingOnScreen)
 {
     startProgramWindow();

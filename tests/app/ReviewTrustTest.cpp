@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -63,7 +64,28 @@ public:
         EXPECT_TRUE(window->openWindowWithPath(forms + "/" + form, data, false, 0));
         return *window;
     }
+    // The same with each line of the sample data passed through `edit`.
+    ZPRFormWindowController& openEdited(const QString& form, const QString& sample,
+                                        const std::function<QString(const QString&)>& edit)
+    {
+        QStringList lines;
+        const QByteArray text = *platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/") + sample);
+        for (const QString& line : QString::fromUtf8(text).split(QStringLiteral("\r\n")))
+            lines << edit(line);
+        const QString data = folder + "/" + sample;
+        QFile::remove(data);
+        EXPECT_TRUE(platform::writeFileAtomically(data, lines.join(QStringLiteral("\r\n")).toUtf8()));
+        window = std::make_unique<ZPRFormWindowController>();
+        EXPECT_TRUE(window->openWindowWithPath(forms + "/" + form, data, false, 0));
+        return *window;
+    }
     ZPRStatusWindow& status() { return *window->statusWindow(); }
+    qsizetype pageOf(const QString& fileName) const
+    {
+        const auto& pages = window->formSet();
+        return std::find_if(pages.begin(), pages.end(), [&](const ZPRForm* page) { return page->fileName.startsWith(fileName); })
+               - pages.begin();
+    }
 
     // The field of that stored name on the page (from 0), in the row (a plain field: any row).
     ZPRFormField* field(qsizetype page, const QString& name, qint64 row = 0) const
@@ -197,6 +219,74 @@ TEST_F(ReviewTrust, EachFailingW2CheckAlertsAgainAtEveryNextStageAndOnlyItsFindi
             EXPECT_TRUE(window->toolbarItem(Item::NextStage)->isEnabled());
         }
     }
+}
+
+// A tipped employee whose wages do not cover the tax on her tips: box 4 and box 6 hold what was
+// withheld, box 12 A and B the rest. The rate checks count box 12 A with box 4 and B with box 6,
+// so the statement passes every stage.
+TEST_F(ReviewTrust, ATippedW2WithTheUncollectedTaxInBox12PassesTheRateChecks)
+{
+    const auto withTips = [first = 0](const QString& line) mutable {
+        if (line.startsWith("PIM\t401(k)"))
+            return line + "\r\nPIM\tUncollected SS tax on tips\t30\tTips SS\t3301\r\nPIM\tUncollected Medicare tax on tips\t31\tTips Medi\t3302";
+        if (line.startsWith("EMP\t"))
+            ++first;
+        if (!line.startsWith("GEN\t") || first != 1)
+            return line;
+        // 500.00 of tips a check, the tax on them not withheld.
+        QStringList c = line.split('\t');
+        while (c.size() <= 20)
+            c << QString();
+        c[16] = "500.00";
+        c[7] = QString::number(c[7].toDouble() + 500, 'f', 2);
+        const QString esi = QStringLiteral("\r\nESI\tOR\t%1\t%2\t500.00\t500.00\t\t%3\t\t\t\t%4\t%5");
+        return c.join('\t') + esi.arg(c[1], "30", "31.00", c[19], c[20]) + esi.arg(c[1], "31", "7.25", c[19], c[20]);
+    };
+    openEdited("W-2.ydl", "Sample_W-2.wqd", withTips);
+    // The statement's box 12 holds A and B, and boxes 4 and 6 alone are short of the rates.
+    QMap<QString, qint64> box12;
+    for (const char* entry : {"12a", "12b", "12c", "12d"})
+        box12[field(0, QString(entry) + "1*")->returnContents()] += cents(field(0, QString(entry) + "2*")->returnContents().remove(','));
+    const auto amount = [&](const char* name) { return cents(field(0, name)->returnContents().remove(',')); };
+    ASSERT_EQ(box12.value("A"), 12 * 3100);
+    ASSERT_EQ(box12.value("B"), 12 * 725);
+    const qint64 ssTax = ((amount("SS Wages*") + amount("SS Tips*")) * 62 + 500) / 1000;
+    const qint64 medicareTax = (amount("Medi Wages*") * 145 + 5000) / 10000;
+    ASSERT_GT(ssTax - amount("SS Withheld*"), 100);
+    ASSERT_GT(medicareTax - amount("Medi Withheld*"), 100);
+    EXPECT_EQ(ssTax, amount("SS Withheld*") + box12.value("A"));
+    EXPECT_EQ(medicareTax, amount("Medi Withheld*") + box12.value("B"));
+    EXPECT_TRUE(nextUntil(7)) << qPrintable(presenter.alertTitles().join(", "));
+}
+
+// An overpayment on line 15 asks whether it goes to the next return or is refunded: the review
+// stops there until one of the two boxes is ticked; a balance due asks for neither.
+TEST_F(ReviewTrust, A941OverpaymentWithNeitherBoxTickedStopsTheReview)
+{
+    open("941_Form.ydl", "Sample_941.wqd");
+    const qsizetype page2 = pageOf("941_Page_2");
+    ASSERT_LT(page2, window->formSet().size());
+    window->jumpToPage(page2 + 1);
+    window->pageControls()->fieldControl(*field(page2, "CB_Monthly Depositor"))->click();
+    window->jumpToPage(1);
+    const qint64 line12 = cents(field(0, "Line 12")->returnContents().remove(','));
+    const auto accept = [&] {
+        presenter.clear();
+        presenter.answerAlertWith("OK");
+        status().handleAccept();
+    };
+    type(*field(0, "941 Deposit"), amountOf(line12 + 20002));
+    EXPECT_EQ(cents(field(0, "Overpayment")->returnContents().remove(',')), 20002);
+    EXPECT_TRUE(field(0, "Balance Due")->returnContents().isEmpty()) << qPrintable(field(0, "Balance Due")->returnContents());
+    accept();
+    ASSERT_EQ(presenter.alertTitles(), QStringList{"Missing required data!"});
+    EXPECT_TRUE(presenter.alerts()[0].text.endsWith("** Field name = Line 15, overpayment: apply to the next return or send a refund **"))
+        << qPrintable(presenter.alerts()[0].text);
+    EXPECT_EQ(status().stage(), 0);
+    window->pageControls()->fieldControl(*field(0, "CB_Send Refund"))->click();
+    accept();
+    EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+    EXPECT_EQ(status().stage(), 1);
 }
 
 // The employees of the filing's header are those of the data file, counted here from its EMP

@@ -13,6 +13,7 @@
 #include "company/ZPRCompanyData.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
 #include "efile/ZPRArchiveManager.h"
+#include "efile/ZPREFiling.h"
 #include "efile/ui/ZPREFileOptionsWindowController.h"
 #include "platform/Decimal.h"
 #include "platform/Files.h"
@@ -197,8 +198,8 @@ protected:
     QStringList steps;
 };
 
-// The W-2 file's employees and the totals of their items, added up here as written.
-struct W2Data {
+// A W-2 file's employees and the totals of their items, added up here as written.
+struct W2File {
     DataFile file;
     std::map<QString, std::map<QString, Decimal>> items;   // employee, item's code: the year's total
     std::map<QString, Decimal> stateWages, stateTax, localWages, localTax;   // "OR", "PA", by employee + state
@@ -234,7 +235,10 @@ struct W2Data {
         localWages[who + state] = localWages[who + state] + dec(wages);
         localTax[who + state] = localTax[who + state] + dec(amount);
     }
+};
 
+// The W-2 file of the statements test.
+struct W2Data : W2File {
     W2Data()
     {
         file.lines << "VER\t3.02\tBrightledger\tBrightledger Payroll 7"
@@ -270,6 +274,48 @@ struct W2Data {
         esi("Dee", "OR", "12/15/2026", "21", "30000.00", "2250.00");
     }
 };
+
+// Pennsylvania's local services tax booked as a state item (tax type 1040), which the year's
+// conversion list makes the local tax 2103: box 20 names it by that tax type's W-2 name, "LST",
+// as if it had been booked as a local item, on paper and in the archived filing.
+TEST_F(StatementsOnPaper, ALocalTaxBookedAsAStateItemIsNamedInBox20AsTheLocalTaxItBecomes)
+{
+    W2File data;
+    data.file.lines << "VER\t3.02\tBrightledger\tBrightledger Payroll 7"
+                    << "DAT\t2026\t0\t0\t01/01/2026\t12/31/2026"
+                    << "PIM\tFederal Withholding\t20\tFIT\t10"
+                    << "PIM\tPA Withholding\t22\tPA W/H\t1038\tPA\t\t" + kPennsylvaniaID
+                    << "PIM\tPA Local Services Tax\t24\tPA LST\t1040\tPA\t\tLST123456";
+    data.file.add(kCompany);
+    data.employeeRecord("Cai", "Lin", "541220303", dec("60000.00"));
+    data.esi("Cai", "PA", "12/15/2026", "22", "60000.00", "1842.00");
+    data.esi("Cai", "PA", "06/15/2026", "24", "30000.00", "26.00");
+    data.esi("Cai", "PA", "12/15/2026", "24", "30000.00", "26.00");
+    open(QStringLiteral("W-2.ydl"), data.file.write(QStringLiteral("LST.wqd")));
+    const std::vector<QString> pdfs = processPrintOnly(false);
+    ASSERT_EQ(pdfs.size(), 6u) << presenter.alertTitles().join(", ").toStdString();
+
+    const auto& history = ZPRArchiveManager::sharedInstance().history();
+    ASSERT_EQ(history.size(), 1);
+    const std::optional<QByteArray> xml =
+        platform::readZipEntry(ZPRArchiveManager::pathToHistoryDir() + "/" + history[0].zipfile,
+                               QStringLiteral("efile_content.xml"), ZPRArchiveManager::archivePassword());
+    ASSERT_TRUE(xml);
+    QMap<QString, QString> cai;
+    for (const auto& [item, fields] : statementsOf(*xml))
+        if (fields.value("ENameF*") == "Cai")
+            cai = fields;
+    ASSERT_FALSE(cai.isEmpty()) << xml->toStdString();
+    // The local line of the converted item: its name, its wages and its tax.
+    const QString line = cai.contains("E1Local*") ? "E1Local" : "E2Local";
+    EXPECT_EQ(cai.value(line + "*"), "LST");
+    EXPECT_EQ(cai.value(line + "Withheld*"), "52.00");
+    EXPECT_EQ(cai.value(line + "Wages*"), "60000.00");
+    // Employee copy B prints the name in box 20.
+    const QString copyB = pdfText(pdfs[3]);
+    EXPECT_TRUE(showsWord(copyB, "LST")) << copyB.toStdString();
+    EXPECT_FALSE(copyB.contains("PA Loc")) << copyB.toStdString();
+}
 
 TEST_F(StatementsOnPaper, W2BoxesStateLinesTheW3AndSparePlacesAsPrintedAndFiled)
 {
@@ -365,6 +411,8 @@ TEST_F(StatementsOnPaper, W2BoxesStateLinesTheW3AndSparePlacesAsPrintedAndFiled)
     EXPECT_TRUE(shows(w3, stateTax)) << stateTax.toFixed(2).toStdString() << "\n" << w3.toStdString();
     // Box 19 holds the local tax of the second state's line.
     EXPECT_TRUE(shows(w3, data.localTax["CaiPA"])) << w3.toStdString();
+    // The company's fax, written as digits, prints as the 1096 prints it.
+    EXPECT_TRUE(w3.contains("(503) 555-0143")) << w3.toStdString();
 
     // A second run, after the W-3 fill: no spare place of any copy prints the employer. Four a
     // sheet: the second sheet holds one statement; two a sheet: the third holds one.
@@ -436,6 +484,62 @@ TEST_F(StatementsOnPaper, A1099RecipientsThirdStateRowIsOnASecondStatement)
         EXPECT_EQ(placesWithTheEIN(pdfs[copy], 1), statements);
     }
     EXPECT_EQ(placesWithTheEIN(copyA, 2), 1);
+}
+
+// A contractor abroad: his province, postal code and country (RCP columns 17 to 19) stand on the
+// city line of every copy the print wizard prints, beside his city, and in the archived filing;
+// the recipient at home keeps his state and ZIP code there.
+TEST_F(StatementsOnPaper, A1099RecipientAbroadHasHisProvincePostalCodeAndCountryOnEveryCopyAndFiled)
+{
+    DataFile file;
+    file.lines << "VER\t3.02\tBrightledger\tBrightledger Payroll 7"
+               << "DAT\t2026\t0\t0\t01/01/2026\t12/31/2026"
+               << "PYR\t934827150\tHarrow & Pine Woodworks LLC\t\t\t\t\t\t2180 NW Raleigh St\tSuite 4\tPortland\tOR\t97210\t"
+                  "5035550142\t\tController\tLena Marsh Okafor\tpayroll@harrowpine.example\t5035550143\t\t\tUS\t\t1";
+    file.lines << "RCP\t541-33-1401\t2\t\tEtienne\t\tMarchand\t\t\t1455 Rue Sherbrooke\t\tMontreal\t\t\tHP-C11\t\t\tQC\tH3G 1L2\tCA"
+               << "RNG\t8412.50"
+               << "RCP\t541-33-1402\t2\t\tAvery\tL\tQuist\t\t\t918 SE Belmont St\t\tPortland\tOR\t97214\tHP-C12"
+               << "RNG\t2150.00";
+    open(QStringLiteral("1099-NEC.ydl"), file.write(QStringLiteral("Abroad.wqd")));
+    const std::vector<QString> pdfs = processPrintOnly(true);
+    for (size_t i = 0; i < pdfs.size(); ++i)
+        keep(pdfs[i], QStringLiteral("1099-NEC abroad %1").arg(i));
+    ASSERT_GE(pdfs.size(), 5u) << presenter.alertTitles().join(", ").toStdString();
+
+    // Every copy of the recipients (all but the 1096): the city line of each.
+    int copies = 0;
+    for (size_t i = 0; i < pdfs.size(); ++i) {
+        const QString text = pdfText(pdfs[i]);
+        if (!text.contains("Marchand"))
+            continue;
+        ++copies;
+        SCOPED_TRACE(steps.value(qsizetype(i)).toStdString());
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Montreal\\s+QC\\s+CA\\s+H3G 1L2")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Portland\\s+OR\\s+97214")))) << text.toStdString();
+    }
+    EXPECT_GE(copies, 4);
+
+    // The filing's contents, as the window's e-filer writes them.
+    window->setupEFiler();
+    ASSERT_TRUE(window->efiler());
+    const QString contents = testing_support::makeTempFolder(QStringLiteral("filing")) + "/efile_content.xml";
+    ASSERT_TRUE(window->efiler()->writeContents(contents));
+    const std::optional<QByteArray> xml = platform::readWholeFile(contents);
+    ASSERT_TRUE(xml);
+    QMap<QString, QString> abroad, home;
+    for (const auto& [item, fields] : statementsOf(*xml)) {
+        if (fields.value("RecptCity") == "Montreal")
+            abroad = fields;
+        if (fields.value("RecptCity") == "Portland")
+            home = fields;
+    }
+    ASSERT_FALSE(abroad.isEmpty()) << xml->toStdString();
+    EXPECT_EQ(abroad.value("RecptForeignState"), "QC");
+    EXPECT_EQ(abroad.value("RecptForeignZip"), "H3G 1L2");
+    EXPECT_EQ(abroad.value("RecptCountryCode"), "CA");
+    ASSERT_FALSE(home.isEmpty());
+    EXPECT_EQ(home.value("RecptState"), "OR");
+    EXPECT_FALSE(home.contains("RecptCountryCode"));
 }
 
 } // namespace

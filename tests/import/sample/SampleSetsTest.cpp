@@ -642,6 +642,123 @@ TEST_F(SampleSets, PaidLeaveOregonAsALocalItem)
     }
 }
 
+// The paid-leave item's own record names no state, while the records that book it carry Oregon:
+// the company's and the employees', or the employees' alone. The item counts for Oregon.
+TEST_F(SampleSets, PaidLeaveOregonOfAnItemWhoseRecordNamesNoState)
+{
+    const std::map<QString, QString> taxTypes = taxTypesOf("Sample_OR_OQ.wqd");
+    for (const bool companyRecords : {true, false}) {
+        SCOPED_TRACE(companyRecords ? "company and employees" : "employees only");
+        QStringList changed;
+        Decimal wages, contributions;
+        const QStringList lines = QString::fromUtf8(platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR
+                                                                                           "/resources/samples/Sample_OR_OQ.wqd"))
+                                                        .value_or(QByteArray()))
+                                      .split(QStringLiteral("\r\n"));
+        for (const QString& line : lines) {
+            QStringList record = line.split(QLatin1Char('\t'));
+            const bool leave = record.size() > 3 && taxTypes.count(record[3]) && taxTypes.at(record[3]) == "1163";
+            if (record[0] == "PIM" && record.value(4) == "1163")
+                record[5] = QString();
+            if (leave && record[0] == "CSI") {
+                if (!companyRecords)
+                    continue;
+                wages = wages + column(record, 6);
+                contributions = contributions + column(record, 8);
+            }
+            if (leave && record[0] == "ESI" && !companyRecords) {
+                wages = wages + column(record, 5);
+                contributions = contributions + column(record, 7);
+            }
+            changed.append(record.join(QLatin1Char('\t')));
+        }
+        ASSERT_FALSE(contributions.isZero());
+        filed.clear();
+        openWith("OR_OQ_Form", "Leave_OR_OQ.wqd", changed.join(QStringLiteral("\r\n")).toUtf8());
+        EXPECT_EQ(amountAt("Total Taxable PFML Wages"), wages);
+        EXPECT_EQ(amountAt("PFML Employee Contributions"), contributions);
+        EXPECT_EQ(amountAt("Total Tax Due"), amountAt("OR UI Tax") + contributions + amountAt("OR Withholding Tax")
+                                                 + amountAt("OR Transit Tax"));
+    }
+}
+
+// The Oregon quarter with the payments the file carries (CSP records: withholding, UI, transit and
+// paid leave, each with its check date): line 13 is what was paid for the quarter's checks, and
+// line 14 the balance, never below nothing; what was paid above the tax is line 15's
+// overpayment. A payment of another state or of an earlier quarter's check is not the quarter's.
+TEST_F(SampleSets, TheOregonQuarterlyTakesItsPaymentsShortOfAndAboveItsTax)
+{
+    const std::map<QString, QString> taxTypes = taxTypesOf("Sample_OR_OQ.wqd");
+    const QStringList lines = QString::fromUtf8(platform::readWholeFile(QStringLiteral(TALLISK_SOURCE_DIR
+                                                                                       "/resources/samples/Sample_OR_OQ.wqd"))
+                                                    .value_or(QByteArray()))
+                                  .split(QStringLiteral("\r\n"));
+    for (const bool above : {false, true}) {
+        SCOPED_TRACE(above ? "above the tax" : "short of the tax");
+        // Each Oregon company record's tax paid on the 20th after its check: July and August
+        // only, or every month and 200.02 more with September's withholding.
+        QStringList changed, payments;
+        Decimal paid;
+        for (const QString& line : lines) {
+            changed.append(line);
+            const QStringList record = line.split(QLatin1Char('\t'));
+            if (record[0] != "CSI" || record[1] != "OR")
+                continue;
+            const QDate check = dateOf(record[2]);
+            if (check.month() == 9 && !above)
+                continue;
+            Decimal amount = column(record, 8);
+            if (check.month() == 9 && taxTypes.at(record[3]) == "1037")
+                amount = amount + Decimal::fromString(u"200.02");
+            payments.append(QStringList{"CSP", "OR", record[2], record[3], amount.toFixed(2),
+                                        check.addDays(20).toString(QStringLiteral("MM/dd/yyyy"))}
+                                .join(QLatin1Char('\t')));
+            paid = paid + amount;
+        }
+        // Texas unemployment paid, and Oregon withholding of a June check paid in July.
+        payments << "CSP\tTX\t07/15/2026\t26\t162.00\t08/01/2026" << "CSP\tOR\t06/15/2026\t21\t5001.17\t07/05/2026";
+        const qsizetype at = changed.indexOf(QRegularExpression(QStringLiteral("^CSI\t.*")));
+        ASSERT_GE(at, 0);
+        for (const QString& payment : payments)
+            changed.insert(at, payment);
+        filed.clear();
+        openWith("OR_OQ_Form", "Paid_OR_OQ.wqd", changed.join(QStringLiteral("\r\n")).toUtf8());
+        const Decimal due = amountAt("Total Tax Due");
+        ASSERT_EQ(paid > due, above);
+        EXPECT_EQ(amountAt("OR Payments Made"), paid);
+        EXPECT_EQ(amountAt("Check_Amount"), above ? Decimal::zero() : due - paid);
+        EXPECT_EQ(amountAt("OR Overpayment"), above ? paid - due : Decimal::zero());
+
+        // On paper: line 13, the balance of line 14 (0.00 when overpaid), and line 15 only when overpaid.
+        ZPRPdfPrintService service(testing_support::makeTempFolder(QStringLiteral("print")));
+        window.toolbarItem(ZPRFormWindowController::Item::Print)->trigger();
+        ASSERT_EQ(service.jobs().size(), 1u);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                 service.jobs().front().path, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        const auto lineOf = [&](const char* caption) {
+            return QRegularExpression(QRegularExpression::escape(QString::fromLatin1(caption)) + QStringLiteral("[^\n]*"))
+                .match(page)
+                .captured(0);
+        };
+        const auto amountOn = [&](const char* caption) {
+            const QString row = lineOf(caption);
+            EXPECT_FALSE(row.isEmpty()) << caption << "\n" << page.toStdString();
+            const QRegularExpressionMatch last = QRegularExpression(QStringLiteral("\\)\\s+(-?[0-9,]+\\.\\d\\d)\\s*$")).match(row);
+            return last.hasMatch() ? amountOf(last.captured(1)) : Decimal::notANumber();
+        };
+        EXPECT_EQ(amountOf(QRegularExpression(QStringLiteral("([-0-9,.]+)\\s*$")).match(lineOf("Payments made for this quarter")).captured(1)), paid);
+        EXPECT_EQ(amountOn("Balance due (line 12 minus line 13)"), above ? Decimal::zero() : due - paid);
+        if (above)
+            EXPECT_EQ(amountOn("Overpayment (line 13 minus line 12)"), paid - due);
+        else
+            EXPECT_FALSE(lineOf("Overpayment (line 13 minus line 12)").contains(QRegularExpression(QStringLiteral("\\d\\s*$"))))
+                << lineOf("Overpayment (line 13 minus line 12)").toStdString();
+    }
+}
+
 // On paper every Oregon page carries its whole header, and Form 132 counts its own pages: the OQ
 // page ahead of them is not one of them.
 TEST_F(SampleSets, TheOregonPagesPrintTheirHeaderAndForm132CountsItsOwnPages)
