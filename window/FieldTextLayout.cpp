@@ -4,6 +4,7 @@
 #include "window/FormFieldPainter.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 namespace field_layout {
@@ -43,7 +44,40 @@ QList<PlacedText> placeCharacters(const ZPRFormField& field, const QString& text
     return placed;
 }
 
+bool isPlaced(const ZPRFormField& field)
+{
+    return (field.spacingValid && field.spacing.useCharacterSpacing) || field.spacing.replaceDecimalWithSpacing;
+}
+
+// The width a plain line may take: the box less the 2 points it stands in from its side.
+double roomIn(const ZPRFormField& field, double width) { return field.justification() == 2 ? width : width - 2; }
+
+int sizeOf(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF()); }
+
 } // namespace
+
+QFont fitted(const ZPRFormField& field, const QString& text, const QFont& font, double width)
+{
+    if (text.isEmpty() || isPlaced(field))
+        return font;
+    const double room = roomIn(field, width);
+    const double wide = QFontMetricsF(font).horizontalAdvance(text);
+    if (wide <= room || sizeOf(font) <= kSmallestFittedSize)
+        return font;
+    // Text widths scale with the size, nearly: start from the proportion and step down.
+    QFont smaller = font;
+    int size = std::clamp(int(std::floor(sizeOf(font) * room / wide)), kSmallestFittedSize, sizeOf(font) - 1);
+    for (;; --size) {
+        smaller.setPixelSize(size);
+        if (size <= kSmallestFittedSize || QFontMetricsF(smaller).horizontalAdvance(text) <= room)
+            return smaller;
+    }
+}
+
+bool fitsBox(const ZPRFormField& field, const QString& text, const QFont& font, double width)
+{
+    return isPlaced(field) || QFontMetricsF(fitted(field, text, font, width)).horizontalAdvance(text) <= roomIn(field, width);
+}
 
 QPointF plainOrigin(const QRectF& box, const QFont& font, double width, int justification)
 {

@@ -114,7 +114,7 @@ ReviewStages::Step ReviewStages::next(const RunCheck& run)
         std::initializer_list<Check> checks = {Check::Viewed, Check::RedFields, Check::Dates, Check::UnplacedAmounts};
         if (!runAll(checks, run, step.failed)
             || (m_kind == Kind::Form1099 && !runAll({Check::EIN}, run, step.failed))
-            || !runAll({Check::TINs, Check::TypedAmounts, Check::TotalLiability}, run, step.failed)
+            || !runAll({Check::TINs, Check::TypedAmounts, Check::FittingTexts, Check::HeaderText, Check::TotalLiability}, run, step.failed)
             || (checkDuplicateSSNs && !runAll({Check::DuplicateSSNs}, run, step.failed)))
             return step;
     } else if (m_stage == agreementStage) {

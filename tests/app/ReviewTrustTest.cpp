@@ -322,6 +322,8 @@ TEST_F(ReviewTrust, ALetterInATINOrAnAmountOrADayThatDoesNotExistStopsTheReview)
     };
     const char* const tin = "This form has one or more EINs or SSNs that are not nine digits.";
     const char* const date = "This form has one or more dates that do not exist.";
+    const char* const amount =
+        "This form has one or more amounts that were typed with letters or in a notation that cannot be read as an amount.";
     const Case cases[] = {
         {"a recipient's TIN with letters", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, "RIN", "12-ABC-x",
          "This form has one or more recipient TINs that are not nine digits."},
@@ -330,8 +332,12 @@ TEST_F(ReviewTrust, ALetterInATINOrAnAmountOrADayThatDoesNotExistStopsTheReview)
         {"a letter in the 941's EIN", "941_Form.ydl", "Sample_941.wqd", 0, "EIN", "93-482715O", tin},
         {"a letter in an SSN of Form 132", "OR_OQ_Form.ydl", "Sample_OR_OQ.wqd", 1, "SSN*", "54l-22-0188", tin},
         {"a letter in a 1099 payer's EIN", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, "PayerEIN", "93-48271S0", tin},
-        {"letters typed into line 8", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8", "12abc.5x",
-         "This form has one or more amounts that were typed with letters.", true},
+        {"letters typed into line 8", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8", "12abc.5x", amount, true},
+        {"a letter O for a zero", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8", "12O.50", amount, true},
+        {"a comma before the cents", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8", "12,50", amount, true},
+        {"a point between thousands and a comma before the cents", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8",
+         "1.234,56", amount, true},
+        {"a second point", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8", "12.5.0", amount, true},
         {"30 February", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "02/30/26", date, true},
         {"month 13, day 45", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "13/45/2026", date, true},
         {"a date that exists", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "02/28/26", nullptr},
