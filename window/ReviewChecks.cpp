@@ -292,7 +292,24 @@ bool ReviewChecks::checkTINs() const
 
 bool ReviewChecks::checkTypedAmounts() const
 {
-    return fieldCheck(&ZPRForm::checkTypedAmounts, kFormatting, kLettersInAmount);
+    for (qint64 p = 1; p <= m_set.maxPages && p <= m_set.pages.size(); ++p) {
+        const ZPRForm& page = *m_set.pages[p - 1];
+        if (QString name; page.checkTypedAmounts(name))
+            continue;
+        // The field by its label where it has one, and always by what it holds as typed, which
+        // the clerk finds marked on the page.
+        QString line;
+        for (const auto& field : page.returnFormFields())
+            if (!field->isHidden() && field->holdsUnreadableAmount()) {
+                const QString label = field->fieldHelp();
+                line = label.isEmpty() ? QStringLiteral("\r\r** Field holding \"%1\" **").arg(field->returnContents())
+                                       : QStringLiteral("\r\r** Field name = %1, holding \"%2\" **").arg(label, field->returnContents());
+                break;
+            }
+        pageAlert(p, kFormatting, text(kLettersInAmount), {}, false, line);
+        return false;
+    }
+    return true;
 }
 
 bool ReviewChecks::checkFittingTexts() const

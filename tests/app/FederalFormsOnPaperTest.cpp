@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
+#include "window/FormWindowServices.h"
 #include "window/ZPRFieldControl.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPageControls.h"
@@ -31,6 +32,7 @@
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <utility>
 
 #ifdef TALLISK_SAMPLE_FORMS
 
@@ -277,12 +279,24 @@ public:
     platform::ScriptedPresenter presenter;
     ZPRFormWindowController window;
 
+    ZPRPdfPrintService& service() { return m_service; }
+
 private:
     ZPRPdfPrintService m_service;
 };
 
 } // namespace
 
+// Typed as the user types it and leaves the field.
+void type(ZPRFormField& f, const QString& text)
+{
+    f.controlTextDidBeginEditing();
+    f.controlTextDidChange(text);
+    f.controlTextDidEndEditing();
+}
+
+// The EIN of the data file, and one the clerk types without its dash: each digit in its box on
+// paper, and the typed one filed dashed.
 TEST(FederalFormsOnPaper, The941EINStandsOneDigitABox)
 {
     QString ein;
@@ -303,15 +317,86 @@ TEST(FederalFormsOnPaper, The941EINStandsOneDigitABox)
             boxes.push_back(boxOf(r));
     ASSERT_EQ(boxes.size(), 9u);
 
-    Printed941 set(dataFile("Sample_941.wqd"));
-    const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), 1);
-    const QPointF shift = sheetShift(words, source);
-    for (int k = 0; k < 9; ++k) {
-        const QRectF box = boxes[size_t(k)].translated(shift);
-        const std::vector<print_test::Word> inBox = wordsIn(words, box);
-        ASSERT_EQ(inBox.size(), 1u) << "box " << k;
-        EXPECT_EQ(inBox[0].text, ein.mid(k, 1)) << "box " << k;
-        EXPECT_TRUE(within(inBox[0], box)) << "box " << k;
+    for (const QString typed : {QString(), QStringLiteral("934827150")}) {
+        SCOPED_TRACE(typed.isEmpty() ? "from the data" : "typed undashed");
+        Printed941 set(dataFile("Sample_941.wqd"));
+        const QString digits = typed.isEmpty() ? ein : typed;
+        if (!typed.isEmpty()) {
+            type(*set.field("941_Form.ydl", "EIN"), typed);
+            EXPECT_EQ(set.field("941_Form.ydl", "EIN")->returnContents(), "93-4827150");
+            EXPECT_EQ(filing(set.window)["941_Form"].value("EIN"), "93-4827150");
+        }
+        const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), 1);
+        const QPointF shift = sheetShift(words, source);
+        for (int k = 0; k < 9; ++k) {
+            const QRectF box = boxes[size_t(k)].translated(shift);
+            const std::vector<print_test::Word> inBox = wordsIn(words, box);
+            ASSERT_EQ(inBox.size(), 1u) << "box " << k;
+            EXPECT_EQ(inBox[0].text, digits.mid(k, 1)) << "box " << k;
+            EXPECT_TRUE(within(inBox[0], box)) << "box " << k;
+        }
+    }
+}
+
+// Amounts typed into line 8 as clerks type them: the notations read the same everywhere become
+// the amount they stand for, on the line, in line 12 and on paper; the others are kept as typed,
+// marked, and neither printed nor stored until corrected, the clerk told which field.
+TEST(FederalFormsOnPaper, ATypedAmountIsReadAsItsNotationMeansOrStopsThePrintAndTheArchive)
+{
+    struct Case {
+        const char* typed;
+        const char* read;   // nullptr: not readable
+    };
+    const Case cases[] = {
+        {"(12.50)", "-12.50"}, {"-12.50", "-12.50"}, {"1,234.56", "1234.56"}, {"12.5", "12.50"},
+        {"12,50", nullptr},    {"1.234,56", nullptr}, {"12.5.0", nullptr},     {"12O.50", nullptr},
+        {"1,23.45", nullptr},
+    };
+    const QString data = dataFile("Sample_941.wqd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Printed941 set(data);
+        ZPRFormField& line8 = *set.field("941_Form.ydl", "Line 8");
+        ZPRFormField& line12 = *set.field("941_Form.ydl", "Line 12");
+        const platform::Decimal before = amountText(line12.returnContents());
+        const qsizetype printed = set.service().jobs().size();
+        type(line8, c.typed);
+        const bool marked = line8.textField->background == QColor::fromRgbF(1, 0, 0, 0.5);
+        set.presenter.clear();
+        if (c.read) {
+            EXPECT_FALSE(marked);
+            EXPECT_EQ(line8.decimalValue(), platform::Decimal::fromString(QString(c.read)));
+            EXPECT_EQ(amountText(line12.returnContents()), before + platform::Decimal::fromString(QString(c.read)));
+            // Printed as read: the line's digits are the amount's.
+            const QString pdf = set.print();
+            EXPECT_TRUE(set.presenter.alerts().empty());
+            const std::vector<print_test::Word> words = print_test::pdfWords(pdf, 1);
+            const Records source = formSource("941_Form.txt");
+            const QRectF place = boxesBeforeFields(source)["Line 8"].translated(sheetShift(words, source));
+            const std::vector<print_test::Word> onLine = wordsIn(words, place);
+            QStringList shown;
+            for (const print_test::Word& w : onLine)
+                shown << w.text;
+            EXPECT_EQ(digitsOf(onLine), QString(c.read).remove('.')) << shown.join(' ').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(marked);
+        EXPECT_EQ(line8.returnContents(), c.typed);
+        set.window.toolbarItem(ZPRFormWindowController::Item::Print)->trigger();
+        EXPECT_EQ(set.service().jobs().size(), printed);
+        ASSERT_EQ(set.presenter.alertTitles(), QStringList{"Formatting error!"});
+        EXPECT_TRUE(set.presenter.alerts()[0].text.contains(QString("holding \"%1\" **").arg(c.typed)))
+            << set.presenter.alerts()[0].text.toStdString();
+        set.presenter.clear();
+        int stored = 0;
+        const auto store = std::exchange(FormWindowServices::shared().storeInHistory, [&](auto&&...) {
+            ++stored;
+            return true;
+        });
+        set.window.saveToArchive(false);
+        FormWindowServices::shared().storeInHistory = store;
+        EXPECT_EQ(stored, 0);
+        EXPECT_EQ(set.presenter.alertTitles(), QStringList{"Formatting error!"});
     }
 }
 

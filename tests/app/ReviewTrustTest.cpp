@@ -370,7 +370,9 @@ TEST_F(ReviewTrust, ALetterInATINOrAnAmountOrADayThatDoesNotExistStopsTheReview)
                                           : QString(" At least one error is on page %1. Do you want to change to that page?")
                                                 .arg(c.page + 1);
         // A field without a label is not named by its stored name.
-        EXPECT_EQ(presenter.alerts()[0].text, QString(c.first) + where);
+        // An amount kept as typed is named by what it holds, which the clerk finds marked.
+        const QString held = c.first == amount ? QString("\r\r** Field holding \"%1\" **").arg(c.typed) : QString();
+        EXPECT_EQ(presenter.alerts()[0].text, QString(c.first) + where + held);
         EXPECT_EQ(status().stage(), 0);
     }
 }
