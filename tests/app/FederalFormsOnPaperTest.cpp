@@ -400,6 +400,60 @@ TEST(FederalFormsOnPaper, ATypedAmountIsReadAsItsNotationMeansOrStopsThePrintAnd
     }
 }
 
+// A recipient's TIN corrected by hand: the filing's TIN type follows the number the statement
+// holds, not the type the data file gave; a TIN left as read keeps its type.
+TEST(FederalFormsOnPaper, ARecipientTINRetypedFilesUnderTheTypeOfItsShape)
+{
+    // The data's recipients in order: TIN and type.
+    std::vector<std::pair<QString, QString>> read;
+    for (const QStringList& r : records(sample("Sample_1099-NEC.wqd"), QStringLiteral("\r\n")))
+        if (r[0] == "RCP")
+            read.emplace_back(r[1], r[2]);
+    ASSERT_GE(read.size(), 3u);
+    ASSERT_EQ(read[0].second, "2");   // an SSN, corrected to an EIN below
+    ASSERT_EQ(read[1].second, "1");   // an EIN, corrected to an SSN
+
+    startProgramWindow();
+    platform::ScriptedPresenter presenter;
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/1099-NEC.ydl",
+                                          dataFile("Sample_1099-NEC.wqd"), false, 0));
+    closeWizard();
+    ZPRForm& page = *window.formSet()[0];
+    const auto rin = [&](qint64 row) {
+        for (ZPRFormField* f : page.fieldsNamed(QStringLiteral("RIN")))
+            if (f->matrixIndex == row)
+                return f;
+        return static_cast<ZPRFormField*>(nullptr);
+    };
+    ASSERT_TRUE(rin(0) && rin(1));
+    type(*rin(0), "12-3456789");
+    type(*rin(1), "123-45-6789");
+
+    window.setupEFiler();
+    ASSERT_TRUE(window.efiler());
+    const QString path = testing_support::makeTempFolder(QStringLiteral("filing")) + "/efile_content.xml";
+    ASSERT_TRUE(window.efiler()->writeContents(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QMap<QString, QString> tinTypes, tins;   // by item number, the first page's
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"RptField") {
+            const QString item = xml.attributes().value("ItemNum").toString();
+            const QString name = xml.attributes().value("Name").toString();
+            QMap<QString, QString>& into = name == "1099 TinType" ? tinTypes : tins;
+            if ((name == "1099 TinType" || name == "RIN") && !into.contains(item))
+                into[item] = xml.attributes().value("Value").toString();
+        }
+    EXPECT_EQ(tins.value("1"), "12-3456789");
+    EXPECT_EQ(tinTypes.value("1"), "1");
+    EXPECT_EQ(tins.value("2"), "123-45-6789");
+    EXPECT_EQ(tinTypes.value("2"), "2");
+    EXPECT_EQ(tins.value("3"), read[2].first);
+    EXPECT_EQ(tinTypes.value("3"), read[2].second);
+}
+
 TEST(FederalFormsOnPaper, Line5dIsBlankWhenNoWagesAreSubjectToAdditionalMedicare)
 {
     // The sample has none; then the first employee's first check carries 50,000.00 of such wages.
