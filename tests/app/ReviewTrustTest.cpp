@@ -53,11 +53,19 @@ public:
     }
 
     // The sample form set opened with its sample payroll data, as the launch opens it.
-    ZPRFormWindowController& open(const QString& form, const QString& sample)
+    // `edit` changes the data file's lines first (CR LF between them).
+    ZPRFormWindowController& open(const QString& form, const QString& sample,
+                                  const std::function<QString(const QString&)>& edit = {})
     {
         const QString data = folder + "/" + sample;
         QFile::remove(data);
         EXPECT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/") + sample, data));
+        if (edit) {
+            QStringList lines = QString::fromUtf8(*platform::readWholeFile(data)).split(QStringLiteral("\r\n"));
+            for (QString& line : lines)
+                line = edit(line);
+            EXPECT_TRUE(platform::writeFileAtomically(data, lines.join(QStringLiteral("\r\n")).toUtf8()));
+        }
         window = std::make_unique<ZPRFormWindowController>();
         EXPECT_TRUE(window->openWindowWithPath(forms + "/" + form, data, false, 0));
         return *window;
@@ -374,6 +382,55 @@ TEST_F(ReviewTrust, ALetterInATINOrAnAmountOrADayThatDoesNotExistStopsTheReview)
         const QString held = c.first == amount ? QString("\r\r** Field holding \"%1\" **").arg(c.typed) : QString();
         EXPECT_EQ(presenter.alerts()[0].text, QString(c.first) + where + held);
         EXPECT_EQ(status().stage(), 0);
+    }
+}
+
+// A company or contact name with a letter the filing header cannot be written with stops the
+// review at its first Next Stage, naming the line and the letter, before any filing is written;
+// a letter the header's encoding holds passes.
+TEST_F(ReviewTrust, ANameLetterTheFilingHeaderCannotCarryStopsTheReview)
+{
+    struct Case {
+        int column;            // of the data's CMP record
+        const char* value;
+        const char* named;     // the alert's line and letter; nullptr: passes
+    };
+    const Case cases[] = {
+        {1, "Łukasz Woodworks LLC", "company name \"Łukasz Woodworks LLC\" holds the letter \"Ł\""},
+        {24, "Lena Başak", "contact name \"Lena Başak\" holds the letter \"ş\""},
+        {1, "Café Müller & Søn LLC", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        open("941_Form.ydl", "Sample_941.wqd", [&](const QString& line) {
+            if (!line.startsWith("CMP\t"))
+                return line;
+            QStringList columns = line.split('\t');
+            columns[c.column] = QString::fromUtf8(c.value);
+            return columns.join('\t');
+        });
+        const CompanyRecord* company = ZPRCompanyData::sharedInstance().companyForEIN(window->ein(), false);
+        ASSERT_TRUE(company);
+        ASSERT_TRUE(company->text(c.column == 1 ? "name" : "contactname") == QString::fromUtf8(c.value));
+        reviewEveryPage();
+        presenter.clear();
+        presenter.answerAlertWith("OK");
+        status().handleAccept();
+        if (!c.named) {
+            EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+            EXPECT_EQ(status().stage(), 1);
+            continue;
+        }
+        ASSERT_EQ(presenter.alerts().size(), 1u);
+        EXPECT_EQ(presenter.alerts()[0].title, "Formatting error!");
+        EXPECT_TRUE(presenter.alerts()[0].text.contains(QString::fromUtf8(c.named))) << qPrintable(presenter.alerts()[0].text);
+        EXPECT_TRUE(presenter.alerts()[0].text.endsWith("At least one error is on the page currently being displayed."));
+        EXPECT_EQ(status().stage(), 0);
+        // Save to Archive, reached from the menu at any stage, tells the same before writing anything.
+        presenter.clear();
+        window->saveToArchive(false);
+        EXPECT_EQ(presenter.alertTitles(), QStringList{"Formatting error!"});
+        EXPECT_TRUE(window->archiveName().isEmpty());
     }
 }
 
