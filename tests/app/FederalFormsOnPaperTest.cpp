@@ -31,6 +31,7 @@
 #include <QRectF>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -452,6 +453,81 @@ TEST(FederalFormsOnPaper, ARecipientTINRetypedFilesUnderTheTypeOfItsShape)
     EXPECT_EQ(tinTypes.value("2"), "2");
     EXPECT_EQ(tins.value("3"), read[2].first);
     EXPECT_EQ(tinTypes.value("3"), read[2].second);
+}
+
+// The longest names the forms meet, each printed from its form's window: drawn smaller where its
+// box is too narrow for it, on one line inside the field's box, never below 6 points; the review
+// finds nothing to say about them.
+TEST(FederalFormsOnPaper, ALongNameIsPrintedSmallerInsideItsBox)
+{
+    struct Case {
+        const char* what;
+        const char* form;
+        const char* sample;
+        const char* tag;      // the data record and its column that hold the name
+        int column;
+        const char* field;    // the field that prints it
+        const char* value;
+        int nth = 0;          // of the records of the tag
+    };
+    const Case cases[] = {
+        {"the 941's legal name", "941_Form.ydl", "Sample_941.wqd", "CMP", 1, "CName",
+         "Harrow and Pine Fine Woodworking Cooperative Holdings LLC"},
+        {"the W-2's box c", "W-2.ydl", "Sample_W-2.wqd", "CMP", 1, "CName",
+         "Harrow and Pine Fine Woodworking and Restoration Cooperative LLC"},
+        {"the W-2's box f last name", "W-2.ydl", "Sample_W-2.wqd", "EMP", 3, "ENameL*", "Vega-Castellanos Montenegro"},
+        {"the 1099-NEC's payer", "1099-NEC.ydl", "Sample_1099-NEC.wqd", "PYR", 2, "PayerName1",
+         "Harrow and Pine Fine Woodworking and Furniture Restoration Cooperative"},
+        {"the 1099-NEC's recipient", "1099-NEC.ydl", "Sample_1099-NEC.wqd", "RCP", 3, "RecptName1",
+         "Cascade Architectural Finish and Millwork Installation Partners Inc", 1},
+        {"the 1099-NEC's recipient street", "1099-NEC.ydl", "Sample_1099-NEC.wqd", "RCP", 9, "RecptAddress1",
+         "12345 Southeast Belmont Street Building"},
+        {"the 1099-MISC's payer", "1099-MISC.ydl", "Sample_1099-MISC.wqd", "PYR", 2, "PayerName1",
+         "Harrow and Pine Fine Woodworking and Furniture Restoration Cooperative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startProgramWindow();
+        platform::ScriptedPresenter presenter;
+        ZPRPdfPrintService service(testing_support::makeTempFolder(QStringLiteral("print")));
+        int seen = 0;
+        const QString data = dataFile(c.sample, [&](const QString& line) {
+            if (!line.startsWith(QString(c.tag) + "\t") || seen++ != c.nth)
+                return line;
+            QStringList columns = line.split('\t');
+            columns[c.column] = c.value;
+            return columns.join('\t');
+        });
+        ZPRFormWindowController window;
+        ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/" + c.form, data, false, 0));
+        closeWizard();
+        const ZPRFormField* field = nullptr;
+        for (ZPRFormField* f : window.formSet()[0]->fieldsNamed(QString(c.field)))
+            if (f->returnContents() == c.value && !field)
+                field = f;
+        QStringList held;
+        for (ZPRFormField* f : window.formSet()[0]->fieldsNamed(QString(c.field)))
+            held << f->returnContents();
+        ASSERT_TRUE(field) << "no field holds the name: " << held.join(" | ").toStdString();
+        window.toolbarItem(ZPRFormWindowController::Item::Print)->trigger();
+        ASSERT_FALSE(service.jobs().empty());
+        const QString pdf = kept(service.jobs().back().path, QString("long name %1 %2").arg(QString(c.form).section(".", 0, 0), c.field).remove('*'));
+
+        // The name's words in order, where they first print.
+        const QStringList parts = QString(c.value).split(' ');
+        const std::vector<print_test::Word> words = print_test::pdfWords(pdf, 1);
+        size_t at = 0;
+        while (at + parts.size() <= words.size()
+               && !std::equal(parts.begin(), parts.end(), words.begin() + qsizetype(at),
+                              [](const QString& part, const print_test::Word& w) { return w.text == part; }))
+            ++at;
+        ASSERT_LE(at + parts.size(), words.size()) << "the name is not printed whole";
+        const print_test::Word& left = words[at];
+        const print_test::Word& right = words[at + size_t(parts.size()) - 1];
+        EXPECT_LE(right.xMax - left.xMin, field->frameRect.width() - 2 + 0.5) << "wider than its box";
+        EXPECT_NEAR(right.yMax, left.yMax, 0.5) << "not on one line";
+        EXPECT_GE(left.yMax - left.yMin, 5.5) << "smaller than 6 points";
+    }
 }
 
 TEST(FederalFormsOnPaper, Line5dIsBlankWhenNoWagesAreSubjectToAdditionalMedicare)

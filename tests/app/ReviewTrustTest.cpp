@@ -434,6 +434,40 @@ TEST_F(ReviewTrust, ANameLetterTheFilingHeaderCannotCarryStopsTheReview)
     }
 }
 
+// A legal name too long for its box even in the smallest print stops the review, which names
+// the field; the longest that fits smaller passes.
+TEST_F(ReviewTrust, ANameTooLongForItsBoxEvenSmallerStopsTheReview)
+{
+    const QString fits = "Harrow and Pine Fine Woodworking Cooperative Holdings LLC";
+    const QString tooLong = fits + " of Portland Oregon and Vancouver Washington Incorporated";
+    for (const QString& name : {fits, tooLong}) {
+        SCOPED_TRACE(name.toStdString());
+        open("941_Form.ydl", "Sample_941.wqd", [&](const QString& line) {
+            if (!line.startsWith("CMP\t"))
+                return line;
+            QStringList columns = line.split('\t');
+            columns[1] = name;
+            return columns.join('\t');
+        });
+        ASSERT_EQ(field(0, "CName")->returnContents(), name);
+        reviewEveryPage();
+        presenter.clear();
+        presenter.answerAlertWith("OK");
+        status().handleAccept();
+        if (name == fits) {
+            EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+            continue;
+        }
+        ASSERT_EQ(presenter.alerts().size(), 1u);
+        EXPECT_EQ(presenter.alerts()[0].title, "Formatting error!");
+        const QString label = field(0, "CName")->fieldHelp().isEmpty() ? "CName" : field(0, "CName")->fieldHelp();
+        EXPECT_EQ(presenter.alerts()[0].text,
+                  "This form has one or more texts too long for their boxes, even in the smallest print. At least one "
+                  "error is on the page currently being displayed.\r\r** Field name = " + label + " **");
+        EXPECT_EQ(status().stage(), 0);
+    }
+}
+
 } // namespace
 
 #endif
