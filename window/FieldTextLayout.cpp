@@ -56,12 +56,26 @@ int sizeOf(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() :
 
 } // namespace
 
+namespace {
+
+// Whether the text surely fits without laying it out: no wider than its characters at the
+// font's widest, which most texts of a set are far from.
+bool surelyFits(const QFontMetricsF& metrics, const QString& text, double room)
+{
+    return double(text.size()) * metrics.maxWidth() <= room;
+}
+
+} // namespace
+
 QFont fitted(const ZPRFormField& field, const QString& text, const QFont& font, double width)
 {
     if (text.isEmpty() || isPlaced(field))
         return font;
     const double room = roomIn(field, width);
-    const double wide = QFontMetricsF(font).horizontalAdvance(text);
+    const QFontMetricsF metrics(font);
+    if (surelyFits(metrics, text, room))
+        return font;
+    const double wide = metrics.horizontalAdvance(text);
     if (wide <= room || sizeOf(font) <= kSmallestFittedSize)
         return font;
     // Text widths scale with the size, nearly: start from the proportion and step down.
@@ -76,7 +90,12 @@ QFont fitted(const ZPRFormField& field, const QString& text, const QFont& font, 
 
 bool fitsBox(const ZPRFormField& field, const QString& text, const QFont& font, double width)
 {
-    return isPlaced(field) || QFontMetricsF(fitted(field, text, font, width)).horizontalAdvance(text) <= roomIn(field, width);
+    if (text.isEmpty() || isPlaced(field))
+        return true;
+    const double room = roomIn(field, width);
+    if (surelyFits(QFontMetricsF(font), text, room))
+        return true;
+    return QFontMetricsF(fitted(field, text, font, width)).horizontalAdvance(text) <= room;
 }
 
 QPointF plainOrigin(const QRectF& box, const QFont& font, double width, int justification)

@@ -316,8 +316,10 @@ bool ReviewChecks::checkFittingTexts() const
 {
     for (qint64 p = 1; p <= m_set.maxPages && p <= m_set.pages.size(); ++p)
         for (const auto& field : m_set.pages[p - 1]->returnFormFields()) {
+            // A field without a box (a value the page only carries) has nothing to fit.
             if (!field->textField || field->isHidden() || field->hiddenByRule || field->neverPrint()
-                || isBarcodeAllow(field->allow()) || field->textField->text.isEmpty() || field->matrixBeyondScope())
+                || isBarcodeAllow(field->allow()) || field->textField->text.isEmpty() || field->frameRect.width() <= 0
+                || field->matrixBeyondScope())
                 continue;
             const QFont font = ZPRFormField::fieldFont(field->fontName(), double(field->fontSize()));
             if (field_layout::fitsBox(*field, field->textField->text, font, field->frameRect.width()))
