@@ -513,17 +513,9 @@ TEST(FederalFormsOnPaper, ALongNameIsPrintedSmallerInsideItsBox)
         ASSERT_FALSE(service.jobs().empty());
         const QString pdf = kept(service.jobs().back().path, QString("long name %1 %2").arg(QString(c.form).section(".", 0, 0), c.field).remove('*'));
 
-        // The name's words in order, where they first print.
-        const QStringList parts = QString(c.value).split(' ');
-        const std::vector<print_test::Word> words = print_test::pdfWords(pdf, 1);
-        size_t at = 0;
-        while (at + parts.size() <= words.size()
-               && !std::equal(parts.begin(), parts.end(), words.begin() + qsizetype(at),
-                              [](const QString& part, const print_test::Word& w) { return w.text == part; }))
-            ++at;
-        ASSERT_LE(at + parts.size(), words.size()) << "the name is not printed whole";
-        const print_test::Word& left = words[at];
-        const print_test::Word& right = words[at + size_t(parts.size()) - 1];
+        const auto run = print_test::pdfRun(print_test::pdfWords(pdf, 1), c.value);
+        ASSERT_TRUE(run) << "the name is not printed whole";
+        const auto& [left, right] = *run;
         EXPECT_LE(right.xMax - left.xMin, field->frameRect.width() - 2 + 0.5) << "wider than its box";
         EXPECT_NEAR(right.yMax, left.yMax, 0.5) << "not on one line";
         EXPECT_GE(left.yMax - left.yMin, 5.5) << "smaller than 6 points";
