@@ -524,7 +524,8 @@ public:
     // No shown date field names a day that does not exist; the first that does puts its name
     // into `name`.
     bool checkDates(QString& name) const;
-    // No shown amount field holds a letter; the first that does puts its name into `name`.
+    // No shown amount field holds an amount that reads as none (holdsUnreadableAmount); the
+    // first that does puts its name into `name`.
     bool checkTypedAmounts(QString& name) const;
     void checkRequired();
     // W-2 rows: an invalid or missing SSN appends the row's person to `names` and the SSN field

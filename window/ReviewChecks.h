@@ -28,7 +28,8 @@ public:
     bool checkEIN() const;
     // Every set: the recipients' TINs, then every EIN and SSN field, nine digits each.
     bool checkTINs() const;
-    // No amount of the visible pages was typed with letters.
+    // No amount of the visible pages holds a letter or a notation read as no amount; the
+    // finding names the field by its label and what it holds.
     bool checkTypedAmounts() const;
     // No text of the visible pages is wider than its box even at the smallest size it is drawn at.
     bool checkFittingTexts() const;
