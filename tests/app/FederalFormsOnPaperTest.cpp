@@ -1,5 +1,7 @@
 // The sample 941 and W-2 sets filled from the sample payroll data and printed through their
-// window's Print item, read back from the PDF: the 941's EIN one digit a box, Schedule B's day
+// window's Print item, read back from the PDF: the 941's EIN one digit a box (also typed without
+// its dash), amounts typed in common notations read or stopped, a retyped recipient TIN filed
+// under its own type, the longest names inside their boxes, Schedule B's day
 // cells blank without a liability and absent for a day the month lacks, line 16 ticked from the
 // data only under the threshold and required by the review, line 5d blank when nothing applies, page 2 and Schedule B printed and
 // filed as the ticked box says, and a W-2 sheet's spare statement place blank on paper and not

@@ -2,7 +2,8 @@
 // e-filer and status window): the W-2 checks flag what is wrong and only that, and alert again at
 // every Next Stage; a 941 filing's header counts its employees; a merge sends an agreed set back
 // to its first stage, one that adds nothing leaves it; a letter in a TIN or a typed amount, a day
-// that does not exist and a line 12 that differs from page 2's total stop the review.
+// that does not exist, a line 12 that differs from page 2's total, a name too long for its box
+// and a name letter the filing header cannot carry stop the review.
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
