@@ -128,6 +128,20 @@ BENCHMARK(BM_CheckDuplicateSSNs_Cold)->Arg(1000)->Arg(5000)->Arg(10000)->Iterati
 void BM_W2Checks(benchmark::State& state) { timeChecks(state, false, w2Checks); }
 BENCHMARK(BM_W2Checks)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Every text of the set measured against its box, as the review's Next Stage does over each
+// visible page.
+bool fittingTexts(const ReviewChecks& checks) { return checks.checkFittingTexts(); }
+
+void BM_CheckFittingTexts(benchmark::State& state)
+{
+    // The set's fields get the boxes of a W-2's statement lines, which their texts fit.
+    for (ZPRForm* page : w2Set(state.range(0)).pages())
+        for (const auto& field : page->returnFormFields())
+            field->frameRect = QRectF(24, 100, 262, 12);
+    timeChecks(state, false, fittingTexts);
+}
+BENCHMARK(BM_CheckFittingTexts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_W2Checks_Cold(benchmark::State& state) { timeChecks(state, true, w2Checks); }
 BENCHMARK(BM_W2Checks_Cold)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -7,19 +7,27 @@
 namespace EFilingLines {
 
 // The twelve company lines of the header's Sender, Preparer and TaxPayer blocks: the element
-// suffix, the company key, and the preparer key a reopened filing's sender values go to.
+// suffix, the company key, the preparer key a reopened filing's sender values go to, and what the
+// review calls the line.
 struct CompanyLine {
     const char* suffix;
     const char* companyKey;
     const char* preparerKey;
+    const char* label;
 };
 inline constexpr CompanyLine kCompanyLines[] = {
-    {"Name", "name", "companyName35Field"},           {"EIN", "ein", "ein35Field"},
-    {"ContactName", "contactname", "contactName35Field"}, {"Title", "contacttitle", "contactTitle35Field"},
-    {"Address1", "address1", "addressLine135Field"},  {"Address2", "address2", "addressLine235Field"},
-    {"City", "city", "city35Field"},                  {"State", "state", "state35Field"},
-    {"Zip", "zipcode", "zipCode35Field"},             {"Phone", "phone", "phone35Field"},
-    {"Fax", "fax", "fax35Field"},                     {"Email", "contactemail", "contactEmail35Field"},
+    {"Name", "name", "companyName35Field", "company name"},
+    {"EIN", "ein", "ein35Field", "EIN"},
+    {"ContactName", "contactname", "contactName35Field", "contact name"},
+    {"Title", "contacttitle", "contactTitle35Field", "contact title"},
+    {"Address1", "address1", "addressLine135Field", "address"},
+    {"Address2", "address2", "addressLine235Field", "second address line"},
+    {"City", "city", "city35Field", "city"},
+    {"State", "state", "state35Field", "state"},
+    {"Zip", "zipcode", "zipCode35Field", "ZIP code"},
+    {"Phone", "phone", "phone35Field", "phone number"},
+    {"Fax", "fax", "fax35Field", "fax number"},
+    {"Email", "contactemail", "contactEmail35Field", "contact email"},
 };
 
 // <name>value</name>, the value escaped.

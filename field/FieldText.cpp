@@ -3,6 +3,8 @@
 #include "base/LeadingNumber.h"
 #include "form/RecordColumns.h"
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -73,6 +75,29 @@ qsizetype zeroPaddedAmountLength(QStringView text, qsizetype places)
         if (text[i] != u'0')
             return -1;
     return isPlainAmount(text.left(length), places) ? length : -1;
+}
+
+std::optional<QString> typedAmount(QStringView text)
+{
+    static const QRegularExpression amount(QStringLiteral("^(\\d+|\\d{1,3}(,\\d{3})+)(\\.\\d*)?$|^\\.\\d+$"));
+    QStringView body = text.trimmed();
+    bool negative = false;
+    if (body.size() >= 2 && body.front() == u'(' && body.back() == u')') {
+        body = body.sliced(1, body.size() - 2).trimmed();
+        negative = true;
+    } else if (body.startsWith(u'-')) {
+        body = body.sliced(1);
+        negative = true;
+    }
+    if (!amount.match(body).hasMatch())
+        return std::nullopt;
+    QString plain = body.toString().remove(QLatin1Char(','));
+    return negative ? QLatin1Char('-') + plain : plain;
+}
+
+bool holdsOnlyAmountCharacters(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || QStringView(u".,-() ").contains(c); });
 }
 
 QString withPlaces(double value, qint64 places)

@@ -3,6 +3,7 @@
 // number, 0 when the text does not begin with one.
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace FieldText {
 
@@ -24,5 +25,13 @@ bool isPlainAmount(QStringView text, qsizetype places);
 // The length of the plain amount with this many places (as isPlainAmount) that the text is with
 // further zero decimals after it ("12.500000" for two places: 5); -1 when the text is none.
 qsizetype zeroPaddedAmountLength(QStringView text, qsizetype places);
+// An amount as a clerk types it, in the notations read the same everywhere: "-12.50", "(12.50)"
+// for a negative, "1,234.56" with commas between groups of three. The plain number it stands for
+// ("-12.50", "1234.56"); nothing for a text that is no such amount ("12,50", "1.234,56",
+// "12.5.0", "12O.50").
+std::optional<QString> typedAmount(QStringView text);
+// Whether the text holds only what an amount is typed with (digits, ".", ",", "-", parentheses,
+// blanks): a text of those that typedAmount cannot read is a notation misread, not a mask's.
+bool holdsOnlyAmountCharacters(QStringView text);
 
 } // namespace FieldText

@@ -203,9 +203,16 @@ public:
     // A date field whose text names a day that does not exist: a formatting error, shown in the
     // required colour and stopping the review.
     bool holdsImpossibleDate() const;
-    // An amount field whose text holds a letter: typed so, it is kept as typed (never read as the
-    // number its digits would make), shown in the required colour and stops the review.
-    bool holdsLettersInAmount() const;
+    // An amount field whose text holds a letter, or a notation read as no amount ("12,50",
+    // "1.234,56", "12.5.0"): typed so, it is kept as typed (never read as the number its digits
+    // would make), shown in the required colour, stops the review, the printing and the archive.
+    bool holdsUnreadableAmount() const;
+    // What an identification field holds, by its name: an EIN ("...EIN") or an SSN ("...SSN").
+    enum class Identification { None, EIN, SSN };
+    Identification identification() const;
+    // Nine digits typed into an identification field, dashed in its shape ("93-4827150",
+    // "123-45-6789"); any other text as it is.
+    QString identificationShape(const QString& text) const;
     bool matrixBeyondScope() const;
 
     // Global variables, field side.

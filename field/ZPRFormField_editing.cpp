@@ -5,6 +5,7 @@
 
 #include "field/DateWriter.h"
 #include "field/FieldPage.h"
+#include "field/FieldText.h"
 #include "platform/SystemLog.h"
 
 #include <algorithm>
@@ -24,6 +25,9 @@ QStringView allowedCharacters(qint32 allow)
     case c_Allow_Dollar:
     case c_Allow_Percent:
     case c_Allow_MultiPlaceDecimal:
+        // Parentheses and commas are kept for the amount's reading to judge: dropped, "(12.50)"
+        // and "12,50" would become other amounts.
+        return u"0123456789.-(),";
     case c_Allow_KansasNumber:
         return u"0123456789.-";
     case c_Allow_Number:
@@ -103,8 +107,14 @@ void ZPRFormField::controlTextDidEndEditing()
     erasedText = stopProcessing = false;
     if (text.isEmpty() && !rareOrNone().lastFieldValue.isEmpty())
         erasedText = true;
-    if (numberFormatter() && !holdsLettersInAmount()) {
-        const QString formatted = formatContents(text);
+    if (const QString shaped = identificationShape(text); shaped != text) {
+        setContents(shaped, true);
+        text = textField->text;
+    }
+    if (numberFormatter() && !holdsUnreadableAmount()) {
+        // A typed notation ("(12.50)", "1,234.56") is read as the amount it stands for.
+        const std::optional<QString> amount = isAmountAllow(allow()) ? FieldText::typedAmount(text) : std::nullopt;
+        const QString formatted = formatContents(amount.value_or(text));
         if (formatted.compare(text, Qt::CaseInsensitive) != 0)
             setContents(formatted, true);
         text = textField->text;
@@ -197,7 +207,7 @@ void ZPRFormField::checkRequired()
     if (optionPicker) {
         optionPicker->checkRequired();
     } else if (textField) {
-        if (holdsImpossibleDate() || holdsLettersInAmount())
+        if (holdsImpossibleDate() || holdsUnreadableAmount())
             textField->background = kRequiredColour;
         // A place on the page that holds no statement is not missing anything.
         else if (!textField->text.isEmpty() || userCantChange || matrixBeyondScope()
@@ -225,12 +235,40 @@ bool ZPRFormField::holdsImpossibleDate() const
     return !text.trimmed().isEmpty() && DateWriter::isImpossibleDate(text, formatting());
 }
 
-bool ZPRFormField::holdsLettersInAmount() const
+bool ZPRFormField::holdsUnreadableAmount() const
 {
     if (!isAmountAllow(allow()) || !textField)
         return false;
     const QString text = shownText();
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+        return true;
+    // Other characters (a mask's) are not the clerk's notation; digits, points, commas and signs
+    // that read as no amount are: "12,50" or "12.5.0" would otherwise be read as another one.
+    return !text.trimmed().isEmpty() && FieldText::holdsOnlyAmountCharacters(text) && !FieldText::typedAmount(text);
+}
+
+ZPRFormField::Identification ZPRFormField::identification() const
+{
+    const QString name = QString(title).remove(QLatin1Char('*'));
+    if (name.endsWith(QLatin1String("EIN"), Qt::CaseInsensitive))
+        return Identification::EIN;
+    if (name.endsWith(QLatin1String("SSN"), Qt::CaseInsensitive))
+        return Identification::SSN;
+    return Identification::None;
+}
+
+QString ZPRFormField::identificationShape(const QString& text) const
+{
+    const Identification kind = identification();
+    const QString digits = text.trimmed();
+    const bool nineDigits = digits.size() == 9
+                            && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (kind == Identification::None || !nineDigits)
+        return text;
+    // A comb prints one character a box, the dash in its own: undashed, every digit after the
+    // second would stand one box off.
+    return kind == Identification::EIN ? digits.left(2) + QLatin1Char('-') + digits.mid(2)
+                                       : digits.left(3) + QLatin1Char('-') + digits.mid(3, 2) + QLatin1Char('-') + digits.mid(5);
 }
 
 bool ZPRFormField::isCheckboxGroup() const

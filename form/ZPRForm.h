@@ -231,6 +231,9 @@ public:
     // out matrix rows from the first empty employee or recipient name on; indent is left as
     // given. Characters XML does not allow are dropped from the lines.
     QString efileForm(qint64 withIndent, QString withBody, qint64 previousMatrixCount, qint64 pageNum);
+    // Every "1099 TinType" takes the type its row's recipient TIN ("RIN") has by its shape: an
+    // EIN "12-3456789" 1, an SSN "123-45-6789" 2, an ITIN "9XX-XX-XXXX" 3; any other TIN leaves it.
+    void matchTinTypesToTINs();
     // Restores the values of an archived page: three parallel lists as the archive reader parsed
     // them (names already unescaped). Item number 0 restores every field of the name outside a
     // matrix, once in its life; item number n the first field of the name on row n - 1, except
@@ -521,7 +524,8 @@ public:
     // No shown date field names a day that does not exist; the first that does puts its name
     // into `name`.
     bool checkDates(QString& name) const;
-    // No shown amount field holds a letter; the first that does puts its name into `name`.
+    // No shown amount field holds an amount that reads as none (holdsUnreadableAmount); the
+    // first that does puts its name into `name`.
     bool checkTypedAmounts(QString& name) const;
     void checkRequired();
     // W-2 rows: an invalid or missing SSN appends the row's person to `names` and the SSN field

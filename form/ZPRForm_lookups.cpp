@@ -539,7 +539,7 @@ bool ZPRForm::checkDates(QString& name) const
 
 bool ZPRForm::checkTypedAmounts(QString& name) const
 {
-    return shownFieldsPass(formFields, name, [](const ZPRFormField& field) { return !field.holdsLettersInAmount(); });
+    return shownFieldsPass(formFields, name, [](const ZPRFormField& field) { return !field.holdsUnreadableAmount(); });
 }
 
 void ZPRForm::checkRequired()

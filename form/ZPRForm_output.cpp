@@ -8,6 +8,7 @@
 #include "form/NameCompare.h"
 #include "form/RecordColumns.h"
 
+#include <algorithm>
 #include <utility>
 
 using NameCompare::nameIn;
@@ -126,8 +127,52 @@ qint64 ZPRForm::getHighMatrixIndex() const
     return highest > 0 ? highest + 1 : 0;
 }
 
+namespace {
+
+// The filing's type of a recipient TIN by its shape: 1 EIN, 2 SSN, 3 ITIN; 0 for a shape that
+// says neither (nine digits undashed), which keeps the type read.
+int tinTypeOfShape(const QString& tin)
+{
+    const auto digitsAt = [&](std::initializer_list<qsizetype> dashes) {
+        if (tin.size() != 10 + qsizetype(dashes.size()) - 1)
+            return false;
+        for (qsizetype i = 0; i < tin.size(); ++i) {
+            const bool dash = std::find(dashes.begin(), dashes.end(), i) != dashes.end();
+            if (dash ? tin[i] != QLatin1Char('-') : !tin[i].isDigit())
+                return false;
+        }
+        return true;
+    };
+    if (digitsAt({2}))
+        return 1;
+    if (digitsAt({3, 6}))
+        return tin.startsWith(QLatin1Char('9')) ? 3 : 2;
+    return 0;
+}
+
+} // namespace
+
+void ZPRForm::matchTinTypesToTINs()
+{
+    static const FoldedName tinName(QStringLiteral("RIN")), typeName(QStringLiteral("1099 TinType"));
+    const FieldsAt types = fieldsNamed(typeName);
+    if (types.isEmpty())
+        return;
+    for (const ZPRFormField* tin : fieldsNamed(tinName)) {
+        const int shape = tinTypeOfShape(tin->returnContents().trimmed());
+        if (shape == 0)
+            continue;
+        for (ZPRFormField* type : types)
+            if (type->isMatrix() == tin->isMatrix() && type->matrixIndex == tin->matrixIndex
+                && type->returnContents() != QString::number(shape))
+                type->setContents(QString::number(shape), true);
+    }
+}
+
 QString ZPRForm::efileForm(qint64 withIndent, QString withBody, qint64 previousMatrixCount, qint64 pageNum)
 {
+    // A TIN corrected by hand files under the type of the number it now is.
+    matchTinTypesToTINs();
     indent = withIndent + 1;
     body = std::move(withBody);
 

@@ -4,6 +4,7 @@
 #include "window/FormFieldPainter.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 namespace field_layout {
@@ -43,7 +44,59 @@ QList<PlacedText> placeCharacters(const ZPRFormField& field, const QString& text
     return placed;
 }
 
+bool isPlaced(const ZPRFormField& field)
+{
+    return (field.spacingValid && field.spacing.useCharacterSpacing) || field.spacing.replaceDecimalWithSpacing;
+}
+
+// The width a plain line may take: the box less the 2 points it stands in from its side.
+double roomIn(const ZPRFormField& field, double width) { return field.justification() == 2 ? width : width - 2; }
+
+int sizeOf(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF()); }
+
 } // namespace
+
+namespace {
+
+// Whether the text surely fits without laying it out: no wider than its characters at the
+// font's widest, which most texts of a set are far from.
+bool surelyFits(const QFontMetricsF& metrics, const QString& text, double room)
+{
+    return double(text.size()) * metrics.maxWidth() <= room;
+}
+
+} // namespace
+
+QFont fitted(const ZPRFormField& field, const QString& text, const QFont& font, double width)
+{
+    if (text.isEmpty() || isPlaced(field))
+        return font;
+    const double room = roomIn(field, width);
+    const QFontMetricsF metrics(font);
+    if (surelyFits(metrics, text, room))
+        return font;
+    const double wide = metrics.horizontalAdvance(text);
+    if (wide <= room || sizeOf(font) <= kSmallestFittedSize)
+        return font;
+    // Text widths scale with the size, nearly: start from the proportion and step down.
+    QFont smaller = font;
+    int size = std::clamp(int(std::floor(sizeOf(font) * room / wide)), kSmallestFittedSize, sizeOf(font) - 1);
+    for (;; --size) {
+        smaller.setPixelSize(size);
+        if (size <= kSmallestFittedSize || QFontMetricsF(smaller).horizontalAdvance(text) <= room)
+            return smaller;
+    }
+}
+
+bool fitsBox(const ZPRFormField& field, const QString& text, const QFont& font, double width)
+{
+    if (text.isEmpty() || isPlaced(field))
+        return true;
+    const double room = roomIn(field, width);
+    if (surelyFits(QFontMetricsF(font), text, room))
+        return true;
+    return QFontMetricsF(fitted(field, text, font, width)).horizontalAdvance(text) <= room;
+}
 
 QPointF plainOrigin(const QRectF& box, const QFont& font, double width, int justification)
 {

@@ -26,6 +26,17 @@ namespace field_layout {
 // spaced text (gaps left out).
 QList<PlacedText> place(const ZPRFormField& field, const QString& text, const QFont& font, const QRectF& box);
 
+// The smallest size a text is drawn at to fit its box.
+inline constexpr int kSmallestFittedSize = 6;
+
+// The font a plain text is drawn in within a box `width` wide (the field's own box, not a
+// control widened for typing): `font` where the text fits, else the largest smaller size at which
+// it does, not below kSmallestFittedSize. Character-spaced text keeps its font: its boxes are
+// pre-printed.
+QFont fitted(const ZPRFormField& field, const QString& text, const QFont& font, double width);
+// Whether the text stands inside that width in the font fitted() answers.
+bool fitsBox(const ZPRFormField& field, const QString& text, const QFont& font, double width);
+
 // The baseline's left end of a line `width` wide, justified as asked (1 left, 2 centre, 3 right).
 QPointF plainOrigin(const QRectF& box, const QFont& font, double width, int justification);
 

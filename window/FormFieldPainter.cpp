@@ -104,12 +104,15 @@ QPointF FormFieldPainter::lineCorner(QPointF baseline, const QFont& font) const
 
 void FormFieldPainter::printText(const ZPRFormField& field, const QString& text)
 {
-    TextAttributes attributes{ZPRFormField::fieldFont(field.fontName(), double(field.fontSize()))};
+    const QRectF place = box(field);
+    // A text wider than its box is drawn smaller, as the screen shows it.
+    TextAttributes attributes{
+        field_layout::fitted(field, text, ZPRFormField::fieldFont(field.fontName(), double(field.fontSize())), place.width())};
     if (field.justification() == 2)
         attributes.alignment = Qt::AlignHCenter;
     else if (field.justification() == 3)
         attributes.alignment = Qt::AlignRight;
-    for (const PlacedText& run : field_layout::place(field, text, attributes.font, box(field)))
+    for (const PlacedText& run : field_layout::place(field, text, attributes.font, place))
         drawText(*m_painter, lineCorner(run.baseline, attributes.font), run.text, attributes);
 }
 

@@ -6,7 +6,10 @@
 #include "field/ZPRFormField.h"
 #include "form/W2WageBase.h"
 #include "form/ZPRForm.h"
+#include "efile/EFilingLines.h"
 #include "platform/Presenter.h"
+#include "platform/TextEncoding.h"
+#include "window/FieldTextLayout.h"
 
 #include <QHash>
 #include <algorithm>
@@ -46,7 +49,9 @@ const Texts kUnplaced = {"Amounts not on the form!",
 const char* const kRecipientTIN = "This form has one or more recipient TINs that are not nine digits.";
 const char* const kImpossibleDate = "This form has one or more dates that do not exist.";
 const char* const kIdentificationNumber = "This form has one or more EINs or SSNs that are not nine digits.";
-const char* const kLettersInAmount = "This form has one or more amounts that were typed with letters.";
+const char* const kLettersInAmount =
+    "This form has one or more amounts that were typed with letters or in a notation that cannot be read as an amount.";
+const char* const kTooLong = "This form has one or more texts too long for their boxes, even in the smallest print.";
 const Texts kTotalLiability = {"Total liability error detected!", "", kFormatting.current, kFormatting.other};
 const Texts kInvalidSSN = {"Invalid SSN detected!", "This form has one or more Social Security Numbers that are invalid.",
                            kW2Current, kW2Other};
@@ -288,7 +293,72 @@ bool ReviewChecks::checkTINs() const
 
 bool ReviewChecks::checkTypedAmounts() const
 {
-    return fieldCheck(&ZPRForm::checkTypedAmounts, kFormatting, kLettersInAmount);
+    for (qint64 p = 1; p <= m_set.maxPages && p <= m_set.pages.size(); ++p) {
+        const ZPRForm& page = *m_set.pages[p - 1];
+        if (QString name; page.checkTypedAmounts(name))
+            continue;
+        // The field by its label where it has one, and always by what it holds as typed, which
+        // the clerk finds marked on the page.
+        QString line;
+        for (const auto& field : page.returnFormFields())
+            if (!field->isHidden() && field->holdsUnreadableAmount()) {
+                const QString label = field->fieldHelp();
+                line = label.isEmpty() ? QStringLiteral("\r\r** Field holding \"%1\" **").arg(field->returnContents())
+                                       : QStringLiteral("\r\r** Field name = %1, holding \"%2\" **").arg(label, field->returnContents());
+                break;
+            }
+        pageAlert(p, kFormatting, text(kLettersInAmount), {}, false, line);
+        return false;
+    }
+    return true;
+}
+
+bool ReviewChecks::checkFittingTexts() const
+{
+    for (qint64 p = 1; p <= m_set.maxPages && p <= m_set.pages.size(); ++p)
+        for (const auto& field : m_set.pages[p - 1]->returnFormFields()) {
+            // A field without a box (a value the page only carries) has nothing to fit.
+            if (!field->textField || field->isHidden() || field->hiddenByRule || field->neverPrint()
+                || isBarcodeAllow(field->allow()) || field->textField->text.isEmpty() || field->frameRect.width() <= 0
+                || field->matrixBeyondScope())
+                continue;
+            const QFont font = ZPRFormField::fieldFont(field->fontName(), double(field->fontSize()));
+            if (field_layout::fitsBox(*field, field->textField->text, font, field->frameRect.width()))
+                continue;
+            const QString label = field->fieldHelp().isEmpty() ? field->originalTitle : field->fieldHelp();
+            pageAlert(p, kFormatting, text(kTooLong), {}, false, QStringLiteral("\r\r** Field name = %1 **").arg(label));
+            return false;
+        }
+    return true;
+}
+
+bool ReviewChecks::checkHeaderText() const
+{
+    const CompanyRecord* company = m_set.ein.isEmpty() ? nullptr : ZPRCompanyData::sharedInstance().companyForEIN(m_set.ein, false);
+    if (!company)
+        return true;
+    for (const auto& line : EFilingLines::kCompanyLines) {
+        const QString value = company->text(QLatin1String(line.companyKey));
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            // A letter beyond the first plane is a pair of code units: the pair is one letter.
+            const qsizetype length = value[i].isHighSurrogate() && i + 1 < value.size() ? 2 : 1;
+            const QString letter = value.mid(i, length);
+            bool encoded = false;
+            platform::toMacRoman(letter, &encoded);
+            if (!encoded) {
+                // The company's name stands on page 1, where it is corrected.
+                pageAlert(1, kFormatting,
+                          format(QStringLiteral("The company's %1 \"%2\" holds the letter \"%3\", which the e-file "
+                                                "header cannot be written with. Change it in the \"Company Information\" "
+                                                "window, accessed through the command in the \"Window\" menu."),
+                                 {QLatin1String(line.label), value, letter}),
+                          {});
+                return false;
+            }
+            i += length - 1;
+        }
+    }
+    return true;
 }
 
 bool ReviewChecks::checkTotalLiability() const

@@ -18,6 +18,7 @@ public:
         qint64 maxPages = 0;                 // visible pages
         qint64 pageOn = 1;                   // the page shown, from 1
         std::function<void(qint64)> jumpToPage;   // page number from 1
+        QString ein;                         // the filing company's, whose record the header carries
     };
     explicit ReviewChecks(Set set) : m_set(std::move(set)) {}
 
@@ -27,8 +28,13 @@ public:
     bool checkEIN() const;
     // Every set: the recipients' TINs, then every EIN and SSN field, nine digits each.
     bool checkTINs() const;
-    // No amount of the visible pages was typed with letters.
+    // No amount of the visible pages holds a letter or a notation read as no amount; the
+    // finding names the field by its label and what it holds.
     bool checkTypedAmounts() const;
+    // No text of the visible pages is wider than its box even at the smallest size it is drawn at.
+    bool checkFittingTexts() const;
+    // The company lines the filing header carries hold only letters of its encoding (Mac OS Roman).
+    bool checkHeaderText() const;
     // A 941's line 12 and every total liability of its Part 2 and schedule that holds one.
     bool checkTotalLiability() const;
     // No date field of the visible pages names a day that does not exist.

@@ -117,7 +117,7 @@ ReviewStages::Step ReviewStages::next(const RunCheck& run)
         if ((form1099 && !runAll({Check::Statements}, run, step.failed)) || !runAll(checks, run, step.failed)
             || (form1099 && !runAll({Check::EIN}, run, step.failed)) || !runAll({Check::TINs}, run, step.failed)
             || (form1099 && !runAll({Check::DuplicateTINs}, run, step.failed))
-            || !runAll({Check::TypedAmounts, Check::TotalLiability}, run, step.failed)
+            || !runAll({Check::TypedAmounts, Check::FittingTexts, Check::HeaderText, Check::TotalLiability}, run, step.failed)
             || (checkDuplicateSSNs && !runAll({Check::DuplicateSSNs}, run, step.failed)))
             return step;
     } else if (m_stage == agreementStage) {

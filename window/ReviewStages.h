@@ -14,7 +14,7 @@ public:
     enum class Check {
         W2SSNs, W2Addresses, W2StateIDs, W2FICA, W2SSRates, W2MedicareRates, W2MedicareWages,
         Viewed, RedFields, Dates, EIN, DuplicateSSNs, UnplacedAmounts,
-        TINs, TypedAmounts, TotalLiability, Statements, DuplicateTINs,
+        TINs, TypedAmounts, FittingTexts, HeaderText, TotalLiability, Statements, DuplicateTINs,
     };
     enum class Lock { None, Lock, Unlock, UnlockFromMenu };
     // What one event asks of the window; an empty toolbar state leaves the item as it is.

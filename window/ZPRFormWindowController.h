@@ -207,6 +207,10 @@ public:
     // Stores the filing in the filing history: the entry the window came from or its own last
     // save made, else a new one. A window opened read-only stores nothing.
     virtual void saveToArchive(bool processed);
+    // Whether the set may be printed or stored: no amount kept as typed that reads as none, and
+    // (`withHeader`) the filing header's company lines in its encoding; else the clerk is told
+    // the field and its page.
+    bool setCanBeKept(bool withHeader);
     // Stores the set in the filing history as "Printed", as a print past the first stages does:
     // into the entry its own save made, else a new one.
     void storePrinted();

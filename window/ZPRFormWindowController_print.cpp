@@ -61,7 +61,7 @@ private:
 
 void ZPRFormWindowController::handlePrint()
 {
-    if (m_formSet.isEmpty())
+    if (m_formSet.isEmpty() || !setCanBeKept(false))
         return;
     CommandRun run(*this);
     if (!m_printing)

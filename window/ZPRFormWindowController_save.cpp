@@ -7,6 +7,7 @@
 #include "form/ZPRForm.h"
 #include "platform/Presenter.h"
 #include "window/FormWindowServices.h"
+#include "window/ReviewChecks.h"
 #include "window/ZPRFormView.h"
 #include "window/ZPRPageControls.h"
 #include "window/ZPRStatusWindow.h"
@@ -61,11 +62,19 @@ bool ZPRFormWindowController::saveForm()
     return failed;
 }
 
+bool ZPRFormWindowController::setCanBeKept(bool withHeader)
+{
+    // The review's own checks, with its alert naming the field and offering its page: an amount
+    // kept as typed would print or file otherwise than the totals add it.
+    const ReviewChecks checks({m_formSet, m_maxPages, m_pageOn, [this](qint64 page) { jumpToPage(page); }, m_ein});
+    return checks.checkTypedAmounts() && (!withHeader || checks.checkHeaderText());
+}
+
 void ZPRFormWindowController::saveToArchive(bool processed)
 {
     const auto& store = FormWindowServices::shared().storeInHistory;
     // A filing viewed read-only is never stored again: it would rewrite an entry printed or filed.
-    if (!store || m_formIsReadOnly)
+    if (!store || m_formIsReadOnly || !setCanBeKept(true))
         return;
     CommandRun run(*this);
     const bool fromHistory = validArchive();

@@ -357,8 +357,10 @@ void ZPRPageControls::syncTextField(const ZPRFormField& field, ZPRTextField& tex
     text.setDisplay([&field, &text, box, scale = m_scale, screenFont = state.font](QPainter& painter) {
         painter.translate(box.topLeft() * scale - QPointF(text.pos()));
         painter.scale(scale, scale);
-        painter.setFont(screenFont);
-        for (const PlacedText& run : field_layout::place(field, text.text(), screenFont, QRectF(QPointF(), box.size())))
+        // Fitted to the field's own box, which a control widened for typing does not change.
+        const QFont font = field_layout::fitted(field, text.text(), screenFont, field.frameRect.width());
+        painter.setFont(font);
+        for (const PlacedText& run : field_layout::place(field, text.text(), font, QRectF(QPointF(), box.size())))
             painter.drawText(run.baseline, run.text);
     });
     text.setVisible(!state.hidden);

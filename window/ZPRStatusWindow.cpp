@@ -92,7 +92,8 @@ void ZPRStatusWindow::positionAndOpenStatusWindow()
 ReviewChecks ZPRStatusWindow::checks() const
 {
     return ReviewChecks({m_controller.formSet(), m_controller.maxPages(), m_controller.pageOn(),
-                         [&controller = m_controller](qint64 page) { controller.jumpToPage(page); }});
+                         [&controller = m_controller](qint64 page) { controller.jumpToPage(page); },
+                         m_controller.ein()});
 }
 
 bool ZPRStatusWindow::run(ReviewStages::Check check) const
@@ -115,6 +116,8 @@ bool ZPRStatusWindow::run(ReviewStages::Check check) const
     case Check::UnplacedAmounts: return set.checkUnplacedAmounts();
     case Check::TINs: return set.checkTINs();
     case Check::TypedAmounts: return set.checkTypedAmounts();
+    case Check::FittingTexts: return set.checkFittingTexts();
+    case Check::HeaderText: return set.checkHeaderText();
     case Check::TotalLiability: return set.checkTotalLiability();
     case Check::Statements: return set.checkStatements();
     case Check::DuplicateTINs: return set.checkDuplicateTINs();

@@ -1,5 +1,7 @@
 // The sample 941 and W-2 sets filled from the sample payroll data and printed through their
-// window's Print item, read back from the PDF: the 941's EIN one digit a box, Schedule B's day
+// window's Print item, read back from the PDF: the 941's EIN one digit a box (also typed without
+// its dash), amounts typed in common notations read or stopped, a retyped recipient TIN filed
+// under its own type, the longest names inside their boxes, Schedule B's day
 // cells blank without a liability and absent for a day the month lacks, line 16 ticked from the
 // data only under the threshold and required by the review, line 5d blank when nothing applies, page 2 and Schedule B printed and
 // filed as the ticked box says, and a W-2 sheet's spare statement place blank on paper and not
@@ -14,6 +16,7 @@
 #include "platform/Files.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
+#include "window/FormWindowServices.h"
 #include "window/ZPRFieldControl.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPageControls.h"
@@ -30,7 +33,9 @@
 #include <QRectF>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #ifdef TALLISK_SAMPLE_FORMS
 
@@ -277,12 +282,24 @@ public:
     platform::ScriptedPresenter presenter;
     ZPRFormWindowController window;
 
+    ZPRPdfPrintService& service() { return m_service; }
+
 private:
     ZPRPdfPrintService m_service;
 };
 
 } // namespace
 
+// Typed as the user types it and leaves the field.
+void type(ZPRFormField& f, const QString& text)
+{
+    f.controlTextDidBeginEditing();
+    f.controlTextDidChange(text);
+    f.controlTextDidEndEditing();
+}
+
+// The EIN of the data file, and one the clerk types without its dash: each digit in its box on
+// paper, and the typed one filed dashed.
 TEST(FederalFormsOnPaper, The941EINStandsOneDigitABox)
 {
     QString ein;
@@ -303,15 +320,207 @@ TEST(FederalFormsOnPaper, The941EINStandsOneDigitABox)
             boxes.push_back(boxOf(r));
     ASSERT_EQ(boxes.size(), 9u);
 
-    Printed941 set(dataFile("Sample_941.wqd"));
-    const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), 1);
-    const QPointF shift = sheetShift(words, source);
-    for (int k = 0; k < 9; ++k) {
-        const QRectF box = boxes[size_t(k)].translated(shift);
-        const std::vector<print_test::Word> inBox = wordsIn(words, box);
-        ASSERT_EQ(inBox.size(), 1u) << "box " << k;
-        EXPECT_EQ(inBox[0].text, ein.mid(k, 1)) << "box " << k;
-        EXPECT_TRUE(within(inBox[0], box)) << "box " << k;
+    for (const QString typed : {QString(), QStringLiteral("934827150")}) {
+        SCOPED_TRACE(typed.isEmpty() ? "from the data" : "typed undashed");
+        Printed941 set(dataFile("Sample_941.wqd"));
+        const QString digits = typed.isEmpty() ? ein : typed;
+        if (!typed.isEmpty()) {
+            type(*set.field("941_Form.ydl", "EIN"), typed);
+            EXPECT_EQ(set.field("941_Form.ydl", "EIN")->returnContents(), "93-4827150");
+            EXPECT_EQ(filing(set.window)["941_Form"].value("EIN"), "93-4827150");
+        }
+        const std::vector<print_test::Word> words = print_test::pdfWords(set.print(), 1);
+        const QPointF shift = sheetShift(words, source);
+        for (int k = 0; k < 9; ++k) {
+            const QRectF box = boxes[size_t(k)].translated(shift);
+            const std::vector<print_test::Word> inBox = wordsIn(words, box);
+            ASSERT_EQ(inBox.size(), 1u) << "box " << k;
+            EXPECT_EQ(inBox[0].text, digits.mid(k, 1)) << "box " << k;
+            EXPECT_TRUE(within(inBox[0], box)) << "box " << k;
+        }
+    }
+}
+
+// Amounts typed into line 8 as clerks type them: the notations read the same everywhere become
+// the amount they stand for, on the line, in line 12 and on paper; the others are kept as typed,
+// marked, and neither printed nor stored until corrected, the clerk told which field.
+TEST(FederalFormsOnPaper, ATypedAmountIsReadAsItsNotationMeansOrStopsThePrintAndTheArchive)
+{
+    struct Case {
+        const char* typed;
+        const char* read;   // nullptr: not readable
+    };
+    const Case cases[] = {
+        {"(12.50)", "-12.50"}, {"-12.50", "-12.50"}, {"1,234.56", "1234.56"}, {"12.5", "12.50"},
+        {"12,50", nullptr},    {"1.234,56", nullptr}, {"12.5.0", nullptr},     {"12O.50", nullptr},
+        {"1,23.45", nullptr},
+    };
+    const QString data = dataFile("Sample_941.wqd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Printed941 set(data);
+        ZPRFormField& line8 = *set.field("941_Form.ydl", "Line 8");
+        ZPRFormField& line12 = *set.field("941_Form.ydl", "Line 12");
+        const platform::Decimal before = amountText(line12.returnContents());
+        const qsizetype printed = set.service().jobs().size();
+        type(line8, c.typed);
+        const bool marked = line8.textField->background == QColor::fromRgbF(1, 0, 0, 0.5);
+        set.presenter.clear();
+        if (c.read) {
+            EXPECT_FALSE(marked);
+            EXPECT_EQ(line8.decimalValue(), platform::Decimal::fromString(QString(c.read)));
+            EXPECT_EQ(amountText(line12.returnContents()), before + platform::Decimal::fromString(QString(c.read)));
+            // Printed as read: the line's digits are the amount's.
+            const QString pdf = set.print();
+            EXPECT_TRUE(set.presenter.alerts().empty());
+            const std::vector<print_test::Word> words = print_test::pdfWords(pdf, 1);
+            const Records source = formSource("941_Form.txt");
+            const QRectF place = boxesBeforeFields(source)["Line 8"].translated(sheetShift(words, source));
+            const std::vector<print_test::Word> onLine = wordsIn(words, place);
+            QStringList shown;
+            for (const print_test::Word& w : onLine)
+                shown << w.text;
+            EXPECT_EQ(digitsOf(onLine), QString(c.read).remove('.')) << shown.join(' ').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(marked);
+        EXPECT_EQ(line8.returnContents(), c.typed);
+        set.window.toolbarItem(ZPRFormWindowController::Item::Print)->trigger();
+        EXPECT_EQ(set.service().jobs().size(), printed);
+        ASSERT_EQ(set.presenter.alertTitles(), QStringList{"Formatting error!"});
+        EXPECT_TRUE(set.presenter.alerts()[0].text.contains(QString("holding \"%1\" **").arg(c.typed)))
+            << set.presenter.alerts()[0].text.toStdString();
+        set.presenter.clear();
+        int stored = 0;
+        const auto store = std::exchange(FormWindowServices::shared().storeInHistory, [&](auto&&...) {
+            ++stored;
+            return true;
+        });
+        set.window.saveToArchive(false);
+        FormWindowServices::shared().storeInHistory = store;
+        EXPECT_EQ(stored, 0);
+        EXPECT_EQ(set.presenter.alertTitles(), QStringList{"Formatting error!"});
+    }
+}
+
+// A recipient's TIN corrected by hand: the filing's TIN type follows the number the statement
+// holds, not the type the data file gave; a TIN left as read keeps its type.
+TEST(FederalFormsOnPaper, ARecipientTINRetypedFilesUnderTheTypeOfItsShape)
+{
+    // The data's recipients in order: TIN and type.
+    std::vector<std::pair<QString, QString>> read;
+    for (const QStringList& r : records(sample("Sample_1099-NEC.wqd"), QStringLiteral("\r\n")))
+        if (r[0] == "RCP")
+            read.emplace_back(r[1], r[2]);
+    ASSERT_GE(read.size(), 3u);
+    ASSERT_EQ(read[0].second, "2");   // an SSN, corrected to an EIN below
+    ASSERT_EQ(read[1].second, "1");   // an EIN, corrected to an SSN
+
+    startProgramWindow();
+    platform::ScriptedPresenter presenter;
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/1099-NEC.ydl",
+                                          dataFile("Sample_1099-NEC.wqd"), false, 0));
+    closeWizard();
+    ZPRForm& page = *window.formSet()[0];
+    const auto rin = [&](qint64 row) {
+        for (ZPRFormField* f : page.fieldsNamed(QStringLiteral("RIN")))
+            if (f->matrixIndex == row)
+                return f;
+        return static_cast<ZPRFormField*>(nullptr);
+    };
+    ASSERT_TRUE(rin(0) && rin(1));
+    type(*rin(0), "12-3456789");
+    type(*rin(1), "123-45-6789");
+
+    window.setupEFiler();
+    ASSERT_TRUE(window.efiler());
+    const QString path = testing_support::makeTempFolder(QStringLiteral("filing")) + "/efile_content.xml";
+    ASSERT_TRUE(window.efiler()->writeContents(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QMap<QString, QString> tinTypes, tins;   // by item number, the first page's
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"RptField") {
+            const QString item = xml.attributes().value("ItemNum").toString();
+            const QString name = xml.attributes().value("Name").toString();
+            QMap<QString, QString>& into = name == "1099 TinType" ? tinTypes : tins;
+            if ((name == "1099 TinType" || name == "RIN") && !into.contains(item))
+                into[item] = xml.attributes().value("Value").toString();
+        }
+    EXPECT_EQ(tins.value("1"), "12-3456789");
+    EXPECT_EQ(tinTypes.value("1"), "1");
+    EXPECT_EQ(tins.value("2"), "123-45-6789");
+    EXPECT_EQ(tinTypes.value("2"), "2");
+    EXPECT_EQ(tins.value("3"), read[2].first);
+    EXPECT_EQ(tinTypes.value("3"), read[2].second);
+}
+
+// The longest names the forms meet, each printed from its form's window: drawn smaller where its
+// box is too narrow for it, on one line inside the field's box, never below 6 points; the review
+// finds nothing to say about them.
+TEST(FederalFormsOnPaper, ALongNameIsPrintedSmallerInsideItsBox)
+{
+    struct Case {
+        const char* what;
+        const char* form;
+        const char* sample;
+        const char* tag;      // the data record and its column that hold the name
+        int column;
+        const char* field;    // the field that prints it
+        const char* value;
+        int nth = 0;          // of the records of the tag
+    };
+    const Case cases[] = {
+        {"the 941's legal name", "941_Form.ydl", "Sample_941.wqd", "CMP", 1, "CName",
+         "Harrow and Pine Fine Woodworking Cooperative Holdings LLC"},
+        {"the W-2's box c", "W-2.ydl", "Sample_W-2.wqd", "CMP", 1, "CName",
+         "Harrow and Pine Fine Woodworking and Restoration Cooperative LLC"},
+        {"the W-2's box f last name", "W-2.ydl", "Sample_W-2.wqd", "EMP", 3, "ENameL*", "Vega-Castellanos Montenegro"},
+        {"the 1099-NEC's payer", "1099-NEC.ydl", "Sample_1099-NEC.wqd", "PYR", 2, "PayerName1",
+         "Harrow and Pine Fine Woodworking and Furniture Restoration Cooperative"},
+        {"the 1099-NEC's recipient", "1099-NEC.ydl", "Sample_1099-NEC.wqd", "RCP", 3, "RecptName1",
+         "Cascade Architectural Finish and Millwork Installation Partners Inc", 1},
+        {"the 1099-NEC's recipient street", "1099-NEC.ydl", "Sample_1099-NEC.wqd", "RCP", 9, "RecptAddress1",
+         "12345 Southeast Belmont Street Building"},
+        {"the 1099-MISC's payer", "1099-MISC.ydl", "Sample_1099-MISC.wqd", "PYR", 2, "PayerName1",
+         "Harrow and Pine Fine Woodworking and Furniture Restoration Cooperative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startProgramWindow();
+        platform::ScriptedPresenter presenter;
+        ZPRPdfPrintService service(testing_support::makeTempFolder(QStringLiteral("print")));
+        int seen = 0;
+        const QString data = dataFile(c.sample, [&](const QString& line) {
+            if (!line.startsWith(QString(c.tag) + "\t") || seen++ != c.nth)
+                return line;
+            QStringList columns = line.split('\t');
+            columns[c.column] = c.value;
+            return columns.join('\t');
+        });
+        ZPRFormWindowController window;
+        ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/" + c.form, data, false, 0));
+        closeWizard();
+        const ZPRFormField* field = nullptr;
+        for (ZPRFormField* f : window.formSet()[0]->fieldsNamed(QString(c.field)))
+            if (f->returnContents() == c.value && !field)
+                field = f;
+        QStringList held;
+        for (ZPRFormField* f : window.formSet()[0]->fieldsNamed(QString(c.field)))
+            held << f->returnContents();
+        ASSERT_TRUE(field) << "no field holds the name: " << held.join(" | ").toStdString();
+        window.toolbarItem(ZPRFormWindowController::Item::Print)->trigger();
+        ASSERT_FALSE(service.jobs().empty());
+        const QString pdf = kept(service.jobs().back().path, QString("long name %1 %2").arg(QString(c.form).section(".", 0, 0), c.field).remove('*'));
+
+        const auto run = print_test::pdfRun(print_test::pdfWords(pdf, 1), c.value);
+        ASSERT_TRUE(run) << "the name is not printed whole";
+        const auto& [left, right] = *run;
+        EXPECT_LE(right.xMax - left.xMin, field->frameRect.width() - 2 + 0.5) << "wider than its box";
+        EXPECT_NEAR(right.yMax, left.yMax, 0.5) << "not on one line";
+        EXPECT_GE(left.yMax - left.yMin, 5.5) << "smaller than 6 points";
     }
 }
 

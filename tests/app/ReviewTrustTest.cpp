@@ -2,8 +2,9 @@
 // e-filer and status window): the W-2 checks flag what is wrong and only that, and alert again at
 // every Next Stage; a 941 filing's header counts its employees; a merge sends an agreed set back
 // to its first stage, one that adds nothing or is refused leaves it; a letter in a TIN or a typed
-// amount, a day that does not exist, a line 12 that differs from page 2's total, a W-2 or 1099
-// set without statements and two 1099 statements of one TIN stop the review.
+// amount, a day that does not exist, a line 12 that differs from page 2's total, a name too long for
+// its box, a name letter the filing header cannot carry, a W-2 or 1099 set without statements and
+// two 1099 statements of one TIN stop the review.
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
@@ -55,11 +56,19 @@ public:
     }
 
     // The sample form set opened with its sample payroll data, as the launch opens it.
-    ZPRFormWindowController& open(const QString& form, const QString& sample)
+    // `edit` changes the data file's lines first (CR LF between them).
+    ZPRFormWindowController& open(const QString& form, const QString& sample,
+                                  const std::function<QString(const QString&)>& edit = {})
     {
         const QString data = folder + "/" + sample;
         QFile::remove(data);
         EXPECT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/") + sample, data));
+        if (edit) {
+            QStringList lines = QString::fromUtf8(*platform::readWholeFile(data)).split(QStringLiteral("\r\n"));
+            for (QString& line : lines)
+                line = edit(line);
+            EXPECT_TRUE(platform::writeFileAtomically(data, lines.join(QStringLiteral("\r\n")).toUtf8()));
+        }
         window = std::make_unique<ZPRFormWindowController>();
         EXPECT_TRUE(window->openWindowWithPath(forms + "/" + form, data, false, 0));
         return *window;
@@ -435,6 +444,8 @@ TEST_F(ReviewTrust, ALetterInATINOrAnAmountOrADayThatDoesNotExistStopsTheReview)
     };
     const char* const tin = "This form has one or more EINs or SSNs that are not nine digits.";
     const char* const date = "This form has one or more dates that do not exist.";
+    const char* const amount =
+        "This form has one or more amounts that were typed with letters or in a notation that cannot be read as an amount.";
     const Case cases[] = {
         {"a recipient's TIN with letters", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, "RIN", "12-ABC-x",
          "This form has one or more recipient TINs that are not nine digits."},
@@ -443,8 +454,12 @@ TEST_F(ReviewTrust, ALetterInATINOrAnAmountOrADayThatDoesNotExistStopsTheReview)
         {"a letter in the 941's EIN", "941_Form.ydl", "Sample_941.wqd", 0, "EIN", "93-482715O", tin},
         {"a letter in an SSN of Form 132", "OR_OQ_Form.ydl", "Sample_OR_OQ.wqd", 1, "SSN*", "54l-22-0188", tin},
         {"a letter in a 1099 payer's EIN", "1099-NEC.ydl", "Sample_1099-NEC.wqd", 0, "PayerEIN", "93-48271S0", tin},
-        {"letters typed into line 8", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8", "12abc.5x",
-         "This form has one or more amounts that were typed with letters.", true},
+        {"letters typed into line 8", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8", "12abc.5x", amount, true},
+        {"a letter O for a zero", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8", "12O.50", amount, true},
+        {"a comma before the cents", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8", "12,50", amount, true},
+        {"a point between thousands and a comma before the cents", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8",
+         "1.234,56", amount, true},
+        {"a second point", "941_Form.ydl", "Sample_941.wqd", 0, "Line 8", "12.5.0", amount, true},
         {"30 February", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "02/30/26", date, true},
         {"month 13, day 45", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "13/45/2026", date, true},
         {"a date that exists", "941_Form.ydl", "Sample_941.wqd", 1, "Final Date Wages Paid", "02/28/26", nullptr},
@@ -477,7 +492,92 @@ TEST_F(ReviewTrust, ALetterInATINOrAnAmountOrADayThatDoesNotExistStopsTheReview)
                                           : QString(" At least one error is on page %1. Do you want to change to that page?")
                                                 .arg(c.page + 1);
         // A field without a label is not named by its stored name.
-        EXPECT_EQ(presenter.alerts()[0].text, QString(c.first) + where);
+        // An amount kept as typed is named by what it holds, which the clerk finds marked.
+        const QString held = c.first == amount ? QString("\r\r** Field holding \"%1\" **").arg(c.typed) : QString();
+        EXPECT_EQ(presenter.alerts()[0].text, QString(c.first) + where + held);
+        EXPECT_EQ(status().stage(), 0);
+    }
+}
+
+// A company or contact name with a letter the filing header cannot be written with stops the
+// review at its first Next Stage, naming the line and the letter, before any filing is written;
+// a letter the header's encoding holds passes.
+TEST_F(ReviewTrust, ANameLetterTheFilingHeaderCannotCarryStopsTheReview)
+{
+    struct Case {
+        int column;            // of the data's CMP record
+        const char* value;
+        const char* named;     // the alert's line and letter; nullptr: passes
+    };
+    const Case cases[] = {
+        {1, "Łukasz Woodworks LLC", "company name \"Łukasz Woodworks LLC\" holds the letter \"Ł\""},
+        {24, "Lena Başak", "contact name \"Lena Başak\" holds the letter \"ş\""},
+        {1, "Café Müller & Søn LLC", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        open("941_Form.ydl", "Sample_941.wqd", [&](const QString& line) {
+            if (!line.startsWith("CMP\t"))
+                return line;
+            QStringList columns = line.split('\t');
+            columns[c.column] = QString::fromUtf8(c.value);
+            return columns.join('\t');
+        });
+        const CompanyRecord* company = ZPRCompanyData::sharedInstance().companyForEIN(window->ein(), false);
+        ASSERT_TRUE(company);
+        ASSERT_TRUE(company->text(c.column == 1 ? "name" : "contactname") == QString::fromUtf8(c.value));
+        reviewEveryPage();
+        presenter.clear();
+        presenter.answerAlertWith("OK");
+        status().handleAccept();
+        if (!c.named) {
+            EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+            EXPECT_EQ(status().stage(), 1);
+            continue;
+        }
+        ASSERT_EQ(presenter.alerts().size(), 1u);
+        EXPECT_EQ(presenter.alerts()[0].title, "Formatting error!");
+        EXPECT_TRUE(presenter.alerts()[0].text.contains(QString::fromUtf8(c.named))) << qPrintable(presenter.alerts()[0].text);
+        EXPECT_TRUE(presenter.alerts()[0].text.endsWith("At least one error is on the page currently being displayed."));
+        EXPECT_EQ(status().stage(), 0);
+        // Save to Archive, reached from the menu at any stage, tells the same before writing anything.
+        presenter.clear();
+        window->saveToArchive(false);
+        EXPECT_EQ(presenter.alertTitles(), QStringList{"Formatting error!"});
+        EXPECT_TRUE(window->archiveName().isEmpty());
+    }
+}
+
+// A legal name too long for its box even in the smallest print stops the review, which names
+// the field; the longest that fits smaller passes.
+TEST_F(ReviewTrust, ANameTooLongForItsBoxEvenSmallerStopsTheReview)
+{
+    const QString fits = "Harrow and Pine Fine Woodworking Cooperative Holdings LLC";
+    const QString tooLong = fits + " of Portland Oregon and Vancouver Washington Incorporated";
+    for (const QString& name : {fits, tooLong}) {
+        SCOPED_TRACE(name.toStdString());
+        open("941_Form.ydl", "Sample_941.wqd", [&](const QString& line) {
+            if (!line.startsWith("CMP\t"))
+                return line;
+            QStringList columns = line.split('\t');
+            columns[1] = name;
+            return columns.join('\t');
+        });
+        ASSERT_EQ(field(0, "CName")->returnContents(), name);
+        reviewEveryPage();
+        presenter.clear();
+        presenter.answerAlertWith("OK");
+        status().handleAccept();
+        if (name == fits) {
+            EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+            continue;
+        }
+        ASSERT_EQ(presenter.alerts().size(), 1u);
+        EXPECT_EQ(presenter.alerts()[0].title, "Formatting error!");
+        const QString label = field(0, "CName")->fieldHelp().isEmpty() ? "CName" : field(0, "CName")->fieldHelp();
+        EXPECT_EQ(presenter.alerts()[0].text,
+                  "This form has one or more texts too long for their boxes, even in the smallest print. At least one "
+                  "error is on the page currently being displayed.\r\r** Field name = " + label + " **");
         EXPECT_EQ(status().stage(), 0);
     }
 }

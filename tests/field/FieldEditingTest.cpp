@@ -336,3 +336,32 @@ TEST(FieldSize, ATooNarrowFieldTakesItsTextsWidthAlsoWhenTheWidthWasMeasuredBefo
     EXPECT_EQ(widthAfterCheck(10), widened);
     EXPECT_EQ(widthAfterCheck(widened - 4 + 25), widened - 4 + 25);
 }
+
+// What a clerk types, key by key, and what the field holds when he leaves it: an amount in a
+// notation read the same everywhere becomes its number, any other notation stays as typed and
+// marked; nine digits in an EIN or SSN field take the dashes of their shape.
+TEST(FieldEditing, TypedNotationsAndIdentificationNumbers)
+{
+    struct Case { const char* name; int allow; const char* typed; const char* held; bool marked; };
+    const Case cases[] = {
+        {"Line 8", 2, "(12.50)", "-12.50", false},     {"Line 8", 2, "1,234.56", "1234.56", false},
+        {"Line 8", 2, "-.5", "-0.50", false},          {"Line 8", 2, "12,50", "12,50", true},
+        {"Line 8", 2, "1.234,56", "1.234,56", true},   {"Line 8", 2, "12.5.0", "12.5.0", true},
+        {"Line 8", 2, "12O.50", "12O.50", true},       {"Line 8", 2, "(12.50", "(12.50", true},
+        {"Rate", 3, "(1.5)", "-1.5", false},           {"Rate", 3, "1,5", "1,5", true},
+        {"EIN", 1, "934827150", "93-4827150", false},  {"PayerEIN", 1, " 934827150 ", "93-4827150", false},
+        {"SSN*", 1, "541220187", "541-22-0187", false}, {"Payer1096SSN", 1, "541220187", "541-22-0187", false},
+        {"EIN", 1, "93482715", "93482715", false},     {"EIN", 1, "93-4827150", "93-4827150", false},
+        // A recipient's TIN may be of either shape; a preparer's PTIN is no EIN.
+        {"RIN", 1, "934827150", "934827150", false},   {"PTIN", 1, "123456789", "123456789", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.typed);
+        auto p = pageWithField({{1, c.name}, {2, QString::number(c.allow)}, {36, c.allow == 2 ? "2" : "3"}});
+        ZPRFormField& f = p->field(0);
+        type(f, QString::fromUtf8(c.typed));
+        EXPECT_EQ(f.textField->text, c.held);
+        EXPECT_EQ(f.holdsUnreadableAmount(), c.marked);
+        EXPECT_EQ(f.textField->background == kRed, c.marked);
+    }
+}

@@ -294,3 +294,36 @@ TEST_F(PageControls, ClearingThePageTakesItsControlsAwayAndEndsTheEditing)
 }
 
 } // namespace
+
+// A text wider than its field is drawn smaller, inside the field's box, though the control
+// widens for typing it; a short one keeps its size.
+TEST_F(PageControls, ALongTextIsDrawnSmallerInsideItsBox)
+{
+    page = readPage(textField("Name", 100, 114, 100, 200));
+    show(*page);
+    ZPRFormField& name = *fieldNamed(*page, "Name");
+    ZPRTextField& text = *controls.textField(name);
+    // The rightmost column of ink, in page points, and the height of the ink.
+    const auto ink = [&] {
+        const QImage image = text.grab().toImage();
+        int right = -1, top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).lightness() < 128) {
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return std::pair(text.x() + right, bottom - top + 1);
+    };
+    name.setContents("Harrow", true);
+    const auto [shortRight, shortHeight] = ink();
+    ASSERT_GT(shortHeight, 0);
+    name.setContents("Harrow and Pine Woodworks LLC", true);
+    name.validateFieldSize();
+    ASSERT_GT(text.width(), 110) << "the control widened for the text";
+    const auto [longRight, longHeight] = ink();
+    EXPECT_LE(longRight, name.frameRect.right());
+    EXPECT_GT(longRight, shortRight);
+    EXPECT_LT(longHeight, shortHeight);
+}

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -111,6 +112,18 @@ inline std::optional<Word> pdfWord(const QString& pdf, const QString& text, int 
     for (const Word& w : pdfWords(pdf, sheet))
         if (w.text == text)
             return w;
+    return std::nullopt;
+}
+
+// A text of several words where it first prints: its first and last word, printed one after the
+// other; none when it is not printed whole.
+inline std::optional<std::pair<Word, Word>> pdfRun(const std::vector<Word>& words, const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    for (size_t at = 0; at + size_t(parts.size()) <= words.size(); ++at)
+        if (std::equal(parts.begin(), parts.end(), words.begin() + qsizetype(at),
+                       [](const QString& part, const Word& w) { return w.text == part; }))
+            return std::pair(words[at], words[at + size_t(parts.size()) - 1]);
     return std::nullopt;
 }
 

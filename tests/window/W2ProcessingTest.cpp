@@ -2,6 +2,7 @@
 // step prints, the W-3 and 1096 fills, the state forms of a W-2 set and the e-file item's road.
 #include "company/ZPRStateListDATSupport.h"
 #include "platform/Files.h"
+#include "tests/window/PrintTestSupport.h"
 #include "tests/window/ProcessingTestSupport.h"
 #include "tests/window/WindowTestSupport.h"
 #include "window/PrintProgressWindow.h"
@@ -611,4 +612,30 @@ TEST(PrintWizardTexts, The1099CopiesGoToTheIrsAsManyToAPageAsTheSetsPagesHold)
     EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, false, 2).contains("Social Security Administration"));
     EXPECT_TRUE(ZPRW2PrintWindowController::stageDescription(1, false, 2).contains("2 employees per page"));
     EXPECT_EQ(ZPRW2PrintWindowController::stageTitle(5, false), "Print Federal W-3");
+}
+
+// The W-3 of a set whose employer has a long legal name prints it smaller, on one line inside
+// its box.
+TEST_F(ProcessingTest, TheW3PrintsALongEmployerNameInsideItsBox)
+{
+    const QString name = "Harrow and Pine Fine Woodworking and Restoration Cooperative LLC";
+    ASSERT_TRUE(open("W-2.ydl", {employee(1)}));
+    for (ZPRForm* page : window().formSet())
+        for (ZPRFormField* field : page->fieldsNamed(QStringLiteral("CName")))
+            field->setContents(name, true);
+    ASSERT_TRUE(sheets.showW3Options(nullptr, window().ein()));
+    const std::unique_ptr<ZPRForm> layout = window().loadAndFillW3("W-3_SSA.YDL");
+    ASSERT_NE(layout, nullptr);
+    ASSERT_FALSE(layout->fieldsNamed(QStringLiteral("CName")).isEmpty());
+    const ZPRFormField& box = *layout->fieldsNamed(QStringLiteral("CName")).first();
+    ASSERT_EQ(box.returnContents(), name);
+
+    window().prepareW3("W-3_SSA.YDL", nullptr);
+    ASSERT_FALSE(pdf->jobs().empty());
+    const auto run = print_test::pdfRun(print_test::pdfWords(pdf->jobs().back().path, 1), name);
+    ASSERT_TRUE(run) << "the name is not printed whole";
+    const auto& [left, right] = *run;
+    EXPECT_LE(right.xMax - left.xMin, box.frameRect.width() - 2 + 0.5);
+    EXPECT_NEAR(right.yMax, left.yMax, 0.5);
+    EXPECT_GE(left.yMax - left.yMin, 5.5);
 }
