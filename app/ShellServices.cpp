@@ -91,7 +91,11 @@ ShellServices builtIn()
         return !delegate || delegate->showFormsDuringOpen();
     };
     FormWindowServices::shared().updateForm = [](const QString& fileName, const QString& folder) {
-        return ZPRFormUpdater::sharedInstance().updateForm(fileName, folder);
+        bool needsNewerTallisk = false;
+        if (ZPRFormUpdater::sharedInstance().updateForm(fileName, folder, &needsNewerTallisk))
+            return FormWindowServices::FormDownload::Installed;
+        return needsNewerTallisk ? FormWindowServices::FormDownload::NeedsNewerTallisk
+                                 : FormWindowServices::FormDownload::NotOnServer;
     };
     // The filing history and portable files.
     FormWindowServices::shared().storeInHistory = &storeFilingInHistory;
