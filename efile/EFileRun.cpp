@@ -354,6 +354,7 @@ bool ZPREFiling::launchEFileClient()
         // The program quits: no alert. An upload the client had confirmed is still kept.
         platform::systemLog(QStringLiteral("The eFile client was ended, since Tallisk was asked to quit."));
         if (!filingIdentifier(status).isEmpty()) {
+            m_lastFiled = Filed{QDateTime::currentDateTime(), filingIdentifier(status)};
             cleanUpAfterEFile();
             archiveEFile();
             return true;
@@ -383,8 +384,17 @@ bool ZPREFiling::launchEFileClient()
             {QStringLiteral("OK")}, m_formWindow);
         return false;
     }
+    m_lastFiled = Filed{QDateTime::currentDateTime(), filingIdentifier(status)};
     cleanUpAfterEFile();
     archiveEFile();
+    // The client's window has closed: without a word here the clerk would not know it went.
+    const QString title = m_formTitle.isEmpty() ? m_internalTitle : m_formTitle;
+    platform::Presenter::shared().alert(
+        QStringLiteral("The return was e-filed."),
+        QStringLiteral("%1 was e-filed. Its filing identifier is %2. The Filing History lists it as \"EFiled\".")
+            .arg(title.isEmpty() ? QStringLiteral("The return") : QStringLiteral("\"%1\"").arg(title),
+                 m_lastFiled->identifier),
+        {QStringLiteral("OK")}, m_formWindow, platform::AlertStyle::Informational);
     return true;
 }
 

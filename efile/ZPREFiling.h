@@ -108,6 +108,13 @@ public:
     bool launchEFileClient();
     void cleanUpAfterEFile();
     void archiveEFile();
+    // The upload the client last confirmed from this e-filer: when, and the filing identifier it
+    // reported. Kept for the e-filer's life, so a later run of the same set can be asked about.
+    struct Filed {
+        QDateTime filedAt;
+        QString identifier;
+    };
+    const std::optional<Filed>& lastFiled() const { return m_lastFiled; }
     // The outcome of the last run: 0 uploaded, -1 failed or cancelled; and why.
     qint64 lastError() const { return m_lastError; }
     QString lastErrorReason() const { return m_lastErrorReason; }
@@ -206,6 +213,7 @@ private:
     void runEFile();
     qint64 m_lastError = 0;
     QString m_lastErrorReason;
+    std::optional<Filed> m_lastFiled;
     QByteArray m_signatureImage;
     std::unique_ptr<QTemporaryDir> m_workFolder;
     QString m_pathToHeaderFile, m_pathToDataFile, m_pathToSignatureFile, m_pathToPayloadFile;

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMainWindow>
 
 #include <functional>
@@ -647,9 +648,19 @@ void ZPRFormWindowController::handleEFile()
 {
     // A window closed during the run rejects its sheets: the run then ends as cancelled.
     CommandRun run(*this);
+    QWidget* window = returnFormWindow();
+    // A clerk unsure whether the last E-File went would otherwise file the return twice.
+    if (const std::optional<FormWindowEfiler::Filed> filed = m_efiler ? m_efiler->lastFiled() : std::nullopt) {
+        const int answer = platform::Presenter::shared().alert(
+            QStringLiteral("This return was already e-filed."),
+            QStringLiteral("It was e-filed on %1 with the filing identifier %2. Do you want to e-file it again?")
+                .arg(QLocale::c().toString(filed->filedAt, QStringLiteral("MM/dd/yyyy 'at' h:mm AP")), filed->identifier),
+            {QStringLiteral("Cancel"), QStringLiteral("E-File Again")}, window);
+        if (answer != 1 || m_windowIsClosed)
+            return;
+    }
     if (m_statusWindow)
         m_statusWindow->hide();
-    QWidget* window = returnFormWindow();
     EFileOptionSheets* sheets = optionSheets();
     // The option sheet's answer: the transmittal printed alone, or a print-wizard run; true when
     // the run goes on to filing.
