@@ -7,6 +7,7 @@
 //
 // Both files are written line by line: one TAB per nesting depth, the line, CR; no XML
 // declaration and no LF.
+#include "efile/EFilingProgress.h"
 #include "import/ZPRWQDFormSetHost.h"
 
 #include <QByteArray>
@@ -211,6 +212,11 @@ private:
 
     // The run.
     void runEFile();
+    // The progress of the work under way (none while the client runs); its steps say where it is.
+    void startProgress();
+    void progressStep(const QString& what, qint64 units);
+    void progressAdvance(qint64 done);
+    std::unique_ptr<EFilingProgress> m_progress;
     qint64 m_lastError = 0;
     QString m_lastErrorReason;
     std::optional<Filed> m_lastFiled;
