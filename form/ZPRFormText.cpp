@@ -67,12 +67,53 @@ struct ShapedCaption {
     double ascent = 0;   // the caption font's, from the box's top to the baseline
 };
 
+// What a caption is shaped from: its runs, its font as the forms set it (family and style name,
+// pixel size, weight, slant, underline, stretch) and the paint device's kind and resolution.
+struct CaptionKey {
+    QString runs;   // each run's style code and text
+    QString family, styleName;
+    int pixelSize = 0, weight = 0, stretch = 0;
+    bool italic = false, underline = false;
+    int device = 0, dpiX = 0, dpiY = 0;
+    bool operator==(const CaptionKey&) const = default;
+};
+
+struct CaptionKeyHash {
+    size_t operator()(const CaptionKey& k) const
+    {
+        return qHashMulti(0, k.runs, k.family, k.styleName, k.pixelSize, k.weight, k.stretch, k.italic, k.underline, k.device, k.dpiX, k.dpiY);
+    }
+};
+
+CaptionKey captionKey(const QList<FormattedText::Run>& runs, const QFont& font, const QPaintDevice* device)
+{
+    CaptionKey key{QString(), font.family(), font.styleName(), font.pixelSize(), font.weight(), font.stretch(),
+                   font.italic(), font.underline()};
+    if (device) {
+        key.device = device->devType();
+        key.dpiX = device->logicalDpiX();
+        key.dpiY = device->logicalDpiY();
+    }
+    // A plain caption is keyed by its text alone, which is shared, not copied.
+    if (runs.size() == 1 && !runs[0].style.bold && !runs[0].style.italic && !runs[0].style.underline)
+        key.runs = runs[0].text;
+    else
+        for (const FormattedText::Run& run : runs) {
+            key.runs += QLatin1Char('\x1e');
+            key.runs += QLatin1Char(char('0' + (run.style.bold ? 1 : 0) + (run.style.italic ? 2 : 0) + (run.style.underline ? 4 : 0)));
+            key.runs += run.text;
+        }
+    return key;
+}
+
+using ShapedCaptions = std::unordered_map<CaptionKey, ShapedCaption, CaptionKeyHash>;
+
 // Kept for the program's life and dropped whenever the fonts change: a layout holds the font it
 // was shaped with. Never destroyed, so no layout outlives the application's fonts at exit.
-std::unordered_map<QString, ShapedCaption>& shapedCaptions()
+ShapedCaptions& shapedCaptions()
 {
     static auto* kept = [] {
-        auto* made = new std::unordered_map<QString, ShapedCaption>;
+        auto* made = new ShapedCaptions;
         if (qGuiApp)
             QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [made] { made->clear(); });
         return made;
@@ -80,27 +121,12 @@ std::unordered_map<QString, ShapedCaption>& shapedCaptions()
     return *kept;
 }
 
-QString captionKey(const QList<FormattedText::Run>& runs, const QFont& font, const QPaintDevice* device)
-{
-    QString key = font.key();
-    key += QLatin1Char('\x1f');
-    if (device)
-        key += QString::number(device->devType()) + QLatin1Char('/') + QString::number(device->logicalDpiX())
-               + QLatin1Char('/') + QString::number(device->logicalDpiY());
-    for (const FormattedText::Run& run : runs) {
-        key += QLatin1Char('\x1e');
-        key += QLatin1Char(char('0' + (run.style.bold ? 1 : 0) + (run.style.italic ? 2 : 0) + (run.style.underline ? 4 : 0)));
-        key += run.text;
-    }
-    return key;
-}
-
 const ShapedCaption& shapedCaption(const QList<FormattedText::Run>& runs, const QFont& base, QPaintDevice* device)
 {
     // Captions differ by the few hundred a layout; a store grown past many layouts' worth starts again.
     constexpr qsizetype kMostKept = 8192;
-    std::unordered_map<QString, ShapedCaption>& kept = shapedCaptions();
-    const QString key = captionKey(runs, base, device);
+    ShapedCaptions& kept = shapedCaptions();
+    CaptionKey key = captionKey(runs, base, device);
     if (const auto found = kept.find(key); found != kept.end())
         return found->second;
     if (qsizetype(kept.size()) >= kMostKept)
@@ -142,7 +168,7 @@ const ShapedCaption& shapedCaption(const QList<FormattedText::Run>& runs, const 
             shaped.lineAscent = line.ascent();
         caption.runs.push_back(std::move(shaped));
     }
-    return kept.emplace(key, std::move(caption)).first->second;
+    return kept.emplace(std::move(key), std::move(caption)).first->second;
 }
 
 // Draws the runs one after another on one baseline, starting at `origin` (x, baseline).
