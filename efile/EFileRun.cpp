@@ -384,8 +384,8 @@ bool ZPREFiling::launchEFileClient()
         platform::systemLog(QStringLiteral("The eFile client was ended, since Tallisk was asked to quit."));
         if (!filingIdentifier(status).isEmpty()) {
             m_lastFiled = Filed{QDateTime::currentDateTime(), filingIdentifier(status)};
-            cleanUpAfterEFile();
             archiveEFile();
+            cleanUpAfterEFile();
             return true;
         }
         m_lastError = 1;
@@ -414,8 +414,8 @@ bool ZPREFiling::launchEFileClient()
         return false;
     }
     m_lastFiled = Filed{QDateTime::currentDateTime(), filingIdentifier(status)};
-    cleanUpAfterEFile();
     archiveEFile();
+    cleanUpAfterEFile();
     dropInputMadeMeanwhile();
     // The client's window has closed: without a word here the clerk would not know it went.
     const QString title = m_formTitle.isEmpty() ? m_internalTitle : m_formTitle;
@@ -456,8 +456,20 @@ void ZPREFiling::archiveEFile()
     const CompanyRecord* company = ZPRCompanyData::sharedInstance().companyForEIN(m_ein, false);
     ArchiveFiling filing;
     filing.formSet = m_formSet;
-    filing.writeHeader = [this](const QString& path) { return writeHeader(path); };
-    filing.writeContents = [this](const QString& path) { return writeContents(path); };
+    // The files the client uploaded go into the archive as they are: the history keeps what was
+    // filed, and a large set is not written a second time. Without them they are written anew.
+    const auto takeWorkFile = [](const QString& workFile, const QString& path) {
+        if (workFile.isEmpty() || !QFileInfo::exists(workFile))
+            return false;
+        QFile::remove(path);
+        return QFile::rename(workFile, path);
+    };
+    filing.writeHeader = [this, takeWorkFile, header = m_pathToHeaderFile](const QString& path) {
+        return takeWorkFile(header, path) || writeHeader(path);
+    };
+    filing.writeContents = [this, takeWorkFile, contents = m_pathToDataFile](const QString& path) {
+        return takeWorkFile(contents, path) || writeContents(path);
+    };
     filing.firstDate = m_firstDate;
     filing.lastDate = m_lastDate;
     ZPRArchiveManager::sharedInstance().createArchive(company ? company->text(QStringLiteral("name")) : QStringLiteral("Unknown company"),
