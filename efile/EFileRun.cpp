@@ -448,7 +448,7 @@ void ZPREFiling::archiveEFile()
     const bool ownProgress = !m_progress;
     if (ownProgress)
         startProgress();
-    progressStep(QStringLiteral("Storing the filing in the Filing History..."), m_formSet.size());
+    progressStep(QStringLiteral("Storing the filing in the Filing History..."), 0);
     const auto endProgress = qScopeGuard([&] {
         if (ownProgress)
             m_progress.reset();
