@@ -48,6 +48,12 @@ public:
     bool writeContents(const QString& path) override { return m_efiler.writeContents(path); }
     void efileForm(qint64 option) override { m_efiler.efileForm(option); }
     qint64 lastError() const override { return m_efiler.lastError(); }
+    std::optional<Filed> lastFiled() const override
+    {
+        if (const auto& filed = m_efiler.lastFiled())
+            return Filed{filed->filedAt, filed->identifier};
+        return std::nullopt;
+    }
     void cancelSigning() override { m_efiler.cancelSigning(); }
 
 private:

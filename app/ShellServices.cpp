@@ -25,6 +25,7 @@
 #include "efile/ZPRArchiveManager.h"
 #include "efile/SignatureStore.h"
 #include "efile/ZPREFileSigningStep.h"
+#include "efile/ui/EFilingProgressWindow.h"
 #include "efile/ui/SigningWindows.h"
 #include "efile/ui/ZPRArchiveWindow.h"
 #include "efile/ui/ZPREFileOptionsWindowController.h"
@@ -82,6 +83,9 @@ ShellServices builtIn()
     // The e-filer's signing window of 94x returns and the e-file logging preference.
     ZPREFilingServices::shared().signingStep = []() -> ZPREFileSigningStep* { return &ZPREFileSigningWindowController::sharedInstance(); };
     ZPREFilingServices::shared().enableEfileLogging = [] { return ZPRPreferencesWindowController::sharedInstance().enableEfileLogging(); };
+    ZPREFilingServices::shared().makeProgress = [](QWidget* window) -> std::unique_ptr<EFilingProgress> {
+        return std::make_unique<EFilingProgressWindow>(window);
+    };
     FormWindowServices::shared().readArchiveHeader = &readArchiveHeaderFile;
     FormWindowServices::shared().restoreArchiveContents = &restoreArchiveContentsFile;
     // Form windows opened while a forms update runs wait for its end; a missing form file is
@@ -91,7 +95,11 @@ ShellServices builtIn()
         return !delegate || delegate->showFormsDuringOpen();
     };
     FormWindowServices::shared().updateForm = [](const QString& fileName, const QString& folder) {
-        return ZPRFormUpdater::sharedInstance().updateForm(fileName, folder);
+        bool needsNewerTallisk = false;
+        if (ZPRFormUpdater::sharedInstance().updateForm(fileName, folder, &needsNewerTallisk))
+            return FormWindowServices::FormDownload::Installed;
+        return needsNewerTallisk ? FormWindowServices::FormDownload::NeedsNewerTallisk
+                                 : FormWindowServices::FormDownload::NotOnServer;
     };
     // The filing history and portable files.
     FormWindowServices::shared().storeInHistory = &storeFilingInHistory;

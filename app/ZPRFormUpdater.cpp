@@ -52,6 +52,7 @@ std::unique_ptr<ZPRFormUpdater>& holder()
 struct UpdateError {
     QString description;
     QString suggestion;
+    bool needsNewerTallisk = false;   // the form is of a version this program does not read
 };
 
 void logUpdateError(const UpdateError& error)
@@ -124,7 +125,8 @@ std::optional<UpdateError> installFile(const Server& server, const ZPRRelease& r
     const QByteArray installed = ZPRFormUpdater::convertTXTtoYDL(*text, server.key);
     if (const std::optional<QString> refusal = FormFileCodec::refusalOf(installed, server.key))
         return UpdateError{QStringLiteral("The form file \"%1\" of release %2 %3.").arg(fileName).arg(release.number).arg(*refusal),
-                           QStringLiteral("The release was not installed. Please contact technical support.")};
+                           QStringLiteral("The release was not installed. Please contact technical support."),
+                           FormFileCodec::unreadVersionOf(FormFileCodec::readRecords(installed, server.key)).has_value()};
     if (!platform::writeFileAtomically(target, installed, &error))
         return UpdateError{QStringLiteral("The form file \"%1\" could not be written.").arg(fileName), error};
     return std::nullopt;
@@ -518,8 +520,10 @@ void ZPRFormUpdater::finishUpdate(Outcome outcome, qint64 lastRelease, const QSt
     emit updateEnded(outcome);
 }
 
-bool ZPRFormUpdater::updateForm(const QString& name, const QString& folder)
+bool ZPRFormUpdater::updateForm(const QString& name, const QString& folder, bool* needsNewerTallisk)
 {
+    if (needsNewerTallisk)
+        *needsNewerTallisk = false;
     const QString wanted = QString(name).replace(' ', '_');
     QList<ZPRRelease> newestFirst = m_releaseData.releases();
     std::stable_sort(newestFirst.begin(), newestFirst.end(),
@@ -531,6 +535,8 @@ bool ZPRFormUpdater::updateForm(const QString& name, const QString& folder)
             const QString target = QDir(folder).filePath(file.fileName);
             if (const auto error = installFile(Server::fromDefaults(), release, file.fileName, folder, target)) {
                 logUpdateError(*error);
+                if (needsNewerTallisk)
+                    *needsNewerTallisk = error->needsNewerTallisk;
                 return false;
             }
             return true;

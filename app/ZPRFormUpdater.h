@@ -37,8 +37,9 @@ public:
     // `installedRelease`. False (and nothing happens) while an update runs.
     bool updateForms(qint64 installedRelease);
     // Fetches the form `name` (blanks read as "_") from the newest release that lists it into
-    // `folder`, on the calling thread. False when no release lists it or it could not be installed.
-    bool updateForm(const QString& name, const QString& folder);
+    // `folder`, on the calling thread. False when no release lists it or it could not be installed;
+    // `needsNewerTallisk` then says whether it was refused as a form version this program does not read.
+    bool updateForm(const QString& name, const QString& folder, bool* needsNewerTallisk = nullptr);
     // Asks once per run whether missing fonts should be installed.
     void installFonts();
 

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -197,10 +198,31 @@ void ZPREFiling::cancelSigning()
         signing->cancelRunOf(this);
 }
 
+void ZPREFiling::startProgress()
+{
+    const auto& services = ZPREFilingServices::shared();
+    m_progress = services.makeProgress ? services.makeProgress(m_formWindow) : nullptr;
+}
+
+void ZPREFiling::progressStep(const QString& what, qint64 units)
+{
+    if (m_progress)
+        m_progress->step(what, units);
+}
+
+void ZPREFiling::progressAdvance(qint64 done)
+{
+    if (m_progress)
+        m_progress->advance(done);
+}
+
 void ZPREFiling::runEFile()
 {
     m_lastError = 0;
+    // Writing and packing a large set takes a while: the window shows how far it is and answers.
+    startProgress();
     const bool uploaded = writeEFiles() && !m_abortEFile && efile();
+    m_progress.reset();
     if (!uploaded)
         m_lastError = -1;
     // Every way out removes the files: the contents hold every SSN of the set.
@@ -222,9 +244,11 @@ bool ZPREFiling::writeEFiles()
     m_workFolder = std::move(folder);
     const QDir dir(m_workFolder->path());
     m_pathToHeaderFile = dir.filePath(QStringLiteral("header.xml"));
+    progressStep(QStringLiteral("Writing the filing header..."), 0);
     if (!writeHeader(m_pathToHeaderFile))
         return false;
     m_pathToDataFile = dir.filePath(ZPRArchiveManager::returnContentsFileName());
+    progressStep(QStringLiteral("Writing the filing contents..."), m_formSet.size());
     if (!writeContents(m_pathToDataFile))
         return false;
     m_pathToSignatureFile.clear();
@@ -264,7 +288,10 @@ QString ZPREFiling::buildPayloadFile()
         return QString();
     const QString payload = dir.filePath(QStringLiteral("payload.zip"));
     QString error;
-    if (!platform::zipFolder(folder, payload, QString(), platform::ZipEncryption::Aes256, &error)) {
+    constexpr qint64 kPackingUnits = 100;
+    progressStep(QStringLiteral("Packing the filing..."), kPackingUnits);
+    if (!platform::zipFolder(folder, payload, QString(), platform::ZipEncryption::Aes256, &error,
+                             [this](double done) { progressAdvance(qint64(done * kPackingUnits)); })) {
         platform::systemLog(QStringLiteral("Error: payload not written: %1").arg(error));
         return QString();
     }
@@ -326,6 +353,8 @@ bool ZPREFiling::efile()
         errorAlert(writeFailed, m_formWindow);
         return false;
     }
+    // The client's window comes up alone.
+    m_progress.reset();
     return launchEFileClient();
 }
 
@@ -354,8 +383,9 @@ bool ZPREFiling::launchEFileClient()
         // The program quits: no alert. An upload the client had confirmed is still kept.
         platform::systemLog(QStringLiteral("The eFile client was ended, since Tallisk was asked to quit."));
         if (!filingIdentifier(status).isEmpty()) {
-            cleanUpAfterEFile();
+            m_lastFiled = Filed{QDateTime::currentDateTime(), filingIdentifier(status)};
             archiveEFile();
+            cleanUpAfterEFile();
             return true;
         }
         m_lastError = 1;
@@ -383,8 +413,18 @@ bool ZPREFiling::launchEFileClient()
             {QStringLiteral("OK")}, m_formWindow);
         return false;
     }
-    cleanUpAfterEFile();
+    m_lastFiled = Filed{QDateTime::currentDateTime(), filingIdentifier(status)};
     archiveEFile();
+    cleanUpAfterEFile();
+    dropInputMadeMeanwhile();
+    // The client's window has closed: without a word here the clerk would not know it went.
+    const QString title = m_formTitle.isEmpty() ? m_internalTitle : m_formTitle;
+    platform::Presenter::shared().alert(
+        QStringLiteral("The return was e-filed."),
+        QStringLiteral("%1 was e-filed. Its filing identifier is %2. The Filing History lists it as \"EFiled\".")
+            .arg(title.isEmpty() ? QStringLiteral("The return") : QStringLiteral("\"%1\"").arg(title),
+                 m_lastFiled->identifier),
+        {QStringLiteral("OK")}, m_formWindow, platform::AlertStyle::Informational);
     return true;
 }
 
@@ -405,11 +445,31 @@ void ZPREFiling::cleanUpAfterEFile()
 
 void ZPREFiling::archiveEFile()
 {
+    const bool ownProgress = !m_progress;
+    if (ownProgress)
+        startProgress();
+    progressStep(QStringLiteral("Storing the filing in the Filing History..."), 0);
+    const auto endProgress = qScopeGuard([&] {
+        if (ownProgress)
+            m_progress.reset();
+    });
     const CompanyRecord* company = ZPRCompanyData::sharedInstance().companyForEIN(m_ein, false);
     ArchiveFiling filing;
     filing.formSet = m_formSet;
-    filing.writeHeader = [this](const QString& path) { return writeHeader(path); };
-    filing.writeContents = [this](const QString& path) { return writeContents(path); };
+    // The files the client uploaded go into the archive as they are: the history keeps what was
+    // filed, and a large set is not written a second time. Without them they are written anew.
+    const auto takeWorkFile = [](const QString& workFile, const QString& path) {
+        if (workFile.isEmpty() || !QFileInfo::exists(workFile))
+            return false;
+        QFile::remove(path);
+        return QFile::rename(workFile, path);
+    };
+    filing.writeHeader = [this, takeWorkFile, header = m_pathToHeaderFile](const QString& path) {
+        return takeWorkFile(header, path) || writeHeader(path);
+    };
+    filing.writeContents = [this, takeWorkFile, contents = m_pathToDataFile](const QString& path) {
+        return takeWorkFile(contents, path) || writeContents(path);
+    };
     filing.firstDate = m_firstDate;
     filing.lastDate = m_lastDate;
     ZPRArchiveManager::sharedInstance().createArchive(company ? company->text(QStringLiteral("name")) : QStringLiteral("Unknown company"),

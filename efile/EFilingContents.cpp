@@ -28,6 +28,7 @@ bool ZPREFiling::writeContents(const QString& path)
     // The row offset runs on over every report, so that item numbers stay unique in the file.
     qint64 rowOffset = 0;
     qint64 pageNum = 0;
+    qint64 written = 0;
     for (ZPRForm* page : m_formSet) {
         if (m_pagesLeftOut.contains(page))
             continue;
@@ -39,6 +40,7 @@ bool ZPREFiling::writeContents(const QString& path)
         addPage(*page, ++pageNum, rowOffset);
         if (!flushAndEmptyBlock(path))
             return false;
+        progressAdvance(++written);
     }
     closeElement(QStringLiteral("</KesnReport>"));
 

@@ -1,8 +1,12 @@
 #pragma once
 // What the e-filer needs of the program around it: the signing window of federal 94x returns,
-// which lives among the widgets, and the e-file logging preference. The program installs both.
+// which lives among the widgets, the e-file logging preference and the progress of a run's long
+// steps. The program installs them.
+#include "efile/EFilingProgress.h"
+
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 class ZPREFiling;
@@ -27,6 +31,9 @@ struct ZPREFilingServices {
     std::function<ZPREFileSigningStep*()> signingStep;
     // The user's "e-file logging" preference, handed to the upload client.
     std::function<bool()> enableEfileLogging;
+    // The progress of a run's long steps, over the form window; a new one for each stretch of
+    // work. Empty: nothing is shown.
+    std::function<std::unique_ptr<EFilingProgress>(QWidget* window)> makeProgress;
 
     static ZPREFilingServices& shared();
 };

@@ -7,6 +7,7 @@
 //
 // Both files are written line by line: one TAB per nesting depth, the line, CR; no XML
 // declaration and no LF.
+#include "efile/EFilingProgress.h"
 #include "import/ZPRWQDFormSetHost.h"
 
 #include <QByteArray>
@@ -108,6 +109,13 @@ public:
     bool launchEFileClient();
     void cleanUpAfterEFile();
     void archiveEFile();
+    // The upload the client last confirmed from this e-filer: when, and the filing identifier it
+    // reported. Kept for the e-filer's life, so a later run of the same set can be asked about.
+    struct Filed {
+        QDateTime filedAt;
+        QString identifier;
+    };
+    const std::optional<Filed>& lastFiled() const { return m_lastFiled; }
     // The outcome of the last run: 0 uploaded, -1 failed or cancelled; and why.
     qint64 lastError() const { return m_lastError; }
     QString lastErrorReason() const { return m_lastErrorReason; }
@@ -204,8 +212,14 @@ private:
 
     // The run.
     void runEFile();
+    // The progress of the work under way (none while the client runs); its steps say where it is.
+    void startProgress();
+    void progressStep(const QString& what, qint64 units);
+    void progressAdvance(qint64 done);
+    std::unique_ptr<EFilingProgress> m_progress;
     qint64 m_lastError = 0;
     QString m_lastErrorReason;
+    std::optional<Filed> m_lastFiled;
     QByteArray m_signatureImage;
     std::unique_ptr<QTemporaryDir> m_workFolder;
     QString m_pathToHeaderFile, m_pathToDataFile, m_pathToSignatureFile, m_pathToPayloadFile;

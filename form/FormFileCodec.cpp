@@ -209,13 +209,20 @@ qint16 versionOf(QStringView versionColumn)
 
 bool readsVersion(qint16 version) { return version <= kHighestVersion; }
 
+std::optional<qint16> unreadVersionOf(const FormRecords& records)
+{
+    for (const FormRecord record : records) {
+        if (record[0].compare(u"VER", Qt::CaseInsensitive) == 0 && !readsVersion(versionOf(record[1])))
+            return versionOf(record[1]);
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> refusalOf(const QByteArray& fileBytes, const QByteArray& key)
 {
     const FormRecords records = readRecords(fileBytes, key);
-    for (const FormRecord record : records) {
-        if (record[0].compare(u"VER", Qt::CaseInsensitive) == 0 && !readsVersion(versionOf(record[1])))
-            return QStringLiteral("is of form version %1, newer than this version of Tallisk reads").arg(versionOf(record[1]));
-    }
+    if (const std::optional<qint16> version = unreadVersionOf(records))
+        return QStringLiteral("is of form version %1, newer than this version of Tallisk reads").arg(*version);
     if (const std::optional<QString> damage = damageOf(fileBytes, key, records))
         return QStringLiteral("is damaged: ") + *damage;
     return std::nullopt;

@@ -46,6 +46,8 @@ std::optional<QString> damageOf(const QByteArray& fileBytes, const QByteArray& k
 // reads a file of it: a VER record of a later version stops the page's read.
 qint16 versionOf(QStringView versionColumn);
 bool readsVersion(qint16 version);
+// The version of the first VER record no page reads, or nothing when every page reads the file.
+std::optional<qint16> unreadVersionOf(const FormRecords& records);
 
 // Why a form file gives no page ("is of form version 11, ...", "is damaged: ..."), or nothing when
 // it gives one: a VER record of a version no page reads, or its damage (damageOf). The installer

@@ -10,9 +10,16 @@
 #include "platform/SystemLog.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QSet>
+#include <QTextLayout>
+
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 using namespace RecordColumns;
 
@@ -44,15 +51,90 @@ void reportMissingFont(const QString& extendedName, const QString& name)
     platform::systemLog(QStringLiteral("ruh-roh: '%1' and '%2' returned nil").arg(extendedName, name));
 }
 
-// Draws the runs one after another on one baseline, starting at `origin` (x, baseline).
-void drawRuns(QPainter& painter, const ZPRFormText::Attributes& attributes, const QList<FormattedText::Run>& runs,
-              QPointF origin)
+// A caption shaped for one font and paint device, its runs laid out once. The copy sheets of a
+// layout draw the same captions on every sheet, thousands of sheets a job, and shaping is most of
+// a caption's cost: the layouts are kept and drawn again.
+struct ShapedRun {
+    std::unique_ptr<QTextLayout> layout;
+    double advance = 0;   // the run's width, as the font measures it
+    double ascent = 0;    // the font's, for a background
+    double height = 0;
+    double lineAscent = 0;   // the laid-out line's, from its top to its baseline
+};
+struct ShapedCaption {
+    std::vector<ShapedRun> runs;
+    double width = 0;    // the runs' widths with bold and italic as styled
+    double ascent = 0;   // the caption font's, from the box's top to the baseline
+};
+
+// What a caption is shaped from: its runs, its font as the forms set it (family and style name,
+// pixel size, weight, slant, underline, stretch) and the paint device's kind and resolution.
+struct CaptionKey {
+    QString runs;   // each run's style code and text
+    QString family, styleName;
+    int pixelSize = 0, weight = 0, stretch = 0;
+    bool italic = false, underline = false;
+    int device = 0, dpiX = 0, dpiY = 0;
+    bool operator==(const CaptionKey&) const = default;
+};
+
+struct CaptionKeyHash {
+    size_t operator()(const CaptionKey& k) const
+    {
+        return qHashMulti(0, k.runs, k.family, k.styleName, k.pixelSize, k.weight, k.stretch, k.italic, k.underline, k.device, k.dpiX, k.dpiY);
+    }
+};
+
+CaptionKey captionKey(const QList<FormattedText::Run>& runs, const QFont& font, const QPaintDevice* device)
 {
-    double x = origin.x();
-    painter.setPen(attributes.color);
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        const FormattedText::Run& run = runs[i];
-        QFont font = attributes.font;
+    CaptionKey key{QString(), font.family(), font.styleName(), font.pixelSize(), font.weight(), font.stretch(),
+                   font.italic(), font.underline()};
+    if (device) {
+        key.device = device->devType();
+        key.dpiX = device->logicalDpiX();
+        key.dpiY = device->logicalDpiY();
+    }
+    // A plain caption is keyed by its text alone, which is shared, not copied.
+    if (runs.size() == 1 && !runs[0].style.bold && !runs[0].style.italic && !runs[0].style.underline)
+        key.runs = runs[0].text;
+    else
+        for (const FormattedText::Run& run : runs) {
+            key.runs += QLatin1Char('\x1e');
+            key.runs += QLatin1Char(char('0' + (run.style.bold ? 1 : 0) + (run.style.italic ? 2 : 0) + (run.style.underline ? 4 : 0)));
+            key.runs += run.text;
+        }
+    return key;
+}
+
+using ShapedCaptions = std::unordered_map<CaptionKey, ShapedCaption, CaptionKeyHash>;
+
+// Kept for the program's life and dropped whenever the fonts change: a layout holds the font it
+// was shaped with. Never destroyed, so no layout outlives the application's fonts at exit.
+ShapedCaptions& shapedCaptions()
+{
+    static auto* kept = [] {
+        auto* made = new ShapedCaptions;
+        if (qGuiApp)
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [made] { made->clear(); });
+        return made;
+    }();
+    return *kept;
+}
+
+const ShapedCaption& shapedCaption(const QList<FormattedText::Run>& runs, const QFont& base, QPaintDevice* device)
+{
+    // Captions differ by the few hundred a layout; a store grown past many layouts' worth starts again.
+    constexpr qsizetype kMostKept = 8192;
+    ShapedCaptions& kept = shapedCaptions();
+    CaptionKey key = captionKey(runs, base, device);
+    if (const auto found = kept.find(key); found != kept.end())
+        return found->second;
+    if (qsizetype(kept.size()) >= kMostKept)
+        kept.clear();
+    ShapedCaption caption;
+    caption.ascent = QFontMetricsF(base).ascent();
+    for (const FormattedText::Run& run : runs) {
+        QFont font = base;
         // Fonts are only changed where a run differs, so a plain text keeps its prepared font.
         if (font.bold() != run.style.bold)
             font.setBold(run.style.bold);
@@ -60,14 +142,45 @@ void drawRuns(QPainter& painter, const ZPRFormText::Attributes& attributes, cons
             font.setItalic(run.style.italic);
         if (font.underline() != run.style.underline)
             font.setUnderline(run.style.underline);
-        painter.setFont(font);
+        ShapedRun shaped;
         const QFontMetricsF metrics(font);
-        // The last run is measured only when it needs a background.
-        const double advance = attributes.background.isValid() || i + 1 < runs.size() ? metrics.horizontalAdvance(run.text) : 0;
+        shaped.advance = metrics.horizontalAdvance(run.text);
+        shaped.ascent = metrics.ascent();
+        shaped.height = metrics.height();
+        QFont measured = base;
+        measured.setBold(run.style.bold);
+        measured.setItalic(run.style.italic);
+        caption.width += QFontMetricsF(measured).horizontalAdvance(run.text);
+        shaped.layout = std::make_unique<QTextLayout>(run.text, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        shaped.layout->setTextOption(option);
+        shaped.layout->setCacheEnabled(true);
+        shaped.layout->beginLayout();
+        QTextLine line = shaped.layout->createLine();
+        if (line.isValid()) {
+            // One line holds the whole run, never wrapped.
+            line.setLineWidth(std::numeric_limits<float>::max() / 4);
+            line.setPosition(QPointF(0, 0));
+        }
+        shaped.layout->endLayout();
+        if (line.isValid())
+            shaped.lineAscent = line.ascent();
+        caption.runs.push_back(std::move(shaped));
+    }
+    return kept.emplace(std::move(key), std::move(caption)).first->second;
+}
+
+// Draws the runs one after another on one baseline, starting at `origin` (x, baseline).
+void drawRuns(QPainter& painter, const ZPRFormText::Attributes& attributes, const ShapedCaption& caption, QPointF origin)
+{
+    double x = origin.x();
+    painter.setPen(attributes.color);
+    for (const ShapedRun& run : caption.runs) {
         if (attributes.background.isValid())
-            painter.fillRect(QRectF(x, origin.y() - metrics.ascent(), advance, metrics.height()), attributes.background);
-        painter.drawText(QPointF(x, origin.y()), run.text);
-        x += advance;
+            painter.fillRect(QRectF(x, origin.y() - run.ascent, run.advance, run.height), attributes.background);
+        run.layout->draw(&painter, QPointF(x, origin.y() - run.lineAscent));
+        x += run.advance;
     }
 }
 
@@ -271,19 +384,11 @@ void ZPRFormText::drawInBox(QPainter& painter, const Attributes& attributes, QPo
     const QList<FormattedText::Run> runs = text.contains(QLatin1String("&&"))
                                                ? FormattedText::runs(text, {bold, italic, underline})
                                                : QList<FormattedText::Run>{{text, {bold, italic, underline}}};
-    const QFontMetricsF metrics(attributes.font);
+    const ShapedCaption& caption = shapedCaption(runs, attributes.font, painter.device());
     double x = 0;
-    if (justification == 2 || justification == 3) {
-        double width = 0;
-        for (const FormattedText::Run& run : runs) {
-            QFont font = attributes.font;
-            font.setBold(run.style.bold);
-            font.setItalic(run.style.italic);
-            width += QFontMetricsF(font).horizontalAdvance(run.text);
-        }
-        x = std::trunc(justification == 3 ? rectWidth - width : rectWidth / 2 - width / 2);
-    }
-    drawRuns(painter, attributes, runs, {boxTopLeft.x() + x, boxTopLeft.y() + metrics.ascent()});
+    if (justification == 2 || justification == 3)
+        x = std::trunc(justification == 3 ? rectWidth - caption.width : rectWidth / 2 - caption.width / 2);
+    drawRuns(painter, attributes, caption, {boxTopLeft.x() + x, boxTopLeft.y() + caption.ascent});
 }
 
 void ZPRFormText::drawRotated(QPainter& painter, const Attributes& attributes, QPointF boxCentre) const

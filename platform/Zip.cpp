@@ -96,7 +96,7 @@ struct Source {
 };
 
 bool writeArchive(const QString& path, const std::vector<Source>& sources, const QString& password,
-                  ZipEncryption encryption, QString* error)
+                  ZipEncryption encryption, QString* error, const std::function<void(double)>& progress = {})
 {
     const zip_uint16_t method = encryption == ZipEncryption::Aes256 ? ZIP_EM_AES_256 : ZIP_EM_TRAD_PKWARE;
     if (!password.isEmpty() && !zip_encryption_method_supported(method, 1))
@@ -149,6 +149,10 @@ bool writeArchive(const QString& path, const std::vector<Source>& sources, const
             return false;
         }
     }
+    if (progress)
+        zip_register_progress_callback_with_state(
+            archive, 0.01, [](zip_t*, double done, void* heard) { (*static_cast<const std::function<void(double)>*>(heard))(done); },
+            nullptr, const_cast<std::function<void(double)>*>(&progress));
     if (zip_close(archive) < 0) {
         failWith(error, QStringLiteral("The archive \"%1\" could not be written: %2")
                             .arg(path, zipErrorText(zip_get_error(archive))));
@@ -309,7 +313,7 @@ bool writeZip(const QString& archive, const std::vector<ZipItem>& items, const Q
 }
 
 bool zipFolder(const QString& folder, const QString& archive, const QString& password, ZipEncryption encryption,
-               QString* error)
+               QString* error, const std::function<void(double)>& progress)
 {
     if (!QFileInfo(folder).isDir())
         return failWith(error, QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
@@ -324,7 +328,7 @@ bool zipFolder(const QString& folder, const QString& archive, const QString& pas
     std::vector<Source> sources;
     for (const QString& entry : entries)
         sources.push_back({entry, nullptr, entry.endsWith('/') ? QString() : root.filePath(entry)});
-    return writeArchive(archive, sources, password, encryption, error);
+    return writeArchive(archive, sources, password, encryption, error, progress);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 // files), so no entry is ever written outside the folder it is unpacked into.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -52,7 +53,9 @@ bool writeZip(const QString& archive, const std::vector<ZipItem>& items, const Q
 
 // Archives the files below `folder` under names relative to it (the folder itself is not an
 // entry), in name order. Replaces `archive` only when the whole new archive is written.
+// `progress`, when given, hears the share written (0 to 1) as the archive is written.
 bool zipFolder(const QString& folder, const QString& archive, const QString& password = {},
-               ZipEncryption encryption = ZipEncryption::Aes256, QString* error = nullptr);
+               ZipEncryption encryption = ZipEncryption::Aes256, QString* error = nullptr,
+               const std::function<void(double done)>& progress = {});
 
 } // namespace platform

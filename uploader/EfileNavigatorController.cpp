@@ -132,6 +132,10 @@ void EfileNavigatorController::makeWindow()
     m_progressBar = new QProgressBar(m_waitingPanel);
     m_progressBar->setTextVisible(false);
     m_progressBar->setFixedWidth(420);
+    // Put away behind an alert, the bar keeps its place, so the text above it stays put.
+    QSizePolicy keepPlace = m_progressBar->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_progressBar->setSizePolicy(keepPlace);
     waiting->addStretch(1);
     waiting->addWidget(m_lbProgress, 0, Qt::AlignHCenter);
     waiting->addWidget(m_progressBar, 0, Qt::AlignHCenter);
@@ -259,6 +263,13 @@ void EfileNavigatorController::showAlertWithMessage(const QString& message, cons
                 timer->stop();
                 m_restingWatches.append(timer);
             }
+        // So does the "please wait" bar: it redraws itself many times a second, and with a web
+        // view in the window every redraw composes the whole window, without graphics
+        // acceleration all in software. It is put away, its place kept, until the alert goes.
+        if (m_alertsUp == 0 && m_progressBar && m_progressBar->isVisibleTo(m_waitingPanel)) {
+            m_progressBar->hide();
+            m_barResting = true;
+        }
         ++m_alertsUp;
         platform::Alert alert;
         alert.title = QCoreApplication::translate("Sendwick", message.toUtf8().constData());
@@ -272,6 +283,8 @@ void EfileNavigatorController::showAlertWithMessage(const QString& message, cons
             for (const QPointer<QTimer>& timer : std::exchange(m_restingWatches, {}))
                 if (timer && !m_finished && watches.contains(timer.data()))
                     timer->start();
+            if (std::exchange(m_barResting, false) && m_progressBar && !m_finished)
+                m_progressBar->show();
         }
     }, true);
 }

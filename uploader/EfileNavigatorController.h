@@ -188,6 +188,7 @@ private:
     QTimer* mEinEnrollmentWatchTimer = nullptr;
     int m_alertsUp = 0;                          // alerts on the screen now
     QList<QPointer<QTimer>> m_restingWatches;   // watches that go on once the last alert is answered
+    bool m_barResting = false;                   // the "please wait" bar is put away behind an alert
 
     platform::UrlLoader::Options m_urlOptions;
     QString m_clientKey;

@@ -49,6 +49,12 @@ public:
     virtual void efileForm(qint64 option) = 0;
     // The outcome of the last run: 0 uploaded (or still waiting for its signature), else failed.
     virtual qint64 lastError() const { return 0; }
+    // The last upload the client confirmed from this e-filer (when, and its filing identifier).
+    struct Filed {
+        QDateTime filedAt;
+        QString identifier;
+    };
+    virtual std::optional<Filed> lastFiled() const { return std::nullopt; }
     // Ends a signing run of this e-filer that is still open, as Cancel.
     virtual void cancelSigning() = 0;
 };

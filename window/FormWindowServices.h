@@ -27,7 +27,8 @@ struct FormWindowServices {
     // The application delegate's "show forms during open" switch. Empty: windows show.
     std::function<bool()> showFormsDuringOpen;
     // Fetches a missing form file from the update server into the folder. Empty: not on the server.
-    std::function<bool(const QString& fileName, const QString& folder)> updateForm;
+    enum class FormDownload { Installed, NotOnServer, NeedsNewerTallisk };
+    std::function<FormDownload(const QString& fileName, const QString& folder)> updateForm;
     // A new payroll-data reader for a window. Empty: no payroll data is read.
     std::function<std::unique_ptr<PayrollDataReader>()> makePayrollDataReader;
     // A new e-filer for a window, made with the window. Empty: the window files nothing.

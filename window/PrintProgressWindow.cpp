@@ -66,7 +66,9 @@ void PrintProgressWindow::reject()
 {
     m_cancelled = true;
     m_cancel->setEnabled(false);
-    m_sheetLabel->setText(QStringLiteral("Stopping after sheet %1...").arg(QLocale().toString(sheetBeingPrinted())));
+    // Cancel is heard between sheets: the job ends with the sheet last painted (the first, when
+    // it comes before any), and no further sheet is begun.
+    m_sheetLabel->setText(QStringLiteral("Stopping after sheet %1...").arg(QLocale().toString(std::max<qint64>(m_painted, 1))));
 }
 
 void PrintProgressWindow::start()
@@ -81,6 +83,7 @@ void PrintProgressWindow::start()
 bool PrintProgressWindow::sheetPrinted(qint64 n)
 {
     m_sheet = n;
+    m_painted = std::max(m_painted, n);
     if (!m_cancelled)
         showSheet();
     if (isVisible() && m_sinceEvents.elapsed() >= kEventsEveryMs) {

@@ -22,18 +22,21 @@ public:
 
     // Shows the window, before the first sheet.
     void start();
+    // A sheet has been painted, before the job is told so.
+    void sheetPainted() { ++m_painted; }
     // Sheet n (from 1) is painted; false once Cancel was pressed: the job stops there.
     bool sheetPrinted(qint64 n);
     bool cancelled() const { return m_cancelled; }
 
     QString text() const;   // the job and the sheet, as shown
     qint64 sheet() const { return m_sheet; }
+    qint64 sheetsPainted() const { return m_painted; }
     qint64 sheets() const { return m_sheets; }
     QPushButton* cancelButton() const { return m_cancel; }
 
 public slots:
-    // Cancel, Esc and the close box: the job stops after the sheet it paints now, and the window
-    // goes when the job has ended.
+    // Cancel, Esc and the close box: the job stops after the sheet last printed (the first, when
+    // none is yet), and the window goes when the job has ended.
     void reject() override;
 
 private:
@@ -43,6 +46,7 @@ private:
     QString m_what;
     qint64 m_sheets = 0;
     qint64 m_sheet = 0;
+    qint64 m_painted = 0;
     bool m_cancelled = false;
     QLabel* m_whatLabel = nullptr;
     QLabel* m_sheetLabel = nullptr;

@@ -409,6 +409,7 @@ private:
     bool m_isW2 = false, m_is1099 = false, m_formCannotBePrinted = false;
     bool m_formIsArchive = false, m_archived = false;
     bool m_recipientCopiesPrinted = false;   // by the print wizard of the e-file run under way
+    QSet<qint32> m_wizardStepsPrinted;       // the wizard's steps printed whole in that run
     QStringList m_missingStateForms;         // states whose form the last processStateList could not add
     float m_currentScale = 1.0f;
     float m_viewHeight = 0, m_viewWidth = 0;

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMainWindow>
 
 #include <functional>
@@ -275,7 +276,8 @@ void ZPRFormWindowController::prepareCopies(const QString& fileName, qint32 stag
         return;
     // The federal copies are the set's own pages: the layout is read only to know it is there.
     if (stage == 1) {
-        printForWizard(m_formSet, m_formSet.size());
+        if (printForWizard(m_formSet, m_formSet.size()))
+            m_wizardStepsPrinted.insert(stage);
         return;
     }
     const bool fourPerSheet = stage == 0 || stage == 2;
@@ -309,6 +311,8 @@ void ZPRFormWindowController::prepareCopies(const QString& fileName, qint32 stag
     };
     // Printed recipient copies are kept in the history, should the e-file of the set then fail.
     const auto printed = [&](bool done) {
+        if (done)
+            m_wizardStepsPrinted.insert(stage);
         if (done && ten99 && stage == 3)
             m_recipientCopiesPrinted = true;
     };
@@ -335,7 +339,8 @@ void ZPRFormWindowController::prepareW3(const QString& fileName, QWidget* attach
     if (!sheets || !sheets->showW3Options(attachTo, m_ein))
         return;
     if (std::unique_ptr<ZPRForm> page = loadAndFillW3(fileName))
-        printForWizard({page.get()}, 1);
+        if (printForWizard({page.get()}, 1))
+            m_wizardStepsPrinted.insert(kTransmittalStep);
 }
 
 void ZPRFormWindowController::prepare1096(const QString& fileName, QWidget* attachTo)
@@ -344,7 +349,8 @@ void ZPRFormWindowController::prepare1096(const QString& fileName, QWidget* atta
     if (!sheets || !sheets->show1096Options(attachTo, m_ein))
         return;
     if (std::unique_ptr<ZPRForm> page = loadAndFill1096(fileName))
-        printForWizard({page.get()}, 1);
+        if (printForWizard({page.get()}, 1))
+            m_wizardStepsPrinted.insert(kTransmittalStep);
 }
 
 // ---- The transmittal pages ----
@@ -647,9 +653,19 @@ void ZPRFormWindowController::handleEFile()
 {
     // A window closed during the run rejects its sheets: the run then ends as cancelled.
     CommandRun run(*this);
+    QWidget* window = returnFormWindow();
+    // A clerk unsure whether the last E-File went would otherwise file the return twice.
+    if (const std::optional<FormWindowEfiler::Filed> filed = m_efiler ? m_efiler->lastFiled() : std::nullopt) {
+        const int answer = platform::Presenter::shared().alert(
+            QStringLiteral("This return was already e-filed."),
+            QStringLiteral("It was e-filed on %1 with the filing identifier %2. Do you want to e-file it again?")
+                .arg(QLocale::c().toString(filed->filedAt, QStringLiteral("MM/dd/yyyy 'at' h:mm AP")), filed->identifier),
+            {QStringLiteral("Cancel"), QStringLiteral("E-File Again")}, window);
+        if (answer != 1 || m_windowIsClosed)
+            return;
+    }
     if (m_statusWindow)
         m_statusWindow->hide();
-    QWidget* window = returnFormWindow();
     EFileOptionSheets* sheets = optionSheets();
     // The option sheet's answer: the transmittal printed alone, or a print-wizard run; true when
     // the run goes on to filing.
@@ -665,14 +681,18 @@ void ZPRFormWindowController::handleEFile()
         }
         m_efilerOption = option;
         m_recipientCopiesPrinted = false;
+        m_wizardStepsPrinted.clear();
         if (!runPrintWizard(files, ten99) || m_windowIsClosed) {
             m_efilerOption = 0;
             return false;
         }
         if (m_efilerOption != EFileOptionSheets::kPrintOnly)
             return true;
-        if (!ten99)
-            saveToArchive(true);
+        // A set filed on paper is processed once what goes to the agency and to the employees
+        // or recipients has printed: the federal copies, the statements and the transmittal.
+        // Steps only passed with Next print nothing, and the set stays as it was.
+        saveToArchive(m_wizardStepsPrinted.contains(1) && m_wizardStepsPrinted.contains(3)
+                      && m_wizardStepsPrinted.contains(kTransmittalStep));
         return false;
     };
     if (m_efilerOption == 0) {

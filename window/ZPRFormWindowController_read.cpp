@@ -316,7 +316,14 @@ ZPRFormWindowController::supplyPageFile(const PagePath& pagePath, const QString&
     if (answer != 0)
         return std::nullopt;
     const auto& updateForm = FormWindowServices::shared().updateForm;
-    if (!updateForm || !updateForm(fileName, setFolder)) {
+    const FormWindowServices::FormDownload download =
+        updateForm ? updateForm(fileName, setFolder) : FormWindowServices::FormDownload::NotOnServer;
+    if (download == FormWindowServices::FormDownload::NeedsNewerTallisk) {
+        alertMissing(QStringLiteral("Sorry, the missing file could not be installed, because it needs a newer version "
+                                    "of Tallisk. Please update Tallisk, then open the form again."));
+        return std::nullopt;
+    }
+    if (download != FormWindowServices::FormDownload::Installed) {
         alertMissing(QStringLiteral("Sorry, the missing file could not be downloaded, because it is not on the Update "
                                     "Server. Please contact Technical Support."));
         return std::nullopt;

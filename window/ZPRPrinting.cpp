@@ -7,6 +7,10 @@
 #include "window/ZPRFormPrintView.h"
 #include "window/ZPRPrintService.h"
 
+#include <QFileInfo>
+#include <QLocale>
+#include <QPrinter>
+
 #include <algorithm>
 
 namespace {
@@ -73,9 +77,31 @@ bool ZPRPrinting::runJob(ZPRFormPrintView& view, const ZPRFormArray& pages, bool
                                              // Shown once the panel has been answered, while the sheets are painted.
                                              PrintProgressWindow progress(window, m_host.jobTitle(fromW2W3Print), view.formCount());
                                              progress.start();
-                                             return view.print(printer, sheetPrinted,
-                                                               [&progress](qint64 n) { return progress.sheetPrinted(n); });
+                                             const auto painted = [&](const ZPRForm& page) {
+                                                 progress.sheetPainted();
+                                                 if (sheetPrinted)
+                                                     sheetPrinted(page);
+                                             };
+                                             const bool printed = view.print(printer, painted,
+                                                                             [&progress](qint64 n) { return progress.sheetPrinted(n); });
+                                             if (progress.cancelled() && progress.sheetsPainted() > 0)
+                                                 tellPartialFile(printer, progress.sheetsPainted(), view.formCount(), window);
+                                             return printed;
                                          });
+}
+
+void ZPRPrinting::tellPartialFile(const QPrinter& printer, qint64 printed, qint64 sheets, QWidget* window)
+{
+    // A file looks whole when opened later: it must be known that it is not.
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty() || printed >= sheets)
+        return;
+    const QLocale locale;
+    platform::Presenter::shared().alert(
+        QStringLiteral("Printing stopped."),
+        QStringLiteral("Printing was stopped after sheet %1 of %2. The file \"%3\" holds only %4.")
+            .arg(locale.toString(printed), locale.toString(sheets), QFileInfo(printer.outputFileName()).fileName(),
+                 printed == 1 ? QStringLiteral("that sheet") : QStringLiteral("those %1 sheets").arg(locale.toString(printed))),
+        {QStringLiteral("OK")}, window, platform::AlertStyle::Informational);
 }
 
 bool ZPRPrinting::specialPrint()

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 class ZPRFieldPainter;
 
@@ -68,6 +69,8 @@ private:
     QWidget* windowFor(bool fromW2W3Print) const;
     // Runs one job of the view's sheets, `pages` being those made before it.
     bool runJob(ZPRFormPrintView& view, const ZPRFormArray& pages, bool fromW2W3Print);
+    // After a cancelled job into a file: the file holds only the sheets printed.
+    static void tellPartialFile(const QPrinter& printer, qint64 printed, qint64 sheets, QWidget* window);
     // The next job of a paused print; false when it was cancelled or failed, or none is left.
     bool specialPrint();
     // The end of a window print's job: archives the set once when it is due.

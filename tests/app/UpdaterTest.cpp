@@ -419,7 +419,9 @@ TEST_F(Updater, TheLaunchHoldsFormWindowsBackUntilTheUpdateEndsAndOpensThemOnce)
 // The program's own services (the hooks the shell installs), not hooks of the test.
 TEST_F(Updater, ASetWhoseSecondPageIsMissingOpensWholeAfterUpdate)
 {
-    publish(5, "03-15-2024", {{"SET_P2.YDL", pageText("Set page 2", "None", "5")}});
+    QByteArray newer = pageText("Newer page 2", "None", "5");
+    newer.replace("VER\t10\r", "VER\t11\r");
+    publish(5, "03-15-2024", {{"SET_P2.YDL", pageText("Set page 2", "None", "5")}, {"NEWER_P2.YDL", newer}});
     updater();
     FormWindowServices::resetShared();
     ShellServices::resetShared();
@@ -451,6 +453,16 @@ TEST_F(Updater, ASetWhoseSecondPageIsMissingOpensWholeAfterUpdate)
     ASSERT_FALSE(presenter.alerts().empty());
     EXPECT_EQ(presenter.alerts().back().text, "Sorry, the missing file could not be downloaded, because it is not on "
                                               "the Update Server. Please contact Technical Support.");
+
+    // A form the server has, of a version this program does not read, is said to need a newer program.
+    ASSERT_TRUE(platform::writeFileAtomically(folder + "/AHEAD.ydl",
+                                              ZPRFormUpdater::convertTXTtoYDL(pageText("Ahead", "NEWER_P2", "1"), key)));
+    presenter.clear();
+    EXPECT_EQ(ZPRMainLoops::sharedInstance().openForm(folder + "/AHEAD.ydl", QString()), nullptr);
+    ASSERT_FALSE(presenter.alerts().empty());
+    EXPECT_EQ(presenter.alerts().back().text, "Sorry, the missing file could not be installed, because it needs a newer "
+                                              "version of Tallisk. Please update Tallisk, then open the form again.");
+    EXPECT_FALSE(QFileInfo::exists(folder + "/NEWER_P2.YDL"));
     delegate.reset();
     shell_test::deliverDeferredDeletes();
 }

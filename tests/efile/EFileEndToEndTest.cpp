@@ -99,6 +99,26 @@ TEST(EFileEndToEnd, TheSample941IsSignedUploadedAndArchivedAsEFiled)
 
     EXPECT_TRUE(QDir(ZPRArchiveManager::pathToWorkDir()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     EXPECT_FALSE(QFileInfo::exists(*DirectoryLocations::efileClientConfigurationPath()));
+
+    // The clerk is told the return went, with the identifier the server gave.
+    const auto alerts = presenter.alerts();
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back().title, "The return was e-filed.");
+    EXPECT_TRUE(alerts.back().text.contains("Its filing identifier is K123.")) << alerts.back().text.toStdString();
+    EXPECT_TRUE(alerts.back().text.contains("\"EFiled\"")) << alerts.back().text.toStdString();
+
+    // A second E-File of the window asks first, naming the filing; Cancel, the default, files nothing.
+    const qsizetype requests = server.paths().size();
+    presenter.clear();
+    window.handleEFile();
+    ASSERT_EQ(presenter.alerts().size(), 1u) << presenter.alertTitles().join(", ").toStdString();
+    const auto asked = presenter.alerts()[0];
+    EXPECT_EQ(asked.title, "This return was already e-filed.");
+    EXPECT_TRUE(asked.text.contains("with the filing identifier K123.")) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(QDate::currentDate().toString("MM/dd/yyyy"))) << asked.text.toStdString();
+    EXPECT_EQ(asked.buttons, (QStringList{"Cancel", "E-File Again"}));
+    EXPECT_EQ(ZPRArchiveManager::sharedInstance().history().size(), 1);
+    EXPECT_EQ(server.paths().size(), requests);
     FormWindowServices::resetShared();
 }
 

@@ -128,7 +128,12 @@ TEST_F(EFileRun, OnlyAnUploadTheClientConfirmsIsArchivedAsEFiled)
             EXPECT_EQ(history[0].status, "EFiled");
             EXPECT_EQ(history[0].company, "Smith & Sons \u00E9");
             EXPECT_EQ(efiler.lastError(), 0);
-            EXPECT_TRUE(presenter.alerts().empty());
+            // The clerk is told the return went, and its identifier.
+            ASSERT_EQ(presenter.alerts().size(), 1u);
+            EXPECT_EQ(presenter.alerts()[0].title, "The return was e-filed.");
+            EXPECT_TRUE(presenter.alerts()[0].text.contains("Its filing identifier is K123.")) << presenter.alerts()[0].text.toStdString();
+            ASSERT_TRUE(efiler.lastFiled());
+            EXPECT_EQ(efiler.lastFiled()->identifier, "K123");
         } else {
             EXPECT_TRUE(history.isEmpty());
             EXPECT_EQ(efiler.lastError(), -1);

@@ -278,9 +278,55 @@ TEST(W2ProcessingFlow, TheSample1099NecSetPassesEveryStageAndPrintsThe1096)
     EXPECT_TRUE(ten96.contains(amountPattern(compensation))) << compensation.toFixed(2).toStdString() << "\n" << ten96.toStdString();
     EXPECT_TRUE(ten96.contains(amountPattern(withheld))) << withheld.toFixed(2).toStdString() << "\n" << ten96.toStdString();
     EXPECT_TRUE(ten96.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(recipients)))) << ten96.toStdString();
-    // Only a W-2 run printed alone goes into the filing history as "Processed"; a 1099 run printed
-    // alone is not stored (an e-filed one is, by the e-filer).
-    EXPECT_TRUE(ZPRArchiveManager::sharedInstance().history().empty());
+    // Every copy and the 1096 printed: the paper filing is in the history as processed.
+    const auto& history = ZPRArchiveManager::sharedInstance().history();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].status, "Processed");
+}
+
+// Print only, then Next at each of the six steps and Done: nothing prints, the W-3 options are
+// never asked, and the history does not hold the year as processed.
+TEST(W2ProcessingFlow, APrintOnlyRunPassedWithNextOnlyIsNotStoredAsProcessed)
+{
+    testing_support::resetUserFolders();
+    ZPRCompanyData::resetSharedInstance();
+    ZPRArchiveManager::resetSharedInstance();
+    ZPRW3OptionsWindowController::resetSharedInstance();
+    FormWindowServices::resetShared();
+    ShellServices::resetShared();
+    platform::ScriptedPresenter presenter;
+    testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("w2next"));
+    const QString data = folder + "/Sample_W-2.wqd";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_W-2.wqd"), data));
+    ZPRPdfPrintService service(folder);
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS "/W-2.ydl"), data, false, 0));
+    ZPRCompanyWizardWindowController::sharedInstance().setCanBeCancelled(true);
+
+    presenter.answerDialog([](QDialog& dialog) {
+        click(dialog, "efilePrintOnlyOption");
+        click(dialog, "okButton");
+        return dialog.result();
+    });
+    QStringList titles;
+    presenter.answerDialog([&titles](QDialog& dialog) {
+        for (int guard = 0; dialog.isVisible() && guard < 8; ++guard) {
+            titles << dialog.findChild<QLabel*>("stageLabel")->text();
+            click(dialog, "nextDoneButton");
+        }
+        return dialog.result();
+    });
+    window.handleEFile();
+
+    EXPECT_EQ(titles.size(), 6);
+    EXPECT_TRUE(service.jobs().empty());
+    const auto dialogs = std::count_if(presenter.records().cbegin(), presenter.records().cend(), [](const auto& record) {
+        return record.kind == platform::ScriptedPresenter::Record::DialogKind;
+    });
+    EXPECT_EQ(dialogs, 2) << "no W-3 options were asked";
+    for (const HistoryEntry& entry : ZPRArchiveManager::sharedInstance().history())
+        EXPECT_NE(entry.status, "Processed");
 }
 
 // The state list names no state form for Oregon, the state of the set's statements (Texas,

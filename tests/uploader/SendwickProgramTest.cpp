@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <future>
 #include <thread>
@@ -215,29 +217,107 @@ double cpuSecondsOf(qint64 pid)
     return fields.size() > 12 ? double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK)) : -1;
 }
 
-// An EIN check that cannot reach the server fails while the start's watch is running; behind
-// the failure's alert the client waits without working.
-TEST_F(SendwickProgram, TheClientRestsBehindItsErrorAlert)
+// A virtual X server for the client, where one can be started: there, as on a machine without
+// graphics acceleration, every redraw of a window with a web view is composed in software, which
+// the offscreen platform does not do. Ended with the test.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (server.isEmpty())
+            return;
+        int pipe[2];
+        if (::pipe(pipe) != 0)
+            return;
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.setChildProcessModifier([write = pipe[1], read = pipe[0]] { ::close(read); (void)write; });
+        m_server.start(server, {QStringLiteral("-displayfd"), QString::number(pipe[1]), QStringLiteral("-nolisten"),
+                                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+        ::close(pipe[1]);
+        QByteArray number;
+        char c = 0;
+        if (m_server.waitForStarted(10000))
+            while (::read(pipe[0], &c, 1) == 1 && c != '\n')
+                number += c;
+        ::close(pipe[0]);
+        if (!number.isEmpty())
+            m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    }
+    ~VirtualDisplay()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            m_server.waitForFinished(10000);
+        }
+    }
+    // The client's environment: on the X server when there is one, else as the tests run.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!m_display.isEmpty()) {
+            env.insert(QStringLiteral("DISPLAY"), m_display);
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        }
+        return env;
+    }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// Behind each failure's alert the client waits without working: no watch spins and the
+// "please wait" bar is still. The EIN check fails while the start's watch runs; the header
+// failures come while the bar waits on the header page.
+TEST_F(SendwickProgram, TheClientRestsBehindEachErrorAlert)
 {
-    platform::UserDefaults::standard().setString(sendwick::baseAddressKey, QStringLiteral("https://127.0.0.1:9/"));
-    writeFile(clientFolder, "SendwickAlerts.hold", "");
-    QProcess client;
-    client.setProcessChannelMode(QProcess::ForwardedChannels);
-    client.start(QStringLiteral(SENDWICK_SCRIPTED), {"1"});
-    ASSERT_TRUE(client.waitForStarted(30000));
-    ASSERT_TRUE(uploader_tests::spinUntil([&] { return readText(alertsPath).endsWith('\n'); }, 60000));
-    EXPECT_TRUE(readText(alertsPath).startsWith("Request error\tEIN enrollment check error: ")) << readText(alertsPath).toStdString();
-    const double before = cpuSecondsOf(client.processId());
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const double after = cpuSecondsOf(client.processId());
-    ASSERT_GE(before, 0);
-    // A spinning watch takes a core: some three seconds of CPU in these three. The web engine's own
-    // threads may still be settling (much slower under the sanitizers), so half a core is the bound.
-    EXPECT_LT(after - before, 1.5) << "the client worked behind its alert";
-    QFile::remove(holdPath);
-    ASSERT_TRUE(client.waitForFinished(30000));
-    EXPECT_EQ(client.exitCode(), 1);
-    EXPECT_TRUE(readText(statusPath).startsWith("ERROR - EIN enrollment check error: "));
+    const VirtualDisplay display;
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString alert, status;
+    };
+    const std::vector<Case> cases = {
+        {"EIN check unreachable",
+         [] {
+             platform::UserDefaults::standard().setString(sendwick::baseAddressKey, QStringLiteral("https://127.0.0.1:9/"));
+         },
+         "Request error\tEIN enrollment check error: ", "ERROR - EIN enrollment check error: "},
+        {"no upload address", [this] { server->setSessionReply("abc"); },
+         "Header Upload Error\tAn error occurred uploading the header file:  No upload address came with the session.",
+         "ERROR - An error occurred uploading the header file:  No upload address came with the session."},
+        {"header refused", [this] { server->setHeaderReply("NO"); },
+         "Upload error\tFile upload header error: the server did not accept the header file",
+         "ERROR - File upload header error: the server did not accept the header file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.arrange();
+        writeFile(clientFolder, "SendwickAlerts.hold", "");
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+        client.setProcessEnvironment(display.environment());
+        client.start(QStringLiteral(SENDWICK_SCRIPTED), {"1"});
+        ASSERT_TRUE(client.waitForStarted(30000));
+        ASSERT_TRUE(uploader_tests::spinUntil([&] { return readText(alertsPath).endsWith('\n'); }, 60000));
+        EXPECT_TRUE(readText(alertsPath).startsWith(c.alert)) << readText(alertsPath).toStdString();
+        // The web engine settles after the page behind the alert has loaded.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double before = cpuSecondsOf(client.processId());
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const double after = cpuSecondsOf(client.processId());
+        ASSERT_GE(before, 0);
+        // A spinning watch takes a core, a redrawn bar more than one: some three seconds of CPU in
+        // these three. The web engine's own threads may still be settling (much slower under the
+        // sanitizers), so half a core is the bound.
+        EXPECT_LT(after - before, 1.5) << "the client worked behind its alert";
+        QFile::remove(holdPath);
+        ASSERT_TRUE(client.waitForFinished(30000));
+        EXPECT_EQ(client.exitCode(), 1);
+        EXPECT_TRUE(readText(statusPath).startsWith(c.status)) << readText(statusPath).toStdString();
+    }
 }
 
 // The shipped client answers its alerts only through the user, whatever the defaults file

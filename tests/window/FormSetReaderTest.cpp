@@ -212,7 +212,7 @@ TEST_F(FormSetReader, AMissingFileIsOfferedForDownloadAndEachFailureSaysWhy)
                 asked << name << into;
                 if (updater == Installs)
                     window_test::writeForm(into, name, "VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\nDCN\tGot It\tGot It\n");
-                return true;
+                return FormWindowServices::FormDownload::Installed;
             };
         presenter.clear();
         presenter.answerAlert(c.answer);
@@ -238,7 +238,10 @@ TEST_F(FormSetReader, APageNameThatLeavesTheFolderIsMissingAndNeverDownloaded)
 {
     const QString folder = scrambledSet(QStringLiteral("stops"));
     bool asked = false;
-    FormWindowServices::shared().updateForm = [&](const QString&, const QString&) { return asked = true; };
+    FormWindowServices::shared().updateForm = [&](const QString&, const QString&) {
+        asked = true;
+        return FormWindowServices::FormDownload::Installed;
+    };
     EXPECT_FALSE(open(folder + "/Names_Outside.ydl"));
     ASSERT_EQ(presenter.alerts().size(), 1u);
     EXPECT_EQ(presenter.alerts()[0].title, "Missing form!");
@@ -334,7 +337,7 @@ TEST_F(FormSetReader, TheLoadingFlagHoldsWhileFilesAreRead)
     FormWindowServices::shared().updateForm = [&](const QString& name, const QString& into) {
         loadingDuringRead = ZPRFormWindowController::formSetIsLoading();
         window_test::writeForm(into, name, "VER\t10\nPGP\t8.50\t11.00\t72\t72\t1\n");
-        return true;
+        return FormWindowServices::FormDownload::Installed;
     };
     EXPECT_TRUE(open(folder + "/Names_Gone.ydl"));
     EXPECT_TRUE(loadingDuringRead);

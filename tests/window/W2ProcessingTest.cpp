@@ -9,6 +9,7 @@
 #include "window/ZPRW2PrintWindowController.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -546,8 +547,8 @@ TEST_F(ProcessingTest, CancelledOrPrintOnlyRunsFileNothing)
 }
 
 // A copy job of an E-File run shows the copies it prints, sheet by sheet; cancelled, it stops
-// after the sheet it prints, and the wizard stays at its step with nothing filed or stored, until
-// the user goes on.
+// after the sheet last printed, says so and that the file holds only those sheets, and the wizard
+// stays at its step with nothing filed or stored, until the user goes on.
 TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtItsStep)
 {
     std::vector<Statement> nine;
@@ -559,13 +560,16 @@ TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtIts
                                                             const QString&, QString*) { return ++stored, true; };
     sheets.w2Option = EFileOptionSheets::kFederal;
     QStringList shown;
+    QString stopping;
     pdf->sheetPrinted = [&](const ZPRPdfPrintService::Record& record, const ZPRForm&) {
         PrintProgressWindow* progress = PrintProgressWindow::current();
         ASSERT_NE(progress, nullptr);
         shown << progress->text();
-        // The first job is cancelled at its second sheet of three.
-        if (&record == &pdf->jobs().front() && shown.size() == 2)
+        // The first job is cancelled once its second sheet of three is printed.
+        if (&record == &pdf->jobs().front() && shown.size() == 2) {
             progress->cancelButton()->click();
+            stopping = progress->text();
+        }
     };
     bool checked = false;
     presenter.answerDialog([&](QDialog& dialog) {
@@ -576,6 +580,12 @@ TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtIts
         EXPECT_EQ(shown, (QStringList{"Printing Employer Records copies\nSheet 1 of 3",
                                       "Printing Employer Records copies\nSheet 2 of 3"}));
         EXPECT_EQ(jobSheets(), std::vector<int>{2});
+        EXPECT_EQ(stopping, "Printing Employer Records copies\nStopping after sheet 2...");
+        EXPECT_EQ(QFileInfo(pdf->jobs().front().path).fileName(), "job-1.pdf");
+        EXPECT_TRUE(presenter.alertTitles().contains("Printing stopped."));
+        for (const auto& alert : presenter.alerts())
+            if (alert.title == "Printing stopped.")
+                EXPECT_EQ(alert.text, "Printing was stopped after sheet 2 of 3. The file \"job-1.pdf\" holds only those 2 sheets.");
         EXPECT_FALSE(pdf->jobs().front().printed);
         // Where it was, open, with nothing filed or stored.
         EXPECT_TRUE(dialog.isVisible());

@@ -1,0 +1,116 @@
+// A W-2 set of a few hundred employees e-filed through its window, the program's own hooks and
+// a stand-in upload client: once the W-3 options are answered, the filing contents, the payload
+// and the history's archive are written behind a progress window, and the program's events are
+// handled all the while, as a timer that ticks at every turn of the loop shows.
+#include "app/ShellServices.h"
+#include "bench/HandOffData.h"
+#include "company/ZPRCompanyData.h"
+#include "company/ui/ZPRCompanyWizardWindowController.h"
+#include "efile/ZPRArchiveManager.h"
+#include "efile/ZPREFiling.h"
+#include "efile/ui/EFilingProgressWindow.h"
+#include "efile/ui/ZPREFileOptionsWindowController.h"
+#include "platform/Files.h"
+#include "platform/UserDefaults.h"
+#include "platform/widgets/ScriptedPresenter.h"
+#include "tests/common/TestSupport.h"
+#include "window/FormWindowServices.h"
+#include "window/ZPRFormWindowController.h"
+#include "window/ZPRPrintService.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#ifdef TALLISK_SAMPLE_FORMS
+
+namespace {
+
+void click(QDialog& dialog, const char* name) { dialog.findChild<QAbstractButton*>(name)->click(); }
+
+TEST(LargeFiling, TheEndOfAnEFileShowsItsStepsAndHandlesEventsThroughout)
+{
+    testing_support::resetUserFolders();
+    ZPRCompanyData::resetSharedInstance();
+    ZPRArchiveManager::resetSharedInstance();
+    ZPRW3OptionsWindowController::resetSharedInstance();
+    FormWindowServices::resetShared();
+    ShellServices::resetShared();
+    platform::ScriptedPresenter presenter;
+    testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
+    const QString folder = testing_support::makeTempFolder(QStringLiteral("large"));
+    const QString data = folder + "/large.wqd";
+    constexpr int kEmployees = 400;
+    ASSERT_TRUE(platform::writeFileAtomically(data, hand_off_data::payrollData(kEmployees, false)));
+    const QString client = folder + "/sendwick";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SENDWICK_STANDIN), client));
+    QFile::setPermissions(client, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(platform::writeFileAtomically(client + ".script", "status KFID = K777, Invoice = 1.00\nexit 0\n"));
+    platform::UserDefaults::standard().setString(ZPREFiling::kSendwickPathSetting, client);
+    ZPRPdfPrintService service(folder);
+
+    ZPRFormWindowController window;
+    ASSERT_TRUE(window.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS "/W-2.ydl"), data, false, 0));
+    ZPRCompanyWizardWindowController::sharedInstance().setCanBeCancelled(true);
+    window.handleCounts();
+    ASSERT_EQ(window.employeeCount(), kEmployees);
+
+    // The federal filing; the wizard passed with Next; the W-3 options.
+    presenter.answerDialog([](QDialog& dialog) {
+        click(dialog, "efileFederalOption");
+        click(dialog, "okButton");
+        return dialog.result();
+    });
+    presenter.answerDialog([](QDialog& dialog) {
+        for (int guard = 0; dialog.isVisible() && guard < 8; ++guard)
+            click(dialog, "nextDoneButton");
+        return dialog.result();
+    });
+    bool optionsAnswered = false;
+    presenter.answerDialog([&optionsAnswered](QDialog& dialog) {
+        click(dialog, "payer941");
+        dialog.findChild<QLineEdit*>("email")->setText("payroll@harrowpine.example");
+        click(dialog, "continueButton");
+        optionsAnswered = true;
+        return dialog.result();
+    });
+    // Each turn of the loop after the options, noted with the step the progress window shows.
+    QMap<QString, int> turns;
+    int turnsWithout = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!optionsAnswered)
+            return;
+        if (const EFilingProgressWindow* progress = EFilingProgressWindow::current())
+            ++turns[progress->text()];
+        else
+            ++turnsWithout;
+    });
+    tick.start();
+    window.handleEFile();
+    tick.stop();
+
+    const auto& history = ZPRArchiveManager::sharedInstance().history();
+    ASSERT_EQ(history.size(), 1) << presenter.alertTitles().join(", ").toStdString();
+    EXPECT_EQ(history[0].status, "EFiled");
+    EXPECT_EQ(EFilingProgressWindow::current(), nullptr);
+    for (const char* step : {"Writing the filing header...", "Writing the filing contents...", "Packing the filing...",
+                             "Storing the filing in the Filing History..."})
+        EXPECT_GT(turns.value(QLatin1String(step)), 0) << step << " handled no event";
+    const bool shown = std::any_of(presenter.records().cbegin(), presenter.records().cend(), [](const auto& record) {
+        return record.kind == platform::ScriptedPresenter::Record::WindowKind && record.title == "E-Filing";
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(presenter.alertTitles().contains("The return was e-filed."));
+}
+
+} // namespace
+
+#endif
