@@ -4,7 +4,7 @@
 #include "platform/Files.h"
 #include "tests/window/ProcessingTestSupport.h"
 #include "tests/window/WindowTestSupport.h"
-#include "window/PrintProgressWindow.h"
+#include "window/ProgressWindow.h"
 #include "window/ZPRW2PrintWindowController.h"
 
 #include <QComboBox>
@@ -559,7 +559,7 @@ TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtIts
     sheets.w2Option = EFileOptionSheets::kFederal;
     QStringList shown;
     pdf->sheetPrinted = [&](const ZPRPdfPrintService::Record& record, const ZPRForm&) {
-        PrintProgressWindow* progress = PrintProgressWindow::current();
+        ProgressWindow* progress = ProgressWindow::current();
         ASSERT_NE(progress, nullptr);
         shown << progress->text();
         // The first job is cancelled at its second sheet of three.
@@ -593,7 +593,7 @@ TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtIts
     window().handleEFile();
     EXPECT_TRUE(checked);
     EXPECT_EQ(efiled.options, std::vector<qint64>{EFileOptionSheets::kFederal});
-    EXPECT_EQ(PrintProgressWindow::current(), nullptr);
+    EXPECT_EQ(ProgressWindow::current(), nullptr);
 }
 
 TEST(PrintWizardTexts, The1099CopiesGoToTheIrsAsManyToAPageAsTheSetsPagesHold)
