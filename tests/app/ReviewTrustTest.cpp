@@ -538,8 +538,9 @@ TEST_F(ReviewTrust, ARefusedMergeLeavesTheSetAsItWas)
 TEST_F(ReviewTrust, AMergeCancelledFromItsProgressLeavesTheSetAsItWas)
 {
     const QString handedOff = write("handed-off.wqd", hand_off_data::payrollData(30, false));
-    // Another company's file, whose company fields the merge fills.
-    const QString other = write("other.wqd", hand_off_data::payrollData(200, false, 621001011)
+    // Another company's file, whose company fields the merge fills; its first ten employees are
+    // the set's last ten, whose checks the cancelled read has begun to add to them.
+    const QString other = write("other.wqd", hand_off_data::payrollData(200, false, 521001011 + 37 * 20)
                                                  .replace("Harrow & Pine Woodworks LLC", "Alder Creek Millwork LLC"));
     const auto openSet = [&] {
         window = std::make_unique<ZPRFormWindowController>();
@@ -568,16 +569,18 @@ TEST_F(ReviewTrust, AMergeCancelledFromItsProgressLeavesTheSetAsItWas)
             shown = progress->text();
         });
         presenter.answerOpenPanel({other});
+        presenter.answerAlertWith("Merge");
         w.handleMergeDatafile();
         EXPECT_EQ(shown, "Merging \"other.wqd\"\nStopping the merge...");
         EXPECT_EQ(ProgressWindow::current(), nullptr);
-        EXPECT_EQ(presenter.alertTitles(), QStringList{});
+        EXPECT_EQ(presenter.alertTitles(), QStringList{"Duplicate checks detected!"});
         EXPECT_EQ(w.maxPages(), pages);
         EXPECT_EQ(values(), before);
         EXPECT_EQ(status().stage(), 1);
         EXPECT_EQ(status().labelText(), label);
     }
     presenter.answerOpenPanel({other});
+    presenter.answerAlertWith("Merge");
     w.handleMergeDatafile();
     const QList<QStringList> merged = values();
     EXPECT_GT(w.maxPages(), pages);
@@ -586,6 +589,7 @@ TEST_F(ReviewTrust, AMergeCancelledFromItsProgressLeavesTheSetAsItWas)
 
     openSet();
     presenter.answerOpenPanel({other});
+    presenter.answerAlertWith("Merge");
     window->handleMergeDatafile();
     EXPECT_EQ(values(), merged);
 }
