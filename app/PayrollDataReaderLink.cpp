@@ -42,6 +42,14 @@ public:
     {
         return m_reader.readWQD(path, formSet, matrixSet, efiler, ein);
     }
+    bool readWQDInSteps(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
+                        ZPRWQDEfilerLink* efiler, QString& ein, const ReadSteps& steps, bool& cancelled) override
+    {
+        m_reader.setReadSteps({steps.progress, steps.recordsRead});
+        const bool read = m_reader.readWQD(path, formSet, matrixSet, efiler, ein);
+        cancelled = !read && m_reader.readWasCancelled();
+        return read;
+    }
     std::optional<MergePreview> previewMerge(const QString& path, bool form1099) override
     {
         const auto preview = m_reader.previewMerge(path, form1099);

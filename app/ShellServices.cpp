@@ -34,6 +34,7 @@
 #include "platform/StoreFiles.h"
 #include "platform/UserDefaults.h"
 #include "window/FormWindowServices.h"
+#include "window/ProgressWindow.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintOverridesWindowController.h"
 
@@ -80,6 +81,7 @@ ShellServices builtIn()
     FormWindowServices::shared().makePayrollDataReader = &makePayrollDataReaderLink;
     FormWindowServices::shared().launchVendorCode = [] { return ZPRConfigFile::sharedInstance().vendorCode(); };
     FormWindowServices::shared().makeEfiler = &makeEfilerLink;
+    FormWindowServices::shared().mergeProgressShownAfterMs = [] { return ProgressWindow::kMergeShownAfterMs; };
     // The e-filer's signing window of 94x returns and the e-file logging preference.
     ZPREFilingServices::shared().signingStep = []() -> ZPREFileSigningStep* { return &ZPREFileSigningWindowController::sharedInstance(); };
     ZPREFilingServices::shared().enableEfileLogging = [] { return ZPRPreferencesWindowController::sharedInstance().enableEfileLogging(); };

@@ -90,6 +90,15 @@ void ZPRWQDEmployee::initWithLineParts(const QStringList& c, bool includeAllOpti
         addToStateStrings(state, stateStrings);
 }
 
+std::unique_ptr<ZPRWQDEmployee> ZPRWQDEmployee::copy(ZPRWQDPIMCodeManager* pimCodes) const
+{
+    std::unique_ptr<ZPRWQDEmployee> employee(new ZPRWQDEmployee(*this));
+    employee->pimCodeManager = pimCodes;
+    employee->esiManager.setPimCodeManager(pimCodes);
+    employee->eliManager.setPimCodeManager(pimCodes);
+    return employee;
+}
+
 void ZPRWQDEmployee::addToStateStrings(const QString&, const QStringList*) const {}
 
 QString ZPRWQDEmployee::fullName() const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class ZPRWQDFormSetHost;
@@ -17,8 +18,9 @@ class ZPRWQDPIMCodeManager;
 class ZPRWQDEmployee {
 public:
     ZPRWQDEmployee() = default;
-    ZPRWQDEmployee(const ZPRWQDEmployee&) = delete;
     ZPRWQDEmployee& operator=(const ZPRWQDEmployee&) = delete;
+    // The employee with all of its records, its items asking the payroll items of that manager.
+    std::unique_ptr<ZPRWQDEmployee> copy(ZPRWQDPIMCodeManager* pimCodes) const;
 
     // Fills the fields from the EMP columns (padded to 66), makes a new entityID and gives the
     // managers the employee's state, the payroll items and the window.
@@ -107,4 +109,7 @@ public:
     const ZPRDateObject* formDate = nullptr;   // the read's report period; none before its DAT record
     std::optional<QDateTime> reportStart, reportEnd;   // page 1's report range, set by the page fill
     bool includeAll = false;
+
+private:
+    ZPRWQDEmployee(const ZPRWQDEmployee&) = default;
 };

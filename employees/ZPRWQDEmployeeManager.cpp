@@ -34,6 +34,33 @@ void ZPRWQDEmployeeManager::install()
 qint32 ZPRWQDEmployeeManager::firstFormType() { return s_firstFormType; }
 void ZPRWQDEmployeeManager::setFirstFormType(qint32 type) { s_firstFormType = type; }
 
+std::unique_ptr<ZPRWQDEmployeeList> ZPRWQDEmployeeManager::copy(ZPRWQDPIMCodeManager* pimCodes) const
+{
+    auto list = std::make_unique<ZPRWQDEmployeeManager>();
+    list->m_countsAtEMP = m_countsAtEMP;
+    list->m_lastEmployeeRecords = m_lastEmployeeRecords;
+    list->m_employees.reserve(m_employees.size());
+    for (const auto& employee : m_employees) {
+        list->m_employees.push_back(employee->copy(pimCodes));
+        if (employee.get() == m_currentEmployee)
+            list->m_currentEmployee = list->m_employees.back().get();
+    }
+    list->m_payChecksBuilt = m_payChecksBuilt;
+    list->m_payChecks = m_payChecks;
+    list->m_currentWQDID = m_currentWQDID;
+    list->m_highestWQDID = m_highestWQDID;
+    // m_bySSN is made again on the first lookup: it points at this list's employees.
+    list->m_employeesAreSortedBySSN = m_employeesAreSortedBySSN;
+    list->m_merging = m_merging;
+    list->m_formDate = m_formDate;
+    list->m_stateName = m_stateName;
+    list->m_UIWagesFrom = m_UIWagesFrom;
+    list->m_pimCodeManager = pimCodes;
+    list->m_pimItems = m_pimItems;
+    list->m_wqdManager = m_wqdManager;
+    return list;
+}
+
 void ZPRWQDEmployeeManager::initWithLineParts(const QStringList& columns, bool includeAll,
                                               const QStringList* stateStrings, ZPRWQDFormSetHost* windowController)
 {

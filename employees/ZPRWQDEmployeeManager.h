@@ -57,6 +57,7 @@ public:
     qint64 esiWithColumns(const wqd::LineColumns& columns) override;
     void eliWithColumns(const wqd::LineColumns& columns) override;
     void employeeRecordsRead() override;
+    std::unique_ptr<ZPRWQDEmployeeList> copy(ZPRWQDPIMCodeManager* pimCodes) const override;
 
     const std::vector<std::unique_ptr<ZPRWQDEmployee>>& employees() const { return m_employees; }
     ZPRWQDEmployee* currentEmployee() const { return m_currentEmployee; }

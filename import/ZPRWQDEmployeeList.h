@@ -26,6 +26,14 @@ public:
     // The program's factory; an empty one leaves readers without employee lists.
     static void setFactory(Factory factory);
     static std::unique_ptr<ZPRWQDEmployeeList> make();
+    // A list of its own with every employee and record of this one, its employees asking the
+    // payroll items of that manager; none from a list that cannot be copied. The reader's other
+    // links are set on it as on a new list.
+    virtual std::unique_ptr<ZPRWQDEmployeeList> copy(ZPRWQDPIMCodeManager* pimCodes) const
+    {
+        (void)pimCodes;
+        return nullptr;
+    }
 
     // Plain setters: the reader's payroll items and their manager, the reader itself, the page
     // options and the report period of the read (the reader's own object, valid for its life).

@@ -133,16 +133,37 @@ bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZP
         previous = std::move(m_managers);
         m_previewed.reset();   // a state list reads its files as they are now
     }
+    // A read with steps keeps aside what its records change, and puts it back when it does not
+    // read to its end.
+    const ReadSteps steps = std::exchange(m_readSteps, {});
+    std::optional<ReadState> before;
+    if (!stateList && (steps.progress || steps.recordsRead))
+        before = copyOfReadState();
+    // Without a copy the read cannot be undone: the pages are emptied first and it runs to its end.
+    if (!before && steps.recordsRead)
+        steps.recordsRead();
+    m_readCancelled = false;
     bool merging = m_merging && !stateList;
     if (!merging)
         buildManagers(formSet, efiler);
     // Fields that need no data from the file are filled before any file is opened, so they are
-    // filled even when the file cannot be read.
-    fillNonWQDFields(formSet);
+    // filled even when the file cannot be read; a read with steps changes the pages only once its
+    // records are read.
+    if (!before)
+        fillNonWQDFields(formSet);
+    if (before)
+        m_readProgress = steps.progress;
+    m_pageFillsWait = before.has_value();
+    m_companyFillWaits = m_dateFillWaits = false;
 
     for (const QString& file : files) {
         const FileRead result = readFile(file, merging, ein);
         if (result != FileRead::Read) {
+            m_readProgress = {};
+            m_pageFillsWait = false;
+            m_readCancelled = result == FileRead::Cancelled;
+            if (before)
+                restoreReadState(std::move(*before));
             if (stateList) {
                 m_managers = std::move(previous);
                 if (result == FileRead::Unreadable) {
@@ -157,9 +178,94 @@ bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZP
         }
         merging = true;   // the later files of a state-list read merge into the first
     }
+    m_readProgress = {};
+    m_pageFillsWait = false;
     m_previewed.reset();
+    if (before) {
+        before.reset();
+        if (steps.recordsRead)
+            steps.recordsRead();
+        if (m_dateFillWaits)
+            fillInDateFields(formSet);
+        if (m_companyFillWaits)
+            fillCompanyFields(formSet);
+        fillNonWQDFields(formSet);
+    }
     finishRead(m_merging || files.size() > 1);
     return true;
+}
+
+std::optional<ZPRWQDSupport::ReadState> ZPRWQDSupport::copyOfReadState() const
+{
+    const Managers& from = m_managers;
+    ReadState state;
+    Managers& to = state.managers;
+    to.records = from.records;
+    to.dataFiles = from.dataFiles;
+    to.reads = from.reads;
+    to.pimItems = std::make_shared<ZPRWQDPIMItems>();
+    to.pimItems->reserve(from.pimItems->size());
+    for (const auto& item : *from.pimItems)
+        to.pimItems->push_back(std::make_unique<ZPRWQDPIMCode>(*item));
+    to.pimCodeManager = std::make_unique<ZPRWQDPIMCodeManager>(*from.pimCodeManager);
+    to.pimCodeManager->setPimItems(to.pimItems);
+    to.matchNames = from.matchNames;
+    to.pyrManager = std::make_unique<ZPRWQDPYRManager>(*from.pyrManager);
+    to.rcpManager = std::make_unique<ZPRWQDRCPRMGManager>(*from.rcpManager);
+    to.rcpManager->setWqdPYRManager(to.pyrManager.get());
+    to.employeeManager.reset();
+    if (from.employeeManager) {
+        to.employeeManager = from.employeeManager->copy(to.pimCodeManager.get());
+        if (!to.employeeManager)
+            return std::nullopt;
+        to.employeeManager->setPimItems(to.pimItems);
+    }
+    to.csiManager = std::make_unique<ZPRWQDCSIManager>(*from.csiManager);
+    to.csiManager->setEmployeesManager(to.employeeManager.get());
+    to.cliManager = std::make_unique<ZPRWQDCLIManager>(*from.cliManager);
+    to.ffdManager = std::make_unique<ZPRWQDFFDManager>(*from.ffdManager);
+    to.paymentsManager = std::make_unique<ZPRWQDPaymentsManager>(*from.paymentsManager);
+    to.gtoManager = std::make_unique<ZPRWQDGTOManager>(*from.gtoManager);
+    state.companyData = m_companyData;
+    state.companyChanged = m_companyChanged;
+    state.year = m_year;
+    state.quarter = m_quarter;
+    state.month = m_month;
+    state.dateObject = m_dateObject;
+    state.firstDate = m_firstDate;
+    state.lastDate = m_lastDate;
+    state.vendorCode = m_vendorCode;
+    state.versionString = m_versionString;
+    state.sourceVendor = m_sourceVendor;
+    state.sourceProgram = m_sourceProgram;
+    return state;
+}
+
+void ZPRWQDSupport::restoreReadState(ReadState&& state)
+{
+    m_managers = std::move(state.managers);
+    m_companyData = std::move(state.companyData);
+    m_companyChanged = state.companyChanged;
+    m_year = state.year;
+    m_quarter = state.quarter;
+    m_month = state.month;
+    m_dateObject = state.dateObject;
+    m_firstDate = state.firstDate;
+    m_lastDate = state.lastDate;
+    m_vendorCode = state.vendorCode;
+    m_versionString = state.versionString;
+    m_sourceVendor = state.sourceVendor;
+    m_sourceProgram = state.sourceProgram;
+    // The list read the period from this reader's own object, which it still does.
+    if (ZPRWQDEmployeeList* employees = m_managers.employeeManager.get())
+        employees->setFormDate(&m_dateObject);
+}
+
+bool ZPRWQDSupport::readOn(qint64 bytesRead)
+{
+    if (m_readProgress && !m_readProgress(bytesRead, m_fileBytes))
+        m_readCancelled = true;
+    return !m_readCancelled;
 }
 
 ZPRWQDSupport::MergePreview ZPRWQDSupport::previewMerge(const QString& path, bool form1099)
@@ -340,6 +446,9 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
     m_recordsRead = 0;
     m_linesBefore = 0;
     m_mixedLineEnd = 0;
+    m_fileBytes = checked ? checked->size : text->size();
+    m_bytesBefore = 0;
+    m_readCancelled = false;
     const bool read = checked ? readRecordsInPieces(readPath, checked->start, checked->size, checked->lineEnd, ein)
                               : readRecords(*text, ein);
     if (m_mixedLineEnd) {
@@ -350,6 +459,8 @@ ZPRWQDSupport::FileRead ZPRWQDSupport::readFile(const QString& path, bool mergin
         m_unreadableReason = mixedLineEndReason(m_mixedLineEnd, m_mixedLineEndByte);
         return FileRead::Unreadable;
     }
+    if (m_readCancelled)
+        return FileRead::Cancelled;
     if (!read)
         return FileRead::Refused;
     // Text without a single record is no payroll data, however well it reads: the set would

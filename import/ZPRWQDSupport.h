@@ -35,6 +35,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -61,6 +62,21 @@ public:
     // form.
     bool readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
                  ZPRWQDEfilerLink* efiler, QString& ein);
+
+    // For the next read that is not a state-list read: `progress` hears now and then how many
+    // bytes of the file are read of how many, and stops the read by answering false;
+    // `recordsRead` runs once the records are all read, before the pages are filled. Such a read
+    // changes no page while its records are read (the company and date fields are filled after
+    // them), and one that stops or fails for any reason leaves the reader's data as it was
+    // before it, so that the caller's set stays as it was. A reader whose employee list cannot be
+    // copied reads as without them.
+    struct ReadSteps {
+        std::function<bool(qint64 bytesRead, qint64 bytes)> progress;
+        std::function<void()> recordsRead;
+    };
+    void setReadSteps(ReadSteps steps) { m_readSteps = std::move(steps); }
+    // The last read was stopped by its progress.
+    bool readWasCancelled() const { return m_readCancelled; }
 
     // What the file would add to the managers of a merge, found before any of it is read: the
     // records of it that a set takes (a 1099 set its payer and recipient records, any other set
@@ -392,7 +408,22 @@ private:
         std::unique_ptr<ZPRWQDGTOManager> gtoManager;
     };
 
-    enum class FileRead { Read, Unreadable, Refused };
+    enum class FileRead { Read, Unreadable, Refused, Cancelled };
+    // What the records of a read change in the reader, kept aside by a read with steps.
+    struct ReadState {
+        Managers managers;
+        std::optional<ZPRWQDCompany> companyData;
+        bool companyChanged = false;
+        qint64 year = 0, quarter = 0, month = 0;
+        ZPRDateObject dateObject;
+        std::optional<QDateTime> firstDate, lastDate;
+        QString vendorCode, versionString, sourceVendor, sourceProgram;
+    };
+    // None when the employee list cannot be copied.
+    std::optional<ReadState> copyOfReadState() const;
+    void restoreReadState(ReadState&& state);
+    // The progress of the file under way; false once it stopped the read.
+    bool readOn(qint64 bytesRead);
     void buildManagers(const ZPRFormArray& formSet, ZPRWQDEfilerLink* efiler);
     void makeEmployeeManager();
     FileRead readFile(const QString& path, bool merging, QString& ein);
@@ -449,5 +480,16 @@ private:
     ZPRDateObject m_dateObject;
     QString* m_ein = nullptr;   // the ein of the read under way, for the CMP and PYR records
     wqd::LineColumns m_lineColumns;   // of the record being read
+    ReadSteps m_readSteps;
+    // Of the read under way: its progress, the bytes of its file and those before the text being
+    // read; whether the page fills of the CMP and DAT records wait for the records' end, and
+    // whether such a record came.
+    std::function<bool(qint64, qint64)> m_readProgress;
+    qint64 m_fileBytes = 0;
+    qint64 m_bytesBefore = 0;
+    bool m_readCancelled = false;
+    bool m_pageFillsWait = false;
+    bool m_companyFillWaits = false;
+    bool m_dateFillWaits = false;
     quint64 m_itemGeneration = 0;
 };

@@ -183,7 +183,9 @@ void ZPRWQDSupport::handleCMP(QStringList columns, ZPRFormArray* formSet, QStrin
     if (m_companyChanged)
         wqd::saveChangedCompany(known);
     mergeZPRCompanyData();
-    if (formSet)
+    if (formSet && m_pageFillsWait)
+        m_companyFillWaits = true;
+    else if (formSet)
         fillCompanyFields(*formSet);
 }
 

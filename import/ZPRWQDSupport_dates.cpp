@@ -63,7 +63,8 @@ void ZPRWQDSupport::handleDAT(QStringList columns, ZPRFormArray* formSet)
     m_firstDate = SameDayAdditions::flexDateFromString(columns[4]);
     m_lastDate = SameDayAdditions::flexDateFromString(columns[5]);
     // The report period counts for the employee list even when no pages are handed over.
-    fillInDateFields(formSet ? *formSet : ZPRFormArray());
+    m_dateFillWaits = m_dateFillWaits || (formSet && m_pageFillsWait);
+    fillInDateFields(formSet && !m_pageFillsWait ? *formSet : ZPRFormArray());
 }
 
 void ZPRWQDSupport::fillInDateFields(const ZPRFormArray& formSet)

@@ -292,7 +292,11 @@ bool ZPRWQDSupport::readLines(QByteArrayView text, wqd::LineEnd lineEnd, QString
             return goOn;
         }
         if (const RecordKind* kind = kindOfLine(line)) {
-            ++m_recordsRead;
+            // The progress hears of the read every few hundred records.
+            if ((++m_recordsRead & 0x1FF) == 0 && !readOn(m_bytesBefore + (line.data() - text.data()))) {
+                goOn = false;
+                return goOn;
+            }
             // Only the other records change the payroll items or what they are looked up in.
             const bool employeeRecord = kind->tag >= ZPRWQDTag::EMP && kind->tag <= ZPRWQDTag::ELI;
             if (!employeeRecord)
@@ -374,6 +378,7 @@ bool ZPRWQDSupport::readRecordsInPieces(const QString& path, qint64 start, qint6
         const size_t filled = kept + size_t(std::max<qint64>(got, 0));
         left = got == wanted ? left - got : 0;
         const QByteArrayView text(buffer.data(), qsizetype(filled));
+        m_bytesBefore = size - left - qint64(filled);
         if (left == 0)
             return readLines(text, lineEnd, ein);
         // A piece ends where the last employee whose records are all in it begins.

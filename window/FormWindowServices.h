@@ -67,6 +67,10 @@ struct FormWindowServices {
     // Empty: nothing opens.
     std::function<void(ZPRFormField& field)> editFieldAttributes;
 
+    // How long (in ms) a merge reads its file before its progress shows, with a Cancel. Empty:
+    // ProgressWindow::kMergeShownAfterMs.
+    std::function<qint64()> mergeProgressShownAfterMs;
+
     static FormWindowServices& shared();
     // Tests start from empty hooks again.
     static void resetShared();

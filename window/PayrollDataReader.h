@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -50,6 +51,23 @@ public:
     // could not be read or its version was refused (the reader has shown why).
     virtual bool readWQD(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
                          ZPRWQDEfilerLink* efiler, QString& ein) = 0;
+    // The same read in steps, as a merge makes it: `progress` hears now and then how many bytes
+    // of the file are read of how many, and stops the read by answering false (cancelled is then
+    // set); `recordsRead` runs once the records are read, before the pages are filled. Until then
+    // no page changes, and a read that stops or fails leaves the reader's data as it was. A
+    // reader that reads in one go runs recordsRead first and cannot be stopped.
+    struct ReadSteps {
+        std::function<bool(qint64 bytesRead, qint64 bytes)> progress;
+        std::function<void()> recordsRead;
+    };
+    virtual bool readWQDInSteps(const QString& path, ZPRFormArray& formSet, const ZPRFormArray* matrixSet,
+                                ZPRWQDEfilerLink* efiler, QString& ein, const ReadSteps& steps, bool& cancelled)
+    {
+        cancelled = false;
+        if (steps.recordsRead)
+            steps.recordsRead();
+        return readWQD(path, formSet, matrixSet, efiler, ein);
+    }
     // What the data file would add to the pages if merged, looked at before any of it is read:
     // the records of it that the set takes, its checks, and those of its checks already in the
     // set (the same employee with a check of the same date), its recipients and those whose TIN

@@ -7,6 +7,7 @@
 #include "form/ZPRForm.h"
 #include "platform/Presenter.h"
 #include "window/FormWindowServices.h"
+#include "window/ProgressWindow.h"
 #include "window/ReviewChecks.h"
 #include "window/ZPRFormView.h"
 #include "window/ZPRPageControls.h"
@@ -229,31 +230,38 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
             m_wqdSupport->forgetMergePreview();
         return;
     }
-    // A signing run still open was started on the pages and counts the merge replaces: it ends
-    // as Cancel, and a new E-File files the merged set.
-    if (m_efiler)
-        m_efiler->cancelSigning();
-    // The pages the reader added in an earlier read (continuation and matrix pages) go, and with
-    // them their places among the matrix pages; the visible count drops by the visible ones.
+    // The pages change only once the file's records are read: a Cancel of the progress until then,
+    // or a read that fails, leaves the set and the reader's data as they were.
+    bool pagesEmptied = false;
     ZPRForm* shown = m_formView->currentForm();
     const bool shownDropped = shown && shown->addedAfterTheFact;
-    if (shownDropped) {
-        m_pageControls->clearView();
-        m_formView->setCurrentForm(nullptr, m_scrollView);
-    }
-    for (qsizetype i = m_formSet.size() - 1; i >= 0; --i) {
-        ZPRForm* page = m_formSet[i];
-        if (page->addedAfterTheFact)
-            dropPage(page, i < m_maxPages);
-    }
-    for (ZPRForm* page : m_formSet)
-        page->restoreCalculations();
-    // Every row is filled again from all files, the employees in their merged order: a row keeps
-    // nothing of the one that held its place before (a box the new one leaves empty stays empty).
-    for (ZPRForm* page : m_formSet)
-        for (const auto& field : page->returnFormFields())
-            if (field->isMatrix() && !field->returnContents().isEmpty())
-                field->setContentsNoMathChange(QString(), true);
+    const auto emptyPages = [&] {
+        pagesEmptied = true;
+        // A signing run still open was started on the pages and counts the merge replaces: it
+        // ends as Cancel, and a new E-File files the merged set.
+        if (m_efiler)
+            m_efiler->cancelSigning();
+        // The pages the reader added in an earlier read (continuation and matrix pages) go, and
+        // with them their places among the matrix pages; the visible count drops by the visible ones.
+        if (shownDropped) {
+            m_pageControls->clearView();
+            m_formView->setCurrentForm(nullptr, m_scrollView);
+        }
+        for (qsizetype i = m_formSet.size() - 1; i >= 0; --i) {
+            ZPRForm* page = m_formSet[i];
+            if (page->addedAfterTheFact)
+                dropPage(page, i < m_maxPages);
+        }
+        for (ZPRForm* page : m_formSet)
+            page->restoreCalculations();
+        // Every row is filled again from all files, the employees in their merged order: a row
+        // keeps nothing of the one that held its place before (a box the new one leaves empty
+        // stays empty).
+        for (ZPRForm* page : m_formSet)
+            for (const auto& field : page->returnFormFields())
+                if (field->isMatrix() && !field->returnContents().isEmpty())
+                    field->setContentsNoMathChange(QString(), true);
+    };
     if (m_wqdSupport && !m_formSet.isEmpty()) {
         // A set that has no data yet (one from the history or a portable file) gets its first
         // read, as an open with the data file would give it.
@@ -265,16 +273,36 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
             m_wqdSupport->setFormSet(&m_formSet);
         }
         QString ein = m_ein;   // the merged file's company is not the window's
+        // A merge that reads longer than a second shows how far it is, with a Cancel.
+        const std::unique_ptr<ProgressWindow> progress = ProgressWindow::forMerge(m_window, QFileInfo(chosen).fileName());
+        const auto& shownAfter = FormWindowServices::shared().mergeProgressShownAfterMs;
+        progress->start(shownAfter ? shownAfter() : ProgressWindow::kMergeShownAfterMs);
+        PayrollDataReader::ReadSteps steps;
+        steps.progress = [&progress](qint64 bytesRead, qint64 bytes) {
+            progress->setSteps(bytes);
+            return progress->stepDone(bytesRead);
+        };
+        steps.recordsRead = [&] {
+            progress->finishing(QStringLiteral("Filling the pages..."));
+            emptyPages();
+        };
+        bool cancelled = false;
         // A first read that fails leaves the set as without data, so the next merge is its first read.
-        if (m_wqdSupport->readWQD(path, m_formSet, &m_matrixSet, m_efiler ? m_efiler->readerLink() : nullptr, ein))
+        const bool read = m_wqdSupport->readWQDInSteps(path, m_formSet, &m_matrixSet,
+                                                       m_efiler ? m_efiler->readerLink() : nullptr, ein, steps, cancelled);
+        if (read)
             m_payrollDataRead = true;
-        else
+        else if (!cancelled)
             tellUnreadablePayrollData();
+        if (!pagesEmptied)
+            return;
         if (firstRead && m_formSet.first()->askForQuarterNumber())
             m_wqdSupport->setProperDatesFromQuarterSelect(m_quarterNumber, m_formSet);
         if (m_pathToWQD)
             for (ZPRForm* page : m_formSet)
                 page->fillIDs(m_wqdSupport->payrollDataLink());
+    } else {
+        emptyPages();
     }
     updatePageNumbers();
     QStringList unplaced;

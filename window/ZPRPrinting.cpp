@@ -3,7 +3,7 @@
 #include "company/ZPRCompanyData.h"
 #include "form/ZPRForm.h"
 #include "platform/Presenter.h"
-#include "window/PrintProgressWindow.h"
+#include "window/ProgressWindow.h"
 #include "window/ZPRFormPrintView.h"
 #include "window/ZPRPrintService.h"
 
@@ -75,7 +75,7 @@ bool ZPRPrinting::runJob(ZPRFormPrintView& view, const ZPRFormArray& pages, bool
     return ZPRPrintService::shared().run({true, window, pages},
                                          [&](QPrinter& printer, const ZPRPrintService::SheetPrinted& sheetPrinted) {
                                              // Shown once the panel has been answered, while the sheets are painted.
-                                             PrintProgressWindow progress(window, m_host.jobTitle(fromW2W3Print), view.formCount());
+                                             ProgressWindow progress(window, m_host.jobTitle(fromW2W3Print), view.formCount());
                                              progress.start();
                                              const auto painted = [&](const ZPRForm& page) {
                                                  progress.sheetPainted();

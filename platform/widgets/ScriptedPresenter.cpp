@@ -149,6 +149,16 @@ void ScriptedPresenter::showWindow(QWidget& window)
 {
     prepareWindowKeyboard(window);
     m_records.push_back(makeRecord(Record::WindowKind, window.windowTitle(), {}, {}, nullptr));
+    if (m_windowHandlers.empty())
+        return;
+    const auto handler = std::move(m_windowHandlers.front());
+    m_windowHandlers.pop_front();
+    handler(window);
+}
+
+void ScriptedPresenter::whenWindowShown(std::function<void(QWidget&)> handler)
+{
+    m_windowHandlers.push_back(std::move(handler));
 }
 
 } // namespace platform

@@ -38,6 +38,8 @@ public:
     void answerPrompt(std::optional<QString> text);
     // The handler gets the dialog while it would be shown and answers its result code.
     void answerDialog(std::function<int(QDialog&)> handler);
+    // The handler gets the next window shown, while it is shown.
+    void whenWindowShown(std::function<void(QWidget&)> handler);
 
     const std::vector<Record>& records() const { return m_records; }
     std::vector<Record> alerts() const;
@@ -61,6 +63,7 @@ private:
     std::deque<std::optional<QString>> m_saveAnswers;
     std::deque<std::optional<QString>> m_promptAnswers;
     std::deque<std::function<int(QDialog&)>> m_dialogAnswers;
+    std::deque<std::function<void(QWidget&)>> m_windowHandlers;
 };
 
 } // namespace platform

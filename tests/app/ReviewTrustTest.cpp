@@ -6,6 +6,7 @@
 // its box, a name letter the filing header cannot carry, a W-2 or 1099 set without statements and
 // two 1099 statements of one TIN stop the review.
 #include "app/ShellServices.h"
+#include "bench/HandOffData.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
 #include "efile/ZPREFiling.h"
@@ -17,6 +18,7 @@
 #include "window/ZPRFieldControl.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPageControls.h"
+#include "window/ProgressWindow.h"
 #include "window/ZPRStatusWindow.h"
 
 #include <QAction>
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -626,6 +629,69 @@ TEST_F(ReviewTrust, ARefusedMergeLeavesTheSetAsItWas)
         EXPECT_EQ(status().stage(), 1);
         EXPECT_EQ(status().labelText(), label);
     }
+}
+
+// A merge shows its progress once it has read a while (here at once); its Cancel, or Esc, stops
+// the read with part of the file's records read, and the set is as it was: every field of every
+// page, its pages and its review stage. The reader's data is too: a merge after it gives what the
+// same merge gives a set that never saw the cancelled one.
+TEST_F(ReviewTrust, AMergeCancelledFromItsProgressLeavesTheSetAsItWas)
+{
+    const QString handedOff = write("handed-off.wqd", hand_off_data::payrollData(30, false));
+    // Another company's file, whose company fields the merge fills; its first ten employees are
+    // the set's last ten, whose checks the cancelled read has begun to add to them.
+    const QString other = write("other.wqd", hand_off_data::payrollData(200, false, 521001011 + 37 * 20)
+                                                 .replace("Harrow & Pine Woodworks LLC", "Alder Creek Millwork LLC"));
+    const auto openSet = [&] {
+        window = std::make_unique<ZPRFormWindowController>();
+        EXPECT_TRUE(window->openWindowWithPath(forms + "/W-2.ydl", handedOff, false, 0));
+        reviewEveryPage();
+        EXPECT_TRUE(nextUntil(1));
+        return window.get();
+    };
+    FormWindowServices::shared().mergeProgressShownAfterMs = [] { return qint64(0); };
+
+    ZPRFormWindowController& w = *openSet();
+    const QList<QStringList> before = values();
+    const qint64 pages = w.maxPages();
+    const QString label = status().labelText();
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "Cancel");
+        presenter.clear();
+        QString shown;
+        presenter.whenWindowShown([&](QWidget& progressWindow) {
+            ProgressWindow* progress = ProgressWindow::current();
+            ASSERT_EQ(progress, &progressWindow);
+            if (esc)
+                testing_support::typeKey(progress, Qt::Key_Escape);
+            else
+                progress->cancelButton()->click();
+            shown = progress->text();
+        });
+        presenter.answerOpenPanel({other});
+        presenter.answerAlertWith("Merge");
+        w.handleMergeDatafile();
+        EXPECT_EQ(shown, "Merging \"other.wqd\"\nStopping the merge...");
+        EXPECT_EQ(ProgressWindow::current(), nullptr);
+        EXPECT_EQ(presenter.alertTitles(), QStringList{"Duplicate checks detected!"});
+        EXPECT_EQ(w.maxPages(), pages);
+        EXPECT_EQ(values(), before);
+        EXPECT_EQ(status().stage(), 1);
+        EXPECT_EQ(status().labelText(), label);
+    }
+    presenter.answerOpenPanel({other});
+    presenter.answerAlertWith("Merge");
+    w.handleMergeDatafile();
+    const QList<QStringList> merged = values();
+    EXPECT_GT(w.maxPages(), pages);
+    EXPECT_EQ(status().stage(), 0);
+    EXPECT_NE(values().first().indexOf("CName=Alder Creek Millwork LLC"), -1);
+
+    openSet();
+    presenter.answerOpenPanel({other});
+    presenter.answerAlertWith("Merge");
+    window->handleMergeDatafile();
+    EXPECT_EQ(values(), merged);
 }
 
 // A W-2 or 1099 set whose data gave it no statement (a file of the header records alone) is

@@ -35,7 +35,7 @@ std::vector<std::pair<QString, bool>> everyHook(const ShellServices& s, const Fo
         WINDOW(makeEfiler),
         WINDOW(readArchiveHeader), WINDOW(restoreArchiveContents), WINDOW(handleEFile), WINDOW(optionSheets),
         WINDOW(storeInHistory), WINDOW(writePortableFile), WINDOW(removeRestoreFolder), WINDOW(convertWQXFromMerge),
-        WINDOW(editDocumentInformation), WINDOW(editFieldAttributes),
+        WINDOW(editDocumentInformation), WINDOW(editFieldAttributes), WINDOW(mergeProgressShownAfterMs),
     };
 }
 

@@ -6,7 +6,7 @@
 #include "company/ZPRCompanyData.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
-#include "window/PrintProgressWindow.h"
+#include "window/ProgressWindow.h"
 #include "window/ZPRFormPrintView.h"
 #include "window/ZPRPrintOverridesWindowController.h"
 #include "window/ZPRPrintService.h"
@@ -327,7 +327,7 @@ TEST_F(PrintTest, AJobShowsItsProgressAndCancelStopsItAfterTheSheetItPrints)
         ZPRPdfPrintService service(testing_support::makeTempFolder(QStringLiteral("jobs")));
         QStringList shown;
         service.sheetPrinted = [&](const ZPRPdfPrintService::Record&, const ZPRForm&) {
-            PrintProgressWindow* progress = PrintProgressWindow::current();
+            ProgressWindow* progress = ProgressWindow::current();
             ASSERT_NE(progress, nullptr);
             shown << progress->text();
             if (shown.size() != c.cancelAt)
@@ -348,7 +348,7 @@ TEST_F(PrintTest, AJobShowsItsProgressAndCancelStopsItAfterTheSheetItPrints)
         EXPECT_EQ(service.jobs()[0].printed, c.cancelAt == 0);
         EXPECT_EQ(print_test::pdfSheetSizes(service.jobs()[0].path).size(), printed);
         EXPECT_EQ(host.archives.size(), c.cancelAt == 0 ? 1u : 0u);
-        EXPECT_EQ(PrintProgressWindow::current(), nullptr);
+        EXPECT_EQ(ProgressWindow::current(), nullptr);
         EXPECT_TRUE(std::any_of(presenter.records().cbegin(), presenter.records().cend(), [](const auto& record) {
             return record.kind == platform::ScriptedPresenter::Record::WindowKind && record.title == "Printing";
         }));

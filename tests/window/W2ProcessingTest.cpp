@@ -5,7 +5,7 @@
 #include "tests/window/PrintTestSupport.h"
 #include "tests/window/ProcessingTestSupport.h"
 #include "tests/window/WindowTestSupport.h"
-#include "window/PrintProgressWindow.h"
+#include "window/ProgressWindow.h"
 #include "window/ZPRW2PrintWindowController.h"
 
 #include <QComboBox>
@@ -562,7 +562,7 @@ TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtIts
     QStringList shown;
     QString stopping;
     pdf->sheetPrinted = [&](const ZPRPdfPrintService::Record& record, const ZPRForm&) {
-        PrintProgressWindow* progress = PrintProgressWindow::current();
+        ProgressWindow* progress = ProgressWindow::current();
         ASSERT_NE(progress, nullptr);
         shown << progress->text();
         // The first job is cancelled once its second sheet of three is printed.
@@ -604,7 +604,7 @@ TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtIts
     window().handleEFile();
     EXPECT_TRUE(checked);
     EXPECT_EQ(efiled.options, std::vector<qint64>{EFileOptionSheets::kFederal});
-    EXPECT_EQ(PrintProgressWindow::current(), nullptr);
+    EXPECT_EQ(ProgressWindow::current(), nullptr);
 }
 
 TEST(PrintWizardTexts, The1099CopiesGoToTheIrsAsManyToAPageAsTheSetsPagesHold)
