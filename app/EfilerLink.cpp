@@ -59,6 +59,16 @@ bool storeFilingInHistory(ZPRFormWindowController& window, const QString& compan
     return manager.createArchive(company, status, filingOf(window), storedArchive);
 }
 
+std::optional<FormWindowEfiler::Filed> filedInHistory(const QString& archiveName)
+{
+    const std::optional<HistoryEntry> entry = ZPRArchiveManager::sharedInstance().entryOfArchive(archiveName);
+    if (!entry || entry->status.compare(QStringLiteral("EFiled"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    // An entry stored before the filing time was kept was made when the client reported it.
+    const std::optional<QDateTime> at = ZPRArchiveManager::entryDate(entry->filedDate.isEmpty() ? entry->date : entry->filedDate);
+    return FormWindowEfiler::Filed{at.value_or(QDateTime()), entry->filingIdentifier};
+}
+
 bool writePortableFilingFile(ZPRFormWindowController& window, const QString& path, const QString& password)
 {
     return ZPRArchiveManager::sharedInstance().writePortableFile(path, password, filingOf(window));

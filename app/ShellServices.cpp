@@ -105,6 +105,7 @@ ShellServices builtIn()
     };
     // The filing history and portable files.
     FormWindowServices::shared().storeInHistory = &storeFilingInHistory;
+    FormWindowServices::shared().filedInHistory = &filedInHistory;
     FormWindowServices::shared().writePortableFile = &writePortableFilingFile;
     FormWindowServices::shared().removeRestoreFolder = [](const QString& folder) {
         ZPRArchiveManager::sharedInstance().removeTemporaryArchive(folder);

@@ -472,6 +472,10 @@ void ZPREFiling::archiveEFile()
     };
     filing.firstDate = m_firstDate;
     filing.lastDate = m_lastDate;
+    if (m_lastFiled) {
+        filing.filingIdentifier = m_lastFiled->identifier;
+        filing.filedAt = m_lastFiled->filedAt;
+    }
     ZPRArchiveManager::sharedInstance().createArchive(company ? company->text(QStringLiteral("name")) : QStringLiteral("Unknown company"),
                                                       QStringLiteral("EFiled"), filing);
 }

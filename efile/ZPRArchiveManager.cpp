@@ -163,17 +163,26 @@ bool buildArchive(const QString& zipPath, const QString& password, const Archive
 
 QVariantMap entryMap(const HistoryEntry& entry)
 {
-    return {{QStringLiteral("date"), entry.date},
+    QVariantMap map{{QStringLiteral("date"), entry.date},
             {QStringLiteral("company"), entry.company},
             {QStringLiteral("formname"), entry.formname},
             {QStringLiteral("status"), entry.status},
             {QStringLiteral("zipfile"), entry.zipfile}};
+    // Entries that were not e-filed keep the shape they always had.
+    if (!entry.filingIdentifier.isEmpty())
+        map.insert(QStringLiteral("filingIdentifier"), entry.filingIdentifier);
+    if (!entry.filedDate.isEmpty())
+        map.insert(QStringLiteral("filedDate"), entry.filedDate);
+    return map;
 }
 
 HistoryEntry entryOf(const QVariantMap& dict)
 {
     const auto text = [&dict](const char* key) { return platform::plistText(dict.value(QLatin1String(key))).value_or(QString()); };
-    return {text("date"), text("company"), text("formname"), text("status"), text("zipfile")};
+    HistoryEntry entry{text("date"), text("company"), text("formname"), text("status"), text("zipfile")};
+    entry.filingIdentifier = text("filingIdentifier");
+    entry.filedDate = text("filedDate");
+    return entry;
 }
 
 std::optional<QDateTime> parsedDate(const QString& text)
@@ -483,6 +492,18 @@ void ZPRArchiveManager::sortHistory(QList<HistoryEntry>& history)
     });
 }
 
+std::optional<QDateTime> ZPRArchiveManager::entryDate(const QString& text) { return parsedDate(text); }
+
+std::optional<HistoryEntry> ZPRArchiveManager::entryOfArchive(const QString& archiveName) const
+{
+    if (archiveName.isEmpty())
+        return std::nullopt;
+    for (const HistoryEntry& entry : m_history)
+        if (archiveNameOf(entry.zipfile).compare(archiveName, Qt::CaseInsensitive) == 0)
+            return entry;
+    return std::nullopt;
+}
+
 std::unique_ptr<QTemporaryDir> ZPRArchiveManager::prepareArchive(const QString& archiveID, const ArchiveFiling& filing)
 {
     if (!isArchiveFileName(archiveID + QStringLiteral(".zip"))) {
@@ -517,7 +538,12 @@ HistoryEntry ZPRArchiveManager::newEntry(const QString& company, const QString& 
                                          const QString& id)
 {
     const QString formname = filing.formSet.isEmpty() ? QString() : filing.formSet.first()->internalTitle;
-    return {QLocale::c().toString(platform::now(), kDateFormat), company, formname, status, id + QStringLiteral(".zip")};
+    HistoryEntry entry{QLocale::c().toString(platform::now(), kDateFormat), company, formname, status,
+                       id + QStringLiteral(".zip")};
+    entry.filingIdentifier = filing.filingIdentifier;
+    if (filing.filedAt)
+        entry.filedDate = QLocale::c().toString(*filing.filedAt, kDateFormat);
+    return entry;
 }
 
 bool ZPRArchiveManager::addEntry(const HistoryEntry& entry, const std::function<bool()>& writeArchive, bool sorted)
@@ -779,6 +805,9 @@ std::optional<int> ZPRArchiveManager::duplicateEntry(int row)
     const QString folder = pathToHistoryDir() + QLatin1Char('/');
     copy.zipfile = newArchiveID() + QStringLiteral(".zip");
     copy.status = kNotProcessed;
+    // The copy is a new set, not the filing: it files without being asked.
+    copy.filingIdentifier.clear();
+    copy.filedDate.clear();
     const QString original = m_history[row].zipfile;
     const bool copied = addEntry(copy, [&] {
         QFile source(folder + original);

@@ -25,6 +25,10 @@ struct HistoryEntry {
     QString formname;   // internal title of the first page
     QString status;     // "Not processed", "Processed", "Printed" or "EFiled"
     QString zipfile;    // file name of the archive in the history folder
+    // An "EFiled" entry's filing identifier, as the upload client reported it, and when it was
+    // filed ("MM/dd/yyyy HH:mm:ss"); both empty in entries stored before they were kept.
+    QString filingIdentifier;
+    QString filedDate;
     bool operator==(const HistoryEntry&) const = default;
 };
 
@@ -35,6 +39,9 @@ struct ArchiveFiling {
     std::function<bool(const QString& path)> writeHeader;
     std::function<bool(const QString& path)> writeContents;
     std::optional<QDateTime> firstDate, lastDate;
+    // A set the client has just filed: its filing identifier and when, kept with the new entry.
+    QString filingIdentifier;
+    std::optional<QDateTime> filedAt;
 };
 
 // A filing unpacked for a window: its first form, and the restore folder the window removes
@@ -107,6 +114,11 @@ public:
     // The list ordered by the date each entry's text gives; entries without a readable date
     // come after the others, by their text.
     static void sortHistory(QList<HistoryEntry>& history);
+    // The time an entry's date text gives; nothing when it does not read as one.
+    static std::optional<QDateTime> entryDate(const QString& text);
+    // The entry of the archive a window was opened from (its archive name); nothing when the
+    // history lists none.
+    std::optional<HistoryEntry> entryOfArchive(const QString& archiveName) const;
 
     static QString pathToHistoryDir();
     static QString pathToTempDir();

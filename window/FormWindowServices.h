@@ -45,6 +45,9 @@ struct FormWindowServices {
     // shown goes to `storedArchive` (when given). Empty: nothing is stored.
     std::function<bool(ZPRFormWindowController& window, const QString& company, const QString& status,
                        const QString& archiveName, QString* storedArchive)> storeInHistory;
+    // How the history entry of the archive name was filed, when it is "EFiled" (identifier empty,
+    // or time invalid, where the entry kept none). Empty: nothing is known.
+    std::function<std::optional<FormWindowEfiler::Filed>(const QString& archiveName)> filedInHistory;
     // Writes the window's filing as a portable file with the password; false after an alert.
     // Empty: no portable file is written.
     std::function<bool(ZPRFormWindowController& window, const QString& path, const QString& password)> writePortableFile;

@@ -655,11 +655,20 @@ void ZPRFormWindowController::handleEFile()
     CommandRun run(*this);
     QWidget* window = returnFormWindow();
     // A clerk unsure whether the last E-File went would otherwise file the return twice.
-    if (const std::optional<FormWindowEfiler::Filed> filed = m_efiler ? m_efiler->lastFiled() : std::nullopt) {
+    // A set reopened from the history is known filed by its entry there.
+    std::optional<FormWindowEfiler::Filed> filed = m_efiler ? m_efiler->lastFiled() : std::nullopt;
+    if (const auto& inHistory = FormWindowServices::shared().filedInHistory; !filed && validArchive() && inHistory)
+        filed = inHistory(m_archiveName);
+    if (filed) {
+        const QString when = filed->filedAt.isValid()
+            ? QStringLiteral("It was e-filed on %1").arg(QLocale::c().toString(filed->filedAt, QStringLiteral("MM/dd/yyyy 'at' h:mm AP")))
+            : QStringLiteral("The Filing History lists it as \"EFiled\"");
+        const QString identifier = filed->identifier.isEmpty()
+            ? QStringLiteral("; its filing identifier was not kept")
+            : QStringLiteral(" with the filing identifier %1").arg(filed->identifier);
         const int answer = platform::Presenter::shared().alert(
             QStringLiteral("This return was already e-filed."),
-            QStringLiteral("It was e-filed on %1 with the filing identifier %2. Do you want to e-file it again?")
-                .arg(QLocale::c().toString(filed->filedAt, QStringLiteral("MM/dd/yyyy 'at' h:mm AP")), filed->identifier),
+            QStringLiteral("%1%2. Do you want to e-file it again?").arg(when, identifier),
             {QStringLiteral("Cancel"), QStringLiteral("E-File Again")}, window);
         if (answer != 1 || m_windowIsClosed)
             return;

@@ -3,12 +3,14 @@
 // and the real upload client sends the package to the local e-file server. One "EFiled" filing
 // is left in the history, and no work file anywhere.
 #include "app/ShellServices.h"
+#include "app/ZPRMainLoops.h"
 #include "base/DirectoryLocations.h"
 #include "company/ZPRCompanyData.h"
 #include "efile/ZPRArchiveManager.h"
 #include "efile/ZPREFiling.h"
 #include "efile/ui/SignatureView.h"
 #include "efile/ui/SigningWindows.h"
+#include "efile/ui/ZPRArchiveWindow.h"
 #include "platform/Files.h"
 #include "platform/UrlLoader.h"
 #include "platform/UserDefaults.h"
@@ -24,6 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,53 @@ TEST(EFileEndToEnd, TheSample941IsSignedUploadedAndArchivedAsEFiled)
     EXPECT_EQ(asked.buttons, (QStringList{"Cancel", "E-File Again"}));
     EXPECT_EQ(ZPRArchiveManager::sharedInstance().history().size(), 1);
     EXPECT_EQ(server.paths().size(), requests);
+
+    // The history keeps the identifier and the time filed: the set reopened from it, in a later
+    // run of the program, is asked about the same way, and Cancel files nothing.
+    ZPRArchiveManager::resetSharedInstance();
+    ASSERT_EQ(ZPRArchiveManager::sharedInstance().history().size(), 1);
+    EXPECT_EQ(ZPRArchiveManager::sharedInstance().history()[0].filingIdentifier, "K123");
+    const auto askedOnReopen = [&](const char* what) -> std::optional<platform::ScriptedPresenter::Record> {
+        presenter.clear();
+        ZPRArchiveWindow::sharedInstance().handleViewHistoryButton(0);
+        auto& loops = ZPRMainLoops::sharedInstance();
+        if (loops.formWindows().size() != 1u) {
+            ADD_FAILURE() << what << ": not reopened " << presenter.alertTitles().join(", ").toStdString();
+            return std::nullopt;
+        }
+        ZPRFormWindowController& reopened = *loops.formWindows().front();
+        reopened.handleEFile();
+        const auto alerts = presenter.alerts();
+        reopened.returnFormWindow()->close();
+        EXPECT_EQ(alerts.size(), 1u) << what << ": " << presenter.alertTitles().join(", ").toStdString();
+        EXPECT_EQ(ZPRArchiveManager::sharedInstance().history().size(), 1) << what;
+        EXPECT_EQ(server.paths().size(), requests) << what;
+        if (alerts.empty())
+            return std::nullopt;
+        EXPECT_EQ(alerts[0].title, "This return was already e-filed.") << what;
+        EXPECT_EQ(alerts[0].buttons, (QStringList{"Cancel", "E-File Again"})) << what;
+        return alerts[0];
+    };
+    if (const auto reopenedAsk = askedOnReopen("reopened")) {
+        EXPECT_EQ(reopenedAsk->text, asked.text);
+    }
+
+    // An entry stored before identifiers were kept still opens, and is asked about with its date.
+    const QString list = ZPRArchiveManager::pathToHistoryDir() + "/history.plist";
+    QString xml = QString::fromUtf8(platform::readWholeFile(list).value_or(QByteArray()));
+    const QRegularExpression kept(QStringLiteral("\\s*<key>(filingIdentifier|filedDate)</key>\\s*<string>[^<]*</string>"));
+    ASSERT_TRUE(xml.contains(kept));
+    xml.remove(kept);
+    ASSERT_TRUE(platform::writeFileAtomically(list, xml.toUtf8()));
+    ZPRArchiveManager::resetSharedInstance();
+    const HistoryEntry old = ZPRArchiveManager::sharedInstance().history().value(0);
+    EXPECT_TRUE(old.filingIdentifier.isEmpty());
+    if (const auto oldAsk = askedOnReopen("stored without identifier")) {
+        EXPECT_TRUE(oldAsk->text.contains("its filing identifier was not kept")) << oldAsk->text.toStdString();
+        EXPECT_TRUE(oldAsk->text.contains(old.date.left(10))) << oldAsk->text.toStdString();
+    }
+    ZPRMainLoops::resetSharedInstance();
+    ZPRArchiveManager::resetSharedInstance();
     FormWindowServices::resetShared();
 }
 
