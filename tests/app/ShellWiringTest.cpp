@@ -34,7 +34,8 @@ std::vector<std::pair<QString, bool>> everyHook(const ShellServices& s, const Fo
         WINDOW(showFormsDuringOpen), WINDOW(updateForm), WINDOW(makePayrollDataReader), WINDOW(launchVendorCode),
         WINDOW(makeEfiler),
         WINDOW(readArchiveHeader), WINDOW(restoreArchiveContents), WINDOW(handleEFile), WINDOW(optionSheets),
-        WINDOW(storeInHistory), WINDOW(writePortableFile), WINDOW(removeRestoreFolder), WINDOW(convertWQXFromMerge),
+        WINDOW(storeInHistory), WINDOW(filedInHistory), WINDOW(writePortableFile), WINDOW(removeRestoreFolder),
+        WINDOW(convertWQXFromMerge),
         WINDOW(editDocumentInformation), WINDOW(editFieldAttributes), WINDOW(mergeProgressShownAfterMs),
     };
 }
