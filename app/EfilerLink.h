@@ -55,6 +55,8 @@ public:
         return std::nullopt;
     }
     void cancelSigning() override { m_efiler.cancelSigning(); }
+    void showStep(const QString& what) override { m_efiler.showStep(what); }
+    void endSteps() override { m_efiler.endSteps(); }
 
 private:
     Efiler m_efiler;

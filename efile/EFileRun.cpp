@@ -158,6 +158,8 @@ void ZPREFiling::efileForm(qint64 option)
         startEFileProcess();
         return;
     }
+    // The signing window comes up alone.
+    m_progress.reset();
     const auto& services = ZPREFilingServices::shared();
     ZPREFileSigningStep* signing = services.signingStep ? services.signingStep() : nullptr;
     if (!signing) {
@@ -204,6 +206,15 @@ void ZPREFiling::startProgress()
     m_progress = services.makeProgress ? services.makeProgress(m_formWindow) : nullptr;
 }
 
+void ZPREFiling::showStep(const QString& what)
+{
+    if (!m_progress)
+        startProgress();
+    progressStep(what, 0);
+}
+
+void ZPREFiling::endSteps() { m_progress.reset(); }
+
 void ZPREFiling::progressStep(const QString& what, qint64 units)
 {
     if (m_progress)
@@ -220,7 +231,9 @@ void ZPREFiling::runEFile()
 {
     m_lastError = 0;
     // Writing and packing a large set takes a while: the window shows how far it is and answers.
-    startProgress();
+    // The window's own steps for the run may have opened it already.
+    if (!m_progress)
+        startProgress();
     const bool uploaded = writeEFiles() && !m_abortEFile && efile();
     m_progress.reset();
     if (!uploaded)
@@ -472,6 +485,8 @@ void ZPREFiling::archiveEFile()
     };
     filing.firstDate = m_firstDate;
     filing.lastDate = m_lastDate;
+    // The bar stays busy: the zip's own count runs ahead and behind.
+    filing.zipProgress = [this](double) { progressAdvance(0); };
     if (m_lastFiled) {
         filing.filingIdentifier = m_lastFiled->identifier;
         filing.filedAt = m_lastFiled->filedAt;

@@ -513,11 +513,12 @@ std::unique_ptr<QTemporaryDir> ZPRArchiveManager::prepareArchive(const QString& 
     return filledWorkFolder(filing, false);
 }
 
-bool ZPRArchiveManager::zipIntoHistory(const QString& archiveID, const QTemporaryDir& work)
+bool ZPRArchiveManager::zipIntoHistory(const QString& archiveID, const QTemporaryDir& work,
+                                       const std::function<void(double)>& progress)
 {
     const QString zipPath = pathToHistoryDir() + QLatin1Char('/') + archiveID + QStringLiteral(".zip");
     QString error;
-    if (!platform::zipFolder(work.path(), zipPath, archivePassword(), platform::ZipEncryption::Aes256, &error)) {
+    if (!platform::zipFolder(work.path(), zipPath, archivePassword(), platform::ZipEncryption::Aes256, &error, progress)) {
         alertAfterLock(error);
         return false;
     }
@@ -531,7 +532,7 @@ bool ZPRArchiveManager::writeOutTempFiles(const QString& archiveID, const Archiv
     if (!work)
         return false;
     HistoryLock lock(*this);
-    return zipIntoHistory(archiveID, *work);
+    return zipIntoHistory(archiveID, *work, filing.zipProgress);
 }
 
 HistoryEntry ZPRArchiveManager::newEntry(const QString& company, const QString& status, const ArchiveFiling& filing,
@@ -579,7 +580,7 @@ bool ZPRArchiveManager::createArchive(const QString& company, const QString& sta
     if (!work)
         return false;
     const HistoryEntry entry = newEntry(company, status, filing, id);
-    const bool written = addEntry(entry, [&] { return zipIntoHistory(id, *work); });
+    const bool written = addEntry(entry, [&] { return zipIntoHistory(id, *work, filing.zipProgress); });
     if (!namesArchive(m_history, entry.zipfile))
         return false;
     changed(int(m_history.size()) - 1);
@@ -598,7 +599,7 @@ bool ZPRArchiveManager::saveToArchive(const QString& company, const QString& arc
     bool written = false;
     {
         HistoryLock lock(*this);
-        if (!zipIntoHistory(archiveID, *work))
+        if (!zipIntoHistory(archiveID, *work, filing.zipProgress))
             return false;
         const QString date = QLocale::c().toString(platform::now(), kDateFormat);
         written = updateHistory([&](QList<HistoryEntry>& history) {

@@ -42,6 +42,9 @@ struct ArchiveFiling {
     // A set the client has just filed: its filing identifier and when, kept with the new entry.
     QString filingIdentifier;
     std::optional<QDateTime> filedAt;
+    // Called now and then while the history's archive is zipped (how far, 0 to 1): a large set
+    // takes seconds, and whoever shows the progress keeps the program answering.
+    std::function<void(double done)> zipProgress;
 };
 
 // A filing unpacked for a window: its first form, and the restore folder the window removes
@@ -146,7 +149,8 @@ private:
     // The archive's files in a new work folder, before the lock is taken (the writers may alert).
     std::unique_ptr<QTemporaryDir> prepareArchive(const QString& archiveID, const ArchiveFiling& filing);
     // Under the lock: the work folder zipped as the archive of the id in the history folder.
-    bool zipIntoHistory(const QString& archiveID, const QTemporaryDir& work);
+    bool zipIntoHistory(const QString& archiveID, const QTemporaryDir& work,
+                        const std::function<void(double)>& progress = {});
     std::optional<RestoredFiling> unpack(const QString& zipPath, const QString& archiveName, const QString& password,
                                          QString* failure = nullptr);
 

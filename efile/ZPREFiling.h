@@ -101,6 +101,11 @@ public:
     virtual void abortEFileProcess(const QString& reason);
     // A signing run of this e-filer still open ends as Cancel: the set it was started on changed.
     void cancelSigning();
+    // The caller's own work before efileForm (the transmittal's fill, the counts) shown as a step
+    // of the run's progress, which opens with the first; the run's steps go on in the same
+    // window. endSteps closes it when the caller stops before efileForm.
+    void showStep(const QString& what);
+    void endSteps();
     // The run's steps. Its work files live in a private folder of their own, made by
     // writeEFiles and removed by cleanUpAfterEFile.
     bool writeEFiles();

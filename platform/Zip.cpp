@@ -149,9 +149,11 @@ bool writeArchive(const QString& path, const std::vector<Source>& sources, const
             return false;
         }
     }
+    // Within an entry the library counts compressed bytes against the plain size, so a text
+    // that packs tightly moves by a small part of each step: fine steps keep the calls frequent.
     if (progress)
         zip_register_progress_callback_with_state(
-            archive, 0.01, [](zip_t*, double done, void* heard) { (*static_cast<const std::function<void(double)>*>(heard))(done); },
+            archive, 0.001, [](zip_t*, double done, void* heard) { (*static_cast<const std::function<void(double)>*>(heard))(done); },
             nullptr, const_cast<std::function<void(double)>*>(&progress));
     if (zip_close(archive) < 0) {
         failWith(error, QStringLiteral("The archive \"%1\" could not be written: %2")

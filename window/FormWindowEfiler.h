@@ -55,6 +55,10 @@ public:
         QString identifier;
     };
     virtual std::optional<Filed> lastFiled() const { return std::nullopt; }
+    // The window's own work before efileForm shown in the run's progress (opened by the first
+    // step); endSteps closes it when the window stops before efileForm.
+    virtual void showStep(const QString&) {}
+    virtual void endSteps() {}
     // Ends a signing run of this e-filer that is still open, as Cancel.
     virtual void cancelSigning() = 0;
 };

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMainWindow>
+#include <QScopeGuard>
 
 #include <functional>
 #include <optional>
@@ -740,6 +741,9 @@ void ZPRFormWindowController::handleEFile()
         const bool cancelled = !haveOptions && !show();
         if (!hasOptions())
             return false;
+        // From here to the upload a large set takes a while: the e-filer's progress shows it.
+        if (!cancelled && m_efiler)
+            m_efiler->showStep(m_isW2 ? QStringLiteral("Filling the W-3...") : QStringLiteral("Filling the 1096..."));
         // The e-filer is given the new page as the old one goes, cancelled or not: it never
         // keeps a page that is freed.
         m_transmittalPage = fill();
@@ -748,6 +752,11 @@ void ZPRFormWindowController::handleEFile()
         return !cancelled && !m_windowIsClosed;
     };
     ZPRForm* transmittal = nullptr;
+    // Whatever way the run ends, no progress of the window's own steps stays up.
+    const auto endSteps = qScopeGuard([this] {
+        if (m_efiler)
+            m_efiler->endSteps();
+    });
     if (m_isW2) {
         const qint64 o = m_efilerOption;
         if (!m_stateListDATProcessed && (o == 2 || o == 3 || o == 15)) {
@@ -791,6 +800,8 @@ void ZPRFormWindowController::handleEFile()
     if (!m_efiler || m_windowIsClosed)
         return;
     // Set up before every hand-off, so the counts and pages include state forms added since.
+    if (transmittal)
+        m_efiler->showStep(QStringLiteral("Counting the filing..."));
     setupEFiler();
     m_efiler->setOptionalForm(transmittal);
     m_efiler->efileForm(m_efilerOption);

@@ -1,7 +1,8 @@
-// A W-2 set of a few hundred employees e-filed through its window, the program's own hooks and
-// a stand-in upload client: once the W-3 options are answered, the filing contents, the payload
-// and the history's archive are written behind a progress window, and the program's events are
-// handled all the while, as a timer that ticks at every turn of the loop shows.
+// A W-2 set of a few thousand employees e-filed through its window, the program's own hooks and
+// a stand-in upload client: once the W-3 options are answered, the W-3's fill, the counts, the
+// filing contents, the payload and the history's archive are written behind a progress window,
+// and the program's events are handled all the while, as a timer that ticks at every turn of the
+// loop shows.
 #include "app/ShellServices.h"
 #include "bench/HandOffData.h"
 #include "company/ZPRCompanyData.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +48,7 @@ TEST(LargeFiling, TheEndOfAnEFileShowsItsStepsAndHandlesEventsThroughout)
     testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
     const QString folder = testing_support::makeTempFolder(QStringLiteral("large"));
     const QString data = folder + "/large.wqd";
-    constexpr int kEmployees = 400;
+    constexpr int kEmployees = 2000;
     ASSERT_TRUE(platform::writeFileAtomically(data, hand_off_data::payrollData(kEmployees, false)));
     const QString client = folder + "/sendwick";
     ASSERT_TRUE(QFile::copy(QStringLiteral(SENDWICK_STANDIN), client));
@@ -83,14 +85,19 @@ TEST(LargeFiling, TheEndOfAnEFileShowsItsStepsAndHandlesEventsThroughout)
     // Each turn of the loop after the options, noted with the step the progress window shows.
     QMap<QString, int> turns;
     int turnsWithout = 0;
+    // Turns while the history's archive is half written: the zip itself handles events.
+    int turnsInArchiveZip = 0;
+    const QDir historyFolder(ZPRArchiveManager::pathToHistoryDir());
     QTimer tick;
     tick.setInterval(0);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         if (!optionsAnswered)
             return;
-        if (const EFilingProgressWindow* progress = EFilingProgressWindow::current())
+        if (const EFilingProgressWindow* progress = EFilingProgressWindow::current()) {
             ++turns[progress->text()];
-        else
+            if (!historyFolder.entryList({"*.zip.partial-*"}, QDir::Files | QDir::Hidden).isEmpty())
+                ++turnsInArchiveZip;
+        } else
             ++turnsWithout;
     });
     tick.start();
@@ -101,9 +108,10 @@ TEST(LargeFiling, TheEndOfAnEFileShowsItsStepsAndHandlesEventsThroughout)
     ASSERT_EQ(history.size(), 1) << presenter.alertTitles().join(", ").toStdString();
     EXPECT_EQ(history[0].status, "EFiled");
     EXPECT_EQ(EFilingProgressWindow::current(), nullptr);
-    for (const char* step : {"Writing the filing header...", "Writing the filing contents...", "Packing the filing...",
+    for (const char* step : {"Filling the W-3...", "Counting the filing...", "Writing the filing header...", "Writing the filing contents...", "Packing the filing...",
                              "Storing the filing in the Filing History..."})
         EXPECT_GT(turns.value(QLatin1String(step)), 0) << step << " handled no event";
+    EXPECT_GT(turnsInArchiveZip, 0);
     const bool shown = std::any_of(presenter.records().cbegin(), presenter.records().cend(), [](const auto& record) {
         return record.kind == platform::ScriptedPresenter::Record::WindowKind && record.title == "E-Filing";
     });
