@@ -59,10 +59,19 @@ bool storeFilingInHistory(ZPRFormWindowController& window, const QString& compan
     return manager.createArchive(company, status, filingOf(window), storedArchive);
 }
 
-std::optional<FormWindowEfiler::Filed> filedInHistory(const QString& archiveName)
+std::optional<FormWindowEfiler::Filed> filedInHistory(ZPRFormWindowController& window)
 {
-    const std::optional<HistoryEntry> entry = ZPRArchiveManager::sharedInstance().entryOfArchive(archiveName);
-    if (!entry || entry->status.compare(QStringLiteral("EFiled"), Qt::CaseInsensitive) != 0)
+    const auto& manager = ZPRArchiveManager::sharedInstance();
+    const auto filed = [](const std::optional<HistoryEntry>& entry) {
+        return entry && entry->status.compare(QStringLiteral("EFiled"), Qt::CaseInsensitive) == 0;
+    };
+    std::optional<HistoryEntry> entry = manager.entryOfArchive(window.archiveName());
+    // The same return from its data file (the window's own entry, when it has one, was not filed).
+    const FormWindowEfiler* efiler = window.efiler();
+    if (!filed(entry) && efiler && !window.formSet().isEmpty())
+        entry = manager.filedEntryOf(window.formSet().first()->internalTitle, window.ein(), efiler->firstDate(),
+                                     efiler->lastDate());
+    if (!filed(entry))
         return std::nullopt;
     // An entry stored before the filing time was kept was made when the client reported it.
     const std::optional<QDateTime> at = ZPRArchiveManager::entryDate(entry->filedDate.isEmpty() ? entry->date : entry->filedDate);

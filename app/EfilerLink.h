@@ -70,7 +70,7 @@ void restoreArchiveContentsFile(const QString& contentsPath, ZPRFormWindowContro
 // The window's filing into the filing history: a new entry, or the entry of the archive name.
 bool storeFilingInHistory(ZPRFormWindowController& window, const QString& company, const QString& status,
                           const QString& archiveName, QString* storedArchive = nullptr);
-// How the history entry of the archive name was e-filed; nothing unless it is "EFiled".
-std::optional<FormWindowEfiler::Filed> filedInHistory(const QString& archiveName);
+// How the history knows the window's set e-filed; nothing unless an entry is "EFiled".
+std::optional<FormWindowEfiler::Filed> filedInHistory(ZPRFormWindowController& window);
 // The window's filing as a portable file.
 bool writePortableFilingFile(ZPRFormWindowController& window, const QString& path, const QString& password);

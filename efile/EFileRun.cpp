@@ -488,6 +488,7 @@ void ZPREFiling::archiveEFile()
     // The bar stays busy: the zip's own count runs ahead and behind.
     filing.zipProgress = [this](double) { progressAdvance(0); };
     if (m_lastFiled) {
+        filing.ein = m_ein;
         filing.filingIdentifier = m_lastFiled->identifier;
         filing.filedAt = m_lastFiled->filedAt;
     }

@@ -171,8 +171,10 @@ QVariantMap entryMap(const HistoryEntry& entry)
     // Entries that were not e-filed keep the shape they always had.
     if (!entry.filingIdentifier.isEmpty())
         map.insert(QStringLiteral("filingIdentifier"), entry.filingIdentifier);
-    if (!entry.filedDate.isEmpty())
-        map.insert(QStringLiteral("filedDate"), entry.filedDate);
+    for (const auto& [key, value] : {std::pair{"filedDate", &entry.filedDate}, std::pair{"ein", &entry.ein},
+                                     std::pair{"firstDate", &entry.firstDate}, std::pair{"lastDate", &entry.lastDate}})
+        if (!value->isEmpty())
+            map.insert(QLatin1String(key), *value);
     return map;
 }
 
@@ -182,6 +184,9 @@ HistoryEntry entryOf(const QVariantMap& dict)
     HistoryEntry entry{text("date"), text("company"), text("formname"), text("status"), text("zipfile")};
     entry.filingIdentifier = text("filingIdentifier");
     entry.filedDate = text("filedDate");
+    entry.ein = text("ein");
+    entry.firstDate = text("firstDate");
+    entry.lastDate = text("lastDate");
     return entry;
 }
 
@@ -504,6 +509,23 @@ std::optional<HistoryEntry> ZPRArchiveManager::entryOfArchive(const QString& arc
     return std::nullopt;
 }
 
+std::optional<HistoryEntry> ZPRArchiveManager::filedEntryOf(const QString& formname, const QString& ein,
+                                                            const std::optional<QDateTime>& firstDate,
+                                                            const std::optional<QDateTime>& lastDate) const
+{
+    const auto sameDate = [](const QString& text, const std::optional<QDateTime>& date) {
+        return text.isEmpty() ? !date : date && parsedDate(text) == date;
+    };
+    if (formname.isEmpty() || ein.isEmpty())
+        return std::nullopt;
+    for (auto entry = m_history.crbegin(); entry != m_history.crend(); ++entry)
+        if (entry->status.compare(QStringLiteral("EFiled"), Qt::CaseInsensitive) == 0 && !entry->filingIdentifier.isEmpty()
+            && entry->formname == formname && entry->ein == ein && sameDate(entry->firstDate, firstDate)
+            && sameDate(entry->lastDate, lastDate))
+            return *entry;
+    return std::nullopt;
+}
+
 std::unique_ptr<QTemporaryDir> ZPRArchiveManager::prepareArchive(const QString& archiveID, const ArchiveFiling& filing)
 {
     if (!isArchiveFileName(archiveID + QStringLiteral(".zip"))) {
@@ -542,8 +564,15 @@ HistoryEntry ZPRArchiveManager::newEntry(const QString& company, const QString& 
     HistoryEntry entry{QLocale::c().toString(platform::now(), kDateFormat), company, formname, status,
                        id + QStringLiteral(".zip")};
     entry.filingIdentifier = filing.filingIdentifier;
-    if (filing.filedAt)
-        entry.filedDate = QLocale::c().toString(*filing.filedAt, kDateFormat);
+    if (entry.filingIdentifier.isEmpty())
+        return entry;
+    const auto dateText = [](const std::optional<QDateTime>& date) {
+        return date ? QLocale::c().toString(*date, kDateFormat) : QString();
+    };
+    entry.filedDate = dateText(filing.filedAt);
+    entry.ein = filing.ein;
+    entry.firstDate = dateText(filing.firstDate);
+    entry.lastDate = dateText(filing.lastDate);
     return entry;
 }
 
@@ -809,6 +838,9 @@ std::optional<int> ZPRArchiveManager::duplicateEntry(int row)
     // The copy is a new set, not the filing: it files without being asked.
     copy.filingIdentifier.clear();
     copy.filedDate.clear();
+    copy.ein.clear();
+    copy.firstDate.clear();
+    copy.lastDate.clear();
     const QString original = m_history[row].zipfile;
     const bool copied = addEntry(copy, [&] {
         QFile source(folder + original);

@@ -29,6 +29,9 @@ struct HistoryEntry {
     // filed ("MM/dd/yyyy HH:mm:ss"); both empty in entries stored before they were kept.
     QString filingIdentifier;
     QString filedDate;
+    // What tells the same return filed again from its data file: the company's EIN and the
+    // period's first and last day (dates as above). Kept with the identifier only.
+    QString ein, firstDate, lastDate;
     bool operator==(const HistoryEntry&) const = default;
 };
 
@@ -39,7 +42,9 @@ struct ArchiveFiling {
     std::function<bool(const QString& path)> writeHeader;
     std::function<bool(const QString& path)> writeContents;
     std::optional<QDateTime> firstDate, lastDate;
-    // A set the client has just filed: its filing identifier and when, kept with the new entry.
+    // A set the client has just filed: its filing identifier and when, kept with the new entry
+    // together with the company's EIN and the dates above.
+    QString ein;
     QString filingIdentifier;
     std::optional<QDateTime> filedAt;
     // Called now and then while the history's archive is zipped (how far, 0 to 1): a large set
@@ -122,6 +127,11 @@ public:
     // The entry of the archive a window was opened from (its archive name); nothing when the
     // history lists none.
     std::optional<HistoryEntry> entryOfArchive(const QString& archiveName) const;
+    // The last "EFiled" entry that kept its identifier of the form (internal title of the first
+    // page), the EIN and the period; nothing when the history lists none.
+    std::optional<HistoryEntry> filedEntryOf(const QString& formname, const QString& ein,
+                                             const std::optional<QDateTime>& firstDate,
+                                             const std::optional<QDateTime>& lastDate) const;
 
     static QString pathToHistoryDir();
     static QString pathToTempDir();

@@ -45,9 +45,11 @@ struct FormWindowServices {
     // shown goes to `storedArchive` (when given). Empty: nothing is stored.
     std::function<bool(ZPRFormWindowController& window, const QString& company, const QString& status,
                        const QString& archiveName, QString* storedArchive)> storeInHistory;
-    // How the history entry of the archive name was filed, when it is "EFiled" (identifier empty,
-    // or time invalid, where the entry kept none). Empty: nothing is known.
-    std::function<std::optional<FormWindowEfiler::Filed>(const QString& archiveName)> filedInHistory;
+    // How the window's set was filed, when the history knows it "EFiled": the entry the window
+    // was opened from, or else an entry of the same form, company and period (identifier empty,
+    // or time invalid, where the entry kept none). The window's e-filer is set up. Empty: nothing
+    // is known.
+    std::function<std::optional<FormWindowEfiler::Filed>(ZPRFormWindowController& window)> filedInHistory;
     // Writes the window's filing as a portable file with the password; false after an alert.
     // Empty: no portable file is written.
     std::function<bool(ZPRFormWindowController& window, const QString& path, const QString& password)> writePortableFile;

@@ -656,10 +656,12 @@ void ZPRFormWindowController::handleEFile()
     CommandRun run(*this);
     QWidget* window = returnFormWindow();
     // A clerk unsure whether the last E-File went would otherwise file the return twice.
-    // A set reopened from the history is known filed by its entry there.
+    // A set filed from another window, or in an earlier run, is known filed by the history.
     std::optional<FormWindowEfiler::Filed> filed = m_efiler ? m_efiler->lastFiled() : std::nullopt;
-    if (const auto& inHistory = FormWindowServices::shared().filedInHistory; !filed && validArchive() && inHistory)
-        filed = inHistory(m_archiveName);
+    if (const auto& inHistory = FormWindowServices::shared().filedInHistory; !filed && m_efiler && inHistory) {
+        setupEFiler();
+        filed = inHistory(*this);
+    }
     if (filed) {
         const QString when = filed->filedAt.isValid()
             ? QStringLiteral("It was e-filed on %1").arg(QLocale::c().toString(filed->filedAt, QStringLiteral("MM/dd/yyyy 'at' h:mm AP")))

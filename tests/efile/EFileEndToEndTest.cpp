@@ -124,11 +124,23 @@ TEST(EFileEndToEnd, TheSample941IsSignedUploadedAndArchivedAsEFiled)
     EXPECT_EQ(ZPRArchiveManager::sharedInstance().history().size(), 1);
     EXPECT_EQ(server.paths().size(), requests);
 
-    // The history keeps the identifier and the time filed: the set reopened from it, in a later
-    // run of the program, is asked about the same way, and Cancel files nothing.
+    // The history keeps the identifier and the time filed: in a later run of the program the same
+    // return opened again from its data file, and the set reopened from the history, are asked
+    // about the same way, and Cancel files nothing.
     ZPRArchiveManager::resetSharedInstance();
     ASSERT_EQ(ZPRArchiveManager::sharedInstance().history().size(), 1);
     EXPECT_EQ(ZPRArchiveManager::sharedInstance().history()[0].filingIdentifier, "K123");
+    {
+        ZPRFormWindowController again;
+        ASSERT_TRUE(again.openWindowWithPath(QStringLiteral(TALLISK_SAMPLE_FORMS) + "/941_Form.ydl", data, false, 0));
+        presenter.clear();
+        again.handleEFile();
+        ASSERT_EQ(presenter.alerts().size(), 1u) << presenter.alertTitles().join(", ").toStdString();
+        EXPECT_EQ(presenter.alerts()[0].text, asked.text);
+        EXPECT_EQ(presenter.alerts()[0].buttons, (QStringList{"Cancel", "E-File Again"}));
+        EXPECT_EQ(ZPRArchiveManager::sharedInstance().history().size(), 1);
+        EXPECT_EQ(server.paths().size(), requests);
+    }
     const auto askedOnReopen = [&](const char* what) -> std::optional<platform::ScriptedPresenter::Record> {
         presenter.clear();
         ZPRArchiveWindow::sharedInstance().handleViewHistoryButton(0);
@@ -157,7 +169,7 @@ TEST(EFileEndToEnd, TheSample941IsSignedUploadedAndArchivedAsEFiled)
     // An entry stored before identifiers were kept still opens, and is asked about with its date.
     const QString list = ZPRArchiveManager::pathToHistoryDir() + "/history.plist";
     QString xml = QString::fromUtf8(platform::readWholeFile(list).value_or(QByteArray()));
-    const QRegularExpression kept(QStringLiteral("\\s*<key>(filingIdentifier|filedDate)</key>\\s*<string>[^<]*</string>"));
+    const QRegularExpression kept(QStringLiteral("\\s*<key>(filingIdentifier|filedDate|ein|firstDate|lastDate)</key>\\s*<string>[^<]*</string>"));
     ASSERT_TRUE(xml.contains(kept));
     xml.remove(kept);
     ASSERT_TRUE(platform::writeFileAtomically(list, xml.toUtf8()));
