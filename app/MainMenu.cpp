@@ -129,12 +129,19 @@ bool MainMenu::keyFromEveryWindow(QObject* watched, const QKeyEvent& key)
 {
     if (!watched->isWidgetType() || key.isAutoRepeat())
         return false;
-    QAction* command = nullptr;
-    for (const QPointer<QAction>& action : m_fromEveryWindow)
-        if (action && action->isEnabled())
-            for (const QKeySequence& shortcut : action->shortcuts())
-                if (!command && shortcut.count() == 1 && shortcut[0] == key.keyCombination())
-                    command = action;
+    const auto commandOfKey = [&](bool enabledOnly) -> QAction* {
+        for (const QPointer<QAction>& action : m_fromEveryWindow)
+            if (action && (!enabledOnly || action->isEnabled()))
+                for (const QKeySequence& shortcut : action->shortcuts())
+                    if (shortcut.count() == 1 && shortcut[0] == key.keyCombination())
+                        return action;
+        return nullptr;
+    };
+    if (!commandOfKey(false))
+        return false;
+    // What the key may act on now: a sheet may have come up since a window was last activated.
+    refreshEnabling();
+    QAction* command = commandOfKey(true);
     if (!command)
         return false;
     QWidget* window = static_cast<QWidget*>(watched)->window();

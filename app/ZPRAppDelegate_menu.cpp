@@ -98,7 +98,10 @@ void ZPRAppDelegate::buildMainMenu()
     file->addSeparator();
     hook(m.addCommand(file, QStringLiteral("Print Offsets..."), "handlePrintOverrides",
                       [d] { d->handlePrintOverrides(); }), &ShellServices::displayPrintOverrides);
-    forForm(m.addCommand(file, QStringLiteral("Print..."), "handlePrint", [d] { d->handlePrint(); }, QKeySequence::Print));
+    QAction* print = m.addCommand(file, QStringLiteral("Print..."), "handlePrint", [d] { d->handlePrint(); }, QKeySequence::Print);
+    forForm(print);
+    // Typed in Company Information or the status window, it prints the form window behind.
+    m.setFromEveryWindow(print);
 
     QMenu* edit = m.addMenu(QStringLiteral("Edit"));
     m.addCommand(edit, QStringLiteral("Undo"), "undo", [] { sendToFocus("undo"); }, QKeySequence::Undo);

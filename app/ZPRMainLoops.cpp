@@ -9,12 +9,16 @@
 #include "window/ZPRFormWindowController.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QWindow>
+
+#include <algorithm>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -67,6 +71,8 @@ ZPRFormWindowController* ZPRMainLoops::keep(std::unique_ptr<ZPRFormWindowControl
     }
     ZPRFormWindowController* kept = controller.get();
     connect(kept, &ZPRFormWindowController::windowClosed, this, &ZPRMainLoops::removeFormWindow);
+    if (QMainWindow* window = kept->returnFormWindow())
+        window->installEventFilter(this);
     m_formWindows.push_back(std::move(controller));
     emit formWindowsChanged();
     return kept;
@@ -219,7 +225,47 @@ std::vector<QPointer<ZPRFormWindowController>> ZPRMainLoops::keyControllers() co
         if (window && window->isActiveWindow())
             key.emplace_back(controller.get());
     }
+    if (ZPRFormWindowController* behind = key.empty() ? controllerBehindHelperWindow() : nullptr)
+        key.emplace_back(behind);
     return key;
+}
+
+bool ZPRMainLoops::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        for (const auto& controller : m_formWindows)
+            if (controller->returnFormWindow() == watched)
+                m_lastKeyController = controller.get();
+    return QObject::eventFilter(watched, event);
+}
+
+ZPRFormWindowController* ZPRMainLoops::controllerBehindHelperWindow() const
+{
+    // A window of its own that carries no menu bar (Company Information, the status window) is
+    // reached by the shortcuts alone, which mean the form window the clerk works on behind it.
+    // A sheet or dialog is not such a window: its own run holds the command back.
+    const QWidget* active = QApplication::activeWindow();
+    if (!active || active->windowModality() != Qt::NonModal || active->inherits("QDialog"))
+        return nullptr;
+    if (const auto* main = qobject_cast<const QMainWindow*>(active); main && main->menuWidget())
+        return nullptr;
+    ZPRFormWindowController* behind = nullptr;
+    for (const auto& controller : m_formWindows)
+        if (controller.get() == m_lastKeyController || (!m_lastKeyController && controller == m_formWindows.back()))
+            behind = controller.get();
+    const QMainWindow* window = behind ? behind->returnFormWindow() : nullptr;
+    // A form window with a sheet up takes no command until the sheet has been answered.
+    if (!window || !window->isVisible() || behind->windowIsClosed())
+        return nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool sheetUp = std::any_of(windows.cbegin(), windows.cend(), [window](const QWidget* other) {
+        if (other == window || !other->isVisible())
+            return false;
+        return other->windowModality() == Qt::ApplicationModal
+            || (other->windowModality() == Qt::WindowModal && other->parentWidget()
+                && other->parentWidget()->window() == window);
+    });
+    return sheetUp ? nullptr : behind;
 }
 
 void ZPRMainLoops::forKeyWindow(const std::function<void(ZPRFormWindowController&)>& message)

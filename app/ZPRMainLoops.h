@@ -58,7 +58,8 @@ public:
     void windowDidBecomeKey();
     bool frontWindowInEditMode() const;
 
-    // A form window is key: the menu's form commands have something to act on.
+    // A form window is key, or stands behind a window without the menu bar: the menu's form
+    // commands have something to act on.
     bool hasKeyFormWindow() const { return !keyControllers().empty(); }
     // Commands for the controller of the key form window; nothing happens when none is key.
     void printForm();
@@ -78,6 +79,10 @@ public:
     void saveToPortable();
     void zoom(bool zoomIn);
 
+protected:
+    // Notes the form window that becomes key.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A controller joined or left the list.
     void formWindowsChanged();
@@ -90,7 +95,10 @@ private:
     void giveBackMemoryWhenNoFormsLeft();
     // The controllers whose window is key, found before any is sent a message, since a command
     // may run a modal loop during which another window closes and leaves the list.
+    // While a window of the program without the menu bar is key, the form window last key (or
+    // the last opened) counts as key, unless a sheet or dialog is up over it.
     std::vector<QPointer<ZPRFormWindowController>> keyControllers() const;
+    ZPRFormWindowController* controllerBehindHelperWindow() const;
     void forKeyWindow(const std::function<void(ZPRFormWindowController&)>& message);
 
     std::vector<std::unique_ptr<ZPRFormWindowController>> m_formWindows;
@@ -98,4 +106,6 @@ private:
     QMenu* m_fieldTypeMenu = nullptr;
     QAction* m_fieldTypeMenuItem = nullptr;
     bool m_editMenusInserted = false;
+    // The form window key last, for the commands typed in a window without the menu bar.
+    QPointer<ZPRFormWindowController> m_lastKeyController;
 };

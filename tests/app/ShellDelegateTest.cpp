@@ -7,6 +7,7 @@
 #include "app/ShellServices.h"
 #include "app/ZPRAboutWindowController.h"
 #include "app/ZPRAppDelegate.h"
+#include "company/ui/ZPRCompanyWizardWindowController.h"
 #include "company/ui/ZPRTestWindowWindowController.h"
 #include "base/DirectoryLocations.h"
 #include "efile/ui/ZPRArchiveWindow.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -254,7 +256,8 @@ TEST_F(ShellDelegate, EveryFormCommandOfTheMenuGoesToTheKeyFormWindowOnly)
         {"reloadForm", nullptr},
         {"handleInsertPage", nullptr},
     };
-    QWidget other;   // a window of the program that is no form window
+    QMainWindow other;   // a window of the program with the menu bar that is no form window
+    delegate->mainMenu().attach(&other);
     for (bool formKey : {false, true}) {
         ASSERT_TRUE(makeKey(formKey ? static_cast<QWidget*>(two->returnFormWindow()) : &other));
         for (const auto& [name, call] : routes) {
@@ -310,10 +313,22 @@ TEST_F(ShellDelegate, FormCommandsAreEnabledOnlyWhileAFormWindowIsKey)
     EXPECT_EQ(enabled(formCommands + formMenu), formCommands + formMenu);
     EXPECT_EQ(enabled(always), always);
     EXPECT_FALSE(action("reloadForm")->isEnabled());   // not built: disabled over a form window too
-    QWidget other;   // a window of the program that is no form window
+    QMainWindow other;   // a window of the program with the menu bar that is no form window
+    delegate->mainMenu().attach(&other);
     ASSERT_TRUE(makeKey(&other));
     EXPECT_EQ(enabled(formCommands + formMenu), QStringList{});
     EXPECT_EQ(enabled(always), always);
+
+    // A window without the menu bar (Company Information) stands in front of the form window,
+    // which its commands still reach; a sheet up over the form window holds them back.
+    QWidget helper;
+    ASSERT_TRUE(makeKey(&helper));
+    EXPECT_EQ(enabled(formCommands + formMenu), formCommands + formMenu);
+    const QPointer<StartupSheet> gettingStarted = StartupSheet::beginOn(controller->returnFormWindow());
+    ASSERT_TRUE(makeKey(gettingStarted));
+    ASSERT_TRUE(makeKey(&helper));
+    EXPECT_EQ(enabled(formCommands + formMenu), QStringList{});
+    gettingStarted->close();
 }
 
 TEST_F(ShellDelegate, ItemsOfSubsystemsNotPluggedInAreDisabledAndOthersReachTheirService)
@@ -554,6 +569,34 @@ TEST_F(ShellDelegate, CtrlWInADialogOrSheetClosesItAloneAndTheFormWindowStays)
     one->ZPRFormWindowController::showJumpToPage();
     EXPECT_TRUE(closedByKey);
     formWindowStays("Jump to Page");
+}
+
+// Ctrl+P typed in Company Information, a window without the menu bar that a W-2 hand-off opens
+// in front of its form window, prints that form window once; while the Getting started sheet is
+// up over the form window it prints nothing and leaves the sheet up.
+TEST_F(ShellDelegate, CtrlPInCompanyInformationPrintsTheFormWindowBehindIt)
+{
+    ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+    auto* one = ZPRMainLoops::sharedInstance().openForm(form("one.ydl"));
+    ASSERT_TRUE(makeKey(one->returnFormWindow()));
+    QWidget& company = ZPRCompanyWizardWindowController::sharedInstance();
+    const auto pressCtrlP = [&company] {
+        EXPECT_TRUE(makeKey(&company));
+        QTest::keyClick(company.focusWidget() ? company.focusWidget() : &company, Qt::Key_P, Qt::ControlModifier);
+        QTest::qWait(200);   // the command runs once the key's events are handled
+    };
+    journal().clear();
+    pressCtrlP();
+    EXPECT_EQ(journal(), QStringList{"one.ydl:handlePrint"});
+
+    journal().clear();
+    const QPointer<StartupSheet> gettingStarted = StartupSheet::beginOn(one->returnFormWindow());
+    gettingStarted->show();
+    pressCtrlP();
+    EXPECT_EQ(journal(), QStringList{});
+    EXPECT_TRUE(gettingStarted && gettingStarted->isVisible());
+    gettingStarted->close();
+    company.hide();
 }
 
 TEST_F(ShellDelegate, TheShippedFontsStandForTheFormsFontNames)

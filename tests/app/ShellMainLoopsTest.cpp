@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
+#include <QMainWindow>
+#include <QMenuBar>
 
 using namespace shell_test;
 
@@ -145,7 +148,8 @@ TEST_F(ShellMainLoops, CommandsReachOnlyTheKeyFormWindowAndNothingWithoutOne)
     auto* second = loops().openForm(form("second.ydl"));
     ASSERT_TRUE(first && second);
 
-    QWidget other;   // a window of the program that is no form window, such as the preferences
+    QMainWindow other;   // a window of the program with a menu bar that is no form window
+    other.setMenuBar(new QMenuBar);
     ASSERT_TRUE(makeKey(&other));
     journal().clear();
     loops().printForm();
@@ -153,6 +157,27 @@ TEST_F(ShellMainLoops, CommandsReachOnlyTheKeyFormWindowAndNothingWithoutOne)
     EXPECT_FALSE(loops().saveForm());
     EXPECT_FALSE(loops().frontWindowInEditMode());
     EXPECT_TRUE(journal().isEmpty());
+
+    // A window without a menu bar in front (Company Information) leaves the commands to the
+    // form window key last, not to the one opened last; a dialog in front or a sheet over that
+    // form window leaves them to none.
+    QWidget helper;
+    ASSERT_TRUE(makeKey(first->returnFormWindow()));
+    ASSERT_TRUE(makeKey(&helper));
+    loops().printForm();
+    EXPECT_EQ(journal(), QStringList{"first.ydl:handlePrint"});
+    journal().clear();
+    QDialog dialog;
+    ASSERT_TRUE(makeKey(&dialog));
+    loops().printForm();
+    dialog.hide();
+    QDialog sheet(first->returnFormWindow());
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.show();
+    ASSERT_TRUE(makeKey(&helper));
+    loops().printForm();
+    EXPECT_TRUE(journal().isEmpty());
+    sheet.hide();
 
     ASSERT_TRUE(makeKey(second->returnFormWindow()));
     loops().printForm();
