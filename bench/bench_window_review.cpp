@@ -48,7 +48,7 @@ ReviewChecks checksOver(const review_test::Set& set)
 {
     for (ZPRForm* page : set.pages())
         page->fieldsNamed(QStringLiteral("SSN*"));
-    return ReviewChecks({set.pages(), qint64(set.owned.size()), 1, {}});
+    return ReviewChecks({set.pages(), qint64(set.owned.size()), 1, {}, {}});
 }
 
 // Times `pass` over the set of the state's size, which is clean; a cold run first pushes the set out

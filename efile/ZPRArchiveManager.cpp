@@ -181,7 +181,12 @@ QVariantMap entryMap(const HistoryEntry& entry)
 HistoryEntry entryOf(const QVariantMap& dict)
 {
     const auto text = [&dict](const char* key) { return platform::plistText(dict.value(QLatin1String(key))).value_or(QString()); };
-    HistoryEntry entry{text("date"), text("company"), text("formname"), text("status"), text("zipfile")};
+    HistoryEntry entry;
+    entry.date = text("date");
+    entry.company = text("company");
+    entry.formname = text("formname");
+    entry.status = text("status");
+    entry.zipfile = text("zipfile");
     entry.filingIdentifier = text("filingIdentifier");
     entry.filedDate = text("filedDate");
     entry.ein = text("ein");
@@ -561,8 +566,12 @@ HistoryEntry ZPRArchiveManager::newEntry(const QString& company, const QString& 
                                          const QString& id)
 {
     const QString formname = filing.formSet.isEmpty() ? QString() : filing.formSet.first()->internalTitle;
-    HistoryEntry entry{QLocale::c().toString(platform::now(), kDateFormat), company, formname, status,
-                       id + QStringLiteral(".zip")};
+    HistoryEntry entry;
+    entry.date = QLocale::c().toString(platform::now(), kDateFormat);
+    entry.company = company;
+    entry.formname = formname;
+    entry.status = status;
+    entry.zipfile = id + QStringLiteral(".zip");
     entry.filingIdentifier = filing.filingIdentifier;
     if (entry.filingIdentifier.isEmpty())
         return entry;

@@ -320,7 +320,7 @@ TEST(FederalFormsOnPaper, The941EINStandsOneDigitABox)
             boxes.push_back(boxOf(r));
     ASSERT_EQ(boxes.size(), 9u);
 
-    for (const QString typed : {QString(), QStringLiteral("934827150")}) {
+    for (const QString& typed : {QString(), QStringLiteral("934827150")}) {
         SCOPED_TRACE(typed.isEmpty() ? "from the data" : "typed undashed");
         Printed941 set(dataFile("Sample_941.wqd"));
         const QString digits = typed.isEmpty() ? ein : typed;
