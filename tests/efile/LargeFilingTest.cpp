@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
+#include "tests/efile/WindowRunFixture.h"
 #include "window/FormWindowServices.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintService.h"
@@ -38,14 +39,8 @@ void click(QDialog& dialog, const char* name) { dialog.findChild<QAbstractButton
 
 TEST(LargeFiling, TheEndOfAnEFileShowsItsStepsAndHandlesEventsThroughout)
 {
-    testing_support::resetUserFolders();
-    ZPRCompanyData::resetSharedInstance();
-    ZPRArchiveManager::resetSharedInstance();
-    ZPRW3OptionsWindowController::resetSharedInstance();
-    FormWindowServices::resetShared();
-    ShellServices::resetShared();
+    window_run::reset();
     platform::ScriptedPresenter presenter;
-    testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
     const QString folder = testing_support::makeTempFolder(QStringLiteral("large"));
     const QString data = folder + "/large.wqd";
     constexpr int kEmployees = 2000;

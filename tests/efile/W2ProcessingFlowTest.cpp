@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
+#include "tests/efile/WindowRunFixture.h"
 #include "window/FormWindowServices.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintService.h"
@@ -113,14 +114,8 @@ QByteArray withoutBuildNumber(QByteArray header)
 
 TEST(W2ProcessingFlow, APrintOnlyRunPrintsEveryStepAndIsStoredAsProcessed)
 {
-    testing_support::resetUserFolders();
-    ZPRCompanyData::resetSharedInstance();
-    ZPRArchiveManager::resetSharedInstance();
-    ZPRW3OptionsWindowController::resetSharedInstance();
-    FormWindowServices::resetShared();
-    ShellServices::resetShared();
+    window_run::reset();
     platform::ScriptedPresenter presenter;
-    testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
     const QString folder = testing_support::makeTempFolder(QStringLiteral("w2flow"));
     const QString data = folder + "/Sample_W-2.wqd";
     ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_W-2.wqd"), data));
@@ -288,14 +283,8 @@ TEST(W2ProcessingFlow, TheSample1099NecSetPassesEveryStageAndPrintsThe1096)
 // never asked, and the history does not hold the year as processed.
 TEST(W2ProcessingFlow, APrintOnlyRunPassedWithNextOnlyIsNotStoredAsProcessed)
 {
-    testing_support::resetUserFolders();
-    ZPRCompanyData::resetSharedInstance();
-    ZPRArchiveManager::resetSharedInstance();
-    ZPRW3OptionsWindowController::resetSharedInstance();
-    FormWindowServices::resetShared();
-    ShellServices::resetShared();
+    window_run::reset();
     platform::ScriptedPresenter presenter;
-    testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
     const QString folder = testing_support::makeTempFolder(QStringLiteral("w2next"));
     const QString data = folder + "/Sample_W-2.wqd";
     ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_W-2.wqd"), data));
