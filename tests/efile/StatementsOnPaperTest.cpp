@@ -20,6 +20,7 @@
 #include "platform/Zip.h"
 #include "platform/widgets/ScriptedPresenter.h"
 #include "tests/common/TestSupport.h"
+#include "tests/efile/WindowRunFixture.h"
 #include "window/FormWindowServices.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintService.h"
@@ -130,13 +131,7 @@ class StatementsOnPaper : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing_support::resetUserFolders();
-        ZPRCompanyData::resetSharedInstance();
-        ZPRArchiveManager::resetSharedInstance();
-        ZPRW3OptionsWindowController::resetSharedInstance();
-        FormWindowServices::resetShared();
-        ShellServices::resetShared();
-        testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
+        window_run::reset();
         service = std::make_unique<ZPRPdfPrintService>(testing_support::makeTempFolder(QStringLiteral("print")));
     }
     void TearDown() override

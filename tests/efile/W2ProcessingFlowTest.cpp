@@ -200,13 +200,8 @@ TEST(W2ProcessingFlow, APrintOnlyRunPrintsEveryStepAndIsStoredAsProcessed)
 
 TEST(W2ProcessingFlow, TheSample1099NecSetPassesEveryStageAndPrintsThe1096)
 {
-    testing_support::resetUserFolders();
-    ZPRCompanyData::resetSharedInstance();
-    ZPRArchiveManager::resetSharedInstance();
-    FormWindowServices::resetShared();
-    ShellServices::resetShared();
+    window_run::reset();
     platform::ScriptedPresenter presenter;
-    testing_support::installSampleForms(QStringLiteral(TALLISK_SAMPLE_FORMS));
     const QString folder = testing_support::makeTempFolder(QStringLiteral("flow1099"));
     const QString data = folder + "/Sample_1099-NEC.wqd";
     ASSERT_TRUE(QFile::copy(QStringLiteral(TALLISK_SOURCE_DIR "/resources/samples/Sample_1099-NEC.wqd"), data));
