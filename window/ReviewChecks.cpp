@@ -350,7 +350,7 @@ bool ReviewChecks::checkHeaderText() const
                 pageAlert(1, kFormatting,
                           format(QStringLiteral("The company's %1 \"%2\" holds the letter \"%3\", which the e-file "
                                                 "header cannot be written with. Change it in the \"Company Information\" "
-                                                "window, accessed through the command in the \"Window\" menu."),
+                                                "window, accessed through the command in the \"Company\" menu."),
                                  {QLatin1String(line.label), value, letter}),
                           {});
                 return false;

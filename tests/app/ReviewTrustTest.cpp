@@ -541,6 +541,9 @@ TEST_F(ReviewTrust, ANameLetterTheFilingHeaderCannotCarryStopsTheReview)
         ASSERT_EQ(presenter.alerts().size(), 1u);
         EXPECT_EQ(presenter.alerts()[0].title, "Formatting error!");
         EXPECT_TRUE(presenter.alerts()[0].text.contains(QString::fromUtf8(c.named))) << qPrintable(presenter.alerts()[0].text);
+        // The clerk is sent to the menu that carries "Company Information...".
+        EXPECT_TRUE(presenter.alerts()[0].text.contains("accessed through the command in the \"Company\" menu."))
+            << qPrintable(presenter.alerts()[0].text);
         EXPECT_TRUE(presenter.alerts()[0].text.endsWith("At least one error is on the page currently being displayed."));
         EXPECT_EQ(status().stage(), 0);
         // Save to Archive, reached from the menu at any stage, tells the same before writing anything.
