@@ -350,6 +350,10 @@ private:
     // then (after the loading ends, when it does) the rules, the dropped calculations, the
     // optional forms and the required fields.
     void runFilledSetPasses(bool endsLoading);
+    // After a read every page of the set, those the reader added too, is settled as an opened
+    // set's pages are: no longer loading, taking global values, watermarked where the form may
+    // not be printed.
+    void settleReadPages();
 
     // ---- Opening (ZPRFormWindowController_open.cpp) ----
     void readPayrollData(bool quarterAsked);

@@ -215,11 +215,7 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     m_isW2 = first->formIsAW2();
     m_is1099 = first->formIsA1099();
     m_formCannotBePrinted = first->formCannotBePrintedCheck();
-    for (ZPRForm* page : m_formSet) {
-        page->setFormCannotBePrinted(m_formCannotBePrinted);
-        page->setGlobalsDisabled(false);
-        page->setLoading(false);
-    }
+    settleReadPages();
     showFirstPage();
     m_currentStage = 0;
     m_currentW2Stage = 0;
@@ -241,6 +237,15 @@ bool ZPRFormWindowController::finishSet(ReadCall& call)
     if (m_is1099)
         unlockFieldsFromMenu();
     return true;
+}
+
+void ZPRFormWindowController::settleReadPages()
+{
+    for (ZPRForm* page : m_formSet) {
+        page->setFormCannotBePrinted(m_formCannotBePrinted);
+        page->setGlobalsDisabled(false);
+        page->setLoading(false);
+    }
 }
 
 void ZPRFormWindowController::runFilledSetPasses(bool endsLoading)

@@ -296,6 +296,8 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
             tellUnreadablePayrollData();
         if (!pagesEmptied)
             return;
+        // The pages the read added are the set's as those of an open are.
+        settleReadPages();
         if (firstRead && m_formSet.first()->askForQuarterNumber())
             m_wqdSupport->setProperDatesFromQuarterSelect(m_quarterNumber, m_formSet);
         if (m_pathToWQD)

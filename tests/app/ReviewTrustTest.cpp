@@ -752,6 +752,17 @@ TEST_F(ReviewTrust, A1099FileMergedIntoItselfIsAskedAndItsDoubledTINsStopTheRevi
             if (f->isMatrix() && !f->returnContents().isEmpty())
                 tins << f->returnContents();
     ASSERT_EQ(tins.size(), 2 * recipients);
+    // The statement place the last page has left asks for nothing, as on a set opened with the
+    // eight recipients.
+    const QColor missing = QColor::fromRgbF(1, 0, 0, 0.5);   // the mark of a required field left empty
+    const ZPRForm& last = *w.formSet().at(w.maxPages() - 1);
+    int spare = 0;
+    for (const auto& f : last.returnFormFields())
+        if (f->textField && last.fieldInUnusedStatementPlace(*f)) {
+            ++spare;
+            EXPECT_NE(f->textField->background, missing) << qPrintable(f->originalTitle);
+        }
+    EXPECT_GT(spare, 0);
     reviewEveryPage();
     presenter.clear();
     presenter.answerAlertWith("OK");
