@@ -367,6 +367,7 @@ public:
 
     // Value state
     bool fieldIsDirty = false;
+    bool typedInWindow = false;   // the clerk changed it in the window since the pages were last filled
     bool erasedText = false;
     bool stopProcessing = false;
     bool filledFromArchive = false;

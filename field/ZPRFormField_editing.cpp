@@ -121,6 +121,7 @@ void ZPRFormField::controlTextDidEndEditing()
     }
     if (text.compare(rareOrNone().lastFieldValue, Qt::CaseInsensitive) == 0)
         return;
+    typedInWindow = true;
     if (globalVariable) {
         if (fieldType == c_FieldType_Add)
             handleGlobalAddition();
@@ -160,6 +161,7 @@ bool ZPRFormField::setControlState(int state)
 
 void ZPRFormField::checkBoxClicked(int state)
 {
+    typedInWindow = true;
     setControlState(state);
     fieldControlChanged();
 }

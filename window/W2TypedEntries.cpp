@@ -56,6 +56,59 @@ void forEachStatement(const ZPRFormArray& pages, qint64 maxPages, Visit&& visit)
         }
 }
 
+bool isSlotField(const ZPRFormField& field)
+{
+    return std::any_of(std::begin(kSlots), std::end(kSlots), [&](const Slot& slot) {
+        return NameCompare::sameName(field.title, slot.code) || NameCompare::sameName(field.title, slot.amount);
+    });
+}
+
+// The statement's boxes as the clerk knows them from the printed W-2, by the fields' names.
+QString boxOf(const QString& title)
+{
+    static const std::pair<QLatin1String, QLatin1String> kBoxes[] = {
+        {QLatin1String("SSN"), QLatin1String("box a")},
+        {QLatin1String("EmployeeID"), QLatin1String("box d")},
+        {QLatin1String("ENameF"), QLatin1String("box e")},
+        {QLatin1String("MI"), QLatin1String("box e")},
+        {QLatin1String("ENameL"), QLatin1String("box e")},
+        {QLatin1String("Name Suffix"), QLatin1String("box e")},
+        {QLatin1String("EAddress1"), QLatin1String("box f")},
+        {QLatin1String("EAddress2"), QLatin1String("box f")},
+        {QLatin1String("ECity"), QLatin1String("box f")},
+        {QLatin1String("EState"), QLatin1String("box f")},
+        {QLatin1String("EZip"), QLatin1String("box f")},
+        {QLatin1String("Federal Wages"), QLatin1String("box 1")},
+        {QLatin1String("Federal Withheld"), QLatin1String("box 2")},
+        {QLatin1String("SS Wages"), QLatin1String("box 3")},
+        {QLatin1String("SS Withheld"), QLatin1String("box 4")},
+        {QLatin1String("Medi Wages"), QLatin1String("box 5")},
+        {QLatin1String("Medi Withheld"), QLatin1String("box 6")},
+        {QLatin1String("SS Tips"), QLatin1String("box 7")},
+        {QLatin1String("Allocated Tips"), QLatin1String("box 8")},
+        {QLatin1String("Dependent Care Benefits"), QLatin1String("box 10")},
+        {QLatin1String("Nonqualified Plans"), QLatin1String("box 11")},
+        {QLatin1String("CB_Statutory_Employee"), QLatin1String("box 13")},
+        {QLatin1String("CB_RetirementPlan"), QLatin1String("box 13")},
+        {QLatin1String("CB_3rdSickPay"), QLatin1String("box 13")},
+    };
+    for (const auto& [name, box] : kBoxes)
+        if (NameCompare::sameName(title, name))
+            return box;
+    // A state or local line: E1State ... E2LocalWithheld.
+    static const std::pair<QLatin1String, QLatin1String> kLines[] = {
+        {QLatin1String("StateWithheld"), QLatin1String("box 17")}, {QLatin1String("StateWages"), QLatin1String("box 16")},
+        {QLatin1String("StateID"), QLatin1String("box 15")},       {QLatin1String("State"), QLatin1String("box 15")},
+        {QLatin1String("LocalWithheld"), QLatin1String("box 19")}, {QLatin1String("LocalWages"), QLatin1String("box 18")},
+        {QLatin1String("Local"), QLatin1String("box 20")},
+    };
+    if (title.size() > 2 && title.startsWith(QLatin1Char('E')) && title[1].isDigit())
+        for (const auto& [name, box] : kLines)
+            if (NameCompare::sameName(title.mid(2), name))
+                return box;
+    return title;
+}
+
 QString contentsOf(const ZPRFormField* field) { return field ? field->returnContents().trimmed() : QString(); }
 
 QString told(const QString& ssn, const Entry& entry)
@@ -150,4 +203,29 @@ QStringList W2TypedEntries::place(const BySSN& typed, const BySSN& filled, const
         }
     }
     return unplaced;
+}
+
+QStringList W2TypedEntries::otherTyped(const ZPRFormArray& pages, qint64 maxPages)
+{
+    QStringList typed;
+    const qint64 shown = std::min<qint64>(maxPages, pages.size());
+    for (qint64 p = 0; p < shown; ++p)
+        for (const qint64 row : {0, 1}) {
+            const std::vector<ZPRFormField*>& fields = pages[p]->matrixRowFields(row);
+            QString ssn;
+            for (const ZPRFormField* field : fields)
+                if (NameCompare::sameName(field->title, QLatin1String("SSN")))
+                    ssn = field->returnContents().trimmed();
+            for (const ZPRFormField* field : fields) {
+                if (!field->typedInWindow || isSlotField(*field))
+                    continue;
+                const QString value = field->fieldControl ? (field->returnContents() == QLatin1String("1")
+                                                                 ? QStringLiteral("ticked")
+                                                                 : QStringLiteral("not ticked"))
+                                                          : field->returnContents().trimmed();
+                typed.append(QStringLiteral("%1: %2 %3").arg(ssn.isEmpty() ? QStringLiteral("page %1").arg(p + 1) : ssn,
+                                                             boxOf(field->title), value.isEmpty() ? QStringLiteral("cleared") : value));
+            }
+        }
+    return typed;
 }

@@ -30,4 +30,7 @@ public:
     // employee's statements, unless the statements already hold its code. Answers those that
     // found no place, as "SSN: box code amount".
     static QStringList place(const BySSN& typed, const BySSN& filled, const ZPRFormArray& pages, qint64 maxPages);
+    // What the clerk typed in the statements' other boxes (box 12 and 14 entries are kept as
+    // above): a merge fills every statement from the data again, so it goes. As "SSN: box value".
+    static QStringList otherTyped(const ZPRFormArray& pages, qint64 maxPages);
 };

@@ -214,14 +214,23 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
             return true;
         typed = W2TypedEntries::typed(W2TypedEntries::entriesOf(m_formSet, m_maxPages), m_filledW2Entries);
         const QStringList changed = W2TypedEntries::corrections(typed, m_filledW2Entries);
-        if (changed.isEmpty())
+        const QStringList others = W2TypedEntries::otherTyped(m_formSet, m_maxPages);
+        if (changed.isEmpty() && others.isEmpty())
             return true;
+        QStringList told;
+        if (!changed.isEmpty())
+            told.append(QStringLiteral("%1 of the entries typed on the W-2 statements change what the payroll data gave (%2).")
+                            .arg(changed.size())
+                            .arg(listed(changed)));
+        if (!others.isEmpty())
+            told.append(QStringLiteral("%1 typed on the W-2 statements (%2).")
+                            .arg(others.size() == 1 ? QStringLiteral("A value was") : QStringLiteral("%1 values were").arg(others.size()))
+                            .arg(listed(others)));
         const int answer = platform::Presenter::shared().alert(
             QStringLiteral("Typed entries will go!"),
-            QStringLiteral("%1 of the entries typed on the W-2 statements change what the payroll data gave (%2). The "
-                           "merge fills them from the data again. Do you want to merge the file anyway?")
-                .arg(changed.size())
-                .arg(listed(changed)),
+            QStringLiteral("%1 The merge fills %2 from the data again. Do you want to merge the file anyway?")
+                .arg(told.join(QLatin1Char(' ')),
+                     changed.size() + others.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")),
             {QStringLiteral("Cancel"), QStringLiteral("Merge")});
         return answer == 1 && !m_windowIsClosed;
     };
@@ -259,8 +268,11 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
         // stays empty).
         for (ZPRForm* page : m_formSet)
             for (const auto& field : page->returnFormFields())
-                if (field->isMatrix() && !field->returnContents().isEmpty())
-                    field->setContentsNoMathChange(QString(), true);
+                if (field->isMatrix()) {
+                    field->typedInWindow = false;   // what the clerk typed there was asked about
+                    if (!field->returnContents().isEmpty())
+                        field->setContentsNoMathChange(QString(), true);
+                }
     };
     if (m_wqdSupport && !m_formSet.isEmpty()) {
         // A set that has no data yet (one from the history or a portable file) gets its first

@@ -2,7 +2,8 @@
 // statement holds, box by box, what the set opened with the one file of the whole year holds. A
 // file whose checks the set already holds is told before anything is added, and Cancel leaves
 // the set as it was. Items of the two files that share an id stay apart when their titles differ,
-// and an entry typed in box 12 stays on its employee.
+// an entry typed in box 12 stays on its employee, and a value typed in another box is asked about
+// before the merge fills it from the data again.
 #include "app/ShellServices.h"
 #include "company/ZPRCompanyData.h"
 #include "field/ZPRFormField.h"
@@ -279,6 +280,64 @@ TEST_F(MergedYear, ATypedBox12EntryStaysOnItsEmployee)
                 typed += statement.at(QString(slot) + "1*") == "DD" && statement.at(QString(slot) + "2*") == "456.78";
         EXPECT_EQ(typed, holder == ssn ? 1 : 0);
     }
+}
+
+// A value the clerk typed in a box the merge fills again from the data (box 1, a box 13 tick) is
+// named before the merge; Cancel keeps it, Merge fills the box from the data, and a later merge
+// has nothing typed to ask about.
+TEST_F(MergedYear, AValueTypedInAnotherBoxIsAskedAboutBeforeTheMerge)
+{
+    ZPRFormWindowController window;
+    ASSERT_TRUE(open(window, write("first.wqd", fileOf(year, 0, 4))));
+    ZPRForm& page = *window.formSet().first();
+    const auto field = [&](qint64 row, const char* name) -> ZPRFormField* {
+        for (ZPRFormField* f : page.matrixRowFields(row))
+            if (f->originalTitle == name)
+                return f;
+        return nullptr;
+    };
+    ZPRFormField* wages = field(0, "Federal Wages*");
+    ZPRFormField* plan = field(1, "CB_RetirementPlan*");
+    ASSERT_TRUE(wages && plan && plan->fieldControl);
+    const QString ssn0 = field(0, "SSN*")->returnContents(), ssn1 = field(1, "SSN*")->returnContents();
+    const QString given = wages->returnContents();
+    const bool ticked = plan->returnContents() == "1";
+    // Typed as the clerk types: the text replaced, then the field left; the box clicked.
+    wages->controlTextDidBeginEditing();
+    wages->controlTextDidChange(QStringLiteral("60000"));
+    wages->controlTextDidEndEditing();
+    plan->checkBoxClicked(ticked ? 0 : 1);
+    ASSERT_NE(wages->returnContents(), given);
+
+    const QList<QStringList> before = valuesOf(window);
+    const QString second = write("second.wqd", fileOf(year, 4, 10));
+    presenter.clear();
+    presenter.answerOpenPanel({second});
+    presenter.answerAlertWith("Cancel");
+    window.handleMergeDatafile();
+    ASSERT_EQ(presenter.alertTitles(), QStringList{"Typed entries will go!"});
+    const QString& text = presenter.alerts()[0].text;
+    EXPECT_TRUE(text.contains(ssn0 + ": box 1 " + wages->returnContents())) << qPrintable(text);
+    EXPECT_TRUE(text.contains(ssn1 + ": box 13 " + (ticked ? "not ticked" : "ticked"))) << qPrintable(text);
+    EXPECT_EQ(presenter.alerts()[0].buttons, QStringList({"Cancel", "Merge"}));
+    EXPECT_EQ(valuesOf(window), before);
+
+    presenter.clear();
+    presenter.answerOpenPanel({second});
+    presenter.answerAlertWith("Merge");
+    window.handleMergeDatafile();
+    EXPECT_EQ(presenter.alertTitles(), QStringList{"Typed entries will go!"});
+    std::map<QString, QList<Statement>> statements = statementsOf(window);
+    ASSERT_EQ(statements.size(), 10u);
+    EXPECT_EQ(statements.at(ssn0).first().at("Federal Wages*"), given);
+    EXPECT_EQ(statements.at(ssn1).first().at("CB_RetirementPlan*"), ticked ? "1" : "0");
+
+    // Nothing typed since: the third file merges without a word.
+    presenter.clear();
+    presenter.answerOpenPanel({write("third.wqd", fileOf(year, 10, 15))});
+    window.handleMergeDatafile();
+    EXPECT_TRUE(presenter.alerts().empty()) << qPrintable(presenter.alertTitles().join(", "));
+    EXPECT_EQ(statementsOf(window).size(), 15u);
 }
 
 } // namespace
