@@ -63,7 +63,7 @@ bool isSlotField(const ZPRFormField& field)
     });
 }
 
-// The statement's boxes as the clerk knows them from the printed W-2, by the fields' names.
+// The statement's boxes as the clerk knows them from the printed W-2 or 1099, by the fields' names.
 QString boxOf(const QString& title)
 {
     static const std::pair<QLatin1String, QLatin1String> kBoxes[] = {
@@ -91,6 +91,28 @@ QString boxOf(const QString& title)
         {QLatin1String("CB_Statutory_Employee"), QLatin1String("box 13")},
         {QLatin1String("CB_RetirementPlan"), QLatin1String("box 13")},
         {QLatin1String("CB_3rdSickPay"), QLatin1String("box 13")},
+        // The recipient's statements of a 1099 set.
+        {QLatin1String("RIN"), QLatin1String("recipient's TIN")},
+        {QLatin1String("1099 TinType"), QLatin1String("TIN type")},
+        {QLatin1String("RecptName1"), QLatin1String("recipient's name")},
+        {QLatin1String("RecptAddress1"), QLatin1String("street address")},
+        {QLatin1String("RecptAddress2"), QLatin1String("street address")},
+        {QLatin1String("RecptCity"), QLatin1String("city or town")},
+        {QLatin1String("RecptState"), QLatin1String("state")},
+        {QLatin1String("RecptZip"), QLatin1String("ZIP code")},
+        {QLatin1String("RecptForeignState"), QLatin1String("province")},
+        {QLatin1String("RecptCountryCode"), QLatin1String("country")},
+        {QLatin1String("RecptForeignZip"), QLatin1String("postal code")},
+        {QLatin1String("RecptNumber"), QLatin1String("account number")},
+        {QLatin1String("CB_2nd TIN"), QLatin1String("2nd TIN not.")},
+        {QLatin1String("CB_FATCA"), QLatin1String("FATCA filing requirement")},
+        {QLatin1String("NEC Nonemployee"), QLatin1String("box 1")},
+        {QLatin1String("NEC Golden Parachute"), QLatin1String("box 3")},
+        {QLatin1String("NEC Federal Withheld"), QLatin1String("box 4")},
+        {QLatin1String("Misc Rents"), QLatin1String("box 1")},
+        {QLatin1String("Misc Royalties"), QLatin1String("box 2")},
+        {QLatin1String("Misc Other Income"), QLatin1String("box 3")},
+        {QLatin1String("Misc Federal Withheld"), QLatin1String("box 4")},
     };
     for (const auto& [name, box] : kBoxes)
         if (NameCompare::sameName(title, name))
@@ -212,9 +234,10 @@ QStringList W2TypedEntries::otherTyped(const ZPRFormArray& pages, qint64 maxPage
     for (qint64 p = 0; p < shown; ++p)
         for (const qint64 row : {0, 1}) {
             const std::vector<ZPRFormField*>& fields = pages[p]->matrixRowFields(row);
+            // The statement's holder: the employee's SSN, the recipient's TIN.
             QString ssn;
             for (const ZPRFormField* field : fields)
-                if (NameCompare::sameName(field->title, QLatin1String("SSN")))
+                if (NameCompare::sameName(field->title, QLatin1String("SSN")) || NameCompare::sameName(field->title, QLatin1String("RIN")))
                     ssn = field->returnContents().trimmed();
             for (const ZPRFormField* field : fields) {
                 if (!field->typedInWindow || isSlotField(*field))

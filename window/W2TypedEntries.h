@@ -31,6 +31,7 @@ public:
     // found no place, as "SSN: box code amount".
     static QStringList place(const BySSN& typed, const BySSN& filled, const ZPRFormArray& pages, qint64 maxPages);
     // What the clerk typed in the statements' other boxes (box 12 and 14 entries are kept as
-    // above): a merge fills every statement from the data again, so it goes. As "SSN: box value".
+    // above), and on a 1099 set's statements: a merge fills every statement from the data again,
+    // so it goes. As "SSN: box value" (a recipient's TIN for his statement).
     static QStringList otherTyped(const ZPRFormArray& pages, qint64 maxPages);
 };

@@ -203,29 +203,34 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
     // A file that cannot be read, adds nothing, or adds again checks or recipients the set holds
     // is looked at before anything of the set changes: the set and its review stay as they were
     // unless the user merges. The entries the clerk typed on W-2 statements go back on their
-    // employees after the merge; one that changes an entry of the data is filled from the data
-    // again, which is asked first.
+    // employees after the merge; one that changes an entry of the data, and any other value typed
+    // on W-2 or 1099 statements, is filled from the data again, which is asked first.
     const bool w2 = !m_formSet.isEmpty() && m_formSet.first()->formIsAW2();
     W2TypedEntries::BySSN typed;
     const auto wanted = [&] {
         if (!mergeIsWanted(path) || m_windowIsClosed)
             return false;
-        if (!w2)
+        const bool form1099 = !w2 && !m_formSet.isEmpty() && m_formSet.first()->formIsA1099();
+        if (!w2 && !form1099)
             return true;
-        typed = W2TypedEntries::typed(W2TypedEntries::entriesOf(m_formSet, m_maxPages), m_filledW2Entries);
-        const QStringList changed = W2TypedEntries::corrections(typed, m_filledW2Entries);
+        QStringList changed;
+        if (w2) {
+            typed = W2TypedEntries::typed(W2TypedEntries::entriesOf(m_formSet, m_maxPages), m_filledW2Entries);
+            changed = W2TypedEntries::corrections(typed, m_filledW2Entries);
+        }
         const QStringList others = W2TypedEntries::otherTyped(m_formSet, m_maxPages);
         if (changed.isEmpty() && others.isEmpty())
             return true;
+        const QString statements = w2 ? QStringLiteral("the W-2 statements") : QStringLiteral("the 1099 statements");
         QStringList told;
         if (!changed.isEmpty())
-            told.append(QStringLiteral("%1 of the entries typed on the W-2 statements change what the payroll data gave (%2).")
+            told.append(QStringLiteral("%1 of the entries typed on %2 change what the payroll data gave (%3).")
                             .arg(changed.size())
-                            .arg(listed(changed)));
+                            .arg(statements, listed(changed)));
         if (!others.isEmpty())
-            told.append(QStringLiteral("%1 typed on the W-2 statements (%2).")
+            told.append(QStringLiteral("%1 typed on %2 (%3).")
                             .arg(others.size() == 1 ? QStringLiteral("A value was") : QStringLiteral("%1 values were").arg(others.size()))
-                            .arg(listed(others)));
+                            .arg(statements, listed(others)));
         const int answer = platform::Presenter::shared().alert(
             QStringLiteral("Typed entries will go!"),
             QStringLiteral("%1 The merge fills %2 from the data again. Do you want to merge the file anyway?")

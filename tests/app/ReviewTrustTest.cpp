@@ -776,6 +776,41 @@ TEST_F(ReviewTrust, A1099FileMergedIntoItselfIsAskedAndItsDoubledTINsStopTheRevi
     EXPECT_EQ(status().stage(), 0);
 }
 
+// A recipient's TIN the clerk corrected is named before a merge fills the statements from the
+// data again; Cancel keeps the correction.
+TEST_F(ReviewTrust, ATypedRecipientTINIsAskedAboutBeforeAMerge)
+{
+    ZPRFormWindowController& w = open("1099-NEC.ydl", "Sample_1099-NEC.wqd");
+    ZPRFormField* tin = field(0, "RIN", 0);
+    ASSERT_TRUE(tin);
+    const QString given = tin->returnContents();
+    type(*tin, "541-33-1299");
+    ASSERT_EQ(tin->returnContents(), "541-33-1299");
+    const QList<QStringList> before = values();
+    // Other recipients: their TINs are none of the set's.
+    QString others = QString::fromUtf8(sample("Sample_1099-NEC.wqd"));
+    others.replace("541-33-12", "541-44-12").replace("93-1187456", "93-1187999");
+    const QString path = write("others.wqd", others.toUtf8());
+
+    presenter.clear();
+    presenter.answerOpenPanel({path});
+    presenter.answerAlertWith("Cancel");
+    w.handleMergeDatafile();
+    ASSERT_EQ(presenter.alertTitles(), QStringList{"Typed entries will go!"});
+    EXPECT_TRUE(presenter.alerts()[0].text.startsWith(
+        "A value was typed on the 1099 statements (541-33-1299: recipient's TIN 541-33-1299). The merge fills it from the "
+        "data again."))
+        << qPrintable(presenter.alerts()[0].text);
+    EXPECT_EQ(values(), before);
+
+    presenter.clear();
+    presenter.answerOpenPanel({path});
+    presenter.answerAlertWith("Merge");
+    w.handleMergeDatafile();
+    EXPECT_EQ(presenter.alertTitles(), QStringList{"Typed entries will go!"});
+    EXPECT_EQ(field(0, "RIN", 0)->returnContents(), given);
+}
+
 } // namespace
 
 #endif
