@@ -9,7 +9,6 @@
 #include "company/ui/ZPRCompanyWizardWindowController.h"
 #include "efile/ZPRArchiveManager.h"
 #include "efile/ZPREFiling.h"
-#include "efile/ui/EFilingProgressWindow.h"
 #include "efile/ui/ZPREFileOptionsWindowController.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
@@ -17,6 +16,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/efile/WindowRunFixture.h"
 #include "window/FormWindowServices.h"
+#include "window/ProgressWindow.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintService.h"
 
@@ -92,7 +92,7 @@ TEST(LargeFiling, TheEndOfAnEFileShowsItsStepsAndHandlesEventsThroughout)
     QObject::connect(&tick, &QTimer::timeout, [&] {
         if (!optionsAnswered)
             return;
-        if (const EFilingProgressWindow* progress = EFilingProgressWindow::current()) {
+        if (const ProgressWindow* progress = ProgressWindow::current()) {
             ++turns[progress->text()];
             if (const QProgressBar* bar = progress->findChild<QProgressBar*>(); bar && bar->value() > 0)
                 ++turnsUnderWay[progress->text()];
@@ -108,7 +108,7 @@ TEST(LargeFiling, TheEndOfAnEFileShowsItsStepsAndHandlesEventsThroughout)
     const auto& history = ZPRArchiveManager::sharedInstance().history();
     ASSERT_EQ(history.size(), 1) << presenter.alertTitles().join(", ").toStdString();
     EXPECT_EQ(history[0].status, "EFiled");
-    EXPECT_EQ(EFilingProgressWindow::current(), nullptr);
+    EXPECT_EQ(ProgressWindow::current(), nullptr);
     for (const char* step : {"Filling the W-3...", "Counting the filing...", "Writing the filing header...", "Writing the filing contents...", "Packing the filing...",
                              "Storing the filing in the Filing History..."})
         EXPECT_GT(turns.value(QLatin1String(step)), 0) << step << " handled no event";
