@@ -56,6 +56,20 @@ std::unique_ptr<ProgressWindow> ProgressWindow::forMerge(QWidget* window, const 
     return progress;
 }
 
+std::unique_ptr<ProgressWindow> ProgressWindow::forFiling(QWidget* window)
+{
+    std::unique_ptr<ProgressWindow> progress(
+        new ProgressWindow(window, QStringLiteral("E-Filing"), QStringLiteral("Preparing the filing..."), 0, Texts{}));
+    progress->setObjectName(QStringLiteral("efileProgressWindow"));
+    progress->m_stepLabel->hide();
+    progress->m_cancel->setEnabled(false);
+    progress->m_cancel->hide();
+    progress->m_events = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+    progress->beginStage(progress->m_whatLabel->text(), 0);
+    progress->start();
+    return progress;
+}
+
 ProgressWindow::ProgressWindow(QWidget* window, const QString& title, const QString& what, qint64 steps, Texts texts)
     : QDialog(window), m_steps(std::max<qint64>(steps, 0)), m_texts(std::move(texts)), m_previous(g_current)
 {
@@ -116,14 +130,37 @@ void ProgressWindow::showNow()
     m_shown = true;
     adjustSize();
     platform::Presenter::shared().showWindow(*this);
+    if (answers())
+        handleEvents();
     m_sinceEvents.start();
-    if (isVisible())
-        QCoreApplication::processEvents();
+}
+
+bool ProgressWindow::answers() const
+{
+    // Only a window that is up keeps the user's input from the windows under it.
+    return isVisible() || m_events.testFlag(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ProgressWindow::handleEvents()
+{
+    QCoreApplication::processEvents(m_events);
+    m_sinceEvents.restart();
 }
 
 void ProgressWindow::setSteps(qint64 steps)
 {
     m_steps = std::max<qint64>(steps, 0);
+}
+
+void ProgressWindow::beginStage(const QString& what, qint64 steps)
+{
+    m_whatLabel->setText(what);
+    m_steps = std::max<qint64>(steps, 0);
+    m_step = 0;
+    m_bar->setRange(0, m_steps > 0 ? kBarSteps : 0);
+    showStep();
+    if (m_shown && answers())
+        handleEvents();
 }
 
 bool ProgressWindow::stepDone(qint64 n)
@@ -134,9 +171,8 @@ bool ProgressWindow::stepDone(qint64 n)
     if (!m_shown) {
         if (m_sinceStart.elapsed() >= m_shownAfterMs)
             showNow();
-    } else if (isVisible() && m_sinceEvents.elapsed() >= kEventsEveryMs) {
-        QCoreApplication::processEvents();
-        m_sinceEvents.restart();
+    } else if (answers() && m_sinceEvents.elapsed() >= kEventsEveryMs) {
+        handleEvents();
     }
     return !m_cancelled;
 }
@@ -146,14 +182,19 @@ void ProgressWindow::finishing(const QString& text)
     m_cancel->setEnabled(false);
     m_stepLabel->setText(text);
     m_bar->setValue(kBarSteps);
-    if (m_shown && isVisible())
-        QCoreApplication::processEvents();
+    if (m_shown && answers())
+        handleEvents();
 }
 
 void ProgressWindow::showStep()
 {
-    m_stepLabel->setText(m_texts.step(m_step, m_steps));
+    if (m_texts.step)
+        m_stepLabel->setText(m_texts.step(m_step, m_steps));
     m_bar->setValue(m_steps > 0 ? int(std::min(m_step, m_steps) * kBarSteps / m_steps) : 0);
 }
 
-QString ProgressWindow::text() const { return m_whatLabel->text() + QLatin1Char('\n') + m_stepLabel->text(); }
+QString ProgressWindow::text() const
+{
+    // The steps of a filing tell all in their one line.
+    return m_texts.step ? m_whatLabel->text() + QLatin1Char('\n') + m_stepLabel->text() : m_whatLabel->text();
+}

@@ -2,11 +2,13 @@
 // The progress of a long job over the window it was asked from: what it does, how far it is and a
 // bar, with a Cancel that stops the job at its next step. A print job shows "Sheet n of m" and
 // stops once the sheet being painted is done; the read of a merge shows the bytes read of its file
-// and appears only once it has run a while. The program stays responsive to it: the events
-// waiting are handled after a step (a few times a second at most), the window blocking all others
-// meanwhile.
+// and appears only once it has run a while. The end of an E-File shows each of its steps and has
+// no Cancel: a filing is written whole or not at all. The program stays responsive to it: the
+// events waiting are handled after a step (a few times a second at most), the window blocking all
+// others meanwhile.
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <functional>
@@ -25,6 +27,9 @@ public:
     // second.
     static constexpr qint64 kMergeShownAfterMs = 1000;
     static std::unique_ptr<ProgressWindow> forMerge(QWidget* window, const QString& fileName);
+    // The steps of an E-File once its questions are answered, shown at once. The user's clicks
+    // and keys wait until the steps have ended, and so does a quit signal.
+    static std::unique_ptr<ProgressWindow> forFiling(QWidget* window);
     ~ProgressWindow() override;
 
     // The window of the job that runs now; null between jobs.
@@ -45,6 +50,8 @@ public:
     }
     // The job's count of steps, when it is known only as it runs.
     void setSteps(qint64 steps);
+    // A new stage of the job: what it does now, and its count of steps (0: not known, a busy bar).
+    void beginStage(const QString& what, qint64 steps);
     // The job can no longer be stopped: the text says what it still does, without Cancel.
     void finishing(const QString& text);
     bool cancelled() const { return m_cancelled; }
@@ -69,6 +76,8 @@ private:
     ProgressWindow(QWidget* window, const QString& title, const QString& what, qint64 steps, Texts texts);
     void showStep();
     void showNow();
+    bool answers() const;   // whether the events waiting are handled now
+    void handleEvents();
 
     qint64 m_steps = 0;
     qint64 m_step = 0;
@@ -77,6 +86,7 @@ private:
     bool m_shown = false;
     qint64 m_shownAfterMs = 0;
     Texts m_texts;
+    QEventLoop::ProcessEventsFlags m_events = QEventLoop::AllEvents;
     QLabel* m_whatLabel = nullptr;
     QLabel* m_stepLabel = nullptr;
     QProgressBar* m_bar = nullptr;

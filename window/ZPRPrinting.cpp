@@ -84,8 +84,12 @@ bool ZPRPrinting::runJob(ZPRFormPrintView& view, const ZPRFormArray& pages, bool
                                              };
                                              const bool printed = view.print(printer, painted,
                                                                              [&progress](qint64 n) { return progress.sheetPrinted(n); });
-                                             if (progress.cancelled() && progress.sheetsPainted() > 0)
+                                             if (progress.cancelled() && progress.sheetsPainted() > 0) {
+                                                 // The job has ended: its window goes before the word on the file, which
+                                                 // it would otherwise stand over.
+                                                 progress.hide();
                                                  tellPartialFile(printer, progress.sheetsPainted(), view.formCount(), window);
+                                             }
                                              return printed;
                                          });
 }

@@ -2,14 +2,13 @@
 // a stand-in upload client: once the W-3 options are answered, the W-3's fill, the counts, the
 // filing contents, the payload and the history's archive are written behind a progress window,
 // and the program's events are handled all the while, as a timer that ticks at every turn of the
-// loop shows.
+// loop shows: in every step, and in the contents and the packing also once they are under way.
 #include "app/ShellServices.h"
 #include "bench/HandOffData.h"
 #include "company/ZPRCompanyData.h"
 #include "company/ui/ZPRCompanyWizardWindowController.h"
 #include "efile/ZPRArchiveManager.h"
 #include "efile/ZPREFiling.h"
-#include "efile/ui/EFilingProgressWindow.h"
 #include "efile/ui/ZPREFileOptionsWindowController.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
@@ -17,6 +16,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/efile/WindowRunFixture.h"
 #include "window/FormWindowServices.h"
+#include "window/ProgressWindow.h"
 #include "window/ZPRFormWindowController.h"
 #include "window/ZPRPrintService.h"
 
@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QProgressBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,9 @@ TEST(LargeFiling, TheEndOfAnEFileShowsItsStepsAndHandlesEventsThroughout)
     });
     // Each turn of the loop after the options, noted with the step the progress window shows.
     QMap<QString, int> turns;
+    // Turns of a counted step after its first unit: the step handles events as it works, not
+    // only when it starts.
+    QMap<QString, int> turnsUnderWay;
     int turnsWithout = 0;
     // Turns while the history's archive is half written: the zip itself handles events.
     int turnsInArchiveZip = 0;
@@ -88,8 +92,10 @@ TEST(LargeFiling, TheEndOfAnEFileShowsItsStepsAndHandlesEventsThroughout)
     QObject::connect(&tick, &QTimer::timeout, [&] {
         if (!optionsAnswered)
             return;
-        if (const EFilingProgressWindow* progress = EFilingProgressWindow::current()) {
+        if (const ProgressWindow* progress = ProgressWindow::current()) {
             ++turns[progress->text()];
+            if (const QProgressBar* bar = progress->findChild<QProgressBar*>(); bar && bar->value() > 0)
+                ++turnsUnderWay[progress->text()];
             if (!historyFolder.entryList({"*.zip.partial-*"}, QDir::Files | QDir::Hidden).isEmpty())
                 ++turnsInArchiveZip;
         } else
@@ -102,10 +108,12 @@ TEST(LargeFiling, TheEndOfAnEFileShowsItsStepsAndHandlesEventsThroughout)
     const auto& history = ZPRArchiveManager::sharedInstance().history();
     ASSERT_EQ(history.size(), 1) << presenter.alertTitles().join(", ").toStdString();
     EXPECT_EQ(history[0].status, "EFiled");
-    EXPECT_EQ(EFilingProgressWindow::current(), nullptr);
+    EXPECT_EQ(ProgressWindow::current(), nullptr);
     for (const char* step : {"Filling the W-3...", "Counting the filing...", "Writing the filing header...", "Writing the filing contents...", "Packing the filing...",
                              "Storing the filing in the Filing History..."})
         EXPECT_GT(turns.value(QLatin1String(step)), 0) << step << " handled no event";
+    for (const char* step : {"Writing the filing contents...", "Packing the filing..."})
+        EXPECT_GT(turnsUnderWay.value(QLatin1String(step)), 0) << step << " handled events only as it began";
     EXPECT_GT(turnsInArchiveZip, 0);
     const bool shown = std::any_of(presenter.records().cbegin(), presenter.records().cend(), [](const auto& record) {
         return record.kind == platform::ScriptedPresenter::Record::WindowKind && record.title == "E-Filing";

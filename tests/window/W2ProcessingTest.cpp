@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace processing_test;
 
@@ -547,8 +548,8 @@ TEST_F(ProcessingTest, CancelledOrPrintOnlyRunsFileNothing)
 }
 
 // A copy job of an E-File run shows the copies it prints, sheet by sheet; cancelled, it stops
-// after the sheet last printed, says so and that the file holds only those sheets, and the wizard
-// stays at its step with nothing filed or stored, until the user goes on.
+// after the sheet last printed, its progress goes, it says so and that the file holds only those
+// sheets, and the wizard stays at its step with nothing filed or stored, until the user goes on.
 TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtItsStep)
 {
     std::vector<Statement> nine;
@@ -561,6 +562,7 @@ TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtIts
     sheets.w2Option = EFileOptionSheets::kFederal;
     QStringList shown;
     QString stopping;
+    int goneBeforeTold = -1;
     pdf->sheetPrinted = [&](const ZPRPdfPrintService::Record& record, const ZPRForm&) {
         ProgressWindow* progress = ProgressWindow::current();
         ASSERT_NE(progress, nullptr);
@@ -569,6 +571,12 @@ TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtIts
         if (&record == &pdf->jobs().front() && shown.size() == 2) {
             progress->cancelButton()->click();
             stopping = progress->text();
+            // Shown as on the screen, to see it go before the word on the file comes.
+            progress->show();
+            QObject::connect(progress->windowHandle(), &QWindow::visibleChanged, [&](bool visible) {
+                if (!visible && goneBeforeTold < 0)
+                    goneBeforeTold = presenter.alertTitles().contains("Printing stopped.") ? 0 : 1;
+            });
         }
     };
     bool checked = false;
@@ -583,6 +591,7 @@ TEST_F(ProcessingTest, ACancelledCopyJobStopsAfterItsSheetAndTheWizardStaysAtIts
         EXPECT_EQ(stopping, "Printing Employer Records copies\nStopping after sheet 2...");
         EXPECT_EQ(QFileInfo(pdf->jobs().front().path).fileName(), "job-1.pdf");
         EXPECT_TRUE(presenter.alertTitles().contains("Printing stopped."));
+        EXPECT_EQ(goneBeforeTold, 1) << "the stopped job's progress stood over its alert";
         for (const auto& alert : presenter.alerts())
             if (alert.title == "Printing stopped.")
                 EXPECT_EQ(alert.text, "Printing was stopped after sheet 2 of 3. The file \"job-1.pdf\" holds only those 2 sheets.");
