@@ -97,6 +97,9 @@ void MainMenu::setFromEveryWindow(QAction* action) { m_fromEveryWindow.emplace_b
 
 void MainMenu::setClosesFromEveryWindow(QAction* action)
 {
+    // A key held a little long repeats: each repeat would close the window the last one uncovered,
+    // the filing under a sheet and then the program itself.
+    action->setAutoRepeat(false);
     m_fromEveryWindow.emplace_back(action);
     m_closesWindow.emplace_back(action);
 }

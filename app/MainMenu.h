@@ -37,7 +37,8 @@ public:
     // the window under it.
     void setFromEveryWindow(QAction* action);
     // The same for a command that closes its window (Close Window): typed in a sheet or dialog, it
-    // closes that one alone, as its Cancel would, and never the window under it.
+    // closes that one alone, as its Cancel would, and never the window under it, nor does a held
+    // key close one window after another.
     void setClosesFromEveryWindow(QAction* action);
     // The window a command acts on: the one its key came from, else the key window.
     static QWidget* commandWindow();

@@ -87,9 +87,11 @@ bool SingleInstance::claim()
     const QByteArray path = QFile::encodeName(m_lockPath);
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        m_lockProblem = lockProblem(m_lockPath, errno);
+        // Taken before the look at the file, whose calls set errno again.
+        const int error = errno;
+        m_lockProblem = lockProblem(m_lockPath, error);
         platform::systemLog(QStringLiteral("The lock %1 could not be opened: %2 (%3)")
-                                .arg(m_lockPath, m_lockProblem, QString::fromLocal8Bit(std::strerror(errno))));
+                                .arg(m_lockPath, m_lockProblem, QString::fromLocal8Bit(std::strerror(error))));
         return false;
     }
     m_lockProblem.clear();

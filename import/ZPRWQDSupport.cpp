@@ -144,6 +144,7 @@ bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZP
         steps.recordsRead();
     m_readCancelled = false;
     bool merging = m_merging && !stateList;
+    const bool firstRead = !merging;
     if (!merging)
         buildManagers(formSet, efiler);
     // Fields that need no data from the file are filled before any file is opened, so they are
@@ -164,6 +165,11 @@ bool ZPRWQDSupport::readWQD(const QString& path, ZPRFormArray& formSet, const ZP
             m_readCancelled = result == FileRead::Cancelled;
             if (before)
                 restoreReadState(std::move(*before));
+            else if (firstRead && !stateList && result == FileRead::Unreadable)
+                // A file found unreadable part way (a line end that would join two records) is
+                // told as holding nothing for the set: the records read before the stop go, or a
+                // merge after it would find their checks held and count their amounts twice.
+                buildManagers(formSet, efiler);
             if (stateList) {
                 m_managers = std::move(previous);
                 if (result == FileRead::Unreadable) {

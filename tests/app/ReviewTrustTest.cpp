@@ -634,6 +634,44 @@ TEST_F(ReviewTrust, ARefusedMergeLeavesTheSetAsItWas)
     }
 }
 
+// An open whose data file stops part way (a lone CR before its second check) holds nothing of that
+// file: the corrected file merged next gives the return its own checks and deposits once, as lines
+// 2, 3 and 13 worked out from it, and finds none of its checks already in the form.
+TEST_F(ReviewTrust, AMergeAfterAnOpenThatStoppedPartWayCountsNothingTwice)
+{
+    const QByteArray data = sample("Sample_941.wqd");
+    const qsizetype secondCheck = data.indexOf("\r\nGEN\t", data.indexOf("\r\nGEN\t") + 1);
+    ASSERT_GT(secondCheck, data.indexOf("\r\nGTO\t"));   // the deposits are read before the stop
+    QByteArray loneCR = data;
+    loneCR.remove(secondCheck + 1, 1);
+    const QString stopped = write("stopped.wqd", loneCR), corrected = write("corrected.wqd", data);
+    qint64 wages = 0, withheld = 0, deposits = 0;
+    for (QByteArray line : data.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QList<QByteArray> columns = line.split('\t');
+        if (columns[0] == "GEN") {
+            wages += cents(QString::fromLatin1(columns[9]));
+            withheld += cents(QString::fromLatin1(columns[10]));
+        } else if (columns[0] == "GTO") {
+            deposits += cents(QString::fromLatin1(columns[27]));
+        }
+    }
+
+    window = std::make_unique<ZPRFormWindowController>();
+    ASSERT_TRUE(window->openWindowWithPath(forms + "/941_Form.ydl", stopped, false, 0));
+    ASSERT_EQ(presenter.alertTitles(), QStringList{"Data file not read!"});
+    presenter.clear();
+    presenter.answerOpenPanel({corrected});
+    presenter.answerAlertWith("Merge");   // were a check of the stopped read still held
+    window->handleMergeDatafile();
+    EXPECT_EQ(presenter.alertTitles(), QStringList{});
+    const auto amount = [&](const char* name) { return cents(field(0, name)->returnContents().remove(',')); };
+    EXPECT_EQ(amount("Federal Wages"), wages);
+    EXPECT_EQ(amount("Federal Withheld"), withheld);
+    EXPECT_EQ(amount("941 Deposit"), deposits);
+}
+
 // A merge shows its progress once it has read a while (here at once); its Cancel, or Esc, stops
 // the read with part of the file's records read, and the set is as it was: every field of every
 // page, its pages and its review stage. The reader's data is too: a merge after it gives what the

@@ -543,6 +543,12 @@ TEST_F(ShellDelegate, CtrlWInADialogOrSheetClosesItAloneAndTheFormWindowStays)
     gettingStarted->show();
     pressCtrlWIn(gettingStarted, "Getting started");
     formWindowStays("Getting started");
+    // Held a little long, the key repeats into the form window the sheet uncovered.
+    ASSERT_TRUE(makeKey(formWindow));
+    for (int repeat = 0; repeat < 3; ++repeat)
+        QTest::simulateEvent(formWindow->focusWidget() ? formWindow->focusWidget() : formWindow, true, Qt::Key_W,
+                             Qt::ControlModifier, QString(), true);
+    formWindowStays("a held key");
 
     ZPRAboutWindowController::sharedInstance().showAboutWindow();
     QDialog& about = ZPRAboutWindowController::sharedInstance().aboutWindow();

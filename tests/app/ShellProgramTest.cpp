@@ -24,7 +24,9 @@
 #include <future>
 #include <thread>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -343,16 +345,18 @@ TEST(ShellProgram, ASecondStartTellsAtOnceThatTheRunHoldingTheDataFolderDoesNotA
 TEST(ShellProgram, AStartTellsWhatIsWrongWithALockFileItCannotOpen)
 {
     platform::ScriptedPresenter presenter;
+    const auto log = [] { return QString::fromUtf8(platform::readWholeFile(platform::systemLogPath()).value_or("")); };
     const struct {
         const char* label;
         std::function<void(const QString& lock)> make;
         QString problem;
+        int error;   // the system's reason, logged beside it
     } cases[] = {
-        {"a folder", [](const QString& lock) { QDir().mkpath(lock); }, QStringLiteral("it is a folder")},
+        {"a folder", [](const QString& lock) { QDir().mkpath(lock); }, QStringLiteral("it is a folder"), EISDIR},
         {"a dangling link", [](const QString& lock) { QFile::link(lock + ".gone", lock); },
-         QStringLiteral("it is a link to \"%1.gone\", which does not exist")},
+         QStringLiteral("it is a link to \"%1.gone\", which does not exist"), ELOOP},
         {"a link to a file", [](const QString& lock) { makeFile(lock + ".file"); QFile::link(lock + ".file", lock); },
-         QStringLiteral("it is a link to \"%1.file\", not a file of its own")},
+         QStringLiteral("it is a link to \"%1.file\", not a file of its own"), ELOOP},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -365,24 +369,35 @@ TEST(ShellProgram, AStartTellsWhatIsWrongWithALockFileItCannotOpen)
         SingleInstance start;
         EXPECT_EQ(start.start({}), SingleInstance::Start::Failed);
         EXPECT_LT(clock.elapsed(), SingleInstance::kTellAfterMs) << "the start waited for a run that is not there";
+        const QString problem = c.problem.contains("%1") ? c.problem.arg(lock) : c.problem;
         ASSERT_EQ(presenter.alertTitles(), QStringList{"Tallisk cannot start!"});
         EXPECT_EQ(presenter.alerts()[0].text,
-                  QStringLiteral("The lock file \"%1\" of the data folder cannot be opened: %2.")
-                      .arg(lock, c.problem.contains("%1") ? c.problem.arg(lock) : c.problem));
+                  QStringLiteral("The lock file \"%1\" of the data folder cannot be opened: %2.").arg(lock, problem));
+        EXPECT_TRUE(log().contains(QStringLiteral("The lock %1 could not be opened: %2 (%3)")
+                                       .arg(lock, problem, QString::fromLocal8Bit(std::strerror(c.error)))))
+            << qPrintable(log());
         EXPECT_FALSE(QFileInfo::exists(SingleInstance::defaultName())) << "the start listens";
     }
-    // Another user's lock, as a run under sudo leaves it, cannot be made by a test run as root.
-    if (::geteuid() == 0)
-        return;
+    // Another user's lock, as a run under sudo leaves it: a test run as root starts as the
+    // unprivileged user beside a lock of root's; any other, beside a lock of its own it may not write.
     testing_support::resetUserFolders();
     presenter.clear();
     const QString lock = makeFile(SingleInstance::defaultLockPath());
-    QFile::setPermissions(lock, QFile::ReadOwner);
-    SingleInstance start;
-    EXPECT_EQ(start.start({}), SingleInstance::Start::Failed);
-    ASSERT_EQ(presenter.alertTitles(), QStringList{"Tallisk cannot start!"});
-    EXPECT_EQ(presenter.alerts()[0].text, QStringLiteral("The lock file \"%1\" of the data folder cannot be opened: "
-                                                         "Permission denied.").arg(lock));
+    if (::geteuid() != 0)
+        QFile::setPermissions(lock, QFile::ReadOwner);
+    testing_support::openToUnprivileged(QFileInfo(lock).path());
+    const QString problem = ::geteuid() == 0
+                                ? QStringLiteral("it belongs to another user (root), as after a run of Tallisk as that user")
+                                : QStringLiteral("Permission denied");
+    const testing_support::ChildOutcome told = testing_support::runUnprivileged([&] {
+        SingleInstance start;
+        return start.start({}) == SingleInstance::Start::Failed
+               && presenter.alertTitles() == QStringList{"Tallisk cannot start!"}
+               && presenter.alerts()[0].text
+                      == QStringLiteral("The lock file \"%1\" of the data folder cannot be opened: %2.").arg(lock, problem);
+    });
+    EXPECT_NE(told, testing_support::ChildOutcome::Failed);
+    EXPECT_NE(told, testing_support::ChildOutcome::Killed);
 }
 
 TEST(ShellProgram, BothProgramsRunWithCoreDumpsOff)
