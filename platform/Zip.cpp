@@ -139,6 +139,10 @@ bool writeArchive(const QString& path, const std::vector<Source>& sources, const
                 if (index < 0)
                     zip_source_free(bytes);
             }
+            // zlib's usual level: the library's own default, the tightest, packs a large filing's
+            // text twice as slowly for a few percent of its size.
+            if (index >= 0 && zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) < 0)
+                index = -1;
             if (index >= 0 && !password.isEmpty() && zip_file_set_encryption(archive, zip_uint64_t(index), method, secret.constData()) < 0)
                 index = -1;
         }
