@@ -4,6 +4,7 @@
 #include "company/ReferenceValues.h"
 #include "field/ContentObject.h"
 #include "field/FieldKinds.h"
+#include "field/ZPRFormField.h"
 #include "form/ZPRForm.h"
 #include "import/ZPRWQDPeople.h"
 #include "import/ZPRWQDValues.h"
@@ -166,11 +167,19 @@ void ZPRRecipient::fillFromWQD(ZPRForm& page, qint64 matrixIndex, qsizetype stat
     // A recipient abroad has his province, country and postal code on the city line, where a
     // recipient at home has his state and ZIP code: on paper and filed (the screen shows the
     // state and ZIP code fields there).
-    if (livesAbroad()) {
+    const bool abroad = livesAbroad();
+    if (abroad) {
         text("RecptForeignState", nonUSState);
         text("RecptCountryCode", countryCode);
         text("RecptForeignZip", nonUSPostalCode);
     }
+    // Abroad, the state and ZIP code boxes are rightly empty: they are not marked as missing, so
+    // the clerk is not asked to type a state over the province on paper.
+    for (ZPRFormField* field : page.matrixRowFields(matrixIndex))
+        if (field->title == QLatin1String("RecptState") || field->title == QLatin1String("RecptZip")) {
+            field->notRequired = abroad || field->originalNotRequired;
+            field->checkRequired();
+        }
     box("CB_FATCA", fatca);
     text("RecptNumber", accountNumber);
     box("CB_2nd TIN", secondTINNotice);

@@ -496,6 +496,16 @@ TEST_F(StatementsOnPaper, A1099RecipientAbroadHasHisProvincePostalCodeAndCountry
                << "RCP\t541-33-1402\t2\t\tAvery\tL\tQuist\t\t\t918 SE Belmont St\t\tPortland\tOR\t97214\tHP-C12"
                << "RNG\t2150.00";
     open(QStringLiteral("1099-NEC.ydl"), file.write(QStringLiteral("Abroad.wqd")));
+    // On screen his empty state and ZIP code boxes are not marked as missing.
+    const QColor missing = QColor::fromRgbF(1, 0, 0, 0.5);
+    int emptyBoxes = 0;
+    for (const auto& f : window->formSet().first()->returnFormFields())
+        if (f->matrixIndex == 0 && f->textField && (f->title == "RecptState" || f->title == "RecptZip")) {
+            ++emptyBoxes;
+            EXPECT_TRUE(f->returnContents().isEmpty());
+            EXPECT_NE(f->textField->background, missing) << qPrintable(f->originalTitle);
+        }
+    EXPECT_GT(emptyBoxes, 0);
     const std::vector<QString> pdfs = processPrintOnly(true);
     for (size_t i = 0; i < pdfs.size(); ++i)
         keep(pdfs[i], QStringLiteral("1099-NEC abroad %1").arg(i));
