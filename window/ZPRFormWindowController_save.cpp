@@ -244,6 +244,19 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
             m_wqdSupport->forgetMergePreview();
         return;
     }
+    // Values the clerk typed outside the statements: the fill may give them from the data again,
+    // which is seen only once it has; they are told then, and can be put back.
+    struct TypedValue {
+        ZPRForm* page;
+        ZPRFormField* field;
+        QString typed;
+    };
+    std::vector<TypedValue> typedValues;
+    for (ZPRForm* page : m_formSet)
+        if (!page->addedAfterTheFact)
+            for (const auto& field : page->returnFormFields())
+                if (field->typedInWindow && !field->isMatrix() && field->textField)
+                    typedValues.push_back({page, field.get(), field->returnContents()});
     // The pages change only once the file's records are read: a Cancel of the progress until then,
     // or a read that fails, leaves the set and the reader's data as they were.
     bool pagesEmptied = false;
@@ -330,6 +343,40 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
         unplaced = W2TypedEntries::place(typed, filledBefore, m_formSet, m_maxPages);
     }
     runFilledSetPasses(false);
+    QStringList filledAgain;
+    std::vector<const TypedValue*> replaced;
+    for (const TypedValue& value : typedValues) {
+        const qsizetype page = m_formSet.indexOf(value.page);
+        if (page < 0 || value.field->returnContents() == value.typed)
+            continue;
+        replaced.push_back(&value);
+        const QString& label = value.field->fieldHelp();
+        filledAgain.append(QStringLiteral("page %1, %2: typed %3, from the data %4")
+                               .arg(page + 1)
+                               .arg(label.isEmpty() ? value.field->title : label, value.typed,
+                                    value.field->returnContents().isEmpty() ? QStringLiteral("nothing")
+                                                                            : value.field->returnContents()));
+    }
+    if (!replaced.empty()) {
+        const int answer = platform::Presenter::shared().alert(
+            QStringLiteral("Typed values filled again!"),
+            QStringLiteral("The merge filled %1 from the payroll data again (%2). Do you want to put back what you typed?")
+                .arg(replaced.size() == 1 ? QStringLiteral("a value you typed")
+                                          : QStringLiteral("%1 values you typed").arg(replaced.size()),
+                     listed(filledAgain)),
+            {QStringLiteral("Put Back"), QStringLiteral("Keep Data")});
+        for (const TypedValue* value : replaced) {
+            if (answer != 0) {
+                value->field->typedInWindow = false;
+                continue;
+            }
+            // Typed again as the clerk typed it, so that what follows from it (the other pages'
+            // copies, the sums) follows again.
+            value->field->controlTextDidBeginEditing();
+            value->field->controlTextDidChange(value->typed);
+            value->field->controlTextDidEndEditing();
+        }
+    }
     // The page shown keeps its place among the pages left, or, when it was dropped, the window
     // shows the page at its number within them.
     const qsizetype place = shownDropped ? -1 : m_formSet.indexOf(m_formView->currentForm());

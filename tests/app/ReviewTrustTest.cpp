@@ -849,6 +849,41 @@ TEST_F(ReviewTrust, ATypedRecipientTINIsAskedAboutBeforeAMerge)
     EXPECT_EQ(field(0, "RIN", 0)->returnContents(), given);
 }
 
+// A deposit the clerk typed on line 13 that a merge fills from the data again is told after the
+// merge: Put Back gives it back with the balance due it makes, Keep Data keeps the merged figure.
+TEST_F(ReviewTrust, AValueTypedOnThe941ThatAMergeFillsAgainIsToldAndCanBePutBack)
+{
+    for (const QString& answer : {QStringLiteral("Put Back"), QStringLiteral("Keep Data")}) {
+        SCOPED_TRACE(answer.toStdString());
+        open("941_Form.ydl", "Sample_941.wqd");
+        const QString given = field(0, "941 Deposit")->returnContents();
+        type(*field(0, "941 Deposit"), "1000");
+        const QString typed = field(0, "941 Deposit")->returnContents();
+        ASSERT_NE(typed, given);
+        presenter.clear();
+        presenter.answerOpenPanel({write("again.wqd", sample("Sample_941.wqd"))});
+        presenter.answerAlertWith("Merge");   // its checks are the set's
+        presenter.answerAlertWith(answer);
+        window->handleMergeDatafile();
+        ASSERT_EQ(presenter.alertTitles(), QStringList({"Duplicate checks detected!", "Typed values filled again!"}));
+        const QString& text = presenter.alerts()[1].text;
+        EXPECT_TRUE(text.startsWith("The merge filled a value you typed from the payroll data again (page 1, 941 Deposit: "
+                                    "typed " + typed + ", from the data "))
+            << qPrintable(text);
+        EXPECT_EQ(presenter.alerts()[1].buttons, QStringList({"Put Back", "Keep Data"}));
+        const qint64 line12 = cents(field(0, "Line 12")->returnContents().remove(','));
+        const qint64 deposit = cents(field(0, "941 Deposit")->returnContents().remove(','));
+        if (answer == "Put Back") {
+            EXPECT_EQ(field(0, "941 Deposit")->returnContents(), typed);
+            EXPECT_EQ(cents(field(0, "Balance Due")->returnContents().remove(',')), line12 - 100000);
+        } else {
+            EXPECT_NE(field(0, "941 Deposit")->returnContents(), typed);
+            EXPECT_TRUE(text.contains("from the data " + field(0, "941 Deposit")->returnContents())) << qPrintable(text);
+            EXPECT_EQ(cents(field(0, "Balance Due")->returnContents().remove(',')), std::max<qint64>(line12 - deposit, 0));
+        }
+    }
+}
+
 } // namespace
 
 #endif
