@@ -252,7 +252,7 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
         QString typed;
     };
     std::vector<TypedValue> typedValues;
-    for (ZPRForm* page : m_formSet)
+    for (ZPRForm* page : m_formSet.mid(0, m_maxPages))
         if (!page->addedAfterTheFact)
             for (const auto& field : page->returnFormFields())
                 if (field->typedInWindow && !field->isMatrix() && field->textField)
@@ -347,8 +347,8 @@ void ZPRFormWindowController::mergeDataFile(const QString& chosen)
     std::vector<const TypedValue*> replaced;
     for (const TypedValue& value : typedValues) {
         const qsizetype page = m_formSet.indexOf(value.page);
-        if (page < 0 || value.field->returnContents() == value.typed)
-            continue;
+        if (page < 0 || page >= m_maxPages || value.field->returnContents() == value.typed)
+            continue;   // a page the set no longer shows files nothing of it
         replaced.push_back(&value);
         const QString& label = value.field->fieldHelp();
         filledAgain.append(QStringLiteral("page %1, %2: typed %3, from the data %4")
