@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <future>
@@ -181,6 +182,8 @@ TEST_F(SendwickProgram, AfterAChunkOrFinalizeFailureTheHeaderPageIsSubmittedAndN
         server->http().hold(TestEfileServer::headerPagePath);
         writeFile(clientFolder, "SendwickAlerts.hold", "");
         auto run = std::async(std::launch::async, [this] { return runSendwick(); });
+        // A step that fails lets the client go before the run is waited for, so it ends.
+        const auto release = qScopeGuard([this] { QFile::remove(holdPath); });
         ASSERT_TRUE(uploader_tests::spinUntil([&] { return readText(alertsPath).endsWith('\n'); }, 60000));
         EXPECT_EQ(readText(alertsPath), c.title + "\t" + c.text + "\n");
         const QStringList sentBefore = server->paths();
@@ -300,6 +303,14 @@ TEST_F(SendwickProgram, TheClientRestsBehindEachErrorAlert)
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         client.setProcessEnvironment(display.environment());
         client.start(QStringLiteral(SENDWICK_SCRIPTED), {"1"});
+        // A step that fails lets the client go and ends it, so that nothing outlives the test.
+        const auto release = qScopeGuard([&] {
+            QFile::remove(holdPath);
+            if (client.state() != QProcess::NotRunning && !client.waitForFinished(10000)) {
+                client.kill();
+                client.waitForFinished(10000);
+            }
+        });
         ASSERT_TRUE(client.waitForStarted(30000));
         ASSERT_TRUE(uploader_tests::spinUntil([&] { return readText(alertsPath).endsWith('\n'); }, 60000));
         EXPECT_TRUE(readText(alertsPath).startsWith(c.alert)) << readText(alertsPath).toStdString();
